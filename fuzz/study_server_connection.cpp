@@ -9,6 +9,7 @@
 // Input: the bytes sent on one connection.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,6 +71,23 @@ struct Exchange {
   bool reset = false;
 };
 
+// Whether `socket` connects to `address`. A connect interrupted by libFuzzer's timer goes on
+// by itself: its end is waited for.
+bool connected(int socket, const sockaddr_in& address) {
+  if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+  if (errno == EINTR) {
+    pollfd watched{socket, POLLOUT, 0};
+    while (poll(&watched, 1, -1) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) return true;
+    errno = error;
+  }
+  std::fprintf(stderr, "the connection failed: %s\n", std::strerror(errno));
+  return false;
+}
+
 // Sends `bytes` on a new connection, ends the sending side, and reads until the server ends the
 // connection, however long that takes.
 Exchange exchange(int port, std::string_view bytes) {
@@ -79,8 +97,7 @@ Exchange exchange(int port, std::string_view bytes) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  velm_fuzz::require(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0,
-                     "the server takes a connection");
+  velm_fuzz::require(connected(socket, address), "the server takes a connection");
   // The server may end the connection before all is sent: a refusal reads no further. libFuzzer's
   // timer interrupts a call now and then; it is made again.
   for (std::size_t sent = 0; sent < bytes.size();) {
