@@ -236,8 +236,10 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
       {"/api/patientSleep/saveSleepInfo", days[0], "health", {}, {"timezone"}},
   };
   // Every recording route of the server's table is here or below, but the add-medicine call and the
-  // catalogue's JSON voice upload, which no screen of the app sends.
-  std::set<std::string> covered{"/api/patientMedication/savePatientMedication", "/api/userVoiceDiary/uploadUserVoice/",
+  // catalogue's JSON voice upload, which no screen of the app sends, and the registration, which
+  // makes an account rather than a record (study_server_registration_members_test.cpp).
+  std::set<std::string> covered{"/api/qir/registerUser", "/api/patientMedication/savePatientMedication",
+                                "/api/userVoiceDiary/uploadUserVoice/",
                                 "/api/users/editPatient/", "/api/consent/saveUserConsent",
                                 "/api/users/withdrawalAccount", "/api/userVoiceDiary/qirUploadUserVoice",
                                 "/api/flareTask/uploadUserFlareVoice", "/api/users/updateAccountSettings",
