@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -144,13 +145,20 @@ TEST_F(StudyServerFramingTest, EveryRangeIsIgnoredAndEachAnswerGoesWhole) {
       headers.insert(bearer.begin(), bearer.end());
       return std::string(method) == "GET" ? client.Get(path, headers) : client.Post(path, headers, "{}", "application/json");
     };
+    // The account's answer stamps its lastModifiedDate with the time it is answered, which may
+    // tick between two asks.
+    const auto unstamped = [](const std::string& body) {
+      static const std::regex stamp(R"("lastModifiedDate":"[^"]*")");
+      return std::regex_replace(body, stamp, "");
+    };
     const auto whole = ask({});
     ASSERT_TRUE(whole && whole->status == 200) << what;
     for (const auto& [asked, headers] : ranges) {
       const auto reply = ask(headers);
       ASSERT_TRUE(reply) << what << ", " << asked << ": " << httplib::to_string(reply.error());
       EXPECT_EQ(reply->status, 200) << what << ", " << asked;
-      EXPECT_EQ(reply->body, whole->body) << what << ", " << asked;
+      EXPECT_EQ(unstamped(reply->body), unstamped(whole->body)) << what << ", " << asked;
+      EXPECT_EQ(reply->body.size(), whole->body.size()) << what << ", " << asked;
       EXPECT_FALSE(reply->has_header("Content-Range")) << what << ", " << asked;
       EXPECT_EQ(reply->get_header_value("Accept-Ranges"), "none") << what << ", " << asked;
     }
