@@ -68,6 +68,9 @@ struct Reply {
 // JSON text of a value; bytes that are not UTF-8 become replacement characters.
 std::string written(const ordered_json& value);
 
+// The reason a call whose handling failed is answered 500 with.
+inline constexpr const char* faultReason = "Something went wrong. Please try again later.";
+
 // The reply shapes every call shares.
 Reply dataReply(const ordered_json& data);
 Reply failureReply(int status, const std::string& message);

@@ -351,12 +351,29 @@ std::string keptHealthDay(std::string_view sent) {
                          ? calendarDay(sent.substr(0, 10))
                          : std::nullopt;
   if (!named) throw CallError{400, "The date of each day must read as yyyy-MM-dd"};
-  // A phone's health data begins with its clock (1970) and ends today in its zone, which may be
-  // a day ahead of the server's.
-  if (*named < 0 || *named > StudyState::now() / day + 1) {
+  // A phone's health data begins with its clock (1970) and ends tomorrow in its zone (a night
+  // begun this evening). The zone furthest east, UTC+14, calls a day tomorrow first.
+  constexpr std::int64_t furthestEast = 14 * 60 * 60;
+  const std::int64_t latestTomorrow = (StudyState::now() + phoneClockLead + furthestEast) / day + 1;
+  if (*named < 0 || *named > latestTomorrow) {
     throw CallError{400, "The date of each day must be a day from 1970 to today"};
   }
   return std::string(sent.substr(0, 10));
+}
+
+// The time zone whose midnights split a day, as the phone names it ("Europe/Berlin",
+// "GMT+05:30"); none when the call names none. Any other text is refused.
+std::optional<std::string> splitZone(const Call& day) {
+  if (!day.fields.contains("timezone")) return std::nullopt;
+  const std::string zone = day.text("timezone");
+  const auto nameCharacter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           std::string_view("/_+-:").find(c) != std::string_view::npos;
+  };
+  if (zone.empty() || zone.size() > 64 || !std::all_of(zone.begin(), zone.end(), nameCharacter)) {
+    throw CallError{400, "The time zone of each day must be the name of a zone, as Europe/Berlin"};
+  }
+  return zone;
 }
 
 // A count or amount as a phone writes one: decimal digits, perhaps with a fraction ("4000",
@@ -418,14 +435,17 @@ bool holdsNothing(const Call& day) {
 }
 
 // One day of health data: the participant's record of its "date" (today when it names none)
-// takes the day's measures in place, so a day sent again is still one day. A day sent with
-// nothing in it (its samples moved to another day with the phone's zone, or went) keeps no
-// record: the one kept for it goes, so the days kept add up to what the phone's samples make.
+// takes the day's measures in place, so a day sent again is still one day, and is kept with the
+// zone that split it. A day sent with nothing in it (its samples moved to another day with the
+// phone's zone, or went) keeps no record: the one kept for it goes, so the days kept add up to
+// what the phone's samples make.
 void keepHealthDay(StudyState& state, const Call& call, const ordered_json& measures) {
   Call day = call;
   day.fields = measures;
   day.fields["date"] = keptHealthDay(day.text("date"));
   checkHealthMeasures(day);
+  const std::optional<std::string> zone = splitZone(day);
+  day.fields.erase("timezone");
   const auto kept = state.database().query(
       "SELECT id FROM records WHERE user_id = ?1 AND kind = 'health' AND json_extract(fields, '$.date') = ?2",
       {participant(call), day.text("date")});
@@ -434,7 +454,8 @@ void keepHealthDay(StudyState& state, const Call& call, const ordered_json& meas
     return;
   }
   if (!kept.empty()) day.fields["id"] = integerOf(kept[0][0]);
-  keepOrUpdateRecord(state, day, "health");
+  const std::int64_t id = keepOrUpdateRecord(state, day, "health");
+  state.database().run("UPDATE records SET zone = ?1 WHERE id = ?2", {zone ? Value(*zone) : Value(nullptr), id});
 }
 
 }  // namespace
@@ -452,6 +473,22 @@ Reply saveHealthInfo(StudyState& state, const Call& call) {
   }
   transaction.commit();
   return acknowledgement("Health data saved successfully");
+}
+
+// The days of health data kept for the participant, in day order, each with the time zone that
+// split it ("timezone", left out where that is not known), whichever phone sent it: a phone in
+// another zone sends again every day its zone splits otherwise.
+Reply healthDaysHeld(StudyState& state, const Call& call) {
+  ordered_json list = ordered_json::array();
+  for (const Row& row : state.database().query(
+           "SELECT date, zone FROM (SELECT CASE WHEN json_valid(fields) THEN json_extract(fields, '$.date') END AS date, "
+           "zone FROM records WHERE user_id = ?1 AND kind = 'health') WHERE date IS NOT NULL ORDER BY date",
+           {participant(call)})) {
+    ordered_json held{{"date", textOf(row[0])}};
+    if (std::holds_alternative<std::string>(row[1])) held["timezone"] = textOf(row[1]);
+    list.push_back(std::move(held));
+  }
+  return dataReply(list);
 }
 
 Reply sleepInfo(StudyState& state, const Call& call) {

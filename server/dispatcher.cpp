@@ -195,7 +195,7 @@ Reply Dispatcher::answer(const Request& request) {
     reply = failureReply(507, "The study's server has no room to store this now. Please try again later.");
   } catch (const std::exception& error) {
     state_.announce("Error in " + request.method + " " + request.path + ": " + error.what());
-    reply = failureReply(500, "Something went wrong. Please try again later.");
+    reply = failureReply(500, faultReason);
   }
   const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   char milliseconds[32];

@@ -8,14 +8,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "server/call.h"
+#include "server/request_framing.h"
 
 namespace study_server {
 namespace {
@@ -56,38 +63,86 @@ void nameOf(int (*lookUp)(int, sockaddr*, socklen_t*), int socket, std::string& 
 }
 
 // A connection's one stream for all of its requests: what a read took in past one request's end
-// is where the next request starts.
+// is where the next request starts. Each request's head is read whole and checked before httplib
+// reads what of it is passed on; a chunked body's framing is checked as httplib reads it.
 class ConnectionStream final : public httplib::Stream {
  public:
   ConnectionStream(int socket, microseconds readTimeout, microseconds writeTimeout)
       : socket_(socket), readTimeout_(readTimeout), writeTimeout_(writeTimeout), buffer_(readAhead) {}
 
-  bool is_readable() const override { return held() > 0 || readyWithin(socket_, POLLIN, readTimeout_); }
+  enum class Head { none, read, refused };
+
+  // Reads the next request's head up to its empty line: none when the connection ended before
+  // any of it, else read (`head` is what httplib reads next) or refused. A bare LF, or a head past
+  // its bound, is refused as it arrives, without waiting for the rest.
+  Head readHead(RequestHead& head, HeadRefusal& refusal) {
+    head_.clear();
+    headRead_ = 0;
+    chunks_.reset();
+    faulty_ = false;
+    written_ = 0;
+    std::string text;
+    std::size_t lineStart = 0;
+    for (;;) {
+      if (held() == 0 && !fill()) break;
+      const char byte = buffer_[start_++];
+      text.push_back(byte);
+      if (text.size() > maximumHead) {
+        refusal = headRefusal(text, 431);
+        return Head::refused;
+      }
+      if (byte != '\n') continue;
+      if (text.size() < 2 || text[text.size() - 2] != '\r') break;
+      if (text.size() - lineStart > 2 || lineStart == 0) {
+        lineStart = text.size();
+        continue;
+      }
+      auto read = readRequestHead(text);
+      if (auto* refused = std::get_if<HeadRefusal>(&read)) {
+        refusal = std::move(*refused);
+        return Head::refused;
+      }
+      head = std::move(std::get<RequestHead>(read));
+      head_ = head.passed;
+      if (head.chunked) chunks_.emplace();
+      return Head::read;
+    }
+    if (text.empty()) return Head::none;
+    // A bare LF, or a head the caller ended or left unfinished.
+    refusal = headRefusal(text, 400);
+    return Head::refused;
+  }
+
+  bool is_readable() const override {
+    return headRead_ < head_.size() || held() > 0 || readyWithin(socket_, POLLIN, readTimeout_);
+  }
   bool is_writable() const override { return readyWithin(socket_, POLLOUT, writeTimeout_); }
 
   ssize_t read(char* into, std::size_t size) override {
     if (size == 0) return 0;
-    if (held() == 0) {
-      if (!is_readable()) return -1;
-      // A read of a body as large as the buffer goes straight where it is wanted.
-      if (head_ == Head::over && size >= buffer_.size()) return receive(into, size);
-      const ssize_t got = receive(buffer_.data(), buffer_.size());
-      if (got <= 0) return got;
-      start_ = 0;
-      end_ = static_cast<std::size_t>(got);
+    if (headRead_ < head_.size()) {
+      const std::size_t taken = std::min(size, head_.size() - headRead_);
+      std::memcpy(into, head_.data() + headRead_, taken);
+      headRead_ += taken;
+      return static_cast<ssize_t>(taken);
     }
-    const std::size_t taken = headBytes(std::min(size, held()));
-    if (taken == 0) return -1;
-    std::memcpy(into, buffer_.data() + start_, taken);
-    start_ += taken;
-    return static_cast<ssize_t>(taken);
-  }
-
-  // A request's head starts with the next byte read.
-  void headStarts() {
-    head_ = Head::requestLine;
-    lineLength_ = 0;
-    lastByte_ = 0;
+    if (faulty_) return -1;
+    ssize_t got = 0;
+    if (held() == 0 && size >= buffer_.size()) {
+      // A read of a body as large as the buffer goes straight where it is wanted.
+      if (!is_readable()) return -1;
+      got = receive(into, size);
+    } else {
+      if (held() == 0 && !fill()) return -1;
+      got = static_cast<ssize_t>(std::min(size, held()));
+      std::memcpy(into, buffer_.data() + start_, static_cast<std::size_t>(got));
+      start_ += static_cast<std::size_t>(got);
+    }
+    if (got <= 0 || !chunks_) return got;
+    // What follows a fault in a chunk's framing is never handed on: the connection ends there.
+    const std::size_t framed = chunks_->framed({into, static_cast<std::size_t>(got)});
+    if (framed < static_cast<std::size_t>(got)) faulty_ = true;
+    return framed > 0 ? static_cast<ssize_t>(framed) : -1;
   }
 
   ssize_t write(const char* from, std::size_t size) override {
@@ -96,6 +151,7 @@ class ConnectionStream final : public httplib::Stream {
     do {
       sent = send(socket_, from, size, MSG_NOSIGNAL);
     } while (sent < 0 && errno == EINTR);
+    if (sent > 0) written_ += static_cast<std::size_t>(sent);
     return sent;
   }
 
@@ -120,28 +176,29 @@ class ConnectionStream final : public httplib::Stream {
     return false;
   }
 
- private:
-  // Where the reading of a request's head is: its request line, its header lines, or past them.
-  enum class Head { requestLine, headers, over };
+  // Whether any of the current request's answer has gone out.
+  bool answerStarted() const { return written_ > 0; }
 
-  std::size_t held() const { return end_ - start_; }
-  // How many of the next `bytes` held may be read: in a head, none from a header line that ends
-  // in a bare LF on. httplib would pass over such a line, which a proxy may have read as a
-  // header, a length perhaps: the head is unreadable, and is refused.
-  std::size_t headBytes(std::size_t bytes) {
-    for (std::size_t taken = 0; taken < bytes && head_ != Head::over; ++taken) {
-      const char byte = buffer_[start_ + taken];
-      if (byte == '\n') {
-        if (head_ == Head::headers && lastByte_ != '\r') return taken;
-        if (head_ == Head::headers && lineLength_ == 1) head_ = Head::over;
-        if (head_ == Head::requestLine) head_ = Head::headers;
-        lineLength_ = 0;
-      } else {
-        ++lineLength_;
-      }
-      lastByte_ = byte;
+  // Writes all of `text`, or as much as the connection takes before it fails.
+  void writeWhole(std::string_view text) {
+    for (std::size_t sent = 0; sent < text.size();) {
+      const ssize_t went = write(text.data() + sent, text.size() - sent);
+      if (went <= 0) return;
+      sent += static_cast<std::size_t>(went);
     }
-    return bytes;
+  }
+
+ private:
+  std::size_t held() const { return end_ - start_; }
+  // Reads what the socket holds into the empty buffer; false at the connection's end, an error
+  // or the read timeout.
+  bool fill() {
+    if (!is_readable()) return false;
+    const ssize_t got = receive(buffer_.data(), buffer_.size());
+    if (got <= 0) return false;
+    start_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    return true;
   }
   ssize_t receive(char* into, std::size_t size) const {
     ssize_t got = 0;
@@ -157,19 +214,110 @@ class ConnectionStream final : public httplib::Stream {
   std::vector<char> buffer_;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
-  Head head_ = Head::over;
-  std::size_t lineLength_ = 0;
-  char lastByte_ = 0;
+  // The current request's head as httplib reads it, and how much of it it has read.
+  std::string head_;
+  std::size_t headRead_ = 0;
+  std::optional<ChunkedBody> chunks_;
+  // A chunk's framing failed: nothing more is read.
+  bool faulty_ = false;
+  std::size_t written_ = 0;
 };
 
 microseconds timeOf(time_t seconds, time_t micro) {
   return std::chrono::seconds(seconds) + microseconds(micro);
 }
 
+// What every answer says, refusals included: a stored file is served as the type the server
+// decided, never as one a browser guesses, and no range of any answer is served (every one goes
+// whole, as 200 or its own status).
+constexpr std::array<std::pair<const char*, const char*>, 2> promisedHeaders{{
+    {"X-Content-Type-Options", "nosniff"},
+    {"Accept-Ranges", "none"},
+}};
+
+// The promised headers on an answer httplib is about to write, and, on one that ends its
+// connection, no Keep-Alive beside "Connection: close" (httplib adds it to a refusal made after
+// the request's head was read).
+void keepPromises(httplib::Response& response) {
+  for (const auto& [name, value] : promisedHeaders) {
+    response.headers.erase(name);
+    response.set_header(name, value);
+  }
+  if (response.get_header_value("Connection") == "close") response.headers.erase("Keep-Alive");
+}
+
+const char* statusText(int status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 414: return "URI Too Long";
+    case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
+    default: return "Internal Server Error";
+  }
+}
+
+// A refusal written before httplib has an answer to write, or in place of one it could not: the
+// back end's error envelope, the promised headers, and the end of the connection.
+std::string rawRefusal(int status, const std::string& reason) {
+  const std::string body = failureReply(status, reason).body;
+  std::string text = "HTTP/1.1 " + std::to_string(status) + " " + statusText(status) +
+                     "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  for (const auto& [name, value] : promisedHeaders) text += std::string(name) + ": " + value + "\r\n";
+  if (status == 503) text += "Retry-After: 1\r\n";
+  return text + "Connection: close\r\n\r\n" + body;
+}
+
+// What a fault says of itself, for the console.
+std::string faultText(std::exception_ptr fault) {
+  try {
+    std::rethrow_exception(fault);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "not a standard exception";
+  }
+}
+
+// Forgets what a handler had made of its answer, letting go of a stored file it was to send.
+void dropAnswer(httplib::Response& response) {
+  if (response.content_provider_resource_releaser_) response.content_provider_resource_releaser_(false);
+  response.content_provider_resource_releaser_ = nullptr;
+  response.content_provider_ = nullptr;
+  response.content_length_ = 0;
+  response.body.clear();
+  response.headers.clear();
+}
+
 }  // namespace
 
+GuardedServer::GuardedServer(ConnectionGuard& guard, std::function<void(const std::string&)> announce)
+    : guard_(guard), announce_(std::move(announce)) {
+  set_post_routing_handler([](const httplib::Request&, httplib::Response& response) { keepPromises(response); });
+  // A handler's fault is its caller's 500, and the connection ends: its body may be half read.
+  set_exception_handler([this](const httplib::Request& request, httplib::Response& response, std::exception_ptr fault) {
+    announce_("A fault in " + request.method + " " + request.path + ": " + faultText(fault));
+    dropAnswer(response);
+    refuse(request, response, 500, faultReason);
+  });
+}
+
+void GuardedServer::refuse(const httplib::Request& request, httplib::Response& response, int status,
+                           const std::string& reason) {
+  response.status = status;
+  response.set_header("Connection", "close");
+  if (status == 503) response.set_header("Retry-After", "1");
+  guard_.endAfterAnswer();
+  response.set_content(failureReply(status, reason).body, "application/json");
+  announce_(request.method + " " + request.path + " " + std::to_string(status));
+}
+
 bool GuardedServer::process_and_close_socket(int socket) {
-  if (!guard_.admit(socket)) {
+  bool admitted = false;
+  try {
+    admitted = guard_.admit(socket);
+  } catch (...) {
+  }
+  if (!admitted) {
     refuseBusy(socket);
     return false;
   }
@@ -185,8 +333,10 @@ bool GuardedServer::process_and_close_socket(int socket) {
   return served;
 }
 
-// httplib's own loop over a connection's requests, but for its one stream and the guard's word
-// before each next request.
+// httplib's own loop over a connection's requests, but for its one stream, the head read first
+// and the guard's word before each next request. A fault while a request is handled (a handler's
+// is answered by httplib's exception handler) is answered 500 while nothing of its answer has
+// gone out, and ends the connection either way.
 bool GuardedServer::serve(int socket) {
   ConnectionStream stream(socket, timeOf(read_timeout_sec_, read_timeout_usec_),
                           timeOf(write_timeout_sec_, write_timeout_usec_));
@@ -196,18 +346,31 @@ bool GuardedServer::serve(int socket) {
        left > 0 && guard_.readsOn() &&
        stream.nextRequestWithin(std::chrono::seconds(keep_alive_timeout_sec_), stopping);
        --left) {
+    RequestHead head;
+    HeadRefusal refusal{400, "", ""};
+    const ConnectionStream::Head reading = stream.readHead(head, refusal);
+    if (reading == ConnectionStream::Head::none) break;
+    if (reading == ConnectionStream::Head::refused) {
+      stream.writeWhole(rawRefusal(refusal.status, unreadableReason));
+      announce_((refusal.method.empty() ? std::string("A request that cannot be read") : refusal.method + " " + refusal.path) +
+                " " + std::to_string(refusal.status));
+      return false;
+    }
     bool endedByClient = false;
-    stream.headStarts();
-    served = process_request(stream, left == 1, endedByClient, nullptr);
-    if (!served || endedByClient) break;
+    try {
+      served = process_request(stream, head.closes || left == 1, endedByClient, nullptr);
+    } catch (...) {
+      if (!stream.answerStarted()) stream.writeWhole(rawRefusal(500, faultReason));
+      announce_("A fault while a call was answered ended its connection: " + faultText(std::current_exception()));
+      return false;
+    }
+    if (!served || endedByClient || head.closes) break;
   }
   return served;
 }
 
 void GuardedServer::refuseBusy(int socket) {
-  const std::string body = failureReply(503, busyReason).body;
-  const std::string reply = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" + body;
+  const std::string reply = rawRefusal(503, busyReason);
   send(socket, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   endAnswered(socket);
   close(socket);

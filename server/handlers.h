@@ -191,6 +191,7 @@ Reply photoDiary(StudyState&, const Call&);
 Reply savePhotoDiary(StudyState&, const Call&);
 Reply healthInfo(StudyState&, const Call&);
 Reply saveHealthInfo(StudyState&, const Call&);
+Reply healthDaysHeld(StudyState&, const Call&);
 Reply sleepInfo(StudyState&, const Call&);
 Reply saveEnvironment(StudyState&, const Call&);
 Reply labResults(StudyState&, const Call&);

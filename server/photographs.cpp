@@ -1,6 +1,8 @@
 // The guided photographs, the gallery and the stored pictures served back.
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <string_view>
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
@@ -141,52 +143,116 @@ std::optional<ordered_json> photographStoredAs(StudyState& state, std::int64_t u
   return std::nullopt;
 }
 
-// The scalp's close-ups, each one picture of its side of the head. (The body map's optional
+// The scalp's close-ups, each one picture of its side of the head, as the scalp questions send
+// them: a title, and the side (its slot) as the description. (The body map's optional
 // photographs, several of one area a visit, hold no slot.)
-const char* const scalpSlots[] = {"optionalRightSideOfHead", "optionalLeftSideOfHead"};
+struct ScalpSlot {
+  const char* title;
+  const char* slot;
+};
+const ScalpSlot scalpSlots[] = {{"Optional Right side part", "optionalRightSideOfHead"},
+                                {"Optional Left side part", "optionalLeftSideOfHead"}};
 
 // The scalp's slot a record holds, by its description; empty for any other.
 std::string optionalSlotOf(const ordered_json& record) {
   const auto described = record.find("description");
   if (described == record.end() || !described->is_string()) return "";
-  for (const char* slot : scalpSlots) {
-    if (described->get<std::string>() == slot) return slot;
+  for (const ScalpSlot& scalp : scalpSlots) {
+    if (described->get<std::string>() == scalp.slot) return scalp.slot;
   }
   return "";
 }
 
-// The photographs a new one filed as `filed` takes the place of: the one it names, and whatever
-// else its task holds for its view (or its optional photograph's slot), since a view holds one
-// picture however often it is sent. Two retakes of one view sent together both name the picture
-// they saw, so the second finds it gone and its view taken.
-std::vector<ordered_json> picturesInPlaceOf(StudyState& state, std::int64_t userId, const ordered_json& filed,
-                                            const std::optional<ordered_json>& named) {
+// The areas of the body map, front and back, whose optional photographs are titled "Optional"
+// and described by the area's code.
+constexpr std::string_view bodyMapAreas[] = {
+    "front_head", "back_head", "front_trunk", "back_trunk", "front-groin", "back_buttocks", "front_genitalia",
+    "front_right_lower_leg", "back_right_lower_leg", "front_left_lower_leg", "back_left_lower_leg",
+    "front_right_thigh", "back_right_thigh", "front_left_thigh", "back_left_thigh", "front_right_foot",
+    "back_right_foot", "front_left_foot", "back_left_foot", "front_left_upper_arm", "back_left_upper_arm",
+    "front_right_upper_arm", "back_right_upper_arm", "front_left_lower_arm", "back_left_lower_arm",
+    "front_right_lower_arm", "back_right_lower_arm", "front_left_hand", "back_left_hand", "front_right_hand",
+    "back_right_hand", "full_front", "full_back"};
+
+// What a photograph sent is of, in the words of the screen that sent it: one of the task's views,
+// a side of the scalp, or else an area of the body map's optional photographs.
+struct SentPhotograph {
+  const PhotographView* view = nullptr;
+  std::string slot;
+};
+
+// Refuses a photograph no screen sends: a title that names none of the task's views, a
+// description that is not the one its screen gives that title, or the body map's optional
+// photograph on the flare task, whose screens never send one.
+SentPhotograph sentPhotograph(const Call& call, bool flare) {
+  const std::string title = call.text("title");
+  const std::string description = call.text("description");
+  for (const auto& view : photographViews) {
+    if (title != view.title) continue;
+    // The capture screen and the reviews describe a view by its title.
+    if (call.fields.contains("description") && description != title) {
+      throw CallError{400, "A photograph of a view is described by the view's title"};
+    }
+    return {&view, ""};
+  }
+  for (const ScalpSlot& scalp : scalpSlots) {
+    if (title != scalp.title) continue;
+    if (description != scalp.slot) throw CallError{400, "A photograph of the scalp is described by its side"};
+    return {nullptr, scalp.slot};
+  }
+  if (title == "Optional" && !flare) {
+    if (std::find(std::begin(bodyMapAreas), std::end(bodyMapAreas), description) == std::end(bodyMapAreas)) {
+      throw CallError{400, "An optional photograph is described by the area of the body map it shows"};
+    }
+    return {};
+  }
+  throw CallError{400, "The title must name a view of the photograph task"};
+}
+
+// Whether a stored photograph is of the view (or the scalp's side) a photograph sent is of. The
+// body map's optional photographs are each their own.
+bool ofTheSamePlace(const SentPhotograph& sent, const ordered_json& record) {
+  if (sent.view) return viewOf(record) == sent.view;
+  return !sent.slot.empty() && optionalSlotOf(record) == sent.slot;
+}
+
+// The photographs a new one filed as `filed` takes the place of: the one it replaces, and whatever
+// else its task holds for its view (or its scalp's side), since a view holds one picture however
+// often it is sent.
+std::vector<ordered_json> picturesInPlaceOf(StudyState& state, std::int64_t userId, const SentPhotograph& sent,
+                                            const ordered_json& filed, const std::optional<ordered_json>& replaced) {
   std::vector<ordered_json> found;
-  if (named) found.push_back(*named);
-  const PhotographView* view = viewOf(filed);
-  const std::string slot = optionalSlotOf(filed);
+  if (replaced) found.push_back(*replaced);
   const auto taskId = numberIn(filed, "taskId");
-  if ((!view && slot.empty()) || !taskId) return found;
+  if ((!sent.view && sent.slot.empty()) || !taskId) return found;
   for (auto& record : recordsOf(state, userId, "surveyImage")) {
-    const bool sameSlot = view ? viewOf(record) == view : optionalSlotOf(record) == slot;
-    if (belongsTo(record, *taskId) && sameSlot && (!named || record["id"] != (*named)["id"])) {
+    if (belongsTo(record, *taskId) && ofTheSamePlace(sent, record) && (!replaced || record["id"] != (*replaced)["id"])) {
       found.push_back(std::move(record));
     }
   }
   return found;
 }
 
-// Files a guided photograph under the current photograph task, its week and its view. A
-// replacement ("prevFileName") takes the place of the photograph it names, in that photograph's
-// task and view.
+// Files a guided photograph under its own view, in the current photograph task and its week. A
+// replacement ("prevFileName") names a stored photograph of the participant's, or it is refused:
+// one of its own view takes its place in that photograph's task; one of another view is left as
+// it is, and the new one filed as any other. Two retakes of one view sent together both name the
+// picture they saw, so the second finds it gone and is refused.
 Reply savePhotograph(StudyState& state, const Call& call, bool flare) {
   const std::int64_t userId = participant(call);
-  const auto replaced = photographStoredAs(state, userId, call.text("prevFileName"));
+  const SentPhotograph sent = sentPhotograph(call, flare);
+  const std::string previous = call.text("prevFileName");
+  const auto named = photographStoredAs(state, userId, previous);
+  if (!previous.empty() && !named) {
+    throw CallError{400, "The photograph this one was to replace is not one of your stored photographs: "
+                         "please open your photographs again"};
+  }
+  const auto replaced = named && ofTheSamePlace(sent, *named) ? named : std::nullopt;
   Call filed = call;
   // Where a photograph is filed is the server's to say, never the caller's.
   for (const char* key : {"taskId", "week", "view"}) filed.fields.erase(key);
   if (replaced) {
-    for (const char* key : {"taskId", "week", "view"}) {
+    for (const char* key : {"taskId", "week"}) {
       if (replaced->contains(key)) filed.fields[key] = (*replaced)[key];
     }
   } else {
@@ -194,11 +260,11 @@ Reply savePhotograph(StudyState& state, const Call& call, bool flare) {
     if (!task) throw CallError{400, "There is no photograph task to file this photograph under"};
     filed.fields["taskId"] = task->taskId;
     filed.fields["week"] = task->week;
-    if (const PhotographView* view = viewOf(call.fields)) filed.fields["view"] = view->part;
   }
+  if (sent.view) filed.fields["view"] = sent.view->part;
   Transaction transaction(state.database());
   const std::int64_t kept = keepRecord(state, filed, "surveyImage");
-  for (const ordered_json& earlier : picturesInPlaceOf(state, userId, filed.fields, replaced)) {
+  for (const ordered_json& earlier : picturesInPlaceOf(state, userId, sent, filed.fields, replaced)) {
     if (earlier["id"] == kept) continue;
     state.database().run("DELETE FROM records WHERE id = ?1 AND user_id = ?2", {earlier["id"].get<std::int64_t>(), userId});
     state.discardFile(userId, earlier.value("partImage", std::string()));

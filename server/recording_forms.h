@@ -4,6 +4,12 @@
 // of days, each with the members named. Deliberately without an include guard: each place that
 // expands the list defines VELM_FORM and VELM_DAYS_FORM first.
 
+// The registration keeps what makes the account. Of what the form sends besides, it keeps no
+// "phoneCode" (the form sends "+1" whatever the number, whose country code "phone" carries), no
+// "userRoles" (a caller never names its own role: every account made here is a participant's)
+// and no "deviceId" (the server sends no push messages).
+VELM_FORM(Register, "qir/registerUser",
+          {"dateOfBirth", "email", "firstName", "healthConditions", "lastName", "password", "phone"})
 VELM_FORM(SaveEnvironment, "environmentFactor/saveEnvironmentFactors",
           {"airQuality", "date", "dateTime", "grass", "maxTemp", "minTemp", "mold", "patientId", "ragweed", "studyId",
            "tree", "uvIndex"})
@@ -63,10 +69,10 @@ VELM_FORM(AdverseEventStep, "adverseEventAnswers/save",
 VELM_FORM(AdverseEventFollowUpStep, "AdverseEventFollowUp/save",
           {"adverseEventId", "answer", "answerDescription", "forward", "image1", "image2", "studyId", "taskId"})
 VELM_DAYS_FORM(SaveHealthDays, "appleHealth/saveAppleHeathAndSleepData",
-          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "timezone", "userId"})
 VELM_DAYS_FORM(SaveHealthDayList, "appleHealth/saveHeathAndSleepDataList",
-          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "timezone", "userId"})
 VELM_DAYS_FORM(SaveHealthDay, "appleHealth/saveAppleHeathInfo",
-          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "timezone", "userId"})
 VELM_DAYS_FORM(SaveSleepDay, "patientSleep/saveSleepInfo",
-          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "timezone", "userId"})

@@ -16,9 +16,9 @@ Route carrying(Route route, const char* kind) {
 }
 
 // A call that records what a screen fills in: its path and members from the form's line.
-Route recording(FormName name, Handler handler) {
+Route recording(FormName name, Handler handler, bool signedIn = true) {
   const RecordingForm& form = recordingForm(name);
-  Route route = post(form.path, handler);
+  Route route = post(form.path, handler, signedIn);
   route.form = &form;
   return route;
 }
@@ -40,7 +40,7 @@ Route enrolled(Route route) {
 const std::vector<Route>& apiRoutes() {
   static const std::vector<Route> routes{
       post("qir/authenticate", signIn, false),
-      post("qir/registerUser", signUp, false),
+      recording(FormName::Register, signUp, false),
       post("otp/verifyOtp", verifyCode),
       post("password/forget-password", resetPassword, false),
       recording(FormName::ScreeningStep, screeningStep),
@@ -57,6 +57,8 @@ const std::vector<Route>& apiRoutes() {
       // The health upload, sent beside the catalogue.
       enrolled(recording(FormName::SaveHealthDays, saveHealthInfo)),
       get("appleHealth/getPatientAppleHeathInfo/", healthInfo, S::numberAndText),
+      // The days kept and the zones that split them, read before each health sync.
+      get("appleHealth/getHealthDaysHeld", healthDaysHeld),
       enrolled(recording(FormName::SaveSleepDay, saveHealthInfo)),
       get("patientSleep/getPatientSleepInfo/", sleepInfo, S::numberAndText),
       get("userVoiceDiary/getUserVoiceDiaries/", voiceNotes, S::number),

@@ -72,10 +72,7 @@ std::int64_t requirePastMilliseconds(const Call& call, const char* key, const ch
 }
 
 bool notAfterNow(std::int64_t milliseconds) {
-  // A phone's clock may run a few minutes ahead of the server's; a picker that stops at its now
-  // may then send a moment the server has not reached yet.
-  constexpr std::int64_t clockLead = 10 * 60 * 1000;
-  return milliseconds <= StudyState::now() * 1000 + clockLead;
+  return milliseconds <= (StudyState::now() + phoneClockLead) * 1000;
 }
 
 void requireWholeNumberText(const Call& call, const char* key, const char* reason) {

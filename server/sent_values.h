@@ -35,6 +35,9 @@ std::int64_t requireMilliseconds(const Call& call, const char* key, const char* 
 // The same for a picker that stops at now: a time after now (but for a phone's clock running a
 // little ahead of the server's) is refused too.
 std::int64_t requirePastMilliseconds(const Call& call, const char* key, const char* reason);
+// How far, in seconds, a phone's clock may run ahead of the server's: a picker that stops at the
+// phone's now, or a day begun on the phone, may be that far in the server's future.
+inline constexpr std::int64_t phoneClockLead = 10 * 60;
 // Whether `milliseconds` since 1970 is no later than now, give or take that clock's lead.
 bool notAfterNow(std::int64_t milliseconds);
 // Refuses a field sent that is not a whole number written as text ("12"; empty when the form

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <condition_variable>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "server/guarded_server.h"
+#include "server/request_framing.h"
 
 namespace study_server {
 namespace {
@@ -53,19 +53,18 @@ struct Refusal {
   int status;
   const char* reason;
 };
-constexpr Refusal unreadable{400, "The request cannot be read"};
-constexpr Refusal tooLarge{413, "The request is larger than 64 MiB"};
+constexpr Refusal unreadable{400, unreadableReason};
+constexpr Refusal tooLarge{413, tooLargeReason};
 
 // What the header says of the body, judged before any of it is read: a body the server would not
 // read whole, or would read to another length than the sender meant, is refused, so that no byte
 // of it is ever taken for a next request (behind a proxy's kept connection, another caller's).
+// Each length is one plain number and each transfer coding "chunked" already: the head was read
+// strictly before it got here (request_framing.h).
 std::optional<Refusal> bodyRefusal(const httplib::Request& request) {
   std::optional<std::uint64_t> length;
   for (std::size_t line = 0; line < request.get_header_value_count("Content-Length"); ++line) {
     const std::string text = request.get_header_value("Content-Length", line);
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
-      return unreadable;
-    }
     const std::uint64_t value = text.size() > 18 ? UINT64_MAX : std::stoull(text);
     if (length && *length != value) return unreadable;
     length = value;
@@ -75,13 +74,7 @@ std::optional<Refusal> bodyRefusal(const httplib::Request& request) {
   if (request.method != "POST") {
     return encodings > 0 || length.value_or(0) > 0 ? std::optional(unreadable) : std::nullopt;
   }
-  if (encodings > 0) {
-    std::string encoding = request.get_header_value("Transfer-Encoding");
-    std::transform(encoding.begin(), encoding.end(), encoding.begin(), [](unsigned char c) { return std::tolower(c); });
-    encoding.erase(0, encoding.find_first_not_of(" \t"));
-    encoding.erase(encoding.find_last_not_of(" \t") + 1);
-    if (length || encodings > 1 || encoding != "chunked") return unreadable;
-  }
+  if (encodings > 0 && (length || encodings > 1)) return unreadable;
   if (length.value_or(0) > maximumBody) return tooLarge;
   return std::nullopt;
 }
@@ -121,7 +114,7 @@ void sendBody(Reply reply, httplib::Response& response, ConnectionGuard& guard) 
   sendInSlices(
       response, guard, body->size(), reply.contentType,
       [body](char* buffer, std::size_t length, std::size_t offset) {
-        return static_cast<ssize_t>(body->copy(buffer, length, offset));
+        return offset < body->size() ? static_cast<ssize_t>(body->copy(buffer, length, offset)) : 0;
       },
       [] {});
 }
@@ -232,7 +225,7 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
       dispatcher_(state_),
       callers_(state_.settings().trustedProxies),
       guard_(state_.settings().connectionLimits, callers_),
-      http_(std::make_unique<GuardedServer>(guard_)) {
+      http_(std::make_unique<GuardedServer>(guard_, [this](const std::string& line) { state_.announce(line); })) {
   const auto received = [this](const httplib::Request& request) {
     Request received{request.method, request.path, {}, request.get_header_value("Authorization"), "", {},
                      callerOf(callers_, request), request.get_header_value("Idempotency-Key")};
@@ -242,8 +235,6 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   const auto answer = [this](const Request& request, httplib::Response& response) {
     guard_.requestRead();
     Reply reply = dispatcher_.answer(request);
-    // A stored file is served as the type the server decided, never as one a browser guesses.
-    response.set_header("X-Content-Type-Options", "nosniff");
     if (!reply.file.empty()) return sendFile(reply, response, guard_);
     sendBody(std::move(reply), response, guard_);
   };
@@ -257,9 +248,9 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
       case BodyReading::whole:
         return answer(call, response);
       case BodyReading::tooLarge:
-        return refuse(request, response, tooLarge.status, tooLarge.reason);
+        return http_->refuse(request, response, tooLarge.status, tooLarge.reason);
       case BodyReading::broken:
-        return refuse(request, response, unreadable.status, unreadable.reason);
+        return http_->refuse(request, response, unreadable.status, unreadable.reason);
     }
   });
   refuseUnreadable();
@@ -277,28 +268,16 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   http_->set_logger([this](const httplib::Request&, const httplib::Response&) { guard_.answered(); });
 }
 
-// A refusal ends the connection once answered: the rest of the request, a body perhaps, is never
-// read as a next request.
-void StudyServer::refuse(const httplib::Request& request, httplib::Response& response, int status,
-                         const std::string& reason) {
-  response.status = status;
-  response.set_header("Connection", "close");
-  if (status == 503) response.set_header("Retry-After", "1");
-  guard_.endAfterAnswer();
-  response.set_content(failureReply(status, reason).body, "application/json");
-  state_.announce(request.method + " " + request.path + " " + std::to_string(status));
-}
-
 // What is refused as the header arrives, before any of the body is read: a caller past its share,
 // another method (its body would be read whole, uncounted, before any route is chosen), a body the
 // server would not read as its sender meant. Whether it was refused.
 bool StudyServer::refusedAtHeader(const httplib::Request& request, httplib::Response& response) {
   if (!guard_.headerRead(callerOf(callers_, request))) {
-    refuse(request, response, 503, busyReason);
+    http_->refuse(request, response, 503, busyReason);
   } else if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
-    refuse(request, response, 404, "No such call");
+    http_->refuse(request, response, 404, "No such call");
   } else if (const auto refusal = bodyRefusal(request)) {
-    refuse(request, response, refusal->status, refusal->reason);
+    http_->refuse(request, response, refusal->status, refusal->reason);
   } else {
     return false;
   }
@@ -314,9 +293,8 @@ void StudyServer::refuseUnreadable() {
   http_->set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
     return refusedAtHeader(request, response) ? response.status : 100;
   });
-  // What httplib refuses itself before a handler sees it (a request line, a header or a range it
-  // cannot read, a method it does not know, a line too long) ends the connection as every refusal
-  // does.
+  // What httplib refuses itself before a handler sees it (a method it does not know) ends the
+  // connection as every refusal does.
   http_->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
     // An answer of the dispatcher's own goes out in slices, from a provider; a refusal of the
     // server's own has its body already.
@@ -324,7 +302,7 @@ void StudyServer::refuseUnreadable() {
     const char* reason = response.status == 404   ? "No such call"
                          : response.status == 413 ? tooLarge.reason
                                                   : unreadable.reason;
-    refuse(request, response, response.status, reason);
+    http_->refuse(request, response, response.status, reason);
   });
 }
 

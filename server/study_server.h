@@ -17,6 +17,8 @@ struct Response;
 
 namespace study_server {
 
+class GuardedServer;
+
 // velm-study-server: answers the app's calls under "/api/", the image-quality check under
 // "/quality/" and the weather service under "/weather/", over HTTP on loopback.
 class StudyServer {
@@ -37,7 +39,6 @@ class StudyServer {
 
  private:
   void bind();
-  void refuse(const httplib::Request& request, httplib::Response& response, int status, const std::string& reason);
   bool refusedAtHeader(const httplib::Request& request, httplib::Response& response);
   // Answers every request that cannot be read as its sender meant with a refusal.
   void refuseUnreadable();
@@ -45,7 +46,7 @@ class StudyServer {
   Dispatcher dispatcher_;
   CallerAddresses callers_;
   ConnectionGuard guard_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<GuardedServer> http_;
   std::thread thread_;
   int port_ = 0;
 };

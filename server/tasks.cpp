@@ -511,8 +511,10 @@ Reply adverseEventFollowUpStep(StudyState& state, const Call& call) {
   return dataReply(step.data);
 }
 
-// "2026-03-05T14:30:00.000-0800" as the appointment screen reads it back: the same wall-clock
-// time, "2026-03-05 14:30:00.0"; empty for a text of another shape.
+// The zone-less "startDateA" and "endDateA" of an appointment: "2026-03-05T14:30:00.000-0800" as
+// "2026-03-05 14:30:00.0", the clock where it was kept; empty for a text of another shape. Its
+// moment is the "startDate" and "endDate" listed beside them, with their offset, which the app's
+// form reads in the phone's zone wherever it was made.
 static std::string wallClockText(const std::string& iso) {
   if (iso.size() < 19 || iso[10] != 'T') return "";
   return iso.substr(0, 10) + " " + iso.substr(11, 8) + ".0";

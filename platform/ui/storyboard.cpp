@@ -32,6 +32,14 @@ void UIStoryboard::removeAllScenes() {
   registry().initial.clear();
 }
 
+std::vector<UIStoryboard::SceneName> UIStoryboard::registeredScenes() {
+  std::vector<SceneName> names;
+  for (const auto& [storyboard, scenes] : registry().scenes) {
+    for (const auto& [identifier, factory] : scenes) names.push_back({storyboard, identifier});
+  }
+  return names;
+}
+
 std::shared_ptr<UIStoryboard> UIStoryboard::named(const std::string& name) {
   if (!registry().scenes.contains(name)) {
     Log::warning("No storyboard named " + name);

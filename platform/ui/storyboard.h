@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/foundation/log.h"
 #include "platform/ui/view_controller.h"
@@ -24,6 +25,12 @@ class UIStoryboard : public std::enable_shared_from_this<UIStoryboard> {
   static void setInitialScene(const std::string& storyboard, const std::string& identifier);
   // Drops every registration; tests register the scenes they need.
   static void removeAllScenes();
+  struct SceneName {
+    std::string storyboard;
+    std::string identifier;
+  };
+  // Every scene registered, by storyboard and identifier: what a test walks to open each one.
+  static std::vector<SceneName> registeredScenes();
   // UIStoryboard(name:bundle:); none when no scene is registered under the name.
   static std::shared_ptr<UIStoryboard> named(const std::string& name);
 

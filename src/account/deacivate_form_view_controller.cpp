@@ -126,7 +126,10 @@ void DeacivateFormViewController::didStartDrawing(platform::SignatureView&) {
   signNonEmpty = true;
 }
 
-void DeacivateFormViewController::didFinishDrawing(platform::SignatureView&) { scrollView->isScrollEnabled = false; }
+void DeacivateFormViewController::didFinishDrawing(platform::SignatureView&) {
+  scrollView->isScrollEnabled = false;
+  ++signatureChanges_;
+}
 
 void DeacivateFormViewController::backBtnAction() {
   isFromSideMenu = false;
@@ -140,9 +143,26 @@ void DeacivateFormViewController::doneBtnAction() { scrollView->isScrollEnabled 
 void DeacivateFormViewController::clearBtnAction() {
   signatureView->clear();
   signNonEmpty = false;
+  ++signatureChanges_;
 }
 
-void DeacivateFormViewController::undoBtnAction() { signatureView->undoLastStroke(); }
+void DeacivateFormViewController::undoBtnAction() {
+  signatureView->undoLastStroke();
+  ++signatureChanges_;
+}
+
+std::string DeacivateFormViewController::formWords() const {
+  return reasonTextView->text().value_or("") + "\n" + std::to_string(signatureChanges_);
+}
+
+std::vector<UnsentThing> DeacivateFormViewController::unsentThings() const {
+  if (withdrawn_ || !isViewLoaded()) return {};
+  const bool reasoned = reasonTextView->text().value_or("").find_first_not_of(" \t\n") != std::string::npos;
+  const bool signedPad = signatureView->hasSignature();
+  if (!reasoned && !signedPad) return {};
+  const std::string given = reasoned && signedPad ? "reason and signature" : reasoned ? "reason" : "signature";
+  return {{given + " for withdrawing", std::nullopt, sent_.outcome(formWords()), reasoned && signedPad}};
+}
 
 void DeacivateFormViewController::validateWithdrawal() {
   isFromSideMenu = false;
@@ -156,6 +176,8 @@ void DeacivateFormViewController::validateWithdrawal() {
 }
 
 void DeacivateFormViewController::sendWithdrawal(const std::string& signature, const std::string& reason) {
+  auto key = ThingKeys::of({"WithdrawalAccount"});
+  sent_.leaving(key, formWords());
   requestForScreen(
       sharedAs<DeacivateFormViewController>(), WebApiType::WithdrawalAccount(withdrawalBody(reason, signature)),
       &DataViewModel::decodeWithdrawalReply,
@@ -166,7 +188,7 @@ void DeacivateFormViewController::sendWithdrawal(const std::string& signature, c
         screen.handleWithdrawalReply(failure.text, std::nullopt);
       },
       // A withdrawal whose reply never came is the same one, sent again after a restart too.
-      {.offlineTitle = std::nullopt, .submission = ThingKeys::of({"WithdrawalAccount"})});
+      {.offlineTitle = std::nullopt, .submission = key});
 }
 
 void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std::string>& errorText,
@@ -177,6 +199,7 @@ void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std:
   if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "OK");
   // Whoever uses the phone next did not give this participant's passcode or health-sync consent.
   forgetParticipantChoices();
+  withdrawn_ = true;
   endSessionAndShowSignIn(std::nullopt, TellWhatStays::no);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/timer.h"
 #include "platform/ui/controls/button.h"
@@ -14,13 +15,16 @@
 #include "platform/ui/text/text_view.h"
 #include "src/account/my_account_view_model.h"
 #include "src/app/base_view_controller.h"
+#include "src/components/form_submission.h"
 #include "src/network/records/consent_data_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The signed withdrawal from the study: the participant's statement, the consequences, a reason
 // and a drawn signature. A confirmed withdrawal ends the session for good.
-class DeacivateFormViewController : public BaseViewController, public platform::SignatureViewDelegate {
+class DeacivateFormViewController : public BaseViewController, public platform::SignatureViewDelegate,
+                                    public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -37,6 +41,8 @@ class DeacivateFormViewController : public BaseViewController, public platform::
 
   void didStartDrawing(platform::SignatureView& view) override;
   void didFinishDrawing(platform::SignatureView& view) override;
+  // The reason typed and the signature drawn, until the withdrawal is confirmed.
+  std::vector<UnsentThing> unsentThings() const override;
 
   void setUpWithdrawalForm();
   void fitConsequencesText();
@@ -68,6 +74,12 @@ class DeacivateFormViewController : public BaseViewController, public platform::
 
  private:
   void bindActions();
+  // The reason and the pad as one text: a signature drawn again is other words than the one sent.
+  std::string formWords() const;
+
+  WordsSent sent_;
+  int signatureChanges_ = 0;
+  bool withdrawn_ = false;
 };
 
 // "I, <name> want to end my participation in this study."

@@ -270,7 +270,7 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
 // A lost reply leaves a password change unknown: no read shows a password. The same call under the
 // same key settles it, since the back end answers a repeat with the first's reply and changes
 // nothing more, or carries the edit out now where the first never reached it. Only when that call
-// is lost too is the edit told lost, its key kept for the participant's next Save.
+// is lost too is the change told in doubt, its key kept for the participant's next Save.
 void MyAccountViewController::sendEdit(const ProfileEdit& edit, std::shared_ptr<SubmissionKey> key, EditTry attempt) {
   RequestOptions options;
   // Once sent, the edit is settled by a call that always comes back with an outcome.
@@ -278,17 +278,23 @@ void MyAccountViewController::sendEdit(const ProfileEdit& edit, std::shared_ptr<
   requestForScreen<MyAccountViewController, ProfileEditOutcome>(
       sharedAs<MyAccountViewController>(), profileEditStart(edit, key->key()), &decodeProfileEdit,
       [key, edit, attempt](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
+        const bool passwordChange = !edit.newPassword.empty();
+        const bool settlesADoubt = key->isInDoubt();
         // A failure comes here too, told as an outcome: only a stored edit ends the submission.
         if (outcome.saved) key->succeeded();
         if (outcome.replyLost) key->unanswered();
+        // The passwords typed are spent once a change given after a lost answer is settled: the
+        // participant may well save again, and with them the current password would be wrong.
+        if (outcome.saved && settlesADoubt && passwordChange) screen.clearPasswords();
         if (!screen.editReadBack.answered()) return;
-        if (outcome.replyLost && attempt == EditTry::first && !edit.newPassword.empty()) {
+        if (outcome.replyLost && attempt == EditTry::first && passwordChange) {
           screen.editReadBack.sentAgain();
           return screen.sendEdit(edit, key, EditTry::settling);
         }
-        screen.handleEditPatientResponse(outcome);
+        const ProfileEditOutcome told = outcome.replyLost && passwordChange ? passwordChangeInDoubt() : outcome;
+        screen.handleEditPatientResponse(told);
         if (outcome.replyLost) {
-          screen.editReadBack.toldLost(outcome.title, outcome.message, outcomeButton);
+          screen.editReadBack.toldLost(told.title, told.message, outcomeButton);
           screen.readProfile();
         } else if (attempt == EditTry::settling) {
           // The first's reply, kept since it came: the account as it stands now is read.
@@ -337,6 +343,15 @@ void MyAccountViewController::showNames(const AccountNames& names) {
   shownNames = names;
   mFirstNameTextField->setText(names.firstName);
   mLastNameTextField->setText(names.lastName);
+}
+
+void MyAccountViewController::clearPasswords() {
+  // Ended first, while they hold what was typed: a field left editing would call its empty text
+  // invalid once the participant moves on.
+  view()->endEditing(true);
+  for (const auto& field : {mOldPasswordTextField, mNewPasswordTextField, mReenterPasswordTextField}) {
+    field->setText("");
+  }
 }
 
 void MyAccountViewController::handleEditPatientResponse(const ProfileEditOutcome& outcome) {

@@ -111,6 +111,8 @@ class MyAccountViewController : public platform::UIViewController,
   // The edit's first call, or the same call again to settle a password change whose reply was lost.
   enum class EditTry { first, settling };
   void sendEdit(const ProfileEdit& edit, std::shared_ptr<SubmissionKey> key, EditTry attempt);
+  // Empties the three password fields.
+  void clearPasswords();
   // Everything the edit holds, as its Save sends it (a new password only as typed or not).
   std::string formWords() const;
   void bindActions();

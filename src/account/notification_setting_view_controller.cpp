@@ -19,7 +19,19 @@ void NotificationSettingViewController::viewDidLoad() {
   platform::UIViewController::viewDidLoad();
   setUpScreen();
   bindActions();
+  heldSchedule_ = scheduleWords();
   loadSchedule();
+}
+
+std::string NotificationSettingViewController::scheduleWords() const {
+  return std::string(schedule.isCustomTime ? "custom" : "all day") + "\n" + schedule.fromTimeSelected + "\n" +
+         schedule.toTimeSelected + "\n" + schedule.timeZone;
+}
+
+std::vector<UnsentThing> NotificationSettingViewController::unsentThings() const {
+  const std::string shown = scheduleWords();
+  if (shown == heldSchedule_) return {};
+  return {{"notification schedule", std::nullopt, sent_.outcome(shown)}};
 }
 
 void NotificationSettingViewController::bindActions() {
@@ -107,6 +119,7 @@ void NotificationSettingViewController::showNoConnectionAlert() { schedule.load 
 
 void NotificationSettingViewController::fillSchedule(const NotificationTimeModel& model) {
   schedule.fill(model, platform::Date::now());
+  heldSchedule_ = scheduleWords();
   timeZoneTextField->setText(schedule.timeZone);
   fromTimeBtn->setTitle(schedule.startText, platform::UIControlStateNormal);
   toTimeBtn->setTitle(schedule.endText, platform::UIControlStateNormal);
@@ -178,18 +191,21 @@ void NotificationSettingViewController::validateAndSaveSchedule() {
 }
 
 void NotificationSettingViewController::sendSchedule() {
+  auto key = ThingKeys::of({"AddNotificationSchedule"});
+  sent_.leaving(key, scheduleWords());
   requestForScreen(
       sharedAs<NotificationSettingViewController>(), WebApiType::AddNotificationSchedule(schedule.body()),
       &DataViewModel::decodeAddNotificationSchedule,
       [](NotificationSettingViewController& screen, NotificationTimeDataModel reply) { screen.showSaved(reply.data); },
       // Each save is kept as a schedule of its own: one whose reply never came is corrected, after
       // leaving the screen or a restart too, never joined by a second.
-      alertFailure<NotificationSettingViewController>("Ok"), {.submission = ThingKeys::of({"AddNotificationSchedule"})});
+      alertFailure<NotificationSettingViewController>("Ok"), {.submission = key});
 }
 
 void NotificationSettingViewController::showSaved(const NotificationTimeModel& reply) {
   const std::string title = reply.responseMessage.value_or("Something went wrong, please try again.");
   if (!reply.isSuccess.value_or(false)) return showAlert(title, "", "Ok");
+  heldSchedule_ = scheduleWords();
   std::weak_ptr<NotificationSettingViewController> weak = sharedAs<NotificationSettingViewController>();
   showAlertWithAction(title, "", "OK", [weak] {
     auto self = weak.lock();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/date_picker.h"
@@ -10,14 +11,17 @@
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/view_controller.h"
 #include "src/account/notification_setting_view_model.h"
+#include "src/components/form_submission.h"
 #include "src/account/notification_schedule_rules.h"
 #include "src/network/records/notification_time_data_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The daily window in which study notifications may come: all day or between two times, in a
 // chosen time zone. Reads the stored window on opening; Save sends the choice.
-class NotificationSettingViewController : public platform::UIViewController, public platform::TimeZonePickerDelegate {
+class NotificationSettingViewController : public platform::UIViewController, public platform::TimeZonePickerDelegate,
+                                          public HoldsParticipantWords {
  public:
   NotificationSettingViewController();
 
@@ -45,6 +49,8 @@ class NotificationSettingViewController : public platform::UIViewController, pub
   void sendSchedule();
   void showSaved(const NotificationTimeModel& reply);
   void backBtnTapped();
+  // The window chosen here that the back end does not hold yet.
+  std::vector<UnsentThing> unsentThings() const override;
 
   std::shared_ptr<platform::UITextField> timeZoneTextField;
   std::shared_ptr<platform::UIButton> timeZoneBtn;
@@ -69,6 +75,12 @@ class NotificationSettingViewController : public platform::UIViewController, pub
  private:
   void bindActions();
   void showChoice(bool custom);
+  // The choice, the two times and the zone as one text.
+  std::string scheduleWords() const;
+
+  // The schedule as the back end holds it: as loaded, then as saved.
+  std::string heldSchedule_;
+  WordsSent sent_;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/components/settings_view_model.h"
 #include "src/app/base_view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -17,7 +18,8 @@ namespace app {
 // photographs that came with them.
 class ProfileQuestViewController : public BaseViewController,
                                    public platform::UITableViewDataSource,
-                                   public platform::UITableViewDelegate {
+                                   public platform::UITableViewDelegate,
+                                   public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -164,15 +164,36 @@ void SettingsViewController::didChangeSetting(bool isOn, const std::string& type
 
 void SettingsViewController::showConfirmation(const std::string& message, const SettingParameters& parameters) {
   std::weak_ptr<SettingsViewController> weak = sharedAs<SettingsViewController>();
+  unconfirmed_ = parameters;
   showAlertWithTwoActions(
       "Alert", message, "No",
       [weak] {
-        if (auto self = weak.lock()) self->settingsTableView->reloadData();
+        auto self = weak.lock();
+        if (!self) return;
+        self->unconfirmed_.reset();
+        self->settingsTableView->reloadData();
       },
       "Yes",
       [weak, parameters] {
-        if (auto self = weak.lock()) self->updateSettings(parameters);
+        auto self = weak.lock();
+        if (!self) return;
+        self->unconfirmed_.reset();
+        self->updateSettings(parameters);
       });
+}
+
+std::string SettingsViewController::switchTitle(const SettingParameters& sent) const {
+  const auto type = sent.find("Type");
+  for (std::size_t tag = 0; type != sent.end() && tag < titleItemArr.size(); ++tag) {
+    if (settingTypeForTag(static_cast<int>(tag)) == type->second) return titleItemArr[tag];
+  }
+  return "";
+}
+
+std::vector<UnsentThing> SettingsViewController::unsentThings() const {
+  if (unconfirmed_) return {{"setting", switchTitle(*unconfirmed_)}};
+  if (settingUnanswered) return {{"setting", switchTitle(sentSetting), SendOutcome::maybeSaved}};
+  return {};
 }
 
 void SettingsViewController::updateSettings(const SettingParameters& parameters) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/image_view.h"
@@ -15,6 +16,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/components/settings_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -24,7 +26,8 @@ class SettingsViewController : public BaseViewController,
                                public platform::UITableViewDataSource,
                                public platform::UITableViewDelegate,
                                public SettingsTableViewCellDelegate,
-                               public SideBarViewControllerDelegate {
+                               public SideBarViewControllerDelegate,
+                               public HoldsParticipantWords {
  public:
   using SettingParameters = std::map<std::string, std::string>;
 
@@ -52,6 +55,8 @@ class SettingsViewController : public BaseViewController,
   void notificationBtnAction();
 
   void didChangeSetting(bool isOn, const std::string& type) override;
+  // A switch turned and not yet confirmed, or sent and not yet answered.
+  std::vector<UnsentThing> unsentThings() const override;
   void didSelectSideMenuItem(const std::optional<std::string>& row) override;
 
   int numberOfRowsInSection(platform::UITableView& table, int section) override;
@@ -92,6 +97,11 @@ class SettingsViewController : public BaseViewController,
 
  private:
   void openFromRow(const std::string& storyboard, const std::string& identifier);
+  // The row title of the switch `sent` turns.
+  std::string switchTitle(const SettingParameters& sent) const;
+
+  // The switch turned whose confirmation is on screen.
+  std::optional<SettingParameters> unconfirmed_;
 };
 
 }  // namespace app

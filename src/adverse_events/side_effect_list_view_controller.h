@@ -13,12 +13,14 @@
 #include "src/adverse_events/side_effect_view_model.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The participant's adverse events, ongoing and resolved, fetched on every appearance; the
 // entry to a new report, to an update of an ongoing event and to the read-only views.
-class SideEffectListViewController : public BaseViewController, public SideBarViewControllerDelegate {
+class SideEffectListViewController : public BaseViewController, public SideBarViewControllerDelegate,
+                                     public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewWillAppear(bool animated) override;

@@ -8,13 +8,15 @@
 #include "platform/ui/tables/table_view.h"
 #include "platform/ui/view_controller.h"
 #include "src/network/records/side_effects_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // One resolved adverse event, read-only: its description and whether it is resolved.
 class ViewSideEffectViewController : public platform::UIViewController,
                                      public platform::UITableViewDataSource,
-                                     public platform::UITableViewDelegate {
+                                     public platform::UITableViewDelegate,
+                                     public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

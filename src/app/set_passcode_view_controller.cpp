@@ -16,6 +16,7 @@
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/app/tab_bar_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -228,6 +229,7 @@ void SetPasscodeViewController::setBtnAction() {
     showAlert(PasscodeRules::notStored, PasscodeRules::notStoredMessage, "OK");
     return;
   }
+  passcodeKept_ = true;
   // A lock screen is released once dismissed and has nowhere left to route.
   std::weak_ptr<SetPasscodeViewController> weakSelf = sharedAs<SetPasscodeViewController>();
   dismiss(true, [weakSelf] {
@@ -293,6 +295,17 @@ void SetPasscodeViewController::viewWillDisappear(bool animated) {
   // goes: dismissing now would take the lock away with nothing typed.
   if (presentedViewController()) return;
   if (auto navigation = navigationController()) navigation->dismiss(true);
+}
+
+std::vector<UnsentThing> SetPasscodeViewController::unsentThings() const {
+  if (isPassCodeEnable == 1 || passcodeKept_) return {};
+  const auto& entered = passcodeTextFields;
+  const auto& confirmed = confirmPassTextFields;
+  if (!holdsTypedText({entered[0], entered[1], entered[2], entered[3], confirmed[0], confirmed[1], confirmed[2],
+                       confirmed[3]})) {
+    return {};
+  }
+  return {{"new passcode"}};
 }
 
 }  // namespace app

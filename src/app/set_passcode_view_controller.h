@@ -4,21 +4,26 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The four-digit personal passcode, in three modes: a new participant sets it with confirmation,
 // settings change it, and the scene delegate's lock asks for it. It is kept only enciphered in
 // the keychain item "AppPasscode".
-class SetPasscodeViewController : public BaseViewController, public platform::UITextFieldDelegate {
+class SetPasscodeViewController : public BaseViewController, public platform::UITextFieldDelegate,
+                                  public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // A new passcode being chosen; digits typed to unlock are no one's to keep.
+  std::vector<UnsentThing> unsentThings() const override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
@@ -62,6 +67,9 @@ class SetPasscodeViewController : public BaseViewController, public platform::UI
   void routeAfterSet();
   // The lock found no passcode to ask for: the session ends and its owner signs in again.
   void sendToSignIn();
+
+  // The passcode chosen here is kept in the keychain.
+  bool passcodeKept_ = false;
 };
 
 }  // namespace app

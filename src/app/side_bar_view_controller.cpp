@@ -1,10 +1,9 @@
 #include "src/app/side_bar_view_controller.h"
 
-#include <cctype>
-
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/storyboard.h"
+#include "src/base/account_names.h"
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
 #include "src/base/participant_photo.h"
@@ -129,9 +128,7 @@ void SideBarViewController::setupUI() {
 
   auto name = Stored::userName.value();
   if (!name) return;
-  std::string shown = *name;
-  if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
-  usernameLbl->setText(shown);
+  usernameLbl->setText(capitalizingFirstLetter(*name));
   usernameLbl->setFont(screenFont("Roboto-Medium", 17));
   usernameLbl->setTextColor(appNavy());
   welcomeLbl->setFont(screenFont("Roboto-Regular", 14));

@@ -12,6 +12,7 @@
 #include "platform/ui/layout_constraint.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -27,7 +28,8 @@ class SideBarViewControllerDelegate {
 // app version and the two legal links. A tapped row goes to the host, then the menu dismisses.
 class SideBarViewController : public BaseViewController,
                               public platform::UITableViewDataSource,
-                              public platform::UITableViewDelegate {
+                              public platform::UITableViewDelegate,
+                              public HoldsNoParticipantWords {
  public:
   // How far the open button slides the panel out of view, and how long the slide takes.
   static constexpr platform::CGFloat closedPanelOffset = -300;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -18,7 +19,8 @@ platform::CGFloat bottomAboveTabBar(platform::UIViewController& screen);
 
 // The signed-in participant's root: Home, Data, Chat, Calendar and Body Map, each in a bar-less
 // navigation controller.
-class TabBarController : public platform::UITabBarController, public platform::UITabBarControllerDelegate {
+class TabBarController : public platform::UITabBarController, public platform::UITabBarControllerDelegate,
+                         public HoldsNoParticipantWords {
  public:
   // When true as the tab bar appears, the sign-in screen is pushed.
   std::optional<bool> isFromLogout;

@@ -14,6 +14,10 @@ struct AccountNames {
   bool operator==(const AccountNames&) const = default;
 };
 
+// The first character in upper case by the device's rules, whatever its script, the rest as typed,
+// so a letter after an apostrophe or hyphen keeps its case: "élodie" shows "Élodie".
+std::string capitalizingFirstLetter(const std::string& text);
+
 // Stores both as the back end gave them.
 void storeAccountNames(const AccountNames& names);
 // The stored names; none on a phone signed in before they were stored.

@@ -12,8 +12,9 @@ namespace app {
 class HealthDataSync {
  public:
   virtual ~HealthDataSync() = default;
-  // Reads the samples of the last day (dailySync) or the last thirty days and uploads them; the
-  // work goes on through the sync's own callbacks.
+  // Reads which days the back end holds, then the samples of the days to send (the thirty before
+  // today for dailySync, with today and tomorrow otherwise, and every day held that the phone's
+  // zone splits otherwise) and uploads them; the work goes on through the sync's own callbacks.
   virtual void syncHealthData(bool dailySync) = 0;
   // Asks the health store for leave to read what the sync reads and write its write list, where
   // the device offers health data; the answer is the granted flag and an error text. Without a

@@ -270,14 +270,6 @@ template class StoredValue<std::int64_t>;
 template class StoredValue<double>;
 template class StoredValue<platform::Data>;
 
-StoredText Stored::healthFirstSentDay(const std::string& userId) {
-  return StoredText(std::string(SessionKey::healthFirstSentDay) + "." + userId);
-}
-
-StoredText Stored::healthSentZone(const std::string& userId) {
-  return StoredText(std::string(SessionKey::healthSentZone) + "." + userId);
-}
-
 void Stored::synchronize() { platform::UserDefaults::standard().synchronize(); }
 
 }  // namespace app

@@ -62,10 +62,6 @@ inline constexpr const char* showWaitingScreen = "showWaitingScreen";
 inline constexpr const char* cameraTimerValue = "cameraTimerValue";
 inline constexpr const char* closeUpReview = "CLOSEUP_REVIEW";
 inline constexpr const char* sideBarOpen = "SIDE_BAR_OPEN";
-// Followed by "." and the user id: the first day whose health data this phone sent, and the time
-// zone whose days it sent last, so the days the back end holds are split as that zone splits them.
-inline constexpr const char* healthFirstSentDay = "healthFirstSentDay";
-inline constexpr const char* healthSentZone = "healthSentZone";
 // True once this phone saw the participant's enrolment end: a saved consent that leads to the tabs,
 // or the study list sending their study to the tabs. Until then a signed-in start opens the list.
 inline constexpr const char* enrolmentFinished = "enrolmentFinished";
@@ -160,10 +156,6 @@ inline const StoredNumber cameraTimerValue{SessionKey::cameraTimerValue};
 inline const StoredReal brightness{SessionKey::brightnessKey};
 inline const StoredReal quality{SessionKey::qualityKey};
 inline const StoredReal sharpness{SessionKey::sharpnessKey};
-// What this phone sent of the user's health data; kept across restarts and sign-outs, since the
-// back end keeps the days.
-StoredText healthFirstSentDay(const std::string& userId);
-StoredText healthSentZone(const std::string& userId);
 // Writes every stored value to disk now (the app is leaving for the background).
 void synchronize();
 }  // namespace Stored

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/ui/text/text_field.h"
 #include "platform/ui/view_controller.h"
 
 namespace app {
@@ -42,6 +43,11 @@ std::string UnsentThing::notice() const {
   const std::string kept = keptOnPhone ? " It is kept on this phone for when you sign in again." : "";
   if (given.empty()) return "Your " + what + outcomeText + kept;
   return "Your " + what + " '" + given + "'" + outcomeText + kept;
+}
+
+bool holdsTypedText(std::initializer_list<std::shared_ptr<platform::UITextField>> fields) {
+  return std::any_of(fields.begin(), fields.end(),
+                     [](const auto& field) { return field && !field->text().value_or("").empty(); });
 }
 
 std::vector<std::string> unsentNotices(const std::shared_ptr<platform::UIViewController>& root) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 namespace platform {
+class UITextField;
 class UIViewController;
 }
 
@@ -41,16 +43,29 @@ struct UnsentThing {
   std::string notice() const;
 };
 
-// A screen that holds the participant's words, answers, photographs or signature until the back end
-// has them. Being one is all it takes: a session that ends while the screen lives, whichever road
-// ends it, tells what it holds over the sign-in screen (`unsentNotices`). The words stay in the
-// screen's memory only and go with it. Main thread only.
+// What a screen holds of the participant's (words, a choice, a photograph, a signature, an answer,
+// a date or time) until the back end has it. Every screen the app shows is one, through
+// `registerScreen` (screen_registration.h), and says what it holds; one that holds nothing says so by
+// being a `HoldsNoParticipantWords`. A session that ends while the screen lives, whichever road ends
+// it, tells what it holds over the sign-in screen (`unsentNotices`). The words stay in the screen's
+// memory only and go with it. Main thread only.
 class HoldsParticipantWords {
  public:
   virtual ~HoldsParticipantWords() = default;
-  // What the screen holds unsent now; nothing while it holds nothing of the participant's.
+  // What the screen holds unsent now, named in the participant's words; nothing while it holds
+  // nothing of theirs.
   virtual std::vector<UnsentThing> unsentThings() const = 0;
 };
+
+// A screen with nothing the participant gives on it: lists, pages, menus, waits. A screen that takes
+// words, a choice, a photograph or a signature is a `HoldsParticipantWords` of its own instead.
+class HoldsNoParticipantWords : public HoldsParticipantWords {
+ public:
+  std::vector<UnsentThing> unsentThings() const final { return {}; }
+};
+
+// Whether any of `fields` holds typed text: a form's words before anything is sent.
+bool holdsTypedText(std::initializer_list<std::shared_ptr<platform::UITextField>> fields);
 
 // What every screen under `root` holds unsent: its stacks, its tabs, the children of each and what
 // each presents, on show or covered, in that order.

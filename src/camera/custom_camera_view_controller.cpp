@@ -177,6 +177,11 @@ void CustomCameraViewController::showCapturedPhoto(const platform::AVCapturePhot
   checkImageQuality();
 }
 
+std::vector<UnsentThing> CustomCameraViewController::unsentThings() const {
+  if (!selectedImage || closed_) return {};
+  return {{"photograph"}};
+}
+
 void CustomCameraViewController::checkImageQuality() {
   // A check that fails says nothing: the rating only advises.
   requestForScreen<CustomCameraViewController, QualityVerdict>(

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/timer.h"
@@ -24,6 +25,7 @@
 #include "src/base/custom_camera_delegate.h"
 #include "src/network/image_quality_service.h"
 #include "src/camera/self_timer.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -33,7 +35,8 @@ namespace app {
 // `customCameraDelegate`. Scene "CustomCameraViewController" of the storyboard "Main".
 class CustomCameraViewController : public platform::UIViewController,
                                    public platform::AVCapturePhotoCaptureDelegate,
-                                   public CustomCameraTarget {
+                                   public CustomCameraTarget,
+                                   public HoldsParticipantWords {
  public:
   void prepareCamera(std::shared_ptr<CustomCameraDelegate> delegate, const CameraOpening& opening) override;
   void loadView() override;
@@ -56,6 +59,8 @@ class CustomCameraViewController : public platform::UIViewController,
   void focusAtTouch(platform::CGPoint location);
   void didFinishProcessingPhoto(platform::AVCapturePhotoOutput& output, const platform::AVCapturePhoto& photo,
                                 const std::optional<platform::MediaError>& error) override;
+  // The photograph on preview, until it is used or retaken.
+  std::vector<UnsentThing> unsentThings() const override;
 
   // Outlets.
   std::shared_ptr<platform::UIView> cameraOverLayView;

@@ -176,4 +176,10 @@ void CustomPickerViewController::showCapturedImages() {
   capturedImages.clear();
 }
 
+std::vector<UnsentThing> CustomPickerViewController::unsentThings() const {
+  const bool shown = imageView && (imageView->image() || !imageView->animationImages.empty());
+  if (capturedImages.empty() && !shown) return {};
+  return {{"photographs", std::nullopt, SendOutcome::notSaved, true}};
+}
+
 }  // namespace app

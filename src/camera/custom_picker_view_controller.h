@@ -8,6 +8,7 @@
 #include "platform/ui/controllers/toolbar.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -16,10 +17,13 @@ namespace app {
 // view as a still or, for several, as an endless slide show. Scene "CustomPickerViewController"
 // of the storyboard "Main"; nothing in the app opens it.
 class CustomPickerViewController : public platform::UIViewController,
-                                   public platform::UIImagePickerControllerDelegate {
+                                   public platform::UIImagePickerControllerDelegate,
+                                   public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // The pictures taken or picked here: nothing sends them anywhere.
+  std::vector<UnsentThing> unsentThings() const override;
 
   // Actions.
   void showImagePickerForCamera();

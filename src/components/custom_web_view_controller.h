@@ -7,13 +7,15 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/view_controller.h"
 #include "platform/web/web_view.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // One web page full screen with a Done button; the scene "CustomWebViewController" of "Main".
 // Web pages load (the web view takes plain http from this machine only); mailto links go to the
 // system's mail handler.
-class CustomWebViewController : public platform::UIViewController, public platform::WKNavigationDelegate {
+class CustomWebViewController : public platform::UIViewController, public platform::WKNavigationDelegate,
+                                public HoldsNoParticipantWords {
  public:
   static constexpr const char* storyboardName = "Main";
   static constexpr const char* identifier = "CustomWebViewController";

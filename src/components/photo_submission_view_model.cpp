@@ -45,6 +45,9 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
   const std::string_view place = description.empty() ? field("id") : description;
   RequestOptions keyed = options;
   keyed.submission = heldViewPhotographKey("SavePartImage", place, field("partImage"));
+  lastPicture_ = std::string(field("partImage"));
+  lastPlace_ = screeningCaptionOf(std::string(place));
+  sent_.leaving(keyed.submission, lastPicture_);
   requestForScreen<platform::UIViewController, ConsentDataModel>(
       screen,
       routerStart(WebApiType::SavePartImage(body).withIdempotencyKey(keyed.submission->key()), RouterSend::json),
@@ -58,6 +61,11 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
       [completion](platform::UIViewController&, const ConsentDataModel& reply) { completion(std::nullopt, reply.data); },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
       keyed);
+}
+
+std::optional<UnsentThing> PhotoSubmissionViewModel::photographInDoubt() const {
+  if (lastPicture_.empty() || sent_.outcome(lastPicture_) != SendOutcome::maybeSaved) return std::nullopt;
+  return UnsentThing("photograph of", lastPlace_, SendOutcome::maybeSaved);
 }
 
 void PhotoSubmissionViewModel::findStoredPartImage(const std::shared_ptr<platform::UIViewController>& screen,

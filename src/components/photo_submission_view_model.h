@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/view_controller.h"
+#include "src/components/form_submission.h"
 #include "src/components/screen_request.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/photo_submission_data_model.h"
@@ -41,6 +42,14 @@ class PhotoSubmissionViewModel {
                            const std::map<std::string, std::string>& body, std::function<void(bool)> found);
 
   std::function<void(const std::string&)> reloadScreen = [](const std::string&) {};
+
+  // The photograph saved last while the back end may hold it, named by its place; none otherwise.
+  std::optional<UnsentThing> photographInDoubt() const;
+
+ private:
+  WordsSent sent_;
+  std::string lastPicture_;
+  std::string lastPlace_;
 };
 
 }  // namespace app

@@ -102,6 +102,11 @@ std::shared_ptr<UDatePicker> UDatePicker::make(platform::CGRect frame, Handler w
   return controller;
 }
 
+std::vector<UnsentThing> UDatePicker::unsentThings() const {
+  if (closing_ || !picker || picker->datePicker->date() == picker->date()) return {};
+  return {{"chosen date"}};
+}
+
 void UDatePicker::show(platform::UIViewController& from) {
   from.present(std::static_pointer_cast<UDatePicker>(shared_from_this()), true);
 }

@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/foundation/date.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/date_picker.h"
 #include "platform/ui/view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -51,7 +53,7 @@ class UDatePickerView : public platform::UIView {
 
 // Picks a calendar date from a sheet at the bottom of the screen, presented over the current
 // screen. Tells its owner before and after it dismisses itself, once.
-class UDatePicker : public platform::UIViewController {
+class UDatePicker : public platform::UIViewController, public HoldsParticipantWords {
  public:
   using Handler = std::function<void(std::optional<platform::Date>)>;
 
@@ -61,6 +63,8 @@ class UDatePicker : public platform::UIViewController {
 
   std::shared_ptr<UDatePickerView> picker;
   void show(platform::UIViewController& from);
+  // A date turned to on the wheels and not yet handed over with Done.
+  std::vector<UnsentThing> unsentThings() const override;
 
  private:
   // Set by the first Done or Cancel; later ones, while the sheet goes, do nothing.

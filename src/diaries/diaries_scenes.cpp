@@ -1,6 +1,5 @@
 #include "src/diaries/diaries_scenes.h"
 
-#include "platform/ui/storyboard.h"
 #include "src/base/session_store.h"
 #include "src/base/sign_out_notices.h"
 #include "src/diaries/diary_texts.h"
@@ -12,25 +11,17 @@
 #include "src/diaries/play_recording_view_controller.h"
 #include "src/diaries/recording_file.h"
 #include "src/diaries/voice_recording_view_controller.h"
+#include "src/base/screen_registration.h"
 
 namespace app {
 
-namespace {
-
-template <class Screen>
-void registerDiaryScene(const char* identifier) {
-  platform::UIStoryboard::registerScene("MyDiary", identifier, [] { return std::make_shared<Screen>(); });
-}
-
-}  // namespace
-
 void registerDiariesScenes() {
-  registerDiaryScene<MyDiaryViewController>("MyDiaryViewController");
-  registerDiaryScene<MyNotesViewController>("MyNotesViewController");
-  registerDiaryScene<NotesViewController>("NotesViewController");
-  registerDiaryScene<VoiceRecordingViewController>("VoiceRecordingViewController");
-  registerDiaryScene<PlayRecordingViewController>("PlayRecordingViewController");
-  registerDiaryScene<PhotosDiaryViewController>("PhotosDiaryViewController");
+  registerScreen<MyDiaryViewController>("MyDiary", "MyDiaryViewController");
+  registerScreen<MyNotesViewController>("MyDiary", "MyNotesViewController");
+  registerScreen<NotesViewController>("MyDiary", "NotesViewController");
+  registerScreen<VoiceRecordingViewController>("MyDiary", "VoiceRecordingViewController");
+  registerScreen<PlayRecordingViewController>("MyDiary", "PlayRecordingViewController");
+  registerScreen<PhotosDiaryViewController>("MyDiary", "PhotosDiaryViewController");
   // The next participant on this device sees nothing of this one's diary. A recording not yet on
   // the server stays where it was made, in its owner's place, which no one else's sign-in reads.
   SessionResetHooks::add("diaries", [] {

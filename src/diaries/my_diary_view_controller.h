@@ -16,6 +16,7 @@
 #include "src/diaries/my_diary_table_source.h"
 #include "src/diaries/my_diary_view_model.h"
 #include "src/base/task_launch.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -25,7 +26,8 @@ namespace app {
 class MyDiaryViewController : public BaseViewController,
                               public SideBarViewControllerDelegate,
                               public TaskLaunchTarget,
-                              public KeptRecordingCellDelegate {
+                              public KeptRecordingCellDelegate,
+                              public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

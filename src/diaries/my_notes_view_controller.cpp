@@ -36,10 +36,8 @@ std::string MyNotesViewController::formWords() const {
 }
 
 std::vector<UnsentThing> MyNotesViewController::unsentThings() const {
-  if (isViewing) return {};
-  const auto& title = titleTextField->text();
-  if (title.value_or("").empty() && descTextField->text().value_or("").empty()) return {};
-  return {{"note", title, submission.outcome(formWords())}};
+  if (isViewing || !holdsTypedNote()) return {};
+  return {{"note", titleTextField->text(), submission.outcome(formWords())}};
 }
 
 void MyNotesViewController::viewDidDisappear(bool animated) {

@@ -16,12 +16,13 @@
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
 #include "src/diaries/week_strip.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // Streams one voice note from its address with elapsed and total time, a slider to seek, and a
 // wave while it plays, under the week strip of the note's day.
-class PlayRecordingViewController : public BaseViewController {
+class PlayRecordingViewController : public BaseViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -5,6 +5,7 @@
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/base/styling.h"
+#include "src/base/unsent_words.h"
 #include "src/components/screen_header.h"
 #include "src/diaries/diary_navigation.h"
 
@@ -68,5 +69,9 @@ void TextNoteScreen::setUpView() {
 void TextNoteScreen::backAction() { leaveDiaryScreen(*this); }
 
 void TextNoteScreen::notificationAction() { openNotificationList(*this); }
+
+bool TextNoteScreen::holdsTypedNote() const {
+  return holdsTypedText({titleTextField, descTextField});
+}
 
 }  // namespace app

@@ -39,6 +39,8 @@ class TextNoteScreen : public BaseViewController {
  protected:
   // The day the week strip highlights.
   virtual platform::Date highlightedDate() const = 0;
+  // A title or a description typed.
+  bool holdsTypedNote() const;
 };
 
 }  // namespace app

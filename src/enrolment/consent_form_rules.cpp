@@ -1,5 +1,7 @@
 #include "src/enrolment/consent_form_rules.h"
 
+#include <vector>
+
 namespace app {
 
 ConsentFormKind consentFormKind(const std::string& consentType) {
@@ -47,6 +49,23 @@ ConsentFormTexts consentFormTexts(ConsentFormKind kind) {
       break;
   }
   return {"Consent Form", "Participant's Signature for Consent"};
+}
+
+std::string consentGivenWords(const ConsentGiven& given) {
+  std::vector<std::string> parts;
+  if (given.age) parts.emplace_back("age");
+  if (given.names > 0) parts.emplace_back(given.names > 1 ? "names" : "name");
+  if (given.signature) parts.emplace_back("signature");
+  std::string words;
+  for (std::size_t at = 0; at < parts.size(); ++at) {
+    if (at > 0) words += at + 1 == parts.size() ? " and " : ", ";
+    words += parts[at];
+  }
+  return words;
+}
+
+bool consentGivenPlural(const ConsentGiven& given) {
+  return given.names > 1 || int(given.age) + int(given.names > 0) + int(given.signature) > 1;
 }
 
 }  // namespace app

@@ -33,6 +33,19 @@ bool consentShownHeld(ConsentFormKind kind, const std::optional<std::string>& du
 // The six text members of the consent save for the kind of form.
 std::map<std::string, std::string> consentBody(ConsentFormKind kind, const ConsentInputs& inputs);
 
+// What the participant has given on the form so far.
+struct ConsentGiven {
+  bool age = false;
+  // The names typed: the participant's, and on a parent's consent the parent's.
+  int names = 0;
+  bool signature = false;
+};
+// The given things as the session's end names them ("age, name and signature", "names"); empty
+// when nothing is given.
+std::string consentGivenWords(const ConsentGiven& given);
+// Whether they are more than one thing: "were", not "was".
+bool consentGivenPlural(const ConsentGiven& given);
+
 // The form's captions for its kind.
 struct ConsentFormTexts {
   const char* title;

@@ -322,9 +322,12 @@ void ConsentFormViewController::moveOnAfterSave() {
 
 std::vector<UnsentThing> ConsentFormViewController::unsentThings() const {
   if (isSaved || !isViewLoaded()) return {};
-  const bool typed = !parentNameField->text().value_or("").empty() || !minorNameField->text().value_or("").empty();
-  if (!signNonEmpty && !typed) return {};
-  return {{"signature on the", titleLbl->text()}};
+  const ConsentGiven given{.age = holdsTypedText({ageField}),
+                           .names = int(holdsTypedText({minorNameField})) + int(holdsTypedText({parentNameField})),
+                           .signature = signatureView->hasSignature()};
+  const std::string what = consentGivenWords(given);
+  if (what.empty()) return {};
+  return {{what + " on the", titleLbl->text(), SendOutcome::notSaved, consentGivenPlural(given)}};
 }
 
 void ConsentFormViewController::setupScrollSlider() {

@@ -1,6 +1,5 @@
 #include "src/enrolment/enrolment_scenes.h"
 
-#include "platform/ui/storyboard.h"
 #include "src/enrolment/consent_form_view_controller.h"
 #include "src/enrolment/list_of_studies_table_view_cell.h"
 #include "src/enrolment/list_of_studies_view_controller.h"
@@ -15,30 +14,22 @@
 #include "src/enrolment/waiting_view_controller.h"
 #include "src/enrolment/welcome_to_study_view_controller.h"
 #include "src/components/answer_cell_nib.h"
+#include "src/base/screen_registration.h"
 
 namespace app {
 
-namespace {
-
-template <class Screen>
-void registerMainScene(const char* identifier) {
-  platform::UIStoryboard::registerScene("Main", identifier, [] { return std::make_shared<Screen>(); });
-}
-
-}  // namespace
-
 void registerEnrolmentScenes() {
-  registerMainScene<VelmSecurityKeyViewController>("VelmSecurityKeyViewController");
-  registerMainScene<ListOfStudiesViewController>("ListOfStudiesViewController");
-  registerMainScene<WelcomeToStudyViewController>("WelcomeToStudyViewController");
-  registerMainScene<ScreeningQuesViewController>("ScreeningQuesViewController");
-  registerMainScene<ThankyouScreenViewController>("ThankyouScreenViewController");
-  registerMainScene<WaitingViewController>("WaitingViewController");
-  registerMainScene<PhotoSubmission1ViewController>("PhotoSubmission1ViewController");
-  registerMainScene<PhotoSubmission2ViewController>("PhotoSubmission2ViewController");
-  registerMainScene<SpecialAreaPhotoViewController>("SpecialAreaPhotoViewController");
-  registerMainScene<StudyDescriptionViewController>("StudyDescriptionViewController");
-  registerMainScene<ConsentFormViewController>("ConsentFormViewController");
+  registerScreen<VelmSecurityKeyViewController>("Main", "VelmSecurityKeyViewController");
+  registerScreen<ListOfStudiesViewController>("Main", "ListOfStudiesViewController");
+  registerScreen<WelcomeToStudyViewController>("Main", "WelcomeToStudyViewController");
+  registerScreen<ScreeningQuesViewController>("Main", "ScreeningQuesViewController");
+  registerScreen<ThankyouScreenViewController>("Main", "ThankyouScreenViewController");
+  registerScreen<WaitingViewController>("Main", "WaitingViewController");
+  registerScreen<PhotoSubmission1ViewController>("Main", "PhotoSubmission1ViewController");
+  registerScreen<PhotoSubmission2ViewController>("Main", "PhotoSubmission2ViewController");
+  registerScreen<SpecialAreaPhotoViewController>("Main", "SpecialAreaPhotoViewController");
+  registerScreen<StudyDescriptionViewController>("Main", "StudyDescriptionViewController");
+  registerScreen<ConsentFormViewController>("Main", "ConsentFormViewController");
   registerAnswerCellNib<ListOfStudiesTableViewCell>(ListOfStudiesTableViewCell::identifier);
   registerAnswerCellNib<PhotoSubmitTableViewCell>(PhotoSubmitTableViewCell::identifier);
 }

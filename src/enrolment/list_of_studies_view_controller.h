@@ -11,12 +11,13 @@
 #include "src/app/base_view_controller.h"
 #include "src/enrolment/list_of_studies_view_model.h"
 #include "src/enrolment/study_list_rows.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The studies a registered participant may join, each with a button that opens the step its
 // status calls for.
-class ListOfStudiesViewController : public BaseViewController {
+class ListOfStudiesViewController : public BaseViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

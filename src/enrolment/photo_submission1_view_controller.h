@@ -6,11 +6,12 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text/text_view.h"
 #include "platform/ui/view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // How to take the screening photographs, before the participant picks the body areas.
-class PhotoSubmission1ViewController : public platform::UIViewController {
+class PhotoSubmission1ViewController : public platform::UIViewController, public HoldsNoParticipantWords {
  public:
   // The five instructions as the screen shows them.
   static const char* const instructions;

@@ -401,4 +401,9 @@ void PhotoSubmission2ViewController::scrollViewDidScroll(platform::UIScrollView&
   scrollSlider->setValue(static_cast<float>(scrollView.contentOffset().y));
 }
 
+std::vector<UnsentThing> PhotoSubmission2ViewController::unsentThings() const {
+  if (auto held = viewModel.photographInDoubt()) return {*held};
+  return {};
+}
+
 }  // namespace app

@@ -19,6 +19,7 @@
 #include "src/network/records/photo_submission_data_model.h"
 #include "src/enrolment/photo_count_rules.h"
 #include "src/enrolment/screening_special_area_photo_view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -29,10 +30,13 @@ class PhotoSubmission2ViewController : public BaseViewController,
                                        public platform::UITableViewDelegate,
                                        public platform::UIImagePickerControllerDelegate,
                                        public CustomCameraDelegate,
-                                       public SpecialAreaDelegate {
+                                       public SpecialAreaDelegate,
+                                       public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // A photograph sent that the back end may hold.
+  std::vector<UnsentThing> unsentThings() const override;
 
   void frontBodyBtnaction();
   void backBodyBtnAction();

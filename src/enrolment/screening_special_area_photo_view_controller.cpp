@@ -201,4 +201,9 @@ void SpecialAreaPhotoViewController::showSaveResult(const std::string& message) 
   });
 }
 
+std::vector<UnsentThing> SpecialAreaPhotoViewController::unsentThings() const {
+  if (auto held = viewModel.photographInDoubt()) return {*held};
+  return {};
+}
+
 }  // namespace app

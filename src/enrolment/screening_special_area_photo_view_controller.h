@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/controls/button.h"
@@ -12,6 +13,7 @@
 #include "src/base/custom_camera_delegate.h"
 #include "src/components/photo_submission_view_model.h"
 #include "src/network/records/consent_data_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -28,10 +30,13 @@ class SpecialAreaDelegate {
 // A photograph of a special area of interest, on the front or the back of the body.
 class SpecialAreaPhotoViewController : public BaseViewController,
                                        public platform::UIImagePickerControllerDelegate,
-                                       public CustomCameraDelegate {
+                                       public CustomCameraDelegate,
+                                       public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // A photograph sent that the back end may hold.
+  std::vector<UnsentThing> unsentThings() const override;
 
   void frontBodyButtonPressed();
   void backBodyButtonPressed();

@@ -13,6 +13,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/network/records/study_description_data_model.h"
 #include "src/network/records/failure_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -33,7 +34,8 @@ class StudyDescriptionViewModel {
 
 // The consent document that applies to the participant now, read before the consent form on
 // every appearance.
-class StudyDescriptionViewController : public BaseViewController, public platform::UITextViewDelegate {
+class StudyDescriptionViewController : public BaseViewController, public platform::UITextViewDelegate,
+                                       public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -7,12 +7,13 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The end of the screening: the review notice with the offer of photographs, or the back end's
 // outcome message, with the way back to the study list for a disqualified participant.
-class ThankyouScreenViewController : public BaseViewController {
+class ThankyouScreenViewController : public BaseViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -8,6 +8,7 @@
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/components/sign_in_fields.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -54,6 +55,13 @@ void VelmSecurityKeyViewController::submitBtnTapped() {
   if (!isStudyAccessCode(securityKeyTextField->text())) return showAlert(kRefusedTitle, "", "OK");
   Stored::isVelmPasscodeValid.set(true);
   dismiss(true);
+}
+
+std::vector<UnsentThing> VelmSecurityKeyViewController::unsentThings() const {
+  // Once the sign-in they were typed for is complete, they have done what they were for.
+  if (Stored::loggedIn.valueOr(false)) return {};
+  if (!holdsTypedText({securityKeyTextField})) return {};
+  return {{"study access code"}};
 }
 
 }  // namespace app

@@ -1,19 +1,25 @@
 #pragma once
 
+#include <vector>
+
 #include <memory>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
 #include "src/components/sky_floating_label_text_field_with_icon.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The study access-code gate, shown over sign-in until the participant has typed the code once.
-class VelmSecurityKeyViewController : public BaseViewController, public platform::UITextFieldDelegate {
+class VelmSecurityKeyViewController : public BaseViewController, public platform::UITextFieldDelegate,
+                                      public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // The code typed, until it is checked.
+  std::vector<UnsentThing> unsentThings() const override;
 
   void submitBtnTapped();
   void textFieldDidBeginEditing(platform::UITextField& field) override;

@@ -10,12 +10,13 @@
 #include "src/app/base_view_controller.h"
 #include "src/enrolment/patient_approval_view_model.h"
 #include "src/network/records/approval_data_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The wait for the study team's decision: waiting with Refresh, enrolled with Continue into the
 // consent, or not eligible with only the way back to the study list.
-class WaitingViewController : public BaseViewController {
+class WaitingViewController : public BaseViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -5,11 +5,12 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // Greets a participant whose chosen study may start screening, and leads into the screening.
-class WelcomeToStudyViewController : public platform::UIViewController {
+class WelcomeToStudyViewController : public platform::UIViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

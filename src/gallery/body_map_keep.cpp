@@ -9,6 +9,8 @@ void BodyMapKeep::begin(const std::string& area, const std::string& photo, bool 
   photo_ = photo;
   held_.clear();
   confirmation_.clear();
+  areaSent_ = {};
+  galleryCopySent_ = {};
 }
 
 KeepStep BodyMapKeep::next() const {
@@ -21,6 +23,25 @@ KeepStep BodyMapKeep::next() const {
 void BodyMapKeep::stored(KeptHalf half, const std::string& message) {
   held_.insert(half);
   if (half == KeptHalf::galleryCopy) confirmation_ = message;
+}
+
+void BodyMapKeep::leaving(KeptHalf half, const std::shared_ptr<SubmissionKey>& key) {
+  // A half is named by its area and its photograph's bytes, which its key already names.
+  (half == KeptHalf::area ? areaSent_ : galleryCopySent_).leaving(key, area_);
+}
+
+std::optional<BodyMapKeep::Unsent> BodyMapKeep::unsent() const {
+  if (photo_.empty()) return std::nullopt;
+  switch (next()) {
+    case KeepStep::sendArea:
+      return Unsent{KeptHalf::area, areaSent_.outcome(area_)};
+    case KeepStep::sendGalleryCopy:
+      return Unsent{KeptHalf::galleryCopy, galleryCopySent_.outcome(area_)};
+    case KeepStep::confirmKept:
+    case KeepStep::nothing:
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace app

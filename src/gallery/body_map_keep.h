@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "src/components/form_submission.h"
 #include "src/network/http_task.h"
 
 namespace app {
@@ -18,7 +21,8 @@ enum class KeepStep { sendArea, sendGalleryCopy, confirmKept, nothing };
 // and the gallery copy only once the server holds the area, so the gallery never shows a
 // photograph whose area the server lacks, and a refused area leaves no copy behind. The halves the
 // server is known to hold of the photograph kept last are remembered, so keeping the same
-// photograph of the same area again sends only what the server lacks.
+// photograph of the same area again sends only what the server lacks, and so is the half it may
+// lack, so that the participant is told that half by its name.
 class BodyMapKeep {
  public:
   // The bodies of the two halves: the area's record of `photo`, Base64 JPEG, and the gallery
@@ -37,6 +41,16 @@ class BodyMapKeep {
   KeepStep next() const;
   // The server holds `half`; `message` is its confirmation of the gallery copy.
   void stored(KeptHalf half, const std::string& message = {});
+  // `half` of the photograph being kept leaves under `key`.
+  void leaving(KeptHalf half, const std::shared_ptr<SubmissionKey>& key);
+
+  // The half the server may lack of a Keep not yet whole, and where it stands: the area's record
+  // (and with it the whole photograph) until the server acknowledged it, then the gallery copy.
+  struct Unsent {
+    KeptHalf half;
+    SendOutcome outcome;
+  };
+  std::optional<Unsent> unsent() const;
 
   const std::string& area() const { return area_; }
   const std::string& photo() const { return photo_; }
@@ -48,6 +62,8 @@ class BodyMapKeep {
   bool toGallery_ = false;
   std::set<KeptHalf> held_;
   std::string confirmation_;
+  WordsSent areaSent_;
+  WordsSent galleryCopySent_;
 };
 
 }  // namespace app

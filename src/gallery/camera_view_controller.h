@@ -9,12 +9,14 @@
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The start of the affected-area road: a greeting card with the participant's photograph and
 // name, and the button that opens the body map.
-class CameraViewController : public BaseViewController, public SideBarViewControllerDelegate {
+class CameraViewController : public BaseViewController, public SideBarViewControllerDelegate,
+                             public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

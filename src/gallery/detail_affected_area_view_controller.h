@@ -6,12 +6,13 @@
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // A detail card of an affected area: up to three body parts with their photographs and a date.
 // Nothing fills it yet; it can only be left.
-class DetailAffectedAreaViewController : public BaseViewController {
+class DetailAffectedAreaViewController : public BaseViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -10,13 +10,15 @@
 #include "src/components/stored_picture_request.h"
 #include "src/gallery/gallery_sections.h"
 #include "src/gallery/photo_details_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The photographs of one section of one study month, as a grid of tiles.
 class PhotoDetailsViewController : public platform::UIViewController,
                                    public platform::UICollectionViewDataSource,
-                                   public platform::UICollectionViewDelegate {
+                                   public platform::UICollectionViewDelegate,
+                                   public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

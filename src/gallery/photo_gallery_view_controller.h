@@ -9,12 +9,13 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/gallery/photo_gallery_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The photo gallery's entry: the study months that hold photographs, each with its status; a
 // month that is not pending opens its photo strips.
-class PhotoGalleryViewController : public BaseViewController {
+class PhotoGalleryViewController : public BaseViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

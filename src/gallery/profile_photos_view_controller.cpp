@@ -299,4 +299,9 @@ void ProfilePhotosViewController::notificationBtnAction() {
   pushScene(*this, "Main", "NotificationsViewController");
 }
 
+std::vector<UnsentThing> ProfilePhotosViewController::unsentThings() const {
+  if (auto held = PSViewModel.photographInDoubt()) return {*held};
+  return {};
+}
+
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "src/components/profile_photos_handover.h"
 #include "src/components/screening_photo_list.h"
 #include "src/base/photo_review_handover.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -29,10 +30,13 @@ class ProfilePhotosViewController : public BaseViewController,
                                     public CustomCameraDelegate,
                                     public platform::UIImagePickerControllerDelegate,
                                     public platform::UITableViewDataSource,
-                                    public platform::UITableViewDelegate {
+                                    public platform::UITableViewDelegate,
+                                    public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // A photograph sent that the back end may hold.
+  std::vector<UnsentThing> unsentThings() const override;
   void viewWillAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
 

@@ -172,10 +172,14 @@ void SelectAffectedAreaViewController::sendPhotoToChat(const std::shared_ptr<pla
 
 std::vector<UnsentThing> SelectAffectedAreaViewController::unsentThings() const {
   if (isOptionalMode()) return {};
-  const bool keeping = keep.next() == KeepStep::sendArea || keep.next() == KeepStep::sendGalleryCopy;
-  if (selBodyImg.empty() && !(keeping && !keep.photo().empty())) return {};
-  const std::string area = keep.area().empty() ? rules.photoDes : keep.area();
-  return {{"photograph of", bodyPartCaption(area), keptSent_.outcome(area)}};
+  // Once the server acknowledged the area, the photograph is kept for the study: only its gallery
+  // copy may be missing, and that is the half named.
+  if (const auto half = keep.unsent()) {
+    const char* what = half->half == KeptHalf::area ? "photograph of" : "gallery copy of the photograph of";
+    return {{what, bodyPartCaption(keep.area()), half->outcome}};
+  }
+  if (selBodyImg.empty()) return {};
+  return {{"photograph of", bodyPartCaption(rules.photoDes)}};
 }
 
 void SelectAffectedAreaViewController::keepPhotograph(bool toGallery, StatedRefusal refusal) {
@@ -201,7 +205,7 @@ void SelectAffectedAreaViewController::uploadAffectedImage(const std::string& pa
   // Each save names the photograph and the area it shows: the same photograph of the same area
   // sent again is a repeat; another area or another photograph is a record of its own.
   const auto key = photographKey("SaveAffectedImage", description, partImage);
-  keptSent_.leaving(key, description);
+  keep.leaving(KeptHalf::area, key);
   requestForScreen(
       sharedAs<SelectAffectedAreaViewController>(),
       WebApiType::SaveAffectedImage(BodyMapKeep::areaBody(description, partImage)),
@@ -219,7 +223,7 @@ void SelectAffectedAreaViewController::savePhotoToGallery() {
   const auto study = storedStudyId();
   if (!study) return;
   const auto key = photographKey("SaveAffectedImgToPhotoGallery", keep.area(), keep.photo());
-  keptSent_.leaving(key, keep.area());
+  keep.leaving(KeptHalf::galleryCopy, key);
   requestForScreen(
       sharedAs<SelectAffectedAreaViewController>(),
       WebApiType::SaveAffectedImgToPhotoGallery(keep.galleryCopyBody(*study)),

@@ -122,7 +122,6 @@ class SelectAffectedAreaViewController : public BaseViewController,
 
  private:
   bool isOptionalMode() const { return isOptPhotoScreen.value_or(false); }
-  WordsSent keptSent_;
   void styleSideSwitch();
   // Sets `selBodyImg` to the photograph's upload form; false, with an alert, when it has none.
   bool takeUploadForm(const platform::UIImage& photo);

@@ -14,6 +14,7 @@
 #include "platform/ui/view_controller.h"
 #include "src/components/stored_picture_request.h"
 #include "src/gallery/gallery_sections.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -29,7 +30,7 @@ struct MonthStrip {
 
 // One study month's photographs as six strips, one per section; a tap on a strip opens its
 // photographs in the details screen.
-class WeekWisePhotosViewController : public platform::UIViewController {
+class WeekWisePhotosViewController : public platform::UIViewController, public HoldsNoParticipantWords {
  public:
   static constexpr platform::CGFloat CUSTOM_VIEW_SEPARATER = 10;
 

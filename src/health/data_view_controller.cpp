@@ -1,8 +1,5 @@
 #include "src/health/data_view_controller.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"
@@ -19,26 +16,10 @@
 #include "src/network/records/bulk_health_model.h"
 #include "src/health/chart_screen_bar.h"
 #include "src/health/health_upload_request.h"
-#include "src/health/sent_health_days.h"
 
 namespace app {
 
 using platform::CGRect;
-
-namespace {
-
-// The alert title of a failed transfer, chosen by the words of its description.
-std::string transferFailureTitle(std::string description) {
-  std::transform(description.begin(), description.end(), description.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  if (description.find("the request timed") != std::string::npos) return "Network connection was lost";
-  if (description.find("network") != std::string::npos || description.find("internet") != std::string::npos) {
-    return "Please check network connection";
-  }
-  return "Request is taking longer than expected. Please try restarting the app or check your internet connection";
-}
-
-}  // namespace
 
 void DataViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
@@ -97,6 +78,8 @@ void DataViewController::didSelectRowAt(platform::UITableView&, platform::IndexP
     case 1: return pushScene(*this, "Main", "SleepMeasureViewController");
     case 2: return pushScene(*this, "Main", "EnvironmentalFactorsViewController");
     case 3:
+      // The sync first reads which days the back end holds: without a network it cannot start.
+      if (refuseWhenOffline(sharedAs<DataViewController>(), {})) return;
       dataTableView->setUserInteractionEnabled(false);
       zoredaZovUzerevovSerivce->delegate = sharedAs<DataViewController>();
       return zoredaZovUzerevovSerivce->syncHealthData(false);
@@ -135,14 +118,12 @@ void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>&
   }
   platform::Log::info("Uploading health data of " + std::to_string(records.size()) + " days");
   requestForScreen<DataViewController, BulkHealthModel>(
-      screen, httpStart(healthUploadRequest(records, submission->key())), &decodeHealthUploadReply,
-      [sent = SentHealthDays::ofUpload(records)](DataViewController& self, BulkHealthModel reply) {
+      screen, httpStart(healthUploadRequest(records, zoredaZovUzerevovSerivce->recordsZone(), submission->key())),
+      &decodeHealthUploadReply,
+      [](DataViewController& self, BulkHealthModel reply) {
         self.endUpload();
         const auto& data = reply.data;
-        if (data && data->isSuccess.value_or(false)) {
-          if (sent) sent->keep();
-          return showAlert("Success", "Data Saved Successfully", "Ok");
-        }
+        if (data && data->isSuccess.value_or(false)) return showAlert("Success", "Data Saved Successfully", "Ok");
         showAlert("Failed", data ? data->responseMessage.value_or("Something went wrong") : "Something went wrong",
                   "Ok");
       },

@@ -11,6 +11,7 @@
 #include "src/health/data_screen_header.h"
 #include "src/health/zoreda_zov_uzerevov_service.h"
 #include "src/network/idempotency_key.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -20,7 +21,8 @@ class DataViewController : public BaseViewController,
                            public platform::UITableViewDataSource,
                            public platform::UITableViewDelegate,
                            public HealthKitDataDelegate,
-                           public SideBarViewControllerDelegate {
+                           public SideBarViewControllerDelegate,
+                           public HoldsNoParticipantWords {
  public:
   static constexpr const char* healthSourcesURL = "App-prefs:HEALTH&path=SOURCES";
   // Told when "Sync Data" finds nothing to send.

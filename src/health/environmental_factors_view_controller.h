@@ -14,6 +14,7 @@
 #include "src/health/chart_screen_bar.h"
 #include "src/health/environment_forecast.h"
 #include "src/network/idempotency_key.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -22,7 +23,8 @@ namespace app {
 class EnvironmentalFactorsViewController : public platform::UIViewController,
                                            public platform::UITableViewDataSource,
                                            public platform::UITableViewDelegate,
-                                           public platform::CLLocationManagerDelegate {
+                                           public platform::CLLocationManagerDelegate,
+                                           public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

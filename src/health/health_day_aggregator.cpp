@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/foundation/date_formatter.h"
+#include "src/health/health_day_bounds.h"
 
 namespace app {
 
@@ -68,26 +68,14 @@ std::int64_t wholeMinutes(double seconds) {
 }  // namespace
 
 HealthDayAggregator::HealthDayAggregator(const Calendar& calendar, Date firstDay, Date lastDay) {
-  platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale("en_US_POSIX"));
-  formatter.setTimeZone(calendar.timeZone());
-  formatter.setDateFormat("yyyy-MM-dd");
   Date midnight = calendar.startOfDay(firstDay);
   const Date lastMidnight = calendar.startOfDay(lastDay);
-  auto eveningBefore = [&calendar](Date dayStart) {
-    auto components = calendar.dateComponents({Calendar::Component::year, Calendar::Component::month,
-                                               Calendar::Component::day},
-                                              calendar.adding(Calendar::Component::day, -1, dayStart).value_or(dayStart));
-    components.hour = 18;
-    return calendar.date(components).value_or(dayStart);
-  };
   for (;;) {
     midnights_.push_back(midnight);
-    sleepBoundaries_.push_back(eveningBefore(midnight));
-    const auto next = calendar.adding(Calendar::Component::day, 1, midnight);
-    if (midnight > lastMidnight || !next) break;
-    dayTexts_.push_back(formatter.string(midnight));
-    midnight = calendar.startOfDay(*next);
+    sleepBoundaries_.push_back(eveningBefore(calendar, midnight));
+    if (midnight > lastMidnight) break;
+    dayTexts_.push_back(healthDayText(calendar, midnight));
+    midnight = nextMidnight(calendar, midnight);
   }
   days_.resize(dayTexts_.size());
   inBedSeconds_.assign(dayTexts_.size(), 0);

@@ -1,9 +1,10 @@
 #include "src/health/health_sync_window.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "platform/foundation/date_formatter.h"
 #include "platform/foundation/time_zone.h"
+#include "src/health/health_day_bounds.h"
 
 namespace app {
 
@@ -16,40 +17,75 @@ Date daysAfter(const Calendar& calendar, Date day, int count) {
   return calendar.startOfDay(calendar.adding(Calendar::Component::day, count, day).value_or(day));
 }
 
-std::optional<Date> midnightOf(const std::string& dayText, const platform::TimeZone& zone) {
-  platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale("en_US_POSIX"));
-  formatter.setTimeZone(zone);
-  formatter.setDateFormat("yyyy-MM-dd");
-  return formatter.date(dayText);
+// A day kept without its zone was split somewhere between the zones furthest east and furthest
+// west, so its samples lie between their midnights.
+std::vector<platform::TimeZone> zonesThatMayHaveSplit(const HealthDayHeld& held) {
+  if (const auto zone = held.timezone ? platform::TimeZone::withIdentifier(*held.timezone) : std::nullopt) return {*zone};
+  return {*platform::TimeZone::withIdentifier("Etc/GMT-14"), *platform::TimeZone::withIdentifier("Etc/GMT+12")};
 }
 
-// The first day of a window that must also cover every day `sent` holds: in the zone sent in, the
-// window as it is; in another, also the day of the same name and the day the first day's midnight
-// falls on here (the sleep day that ends on it begins six hours before, so falls on the same day).
-Date reachingSentDays(const Calendar& calendar, Date first, const std::optional<SentHealthDays>& sent) {
-  if (!sent || sent->zone == calendar.timeZone().identifier()) return first;
-  const auto sameName = midnightOf(sent->firstDay, calendar.timeZone());
-  if (!sameName) return first;
-  first = std::min(first, *sameName);
-  const auto sentZone = platform::TimeZone::withIdentifier(sent->zone);
-  // A zone this phone no longer knows is at most a day and two hours from any other.
-  const auto sentMidnight = sentZone ? midnightOf(sent->firstDay, *sentZone) : std::nullopt;
-  return std::min(first, sentMidnight ? calendar.startOfDay(*sentMidnight) : daysAfter(calendar, *sameName, -2));
+// The midnight here of the sleep day that holds `moment`: a night runs from 18:00 to 18:00 and
+// carries the date on which it ends.
+Date sleepDayHolding(const Calendar& here, Date moment) {
+  const Date midnight = here.startOfDay(moment);
+  const Date next = nextMidnight(here, midnight);
+  return moment < eveningBefore(here, next) ? midnight : next;
+}
+
+// The midnights here of the first and the last day that `held`'s steps or sleep fall on, as the
+// zone that split it did, and of the day of its own name.
+struct Reach {
+  Date first;
+  Date last;
+  Date named;
+};
+
+// None when this zone splits the day alike, or when its date names no day.
+std::optional<Reach> reachOf(const Calendar& here, const HealthDayHeld& held) {
+  const auto named = healthDayMidnight(here, held.date);
+  if (!named) return std::nullopt;
+  const auto zones = zonesThatMayHaveSplit(held);
+  Reach reach{*named, *named, *named};
+  bool alike = held.timezone.has_value() && zones.size() == 1;
+  for (const auto& zone : zones) {
+    const Calendar there(zone, here.locale());
+    const auto midnight = healthDayMidnight(there, held.date);
+    if (!midnight) return std::nullopt;
+    const HealthDayBounds bounds = healthDayBounds(there, *midnight);
+    alike = alike && bounds == healthDayBounds(here, *named);
+    const Date lastStep = bounds.stepsEnd.addingTimeInterval(-1);
+    const Date lastSleep = bounds.sleepEnd.addingTimeInterval(-1);
+    reach.first = std::min({reach.first, here.startOfDay(bounds.stepsStart), sleepDayHolding(here, bounds.sleepStart)});
+    reach.last = std::max({reach.last, here.startOfDay(lastStep), sleepDayHolding(here, lastSleep)});
+  }
+  if (alike) return std::nullopt;
+  return reach;
+}
+
+HealthSyncWindow reaching(const Calendar& calendar, Date now, HealthSyncWindow window,
+                          const std::vector<HealthDayHeld>& held) {
+  const Date tomorrow = daysAfter(calendar, calendar.startOfDay(now), 1);
+  for (const auto& day : held) {
+    const auto reach = reachOf(calendar, day);
+    if (!reach) continue;
+    window.first = std::min(window.first, reach->first);
+    // After tomorrow no sample has come yet: the day of the held one's own name goes there, and
+    // takes its place.
+    window.last = std::max({window.last, reach->named, std::min(reach->last, tomorrow)});
+  }
+  return window;
 }
 
 }  // namespace
 
-HealthSyncWindow HealthSyncWindow::manual(const Calendar& calendar, Date now,
-                                          const std::optional<SentHealthDays>& sent) {
+HealthSyncWindow HealthSyncWindow::manual(const Calendar& calendar, Date now, const std::vector<HealthDayHeld>& held) {
   const Date today = calendar.startOfDay(now);
-  return {reachingSentDays(calendar, daysAfter(calendar, today, -caughtUpDays), sent), daysAfter(calendar, today, 1)};
+  return reaching(calendar, now, {daysAfter(calendar, today, -caughtUpDays), daysAfter(calendar, today, 1)}, held);
 }
 
-HealthSyncWindow HealthSyncWindow::daily(const Calendar& calendar, Date now,
-                                         const std::optional<SentHealthDays>& sent) {
+HealthSyncWindow HealthSyncWindow::daily(const Calendar& calendar, Date now, const std::vector<HealthDayHeld>& held) {
   const Date today = calendar.startOfDay(now);
-  return {reachingSentDays(calendar, daysAfter(calendar, today, -caughtUpDays), sent), daysAfter(calendar, today, -1)};
+  return reaching(calendar, now, {daysAfter(calendar, today, -caughtUpDays), daysAfter(calendar, today, -1)}, held);
 }
 
 }  // namespace app

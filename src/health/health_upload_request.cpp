@@ -1,5 +1,7 @@
 #include "src/health/health_upload_request.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -21,7 +23,7 @@ std::string wholeText(std::optional<double> value) {
 
 }  // namespace
 
-nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records) {
+nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records, const std::string& zone) {
   const std::string studyId = Stored::studySelected.valueOr("");
   const auto userId = Stored::userId.value();
   auto body = nlohmann::json::array();
@@ -34,6 +36,7 @@ nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records) 
         {"status", "InBed:Asleep"},
         {"time", std::to_string(record.time.value_or(0)) + ":" + std::to_string(record.asleepTime.value_or(0))},
         {"studyId", studyId},
+        {"timezone", zone},
     };
     if (record.date) day["date"] = *record.date;
     if (userId) day["userId"] = *userId;
@@ -42,14 +45,25 @@ nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records) 
   return body;
 }
 
-platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records, const std::string& idempotencyKey) {
+platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records, const std::string& zone,
+                                         const std::string& idempotencyKey) {
   platform::URLRequest request(AppConfig::shared().apiBaseURL + healthUploadPath, "POST");
   request.timeoutInterval = 60;
   request.headers.set("Content-Type", "application/json");
   request.headers.set("Authorization", "Bearer " + SessionStore::accessToken());
-  request.setJSONBody(healthUploadBody(records));
+  request.setJSONBody(healthUploadBody(records, zone));
   addIdempotencyKey(request.headers, idempotencyKey);
   return request;
+}
+
+std::string transferFailureTitle(std::string description) {
+  std::transform(description.begin(), description.end(), description.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (description.find("the request timed") != std::string::npos) return "Network connection was lost";
+  if (description.find("network") != std::string::npos || description.find("internet") != std::string::npos) {
+    return "Please check network connection";
+  }
+  return "Request is taking longer than expected. Please try restarting the app or check your internet connection";
 }
 
 bool healthUploadSucceeded(const ReplyBody& body) {

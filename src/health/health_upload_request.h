@@ -15,12 +15,17 @@ namespace app {
 // The path of the health-data upload under the back end's "/api/" prefix.
 inline constexpr const char* healthUploadPath = "appleHealth/saveAppleHeathAndSleepData";
 
-// One object per day, every member a text; reads "studySelected" and "userId" now.
-nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records);
+// One object per day, every member a text; reads "studySelected" and "userId" now. Each day names
+// in "timezone" the zone whose midnights split it (`zone`), which the back end keeps with it.
+nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records, const std::string& zone);
 
 // The POST of the body with the stored bearer token, built by hand beside the catalogue calls.
 // `idempotencyKey` names the upload for the back end until a reply confirms it.
-platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records, const std::string& idempotencyKey);
+platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records, const std::string& zone,
+                                         const std::string& idempotencyKey);
+
+// The alert title of a health request's failed transfer, chosen by the words of its description.
+std::string transferFailureTitle(std::string description);
 
 // The upload's reply for a screen: a body decodes as a BulkHealthModel, one that does not as a
 // model without data (the participant reads "Something went wrong"); without a body, the

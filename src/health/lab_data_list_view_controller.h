@@ -11,6 +11,7 @@
 #include "src/app/side_bar_view_controller.h"
 #include "src/health/lab_view_model.h"
 #include "src/health/data_screen_header.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -19,7 +20,8 @@ namespace app {
 class LabDataListViewController : public BaseViewController,
                                   public SideBarViewControllerDelegate,
                                   public platform::UITableViewDataSource,
-                                  public platform::UITableViewDelegate {
+                                  public platform::UITableViewDelegate,
+                                  public HoldsNoParticipantWords {
  public:
   static constexpr const char* noDataText = "No lab results found";
 

@@ -10,12 +10,13 @@
 #include "src/health/chart_screen_bar.h"
 #include "src/health/chart_series.h"
 #include "src/network/records/data_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The participant's stored daily activity as a line chart, one measure at a time, chosen with
 // a segmented control. The days are fetched once, when the screen loads.
-class PhysicalActivityViewController : public platform::UIViewController {
+class PhysicalActivityViewController : public platform::UIViewController, public HoldsNoParticipantWords {
  public:
   static constexpr const char* noDataTitle = "No data found";
   static constexpr const char* noDataMessage = "No data is found for Physical Activity in your account.";

@@ -7,11 +7,12 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // One lab result: its test date, and its document in the web page viewer.
-class ShowLabDataViewController : public BaseViewController {
+class ShowLabDataViewController : public BaseViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -10,12 +10,13 @@
 #include "platform/ui/view_controller.h"
 #include "src/health/chart_screen_bar.h"
 #include "src/network/records/sleep_data_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The participant's stored nights as a bar chart of minutes asleep and in bed, fetched once
 // when the screen loads.
-class SleepMeasureViewController : public platform::UIViewController {
+class SleepMeasureViewController : public platform::UIViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "platform/foundation/calendar.h"
-#include "platform/foundation/date_formatter.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/reachability.h"
-#include "src/base/session_store.h"
+#include "src/base/sign_in_return.h"
+#include "src/components/screen_request.h"
+#include "src/health/health_day_bounds.h"
 #include "src/health/health_sync_window.h"
 #include "src/health/health_upload_request.h"
+#include "src/network/data_view_model.h"
 #include "src/network/http_start.h"
 
 namespace app {
@@ -24,14 +26,6 @@ namespace {
 bool& syncRunning() {
   static bool running = false;
   return running;
-}
-
-platform::DateFormatter dayFormatter(const Calendar& calendar) {
-  platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale("en_US_POSIX"));
-  formatter.setTimeZone(calendar.timeZone());
-  formatter.setDateFormat("yyyy-MM-dd");
-  return formatter;
 }
 
 }  // namespace
@@ -78,16 +72,47 @@ void ZoredaZovUzerevovService::syncHealthData(bool daily) {
     Log::info("A health-data sync is running already");
     return tellParticipant(busyText);
   }
-  const Calendar calendar = Calendar::current();
-  const auto userId = Stored::userId.value();
-  const auto sent = userId ? SentHealthDays::kept(*userId) : std::nullopt;
-  const HealthSyncWindow window = daily ? HealthSyncWindow::daily(calendar, Date::now(), sent)
-                                        : HealthSyncWindow::manual(calendar, Date::now(), sent);
-  days_.emplace(calendar, window.first, window.last);
   healthDataArr.clear();
   syncRunning() = true;
   chainRunning_ = true;
-  const auto chain = ++chain_;
+  ++chain_;
+  readHeldDays();
+}
+
+void ZoredaZovUzerevovService::readHeldDays() {
+  const auto chain = chain_;
+  routerStart(WebApiType::GetHealthDaysHeld(), RouterSend::data)(
+      [self = shared_from_this(), chain, session = signedInSession()](ReplyBody body, ReplyResponse response,
+                                                                      ReplyFailure failure) {
+        const bool transport = failure && failure->kind() == RequestError::Kind::transport;
+        DataViewModel::decodeHealthDaysHeld(
+            body, response, failure,
+            [self, chain, session, transport](std::optional<HealthDaysHeldModel> held,
+                                              std::optional<FailureModel> refusal, std::optional<std::string> text) {
+              self->onMain(chain, [held = std::move(held), refusal = std::move(refusal), text = std::move(text),
+                                   session, transport](ZoredaZovUzerevovService& service) {
+                if (held) return service.readStore(held->data);
+                const std::string logLine = "The days the back end holds could not be read";
+                // The participant who asked is led to sign in again, as from any screen.
+                if (refusal && refusal->error.code == sessionEndedStatus && session && !service.dailySync) {
+                  Log::warning(logLine);
+                  service.endChain();
+                  return endSessionAsTold(*session, refusal->error.message);
+                }
+                if (refusal) return service.fail(logLine, refusal->error.message);
+                service.fail(logLine, text && transport ? transferFailureTitle(*text) : heldDaysUnreadText);
+              });
+            });
+      });
+}
+
+void ZoredaZovUzerevovService::readStore(const std::vector<HealthDayHeld>& held) {
+  const Calendar calendar = Calendar::current();
+  const HealthSyncWindow window = dailySync ? HealthSyncWindow::daily(calendar, Date::now(), held)
+                                            : HealthSyncWindow::manual(calendar, Date::now(), held);
+  recordsZone_ = calendar.timeZone().identifier();
+  days_.emplace(calendar, window.first, window.last);
+  const auto chain = chain_;
   platform::RunLoop::main().postAfter(queryTimeLimit, [self = shared_from_this(), chain] {
     if (self->chainRunning_ && self->chain_ == chain && self->days_) {
       self->fail("The health store did not answer in time", readFailedText);
@@ -148,7 +173,7 @@ void ZoredaZovUzerevovService::queryActivitySummaries() {
   const auto& texts = days_->dayTexts();
   const auto dayOf = [&](const std::string& text) {
     return calendar.dateComponents({Calendar::Component::year, Calendar::Component::month, Calendar::Component::day},
-                                   dayFormatter(calendar).date(text).value_or(Date::now()));
+                                   healthDayMidnight(calendar, text).value_or(Date::now()));
   };
   healthStore.executeActivitySummaryQuery(
       dayOf(texts.front()), dayOf(texts.back()),
@@ -176,16 +201,16 @@ void ZoredaZovUzerevovService::finishReading() {
   if (auto receiver = delegate.lock()) receiver->didReceiveHealthData(healthDataArr);
 }
 
-void ZoredaZovUzerevovService::fail(const std::string& logLine, const char* participantText) {
+void ZoredaZovUzerevovService::fail(const std::string& logLine, const std::string& participantText) {
   Log::warning(logLine);
   endChain();
   tellParticipant(participantText);
 }
 
-void ZoredaZovUzerevovService::tellParticipant(const char* participantText) {
+void ZoredaZovUzerevovService::tellParticipant(const std::string& participantText) {
   if (dailySync) return;
   // Told on a later turn, as a sync's outcome always comes after the tap that started it.
-  platform::RunLoop::main().post([weak = delegate, text = std::string(participantText)] {
+  platform::RunLoop::main().post([weak = delegate, text = participantText] {
     if (auto receiver = weak.lock()) receiver->healthSyncDidFail(text);
   });
 }
@@ -210,13 +235,13 @@ void ZoredaZovUzerevovService::uploadHealthData() {
   // The day list is dropped when the chain ends.
   days_.reset();
   Log::info("Uploading health data of " + std::to_string(healthDataArr.size()) + " days");
-  httpStart(healthUploadRequest(healthDataArr, upload_.key()))(
-      [self = shared_from_this(), sent = SentHealthDays::ofUpload(healthDataArr)](
-          ReplyBody body, ReplyResponse response, ReplyFailure) { self->handleUploadReply(body, response, sent); });
+  httpStart(healthUploadRequest(healthDataArr, recordsZone_, upload_.key()))(
+      [self = shared_from_this()](ReplyBody body, ReplyResponse response, ReplyFailure) {
+        self->handleUploadReply(body, response);
+      });
 }
 
-void ZoredaZovUzerevovService::handleUploadReply(const ReplyBody& body, const ReplyResponse& response,
-                                                 const std::optional<SentHealthDays>& sent) {
+void ZoredaZovUzerevovService::handleUploadReply(const ReplyBody& body, const ReplyResponse& response) {
   isAPICalledHK = false;
   const int status = response ? response->statusCode : 0;
   const bool confirmed = status >= 200 && status < 300 && healthUploadSucceeded(body);
@@ -224,7 +249,6 @@ void ZoredaZovUzerevovService::handleUploadReply(const ReplyBody& body, const Re
   if (confirmed) upload_.succeeded();
   // Refused as too late, the next sync is a new upload under a new key rather than the same refusal.
   upload_.refused(status);
-  if (confirmed && sent) sent->keep();
   endChain();
 }
 

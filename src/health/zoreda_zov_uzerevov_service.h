@@ -11,7 +11,7 @@
 #include "src/base/health_data_sync.h"
 #include "src/health/health_day_aggregator.h"
 #include "src/health/health_kit_data_model.h"
-#include "src/health/sent_health_days.h"
+#include "src/network/records/health_days_held_model.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/idempotency_key.h"
 
@@ -26,11 +26,12 @@ class HealthKitDataDelegate {
   virtual void healthSyncDidFail(const std::string& message) = 0;
 };
 
-// Reads sleep, steps and activity summaries from the health store and sums them per local day
-// over a `HealthSyncWindow`. The daily sync uploads the thirty days before today (never today);
-// the manual sync hands the same days, today and tomorrow (a night begun this evening) to the
-// delegate. After a zone change either reaches back to the first day this phone sent. Every day
-// of a window goes, one without samples as zero.
+// Reads which days the back end holds and in which zone, then sleep, steps and activity summaries
+// from the health store, and sums them per local day over a `HealthSyncWindow`. The daily sync
+// uploads the thirty days before today (not today); the manual sync hands the same days, today
+// and tomorrow (a night begun this evening) to the delegate. Either reaches back to every day the
+// back end holds that this zone splits otherwise, whichever phone sent it. Every day of a window
+// goes, one without samples as zero.
 // Only one sync runs at a time in the app. A running sync keeps the service alive through its
 // pending work, so a starter may let go of it at once.
 class ZoredaZovUzerevovService final : public HealthDataSync,
@@ -41,6 +42,8 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
   static constexpr const char* notAvailableText = "Health data is not available on this device.";
   static constexpr const char* readFailedText = "Your health data could not be read. Please try again.";
   static constexpr const char* busyText = "Your health data is being synced already. Please try again shortly.";
+  // A reply to the read of the days held that tells nothing.
+  static constexpr const char* heldDaysUnreadText = "Your synced days could not be read. Please try again.";
 
   ZoredaZovUzerevovService();
 
@@ -59,23 +62,27 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
 
   // Whether a sync of any service is running now.
   static bool isSyncRunning();
+  // The time zone whose days `healthDataArr` holds, as the upload names it.
+  const std::string& recordsZone() const { return recordsZone_; }
 
  private:
   // Names the upload being sent until a reply confirms it.
   SubmissionKey upload_;
+  void readHeldDays();
+  // Reads the store over the window the days held call for.
+  void readStore(const std::vector<HealthDayHeld>& held);
   void querySleep();
   void queryStepUnits();
   void querySteps(const std::string& unit);
   void queryActivitySummaries();
   void finishReading();
   // Ends the running chain: tells the delegate of a manual sync, logs for a daily one.
-  void fail(const std::string& logLine, const char* participantText);
+  void fail(const std::string& logLine, const std::string& participantText);
   // Tells the delegate of a manual sync, on a later turn of the main queue.
-  void tellParticipant(const char* participantText);
+  void tellParticipant(const std::string& participantText);
   void endChain();
   void uploadHealthData();
-  void handleUploadReply(const ReplyBody& body, const ReplyResponse& response,
-                         const std::optional<SentHealthDays>& sent);
+  void handleUploadReply(const ReplyBody& body, const ReplyResponse& response);
   // Runs `work` with the service on the main queue, unless the chain has ended meanwhile.
   template <class Work>
   void onMain(std::uint64_t chain, Work work);
@@ -83,6 +90,7 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
   std::optional<platform::HKHealthStore> reporter;
   platform::HKHealthStore healthStore;
   std::optional<HealthDayAggregator> days_;
+  std::string recordsZone_;
   std::uint64_t chain_ = 0;
   bool chainRunning_ = false;
 };

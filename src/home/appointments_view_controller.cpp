@@ -57,6 +57,7 @@ void AppointmentsViewController::viewDidLoad() {
   tableView->setDelegate(std::static_pointer_cast<platform::UITableViewDelegate>(self));
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
   setUpView();
+  openedForm_ = shownForm();
   setUpMemberList();
   fetchStudyTeam();
 }
@@ -66,12 +67,16 @@ std::string AppointmentsViewController::formWords() const {
          memberNameField->text().value_or("");
 }
 
+std::string AppointmentsViewController::shownForm() const {
+  std::string shown = formWords();
+  for (const auto& label : {appointDateLbl, startTimeLbl, endTimeLbl}) shown += "\n" + label->text().value_or("");
+  return shown + "\n" + std::to_string(freqSegmentControl->selectedSegmentIndex()) + "\n" +
+         (isTermsChecked ? "twelve hours" : "");
+}
+
 std::vector<UnsentThing> AppointmentsViewController::unsentThings() const {
-  const std::string title = titleTextField->text().value_or("");
-  const std::string note = noteTextField->text().value_or("");
-  const bool typed = isNewAppointment ? !title.empty() || !note.empty() : title != titleData || note != descriptionStr;
-  if (!typed) return {};
-  return {{"appointment", title, submission.outcome(formWords())}};
+  if (!isViewLoaded() || shownForm() == openedForm_) return {};
+  return {{"appointment", titleTextField->text(), submission.outcome(formWords())}};
 }
 
 void AppointmentsViewController::viewWillAppear(bool animated) {
@@ -105,19 +110,19 @@ void AppointmentsViewController::setUpView() {
     } else {
       selectFrequencySegment();
     }
-    const std::string startTime = splitAppointmentDate(startDateA);
+    // The moments the day list shows, in this phone's zone, wherever the appointment was made.
+    times_ = AppointmentTimes(startDate, endDate, startDateA, endDateA);
+    const std::string startTime = splitAppointmentDate(times_.start());
     appointDateLbl->setText(dateData);
     startTimeLbl->setText(startTime);
-    const std::string endTime = splitAppointmentDate(endDateA);
+    const std::string endTime = splitAppointmentDate(times_.end());
     memberNameField->setText(memberEmail);
     // Each time on its own day: an appointment that ends after midnight stays after its start.
-    const auto start = readAppointmentDate(startDateA);
-    const auto end = readAppointmentDate(endDateA);
-    if (start && end) window_ = AppointmentWindow(*start, *end);
+    window_ = times_.window();
     showEndTime(endTime);
-    const std::string day = start ? appointmentDayText(*start) : dateData;
-    startDate = combineDateAndTime(day, startTime);
-    endDate = window_.endDate(day, endTime);
+    const std::string day = times_.start() ? appointmentDayText(*times_.start()) : dateData;
+    startDate = times_.startDate(day, startTime);
+    endDate = times_.endDate(day, endTime, window_);
     styleCreateButton(*createEvent, existingStartDate >= platform::Date::now());
   }
   tableView->setHidden(true);
@@ -147,8 +152,7 @@ void AppointmentsViewController::selectFrequencySegment() {
   if (auto segment = segmentForFrequency(frequencyStr)) freqSegmentControl->setSelectedSegmentIndex(*segment);
 }
 
-std::string AppointmentsViewController::splitAppointmentDate(const std::string& text) {
-  const auto moment = readAppointmentDate(text);
+std::string AppointmentsViewController::splitAppointmentDate(const std::optional<platform::Date>& moment) {
   if (!moment) return "";
   existingStartDate = *moment;
   dateData = appointmentDayText(*moment);
@@ -258,8 +262,8 @@ void AppointmentsViewController::applyTwelveHourWindow() {
 
 void AppointmentsViewController::refreshStartAndEndDates() {
   const std::string day = appointDateLbl->text().value_or("");
-  startDate = combineDateAndTime(day, startTimeLbl->text().value_or(""));
-  endDate = isTermsChecked ? twelveHoursAfter(startDate) : window_.endDate(day, endTimeText_);
+  startDate = times_.startDate(day, startTimeLbl->text().value_or(""));
+  endDate = isTermsChecked ? twelveHoursAfter(startDate) : times_.endDate(day, endTimeText_, window_);
 }
 
 void AppointmentsViewController::showEndTime(std::string timeText) {
@@ -332,6 +336,8 @@ void AppointmentsViewController::showSaveOutcome(const ForgotPassDataModel& repl
 }
 
 void AppointmentsViewController::showSuccessAlert() {
+  // The back end holds the form as it is now.
+  openedForm_ = shownForm();
   std::weak_ptr<AppointmentsViewController> weak = sharedAs<AppointmentsViewController>();
   showAlertWithAction("Appointment made successfully", "", "OK", [weak] {
     isFromSideMenu = false;

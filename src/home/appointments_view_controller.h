@@ -17,6 +17,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/components/form_submission.h"
 #include "src/home/appointment_form.h"
+#include "src/home/appointment_times.h"
 #include "src/home/appointments_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
 
@@ -53,7 +54,8 @@ class AppointmentsViewController : public BaseViewController,
 
   void setUpView();
   void selectFrequencySegment();
-  std::string splitAppointmentDate(const std::string& text);
+  // The moment's time text, "hh:mm a"; its day becomes `dateData` and the moment the last one read.
+  std::string splitAppointmentDate(const std::optional<platform::Date>& moment);
   void setUpMemberList();
   void frequencyChanged(platform::UISegmentedControl& control);
   void fetchStudyTeam();
@@ -98,10 +100,13 @@ class AppointmentsViewController : public BaseViewController,
   std::string memberEmail;
   std::string appointmentID;
   std::string dateData;
+  // Handed over as the day list's texts, with their offset; then what the form sends.
   std::string startDate;
   std::string endDate;
+  // The same times handed over without their offset.
   std::string startDateA;
   std::string endDateA;
+  // The end, else the start, handed over; before now, the appointment cannot be sent again.
   platform::Date existingStartDate = platform::Date::now();
   // The appointment made or updated here, until the form is closed.
   FormSubmission submission;
@@ -111,15 +116,22 @@ class AppointmentsViewController : public BaseViewController,
  private:
   // Everything the form holds, as its Create sends it.
   std::string formWords() const;
+  // Everything the form shows the participant chose: the words, the member, the day, both times,
+  // how often and the twelve-hour box.
+  std::string shownForm() const;
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);
   void showSaveOutcome(const ForgotPassDataModel& reply);
   // Shows the end time, with the end's day when it lies after the start's.
   void showEndTime(std::string timeText);
   platform::NotificationCenter::Token keyboardObserver_;
+  // The start and end handed over, as the moments they are.
+  AppointmentTimes times_;
   // How many days after the start's the end lies.
   AppointmentWindow window_;
   // The end time as picked, "hh:mm a"; the label may show its day as well.
   std::string endTimeText_;
+  // The form as it opened: new and empty, or the appointment as the back end holds it.
+  std::string openedForm_;
 };
 
 }  // namespace app

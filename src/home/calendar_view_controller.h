@@ -16,6 +16,7 @@
 #include "src/app/side_bar_view_controller.h"
 #include "src/home/calendar_rows.h"
 #include "src/home/calendar_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -23,7 +24,8 @@ namespace app {
 class CalendarViewController : public BaseViewController,
                                public SideBarViewControllerDelegate,
                                public platform::UICollectionViewDataSource,
-                               public platform::UICollectionViewDelegateFlowLayout {
+                               public platform::UICollectionViewDelegateFlowLayout,
+                               public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

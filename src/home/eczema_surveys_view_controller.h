@@ -14,12 +14,14 @@
 #include "src/app/side_bar_view_controller.h"
 #include "src/home/eczema_survey_view_model.h"
 #include "src/home/survey_rows.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The participant's current and coming surveys under the month each starts in; a current survey
 // opens its questionnaire.
-class EczemaSurveysViewController : public BaseViewController, public SideBarViewControllerDelegate {
+class EczemaSurveysViewController : public BaseViewController, public SideBarViewControllerDelegate,
+                                    public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -1,7 +1,6 @@
 #include "src/home/home_scenes.h"
 
 #include "platform/ui/nib.h"
-#include "platform/ui/storyboard.h"
 #include "src/base/study_task_opener.h"
 #include "src/home/appointments_view_controller.h"
 #include "src/home/calendar_view_controller.h"
@@ -12,6 +11,7 @@
 #include "src/home/task_routing.h"
 #include "src/home/task_rules.h"
 #include "src/components/tasks_table_view_cell.h"
+#include "src/base/screen_registration.h"
 
 namespace app {
 
@@ -27,16 +27,11 @@ void registerCellNib(const char* name) {
 }  // namespace
 
 void registerHomeScenes() {
-  platform::UIStoryboard::registerScene("Main", "HomeViewController",
-                                        [] { return std::make_shared<HomeViewController>(); });
-  platform::UIStoryboard::registerScene("Calendar", "CalendarViewController",
-                                        [] { return std::make_shared<CalendarViewController>(); });
-  platform::UIStoryboard::registerScene("Calendar", "AppointmentsViewController",
-                                        [] { return std::make_shared<AppointmentsViewController>(); });
-  platform::UIStoryboard::registerScene("Main", "EczemaSurveysViewController",
-                                        [] { return std::make_shared<EczemaSurveysViewController>(); });
-  platform::UIStoryboard::registerScene("Main", "FlaresHomeViewController",
-                                        [] { return std::make_shared<FlaresHomeViewController>(); });
+  registerScreen<HomeViewController>("Main", "HomeViewController");
+  registerScreen<CalendarViewController>("Calendar", "CalendarViewController");
+  registerScreen<AppointmentsViewController>("Calendar", "AppointmentsViewController");
+  registerScreen<EczemaSurveysViewController>("Main", "EczemaSurveysViewController");
+  registerScreen<FlaresHomeViewController>("Main", "FlaresHomeViewController");
   // Other subsystems' screens (the notification list) open a pending task as the Pending list does.
   setStudyTaskOpener(
       [](platform::UIViewController& screen, const std::string& idText, const std::string& taskName) {

@@ -20,6 +20,7 @@
 #include "src/home/home_view_model.h"
 #include "src/home/task_rows.h"
 #include "src/app/participant_header.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -28,7 +29,8 @@ struct RequestFailure;
 // The home tab: the participant's header and study progress, the Pending, Completed and Flare
 // segments of the task table, and, after each task-list reply, the medical-history and
 // health-data questions.
-class HomeViewController : public BaseViewController, public SideBarViewControllerDelegate {
+class HomeViewController : public BaseViewController, public SideBarViewControllerDelegate,
+                           public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -169,6 +169,14 @@ void AddMedicineViewController::saveMedicine(const std::map<std::string, std::st
   savedRecord = record;
 }
 
+std::vector<UnsentThing> AddMedicineViewController::unsentThings() const {
+  const bool entered =
+      !medicineStartDate.empty() ||
+      holdsTypedText({medicineField, dosageField, programField, affectedAreaField, descTextField});
+  if (!entered) return {};
+  return {{"medicine", medicineField->text()}};
+}
+
 void AddMedicineViewController::backBtnAction() {
   if (auto navigation = navigationController()) navigation->popViewController(true);
 }

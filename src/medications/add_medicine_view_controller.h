@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/layout_constraint.h"
 #include "platform/foundation/notification_center.h"
@@ -14,12 +15,13 @@
 #include "platform/ui/text/text_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/medications/medicine_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // A form for a medicine the participant takes: name, dosage, course, date, area and issues. It
 // checks that every entry is filled and builds the record; it sends nothing.
-class AddMedicineViewController : public BaseViewController {
+class AddMedicineViewController : public BaseViewController, public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -35,6 +37,8 @@ class AddMedicineViewController : public BaseViewController {
   void saveMedicine(const std::map<std::string, std::string>& record);
   void backBtnAction();
   void notificationBtnAction();
+  // Whatever is entered: nothing here reaches the back end.
+  std::vector<UnsentThing> unsentThings() const override;
 
   std::shared_ptr<platform::UIView> bgView;
   std::shared_ptr<platform::UILabel> titleLbl;

@@ -10,6 +10,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/network/records/study_drug_log_listing_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -17,7 +18,8 @@ namespace app {
 // dose entry, which records the dose or shows the recorded one.
 class DrugLogListingViewController : public BaseViewController,
                                      public platform::UITableViewDataSource,
-                                     public platform::UITableViewDelegate {
+                                     public platform::UITableViewDelegate,
+                                     public HoldsNoParticipantWords {
  public:
 
   void loadView() override;

@@ -12,12 +12,13 @@
 #include "src/app/base_view_controller.h"
 #include "src/medications/med_taken_table_source.h"
 #include "src/medications/med_taken_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The participant's medications in two segments, current and archived; a current one opens its
 // detail, and the add button starts the medication questionnaire for a chosen kind.
-class MedTakenViewController : public BaseViewController {
+class MedTakenViewController : public BaseViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

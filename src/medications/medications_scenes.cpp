@@ -1,6 +1,5 @@
 #include "src/medications/medications_scenes.h"
 
-#include "platform/ui/storyboard.h"
 #include "src/medications/add_medicine_view_controller.h"
 #include "src/medications/drug_log_listing_view_controller.h"
 #include "src/medications/med_taken_view_controller.h"
@@ -10,27 +9,19 @@
 #include "src/medications/search_med_view_controller.h"
 #include "src/components/search_table_view_cell.h"
 #include "src/medications/show_medication_view_controller.h"
+#include "src/base/screen_registration.h"
 
 namespace app {
 
-namespace {
-
-template <class Screen>
-void registerMedicationsScene(const char* identifier) {
-  platform::UIStoryboard::registerScene("Medications", identifier, [] { return std::make_shared<Screen>(); });
-}
-
-}  // namespace
-
 void registerMedicationsScenes() {
-  registerMedicationsScene<MedTakenViewController>("MedTakenViewController");
-  registerMedicationsScene<ShowMedicationViewController>("ShowMedicationViewController");
-  registerMedicationsScene<DrugLogListingViewController>("DrugLogListingViewController");
-  registerMedicationsScene<SaveDrugLogViewController>("SaveDrugLogViewController");
-  registerMedicationsScene<SearchMedViewController>("SearchMedViewController");
-  registerMedicationsScene<AddMedicineViewController>("AddMedicineViewController");
-  registerMedicationsScene<MedicineListViewController>("MedicineListViewController");
-  registerMedicationsScene<MedicationsViewController>("MedicationsViewController");
+  registerScreen<MedTakenViewController>("Medications", "MedTakenViewController");
+  registerScreen<ShowMedicationViewController>("Medications", "ShowMedicationViewController");
+  registerScreen<DrugLogListingViewController>("Medications", "DrugLogListingViewController");
+  registerScreen<SaveDrugLogViewController>("Medications", "SaveDrugLogViewController");
+  registerScreen<SearchMedViewController>("Medications", "SearchMedViewController");
+  registerScreen<AddMedicineViewController>("Medications", "AddMedicineViewController");
+  registerScreen<MedicineListViewController>("Medications", "MedicineListViewController");
+  registerScreen<MedicationsViewController>("Medications", "MedicationsViewController");
   registerSearchTableViewCellNib();
 }
 

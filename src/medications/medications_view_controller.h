@@ -11,12 +11,14 @@
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/medications/medicine_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // A medications header screen with the side menu and an add button that opens the medicine
 // picker; what is picked there is not kept.
-class MedicationsViewController : public BaseViewController, public SideBarViewControllerDelegate {
+class MedicationsViewController : public BaseViewController, public SideBarViewControllerDelegate,
+                                  public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -7,11 +7,12 @@
 #include "platform/ui/view_controller.h"
 #include "src/medications/med_taken_table_source.h"
 #include "src/medications/med_taken_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The medicines the participant currently takes, read-only, over the medication questionnaire.
-class MedicineListViewController : public platform::UIViewController {
+class MedicineListViewController : public platform::UIViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -45,6 +45,8 @@ void SearchMedViewController::loadView() {
   searchTextfield->setFont(screenFont("Roboto-Regular", 17));
   searchTextfield->clearButtonMode = platform::UITextFieldViewMode::whileEditing;
   searchTextfield->setAccessibilityIdentifier("searchTextfield");
+  // It finds a medicine in the catalogue; what is typed is no one's answer.
+  searchTextfield->traits.returnKeyType = platform::UIReturnKeyType::search;
   imgSearchCross = std::make_shared<platform::UIImageView>(CGRect{300, 10, 24, 24});
   btnSearchCross = makeButton(CGRect{296, 4, 40, 36}, "X", "btnSearchCross");
   btnSearchCross->setTitleColor(appNavy(), platform::UIControlStateNormal);

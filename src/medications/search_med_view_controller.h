@@ -12,6 +12,7 @@
 #include "src/components/medicine_filter.h"
 #include "src/medications/search_med_view_model.h"
 #include "src/base/medicine_picker.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -20,7 +21,8 @@ class SearchMedViewController : public BaseViewController,
                                 public MedicinePicker,
                                 public platform::UITableViewDataSource,
                                 public platform::UITableViewDelegate,
-                                public platform::UITextFieldDelegate {
+                                public platform::UITextFieldDelegate,
+                                public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -46,10 +46,12 @@ void ChatViewController::sendAction() {
 void ChatViewController::sendMessage(const std::string& imgPath) {
   mChatSendButton->setEnabled(false);
   const std::string text = chatTextView->text();
+  sending_ = text;
   std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
   ChatMessageStore::addMessage(imgPath, text, [weak, text](ChatMessageStore::AddOutcome outcome) {
     auto self = weak.lock();
     if (!self) return;
+    self->sending_.reset();
     self->mChatSendButton->setEnabled(true);
     setTabBarItemsEnabled(*self, true);
     hideLoader(self->view());
@@ -58,6 +60,13 @@ void ChatViewController::sendMessage(const std::string& imgPath) {
     self->clearSentText(text);
     self->view()->endEditing(true);
   });
+}
+
+std::vector<UnsentThing> ChatViewController::unsentThings() const {
+  if (!isViewLoaded()) return {};
+  const std::string text = chatTextView->text();
+  if (!holdsText(text)) return {};
+  return {{"message", text, sending_ == text ? SendOutcome::maybeSaved : SendOutcome::notSaved}};
 }
 
 void ChatViewController::clearSentText(const std::string& sent) {

@@ -22,6 +22,7 @@
 #include "src/base/custom_camera_delegate.h"
 #include "src/messages/chat_cells.h"
 #include "src/messages/chat_timeline.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -36,7 +37,8 @@ class ChatViewController : public BaseViewController,
                            public platform::GrowingTextViewDelegate,
                            public platform::UIGestureRecognizerDelegate,
                            public CustomCameraDelegate,
-                           public SideBarViewControllerDelegate {
+                           public SideBarViewControllerDelegate,
+                           public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -98,6 +100,8 @@ class ChatViewController : public BaseViewController,
                           const std::vector<std::string>& urls) override;
   void documentPickerWasCancelled(platform::UIDocumentPickerViewController& picker) override;
   void didSelectSideMenuItem(const std::optional<std::string>& row) override;
+  // The message typed and not yet stored.
+  std::vector<UnsentThing> unsentThings() const override;
 
   std::shared_ptr<platform::UITableView> mChatTableView;
   std::shared_ptr<platform::UIImageView> userImageView;
@@ -136,6 +140,8 @@ class ChatViewController : public BaseViewController,
   std::shared_ptr<ChatMessageCell> otherSizingCell_;
   // Between appearing and disappearing: a sign-in that ends later starts a listener only then.
   bool isShown_ = false;
+  // The text of a message on its way to the store, until the store answers.
+  std::optional<std::string> sending_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
 #include "src/messages/notification_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -18,7 +19,8 @@ namespace app {
 // notification opens the participant's pending task.
 class NotificationsViewController : public BaseViewController,
                                     public platform::UITableViewDataSource,
-                                    public platform::UITableViewDelegate {
+                                    public platform::UITableViewDelegate,
+                                    public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

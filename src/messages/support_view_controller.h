@@ -11,6 +11,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
 #include "src/messages/support_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -19,7 +20,8 @@ namespace app {
 class SupportViewController : public BaseViewController,
                               public SideBarViewControllerDelegate,
                               public platform::UITableViewDataSource,
-                              public platform::UITableViewDelegate {
+                              public platform::UITableViewDelegate,
+                              public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -34,6 +34,7 @@ struct StudyDescriptionDataModel;
 // src/health/
 struct DataModel;
 struct EnvironmentFactorData;
+struct HealthDaysHeldModel;
 struct LabDataModel;
 struct SleepDataModel;
 // src/home/
@@ -213,6 +214,8 @@ class DataViewModel {
                                     const ModelCallback<DataModel>& callback);
   static void decodeSleepInfo(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                               const ErrorDictionaryCallback<SleepDataModel>& callback);
+  static void decodeHealthDaysHeld(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                   const ModelCallback<HealthDaysHeldModel>& callback);
   static void decodeEnvironmentFactors(const ReplyBody& body, const ReplyResponse& response,
                                        const ReplyFailure& failure,
                                        const ModelCallback<EnvironmentFactorData>& callback);

@@ -1,4 +1,4 @@
-// The decoding entry points of the sign-in, enrolment, home, survey, diary and account calls.
+// The decoding entry points of the sign-in, enrolment, home, survey, diary, health-day and account calls.
 #include "src/network/records/notification_time_data_model.h"
 #include "src/network/records/screening_data_model.h"
 #include "src/network/records/settings_data_model.h"
@@ -14,6 +14,7 @@
 #include "src/network/records/study_team_list_data_model.h"
 #include "src/network/records/task_list_data_model.h"
 #include "src/network/records/notifications_data_model.h"
+#include "src/network/records/health_days_held_model.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/network/records/success_model.h"
@@ -183,6 +184,11 @@ void DataViewModel::decodeVoiceNoteList(const ReplyBody& body, const ReplyFailur
                                         const ModelCallback<MyDiaryDataModel>& callback, std::string_view label) {
   const Settings settings{.label = label, .echo = Settings::Echo::reply, .dataTest = Settings::DataTest::array};
   decodeReply(settings, body, failure, callback);
+}
+
+void DataViewModel::decodeHealthDaysHeld(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+                                         const ModelCallback<HealthDaysHeldModel>& callback) {
+  decodeListReply(body, failure, callback);
 }
 
 void DataViewModel::decodeTextNotes(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,

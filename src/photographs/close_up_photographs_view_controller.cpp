@@ -102,6 +102,15 @@ void CloseUpPhotographsViewController::showAnswer() {
   noImg->setImage(platform::UIImage::named(answer == false ? "selectedradio" : "radio"));
 }
 
+std::vector<UnsentThing> CloseUpPhotographsViewController::unsentThings() const {
+  const auto question = rules_.question();
+  if (!question || !rules_.isProceed() || rules_.currentQues() == recordedQuestion_) return {};
+  if (*rules_.isProceed() && !lastShot_.empty() && sent_.outcome(lastShot_) == SendOutcome::maybeSaved) {
+    return {{"photograph for", question->text, SendOutcome::maybeSaved}};
+  }
+  return {{"answer to", question->text}};
+}
+
 void CloseUpPhotographsViewController::yesBtnAction() {
   rules_.tapYes();
   showAnswer();
@@ -120,6 +129,7 @@ void CloseUpPhotographsViewController::nextBtnAction() {
     return;
   }
   const bool leftSide = rules_.currentQues() == 2;
+  recordedQuestion_ = rules_.currentQues();
   rules_.nextQuestion();
   (leftSide ? Stored::optionalLeftSide : Stored::optionalRightSide).set("NA");
   if (leftSide) return openHeadArea();
@@ -157,6 +167,7 @@ void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
   TextParameters body = photographUploadBody(photoTitle, photoDesc, base64);
   auto key = photographUploadKey(isFlare, body);
   lastShot_ = base64;
+  sent_.leaving(key, base64);
   requestForScreen(
       sharedAs<CloseUpPhotographsViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
@@ -206,6 +217,7 @@ void CloseUpPhotographsViewController::handleUploadReply(const ConsentModel& res
 }
 
 void CloseUpPhotographsViewController::showSaved() {
+  recordedQuestion_ = rules_.currentQues();
   std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
   if (rules_.isLeftSide()) {
     Stored::optionalLeftSide.set("true");

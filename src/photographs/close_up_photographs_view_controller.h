@@ -4,16 +4,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
+#include "src/components/form_submission.h"
 #include "src/base/custom_camera_delegate.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/photograph_data_model.h"
 #include "src/photographs/scalp_question_rules.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -22,7 +25,8 @@ namespace app {
 // self-estimation follows.
 class CloseUpPhotographsViewController : public BaseViewController,
                                          public CustomCameraDelegate,
-                                         public platform::UIImagePickerControllerDelegate {
+                                         public platform::UIImagePickerControllerDelegate,
+                                         public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -63,6 +67,8 @@ class CloseUpPhotographsViewController : public BaseViewController,
   std::string taskID;
 
   const ScalpQuestionRules& rules() const { return rules_; }
+  // The answer chosen on screen, or the photograph sent for it while the back end may hold it.
+  std::vector<UnsentThing> unsentThings() const override;
 
  private:
   void setupQuestion();
@@ -85,6 +91,9 @@ class CloseUpPhotographsViewController : public BaseViewController,
   std::string photoDesc;
   // The last picture sent (Base64, as sent).
   std::string lastShot_;
+  WordsSent sent_;
+  // The question whose answer is recorded: its No noted, or its photograph saved.
+  std::optional<int> recordedQuestion_;
 };
 
 // Pushes the scalp questions on `from`'s stack, handing on the stored photographs (with any

@@ -123,4 +123,9 @@ void CustomisedCameraViewController::didFinishProcessingPhoto(platform::AVCaptur
   }
 }
 
+std::vector<UnsentThing> CustomisedCameraViewController::unsentThings() const {
+  if (!stillImage) return {};
+  return {{"photograph"}};
+}
+
 }  // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <memory>
 
 #include "platform/media/capture_device.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
 #include "platform/ui/view_controller.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -16,12 +19,15 @@ namespace app {
 // rest (up switches camera, right zooms in a step, left zooms out). The photograph stays in
 // `stillImage`.
 class CustomisedCameraViewController : public platform::UIViewController,
-                                       public platform::AVCapturePhotoCaptureDelegate {
+                                       public platform::AVCapturePhotoCaptureDelegate,
+                                       public HoldsParticipantWords {
  public:
   static constexpr double kMaximumZoom = 5;
 
   void loadView() override;
   void viewDidLoad() override;
+  // The photograph taken: it stays here, sent nowhere.
+  std::vector<UnsentThing> unsentThings() const override;
 
   void capture();
   void zoomIn();

@@ -167,6 +167,7 @@ void FullBodyViewController::handleQualityReply(const std::optional<QualityVerdi
     return;
   }
   hideLoader(view());
+  if (!verdict || !verdict->diagnostics) selectedImage.reset();
   if (!verdict) return;
   if (!verdict->diagnostics) return showAlert(verdict->alert.value_or(kDailyLimitText), "", "OK");
   showQualityWarning(verdict->alert.value_or("Image quality is not good, please retake or choose another one."));
@@ -175,7 +176,11 @@ void FullBodyViewController::handleQualityReply(const std::optional<QualityVerdi
 void FullBodyViewController::showQualityWarning(const std::string& title) {
   std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
   showAlertWithTwoActions(
-      title, "", "Cancel", [] {}, "Use",
+      title, "", "Cancel",
+      [weak] {
+        if (auto self = weak.lock()) self->selectedImage.reset();
+      },
+      "Use",
       [weak] {
         auto self = weak.lock();
         if (!self || !self->selectedImage) return;
@@ -185,11 +190,22 @@ void FullBodyViewController::showQualityWarning(const std::string& title) {
       });
 }
 
+std::vector<UnsentThing> FullBodyViewController::unsentThings() const {
+  if (selectedImage) return {{"photograph of", rules_.viewTitle()}};
+  if (!lastShot_.empty() && sent_.outcome(lastShot_) == SendOutcome::maybeSaved) {
+    return {{"photograph of", lastShotView_, SendOutcome::maybeSaved}};
+  }
+  return {};
+}
+
 void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
   TextParameters body = photographUploadBody(rules_.viewTitle(), rules_.viewTitle(), base64);
   // The indicator is up since the photograph was chosen; the reply takes it away.
   auto key = photographUploadKey(isFlare, body);
   lastShot_ = base64;
+  lastShotView_ = rules_.viewTitle();
+  sent_.leaving(key, base64);
+  selectedImage.reset();
   requestForScreen(
       sharedAs<FullBodyViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),

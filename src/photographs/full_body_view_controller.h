@@ -11,12 +11,14 @@
 #include "platform/ui/label.h"
 #include "platform/ui/tables/table_view.h"
 #include "src/app/base_view_controller.h"
+#include "src/components/form_submission.h"
 #include "src/base/custom_camera_delegate.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/photographs/full_body_view_model.h"
 #include "src/photographs/full_body_view_rows.h"
 #include "src/network/records/photograph_data_model.h"
 #include "src/photographs/section_capture_rules.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -27,7 +29,8 @@ struct QualityVerdict;
 // saved the same screen moves on to the next section, and after the last one the task ends.
 class FullBodyViewController : public BaseViewController,
                                public CustomCameraDelegate,
-                               public platform::UIImagePickerControllerDelegate {
+                               public platform::UIImagePickerControllerDelegate,
+                               public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -61,6 +64,9 @@ class FullBodyViewController : public BaseViewController,
   bool ishealthy = false;
 
   const SectionCaptureRules& rules() const { return rules_; }
+  // A library photograph in hand (its check or its quality warning), or one sent that the back end
+  // may hold.
+  std::vector<UnsentThing> unsentThings() const override;
 
  private:
   void setupUI();
@@ -91,6 +97,10 @@ class FullBodyViewController : public BaseViewController,
   // The picture of the save out or last sent (Base64, as sent), to find in what the server holds
   // after its reply was lost, and to send again.
   std::string lastShot_;
+  // The view `lastShot_` was sent for.
+  std::string lastShotView_;
+  WordsSent sent_;
+  // A library photograph being checked, or held under its quality warning.
   std::shared_ptr<platform::UIImage> selectedImage;
 };
 

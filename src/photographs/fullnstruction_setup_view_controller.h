@@ -7,12 +7,13 @@
 #include "platform/ui/label.h"
 #include "platform/ui/view_controller.h"
 #include "src/photographs/instructions_setup_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The instruction pager: one topic at a time with its title, full description, time and picture.
 // It pages through the first three topics, never past the end of the list.
-class FullnstructionSetupViewController : public platform::UIViewController {
+class FullnstructionSetupViewController : public platform::UIViewController, public HoldsNoParticipantWords {
  public:
   static constexpr int kLastPage = 2;
 

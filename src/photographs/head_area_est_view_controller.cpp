@@ -90,6 +90,16 @@ void HeadAreaEstViewController::viewDidLoad() {
     }
   }
   if (estimation) estimationId = estimation->selfEstimationIdText().value_or("");
+  heldAnswer_ = selection_.selectedRangeId();
+}
+
+std::vector<UnsentThing> HeadAreaEstViewController::unsentThings() const {
+  const auto& chosen = selection_.selectedRangeId();
+  if (!isViewLoaded() || !selection_.isRangeSelected() || !chosen || chosen == heldAnswer_) return {};
+  const auto answer = HandprintSelection::answerOf(*chosen);
+  const std::optional<std::string> caption =
+      answer ? std::optional<std::string>(kAnswerCaptions[static_cast<std::size_t>(*answer)]) : std::nullopt;
+  return {{"estimate of the head and neck", caption, sent_.outcome(*chosen)}};
 }
 
 void HeadAreaEstViewController::setUpEstimationView() {
@@ -120,6 +130,7 @@ void HeadAreaEstViewController::nextBtnAction() {
 
 void HeadAreaEstViewController::saveEstimation() {
   TextParameters body = estimationBody(estimationId, selection_, storedStudyId().value_or(""), taskID);
+  sent_.leaving(submission, selection_.selectedRangeId().value_or(""));
   requestForScreen(
       sharedAs<HeadAreaEstViewController>(), WebApiType::SaveEstimationArea(std::move(body)),
       &DataViewModel::decodeEstimationArea,
@@ -145,6 +156,7 @@ HeadAreaEstViewController::estimationSaved() {
 }
 
 void HeadAreaEstViewController::markEstimationSaved() {
+  heldAnswer_ = selection_.selectedRangeId();
   Stored::selfEstimation.set(Stored::photogrpahTaskId.valueOr("") + "_true");
   Stored::esiScore.set("true");
   showSavedAlert();

@@ -5,21 +5,24 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
+#include "src/components/form_submission.h"
 #include "src/photographs/handprint_selection.h"
 #include "src/network/records/head_area_estimation_data_model.h"
 #include "src/network/records/photograph_data_model.h"
 #include "src/network/idempotency_key.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The participant's estimate of the affected head-and-neck area in handprints: the earlier answer
 // preselected, one answer chosen, saved, and the task goes on with the next section.
-class HeadAreaEstViewController : public BaseViewController {
+class HeadAreaEstViewController : public BaseViewController, public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -49,6 +52,8 @@ class HeadAreaEstViewController : public BaseViewController {
   std::string estimationId;
 
   const HandprintSelection& selection() const { return selection_; }
+  // The count chosen here that the back end does not hold yet.
+  std::vector<UnsentThing> unsentThings() const override;
 
   // What one Submit records, named for the back end until a reply accepts it.
   std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
@@ -63,6 +68,9 @@ class HeadAreaEstViewController : public BaseViewController {
   void showSavedAlert();
 
   HandprintSelection selection_;
+  // The answer the back end holds: the earlier estimate preselected, then each one saved.
+  std::optional<std::string> heldAnswer_;
+  WordsSent sent_;
 };
 
 }  // namespace app

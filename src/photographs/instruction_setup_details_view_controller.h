@@ -9,12 +9,13 @@
 #include "platform/ui/view_controller.h"
 #include "src/photographs/instruction_page_rows.h"
 #include "src/photographs/instruction_setup_detail_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // One instruction topic page by page: the topic's title and picture above a table of the page's
 // steps; Skip jumps to the next topic.
-class InstructionSetupDetailsViewController : public platform::UIViewController {
+class InstructionSetupDetailsViewController : public platform::UIViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -7,12 +7,14 @@
 #include "platform/ui/view_controller.h"
 #include "platform/web/web_view.h"
 #include "src/photographs/instructions_setup_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // How to take the study photographs: the back end's instruction page in a web view, and a button
 // that plays the instruction video outside the app. The topic table behind it stays hidden.
-class InstructionSetupViewController : public platform::UIViewController, public platform::WKNavigationDelegate {
+class InstructionSetupViewController : public platform::UIViewController, public platform::WKNavigationDelegate,
+                                       public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

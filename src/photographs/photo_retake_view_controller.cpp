@@ -101,6 +101,11 @@ void PhotoRetakeViewController::showStoredPhotographs(
   }
 }
 
+std::vector<UnsentThing> PhotoRetakeViewController::unsentThings() const {
+  if (lastShot_.empty() || sent_.outcome(lastShot_) != SendOutcome::maybeSaved) return {};
+  return {{"photograph of", replacementTitle(), SendOutcome::maybeSaved}};
+}
+
 void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image) {
   auto text = jpegBase64(image);
   if (!text) {
@@ -109,9 +114,14 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
     platform::RunLoop::main().postAfter(kPhotoFollowUpDelay, [] { showAlert(unreadablePhotoTitle, "", "OK"); });
     return;
   }
-  TextParameters body = photographUploadBody(replacementTitle(), photoDesc, *text, previousImageName);
+  sendReplacement(*text);
+}
+
+void PhotoRetakeViewController::sendReplacement(const std::string& base64) {
+  TextParameters body = photographUploadBody(replacementTitle(), photoDesc, base64, previousImageName);
   auto key = photographUploadKey(isFlare, body);
-  sentPicture_ = SentPicture::fromBase64(*text);
+  sent_.leaving(key, base64);
+  lastShot_ = base64;
   requestForScreen(
       sharedAs<PhotoRetakeViewController>(), photographUploadRoute(isFlare, std::move(body)),
       photographUploadDecoder(isFlare),
@@ -139,11 +149,12 @@ PhotoRetakeViewController::uploadReplyHandler() {
   };
 }
 
-// Whether the replacement was stored is not known: the section read back tells before the review
-// is left. The retaken view showing the picture sent is told as saved, never as lost; otherwise
-// the review is left, and read anew when it is opened again.
+// Whether the replacement was stored is not known: the section read back tells before anything
+// is said. The retaken view showing the picture sent is told as saved, never as lost; showing the
+// picture it was to replace, as not saved, with a Retry that sends the same shot under its key;
+// otherwise the review is left, and read anew when it is opened again.
 void PhotoRetakeViewController::readBackAfterFailure(const std::string& failure) {
-  if (!sentPicture_ || !retakenPart_) return showLeaveAlert(failure);
+  if (lastShot_.empty() || !retakenPart_) return showLeaveAlert(failure);
   readBackBeforeLost<PhotoRetakeViewController, PhotographDataModel>(
       sharedAs<PhotoRetakeViewController>(),
       {.read = routerStart(photographsRoute(isFlare), RouterSend::jsonPassingErrorData),
@@ -155,11 +166,19 @@ void PhotoRetakeViewController::readBackAfterFailure(const std::string& failure)
              const std::string path = lists && part < lists->size() ? storedPhotoPath(*(*lists)[part]) : "";
              return HeldThere{.pictures = path.empty() ? std::vector<std::string>{} : std::vector{path}};
            },
-       .sent = sentPicture_},
+       .sent = SentPicture::fromBase64(lastShot_)},
       [failure](PhotoRetakeViewController& screen, ReadBack outcome) {
-        if (outcome != ReadBack::stored) return screen.showLeaveAlert(failure);
-        screen.didSaveReplacement();
-        screen.showSavedReplacement();
+        std::weak_ptr<PhotoRetakeViewController> weak = screen.sharedAs<PhotoRetakeViewController>();
+        tellPhotographReadBack(
+            screen, outcome, failure,
+            [&screen] {
+              screen.didSaveReplacement();
+              screen.showSavedReplacement();
+            },
+            [weak] {
+              if (auto self = weak.lock()) self->sendReplacement(self->lastShot_);
+            },
+            [&screen, &failure] { screen.showLeaveAlert(failure); });
       });
 }
 

@@ -6,29 +6,36 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/media/image_picker_controller.h"
 #include "platform/ui/image_view.h"
 #include "src/app/base_view_controller.h"
+#include "src/components/form_submission.h"
 #include "src/base/custom_camera_delegate.h"
 #include "src/base/photo_review_handover.h"
-#include "src/components/sent_picture.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/photograph_data_model.h"
 #include "src/photographs/photograph_sections.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // What the two review screens share: a stored photograph opened full screen, its Retake leading
 // to the "Select Option" sheet, the replacement from the camera or the library uploaded under the
-// stored file's name. A saved replacement is shown in the review at once; a failed upload leaves
-// the review, unless the section read back shows the replacement stored.
+// stored file's name. A saved replacement is shown in the review at once. A save whose outcome is
+// unknown is settled by the section read back: the replacement stored is told saved; the picture
+// it was to replace still there is told not saved, with a Retry that sends the same shot under its
+// key; otherwise the review is left.
 class PhotoRetakeViewController : public BaseViewController,
                                   public CustomCameraDelegate,
                                   public platform::UIImagePickerControllerDelegate,
-                                  public PhotoReviewDelegate {
+                                  public PhotoReviewDelegate,
+                                  public HoldsParticipantWords {
  public:
   void retakePhoto(int index) override;
+  // A replacement sent that the back end may hold.
+  std::vector<UnsentThing> unsentThings() const override;
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
   void didCancelPickingImage() override {}
   void didFinishPickingMedia(platform::UIImagePickerController& picker,
@@ -72,6 +79,8 @@ class PhotoRetakeViewController : public BaseViewController,
   void showStoredPhotographs(const PhotographModel& model, int section,
                              const std::array<std::shared_ptr<platform::UIImageView>, kViewsPerSection>& tiles);
   void uploadReplacement(const platform::UIImage& image);
+  // Sends the replacement, the JPEG in Base64, under the key of that photograph of the view.
+  void sendReplacement(const std::string& base64);
 
  private:
   void handleUploadReply(const ConsentModel& result);
@@ -82,12 +91,13 @@ class PhotoRetakeViewController : public BaseViewController,
   void showLeaveAlert(const std::string& title);
   void readBackAfterFailure(const std::string& failure);
 
+  WordsSent sent_;
   // Counts the loads of the stored photographs; only the newest one's replies are shown.
   std::uint64_t storedPhotographsLoad_ = 0;
-  // The view being retaken (0 to 3) and the picture its replacement sent, to find in what the
-  // server holds after the replacement's reply was lost.
+  // The view being retaken (0 to 3) and the last replacement sent, in Base64: found in what the
+  // server holds after its reply was lost, and sent again by the Retry of a save not made.
   std::optional<int> retakenPart_;
-  std::optional<SentPicture> sentPicture_;
+  std::string lastShot_;
 };
 
 }  // namespace app

@@ -10,12 +10,14 @@
 #include "platform/ui/packages/image_zoom_view.h"
 #include "platform/ui/view_controller.h"
 #include "src/base/photo_review_handover.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // One photograph full screen in a zoomable view, with its name, OK, and (when the opener asks
 // for it) Retake, which tells the opener which photograph to take again.
-class PhotoReviewViewController : public platform::UIViewController, public PhotoReviewTarget {
+class PhotoReviewViewController : public platform::UIViewController, public PhotoReviewTarget,
+                                  public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -15,6 +15,7 @@
 #include "src/network/records/photograph_data_model.h"
 #include "src/photographs/photograph_sections.h"
 #include "src/photographs/photograph_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -25,7 +26,8 @@ class StateReads;
 class PhotographViewController : public BaseViewController,
                                  public TaskLaunchTarget,
                                  public platform::UITableViewDataSource,
-                                 public platform::UITableViewDelegate {
+                                 public platform::UITableViewDelegate,
+                                 public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

@@ -1,6 +1,5 @@
 #include "src/photographs/photographs_scenes.h"
 
-#include "platform/ui/storyboard.h"
 #include "src/components/review_images_collection_view_cell.h"
 #include "src/photographs/close_up_photographs_view_controller.h"
 #include "src/photographs/close_up_review_view_controller.h"
@@ -16,30 +15,22 @@
 #include "src/photographs/instructions_table_view_cell.h"
 #include "src/photographs/photo_review_view_controller.h"
 #include "src/photographs/photograph_view_controller.h"
+#include "src/base/screen_registration.h"
 
 namespace app {
 
-namespace {
-
-template <class Screen>
-void registerScene(const char* storyboard, const char* identifier) {
-  platform::UIStoryboard::registerScene(storyboard, identifier, [] { return std::make_shared<Screen>(); });
-}
-
-}  // namespace
-
 void registerPhotographsScenes() {
-  registerScene<PhotographViewController>("Photograph", "PhotographViewController");
-  registerScene<FullBodyViewController>("Photograph", "FullBodyViewController");
-  registerScene<HeadAreaEstViewController>("Photograph", "HeadAreaEstViewController");
-  registerScene<CloseUpPhotographsViewController>("Photograph", "CloseUpPhotographsViewController");
-  registerScene<CustomisedCameraViewController>("Photograph", "CustomisedCameraViewController");
-  registerScene<InstructionSetupViewController>("PhotosView", "InstructionSetupViewController");
-  registerScene<InstructionSetupDetailsViewController>("PhotosView", "InstructionSetupDetailsViewController");
-  registerScene<FullnstructionSetupViewController>("PhotosView", "FullnstructionSetupViewController");
-  registerScene<FullBodyReviewViewController>("Photograph", "FullBodyReviewViewController");
-  registerScene<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController");
-  registerScene<PhotoReviewViewController>("PhotosView", "PhotoReviewViewController");
+  registerScreen<PhotographViewController>("Photograph", "PhotographViewController");
+  registerScreen<FullBodyViewController>("Photograph", "FullBodyViewController");
+  registerScreen<HeadAreaEstViewController>("Photograph", "HeadAreaEstViewController");
+  registerScreen<CloseUpPhotographsViewController>("Photograph", "CloseUpPhotographsViewController");
+  registerScreen<CustomisedCameraViewController>("Photograph", "CustomisedCameraViewController");
+  registerScreen<InstructionSetupViewController>("PhotosView", "InstructionSetupViewController");
+  registerScreen<InstructionSetupDetailsViewController>("PhotosView", "InstructionSetupDetailsViewController");
+  registerScreen<FullnstructionSetupViewController>("PhotosView", "FullnstructionSetupViewController");
+  registerScreen<FullBodyReviewViewController>("Photograph", "FullBodyReviewViewController");
+  registerScreen<CloseUpReviewViewController>("Photograph", "CloseUpReviewViewController");
+  registerScreen<PhotoReviewViewController>("PhotosView", "PhotoReviewViewController");
   registerInstructionCellNibs();
   registerReviewImagesCollectionViewCellNib();
   registerInstructionsTableViewCellNib();

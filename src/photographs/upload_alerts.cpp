@@ -24,11 +24,13 @@ void showSaveRefusal(const ConsentModel& result) {
 }
 
 void tellPhotographReadBack(platform::UIViewController& screen, ReadBack outcome, const std::string& failure,
-                            const std::function<void()>& saved, std::function<void()> sendAgain) {
+                            const std::function<void()>& saved, std::function<void()> sendAgain,
+                            const std::function<void()>& unsettled) {
   if (outcome == ReadBack::stored) return saved();
   if (outcome == ReadBack::earlierHeld) {
     return showAlertWithAction(kPhotographNotSavedTitle, "", "Retry", std::move(sendAgain));
   }
+  if (unsettled) return unsettled();
   showUploadError(screen, failure);
 }
 

@@ -19,8 +19,10 @@ void showSaveRefusal(const ConsentModel& result);
 
 // A photograph save whose reply was lost, as the read back found it: `saved` when the server holds
 // the picture sent; "The photograph was not saved." when it holds an earlier one in its place,
-// whose Retry runs `sendAgain`; else the failure, as `showUploadError` tells it.
+// whose Retry runs `sendAgain`; else `unsettled`, by default the failure as `showUploadError`
+// tells it.
 void tellPhotographReadBack(platform::UIViewController& screen, ReadBack outcome, const std::string& failure,
-                            const std::function<void()>& saved, std::function<void()> sendAgain);
+                            const std::function<void()>& saved, std::function<void()> sendAgain,
+                            const std::function<void()>& unsettled = nullptr);
 
 }  // namespace app

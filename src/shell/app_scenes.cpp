@@ -1,7 +1,6 @@
 #include "src/shell/app_scenes.h"
 
 #include "platform/ui/packages/remote_image_loader.h"
-#include "platform/ui/storyboard.h"
 #include "src/account/account_scenes.h"
 #include "src/adverse_events/adverse_events_scenes.h"
 #include "src/app/set_passcode_view_controller.h"
@@ -22,16 +21,14 @@
 #include "src/questionnaires/questionnaire_scenes.h"
 #include "src/signin/signin_scenes.h"
 #include "src/surveys/survey_scenes.h"
+#include "src/base/screen_registration.h"
 
 namespace app {
 
 void registerAppScenes() {
-  using platform::UIStoryboard;
-  UIStoryboard::registerScene("Main", "TabBarController", [] { return std::make_shared<TabBarController>(); });
-  UIStoryboard::registerScene("Main", "SideBarViewController",
-                              [] { return std::make_shared<SideBarViewController>(); });
-  UIStoryboard::registerScene("Main", "SetPasscodeViewController",
-                              [] { return std::make_shared<SetPasscodeViewController>(); });
+  registerScreen<TabBarController>("Main", "TabBarController");
+  registerScreen<SideBarViewController>("Main", "SideBarViewController");
+  registerScreen<SetPasscodeViewController>("Main", "SetPasscodeViewController");
   registerComponentScenes();
   registerSignInScenes();
   registerEnrolmentScenes();

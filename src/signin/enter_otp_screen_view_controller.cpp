@@ -13,6 +13,7 @@
 #include "src/app/set_passcode_view_controller.h"
 #include "src/base/styling.h"
 #include "src/signin/enter_otp_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -182,6 +183,14 @@ void EnterOtpScreenViewController::showResent(const std::optional<DataClassOTP>&
   if (*reply->isSuccess) return showAlert(reply->responseMessage.value_or("Code Sent."), "", "Ok");
   // A refused resend says why, so the participant is not left waiting for a code.
   showAlert(reply->responseMessage.value_or("The code could not be sent. Please try again."), "", "Retry");
+}
+
+std::vector<UnsentThing> EnterOtpScreenViewController::unsentThings() const {
+  // Once the sign-in they were typed for is complete, they have done what they were for.
+  if (Stored::loggedIn.valueOr(false)) return {};
+  const auto fields = codeFields();
+  if (!holdsTypedText({fields[0], fields[1], fields[2], fields[3]})) return {};
+  return {{"verification code"}};
 }
 
 }  // namespace app

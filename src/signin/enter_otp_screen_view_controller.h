@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
@@ -11,14 +12,18 @@
 #include "platform/ui/view_controller.h"
 #include "src/network/records/resend_otp_model.h"
 #include "src/signin/enter_otp_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // Four one-character code fields; verifies the code, routes the participant on, and resends.
-class EnterOtpScreenViewController : public platform::UIViewController, public platform::UITextFieldDelegate {
+class EnterOtpScreenViewController : public platform::UIViewController, public platform::UITextFieldDelegate,
+                                     public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // The digits typed, until the code is sent.
+  std::vector<UnsentThing> unsentThings() const override;
 
   void textFieldDidBeginEditing(platform::UITextField& field) override;
   void textFieldDidChange(platform::UITextField& field);

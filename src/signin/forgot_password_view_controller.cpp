@@ -8,6 +8,8 @@
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/components/sign_in_fields.h"
+#include "src/base/unsent_words.h"
+#include "src/base/session_store.h"
 
 namespace app {
 
@@ -78,5 +80,12 @@ void ForgotPasswordViewController::showReply(const std::optional<std::string>& t
 }
 
 void ForgotPasswordViewController::loginBtnAction() { pushScene(*this, "Main", "LoginViewController"); }
+
+std::vector<UnsentThing> ForgotPasswordViewController::unsentThings() const {
+  // Once the sign-in they were typed for is complete, they have done what they were for.
+  if (Stored::loggedIn.valueOr(false)) return {};
+  if (!holdsTypedText({emailAddressTextField})) return {};
+  return {{"email address"}};
+}
 
 }  // namespace app

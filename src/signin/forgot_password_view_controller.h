@@ -3,20 +3,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view_controller.h"
 #include "src/components/sky_floating_label_text_field_with_icon.h"
 #include "src/signin/forgot_pass_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // Asks for a password-reset link by e-mail, then returns to the root of the stack.
-class ForgotPasswordViewController : public platform::UIViewController {
+class ForgotPasswordViewController : public platform::UIViewController, public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // The address typed, until the reset is asked for.
+  std::vector<UnsentThing> unsentThings() const override;
 
   void submitBtnAction();
   void loginBtnAction();

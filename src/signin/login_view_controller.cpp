@@ -16,6 +16,7 @@
 #include "src/base/error_alert_title.h"
 #include "src/components/screen_request.h"
 #include "src/components/sign_in_fields.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -141,5 +142,12 @@ void LoginViewController::showChannelChoice() {
 void LoginViewController::forgotPassBtnAction() { pushScene(*this, "Main", "ForgotPasswordViewController"); }
 
 void LoginViewController::signUpBtnAction() { pushScene(*this, "Main", "SignUpViewController"); }
+
+std::vector<UnsentThing> LoginViewController::unsentThings() const {
+  // Once the sign-in they were typed for is complete, they have done what they were for.
+  if (Stored::loggedIn.valueOr(false)) return {};
+  if (!holdsTypedText({emailAddressTextField, passwordTextField})) return {};
+  return {{"sign-in details", std::nullopt, SendOutcome::notSaved, true}};
+}
 
 }  // namespace app

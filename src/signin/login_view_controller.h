@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/bundle.h"
 #include "platform/ui/controls/button.h"
@@ -11,14 +12,17 @@
 #include "platform/ui/view_controller.h"
 #include "src/components/sky_floating_label_text_field_with_icon.h"
 #include "src/signin/login_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The e-mail and password sign-in, and the way to password reset and registration.
-class LoginViewController : public platform::UIViewController {
+class LoginViewController : public platform::UIViewController, public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // The address and password typed, until they sign in.
+  std::vector<UnsentThing> unsentThings() const override;
   void viewWillAppear(bool animated) override;
 
   void loginBtnAction();

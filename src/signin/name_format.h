@@ -2,11 +2,9 @@
 
 #include <string>
 
-namespace app {
+#include "src/base/account_names.h"
 
-// The first character in upper case by the device's rules, the rest as typed, so a letter after
-// an apostrophe or hyphen keeps its case.
-std::string capitalizingFirstLetter(const std::string& text);
+namespace app {
 
 // "First Last" from the back end's two name parts, each with a capital first letter. An empty
 // first name leaves the name starting with the blank.

@@ -11,11 +11,12 @@
 #include "src/network/records/sent_otp_model.h"
 #include "src/signin/receive_verification_code_view_model.h"
 #include "src/signin/verification_channel_rows.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // Where the one-time code goes: by e-mail to the stored address or by text to the stored number.
-class ReceiveVerificationCodeViewController : public platform::UIViewController {
+class ReceiveVerificationCodeViewController : public platform::UIViewController, public HoldsNoParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;

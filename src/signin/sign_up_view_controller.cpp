@@ -22,6 +22,7 @@
 #include "src/base/error_alert_title.h"
 #include "src/signin/name_format.h"
 #include "src/components/sign_in_fields.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -252,6 +253,16 @@ void SignUpViewController::updateHealthImages() {
 
 void SignUpViewController::backToSignIn() {
   if (auto navigation = navigationController()) navigation->popViewController(true);
+}
+
+std::vector<UnsentThing> SignUpViewController::unsentThings() const {
+  // Once the sign-in they were typed for is complete, they have done what they were for.
+  if (Stored::loggedIn.valueOr(false)) return {};
+  const bool typed = holdsTypedText({firstNameTextField, lastNameTextField, emailTextField, ageTextField,
+                                     phoneNumberTextField, passwordTextField, yearField, dayField, monthField,
+                                     phnNumField, extNumbField, countryCodeField});
+  if (!typed) return {};
+  return {{"registration details", std::nullopt, SendOutcome::notSaved, true}};
 }
 
 }  // namespace app

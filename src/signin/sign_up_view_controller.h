@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/date_picker.h"
@@ -16,15 +17,19 @@
 #include "src/components/sky_floating_label_text_field_with_icon.h"
 #include "src/signin/sign_up_form_rules.h"
 #include "src/signin/signup_view_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // The registration form. Its rules live in `rules`; the screen forwards each editing event, shows
 // the errors and alerts that come back, and sends the registration once every check passes.
-class SignUpViewController : public platform::UIViewController, public platform::UIScrollViewDelegate {
+class SignUpViewController : public platform::UIViewController, public platform::UIScrollViewDelegate,
+                             public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
+  // What is typed into the form, until the registration is sent.
+  std::vector<UnsentThing> unsentThings() const override;
   // A pop-up left open on the window goes with the screen.
   void viewWillDisappear(bool animated) override;
   void viewDidAppear(bool animated) override;

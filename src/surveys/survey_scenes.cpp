@@ -1,6 +1,5 @@
 #include "src/surveys/survey_scenes.h"
 
-#include "platform/ui/storyboard.h"
 #include "src/components/ques_table_view_cell.h"
 #include "src/components/answer_cell_nib.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -17,14 +16,13 @@
 #include "src/components/step_slider_table_view_cell.h"
 #include "src/surveys/survey_thankyou_view_controller.h"
 #include "src/surveys/survey_view_controller.h"
+#include "src/base/screen_registration.h"
 
 namespace app {
 
 void registerSurveyScenes() {
-  platform::UIStoryboard::registerScene("Main", "SurveyViewController",
-                                        [] { return std::make_shared<SurveyViewController>(); });
-  platform::UIStoryboard::registerScene("Main", "SurveyThankyouViewController",
-                                        [] { return std::make_shared<SurveyThankyouViewController>(); });
+  registerScreen<SurveyViewController>("Main", "SurveyViewController");
+  registerScreen<SurveyThankyouViewController>("Main", "SurveyThankyouViewController");
   QuesTableViewCell::registerNib();
   registerAnswerCellNib<CheckboxTableViewCell>(CheckboxTableViewCell::identifier);
   registerAnswerCellNib<MCQTableViewCell>(MCQTableViewCell::identifier);

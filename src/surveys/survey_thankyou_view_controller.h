@@ -11,12 +11,13 @@
 #include "platform/ui/label.h"
 #include "src/app/base_view_controller.h"
 #include "src/network/records/eczema_survey_data_model.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
 // Thanks the participant after a survey and, once the task list is read, offers the next
 // current survey.
-class SurveyThankyouViewController : public BaseViewController {
+class SurveyThankyouViewController : public BaseViewController, public HoldsNoParticipantWords {
  public:
   // How long the screen waits before it looks up the task list.
   static constexpr double kLookupDelay = 2.0;

@@ -29,8 +29,8 @@ class AppointmentWalkTest : public ParticipantWalkTest {
     ParticipantWalkTest::TearDown();
   }
   // The first start is on a phone where it is early morning, so a window of twelve hours from now
-  // ends the same day. The second is twelve hours behind, where that morning's appointment is
-  // still to come and can be updated.
+  // ends the same day. The second is twelve hours behind, where that morning's appointment starts
+  // in the evening before and, ending twelve hours on, can still be updated.
   static std::pair<int, int> offsets() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -74,7 +74,7 @@ TEST_F(AppointmentWalkTest, CreatedReopenedWithItsValuesAndUpdatedInPlace) {
   const std::string reopened = printedAt("appointment-3-reopened");
   EXPECT_THAT(reopened, HasSubstr("Bring the diary"));
   EXPECT_THAT(reopened, HasSubstr("coordinator@velm-study.local(Demo Coordinator)"));
-  EXPECT_THAT(reopened, HasSubstr("AM\" #startTimeLbl"));
+  EXPECT_THAT(reopened, HasSubstr("PM\" #startTimeLbl"));
   EXPECT_THAT(reopened, HasSubstr("UIButton \"UPDATE TASK\" #createEvent"));
   EXPECT_THAT(reopened, Not(HasSubstr("#createEvent (disabled)")));
 

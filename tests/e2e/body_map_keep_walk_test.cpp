@@ -5,50 +5,13 @@
 // once, in the server's words, with no Retry that cannot cure it.
 #include <gmock/gmock.h>
 
-#include "tests/e2e/lost_reply_roads.h"
+#include "tests/e2e/body_map_keeps.h"
 
 namespace e2e {
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-const std::vector<std::string> toBodyMap = {"tap Body Map", "wait-for NEXT", "tap NEXT"};
-
-// The library's photograph of the right thigh kept in the gallery.
-const std::vector<std::string> rightThighKept =
-    joined({bodyMapLibraryPhotograph("#rightthighBtn"), {"alert Keep (Save to Gallery)"}});
-
-// Kept whole: the gallery's confirmation, then the gallery's month of the photograph.
-const std::vector<std::string> confirmedThenTheGallery = {
-    "wait-for Image saved successfully 30", "snapshot-end", "alert OK", "tap #thumbnailBtn", "wait-for Month 1",
-    "tap Month 1", "wait-for-gone Loading", "snapshot-gallery"};
-
-// How many photographs of the right thigh the gallery's month showed at the row's gallery picture.
-std::size_t rightThighsInTheGallery(const LostReplyRoadsTest& test) {
-  const std::string& shown = test.output;
-  const auto start = shown.find("walk-" + test.GetParam().name + "-gallery");
-  const auto end = shown.find("\n> ", start);
-  std::size_t found = 0;
-  for (auto at = shown.find("Front right thigh", start); start != std::string::npos && at < end;
-       at = shown.find("Front right thigh", at + 1)) {
-    ++found;
-  }
-  return found;
-}
-
-// The area's record and the gallery image, each stored once with a file of its own, and the
-// gallery shows the photograph once.
-void oneOfEach(const LostReplyRoadsTest& test) {
-  EXPECT_THAT(test.shownAtEnd(), HasSubstr("Image saved successfully"));
-  EXPECT_EQ(rightThighsInTheGallery(test), 1u);
-  for (const std::string kind : {"affectedImage", "galleryImage"}) {
-    const auto kept = test.records(kind);
-    EXPECT_EQ(kept.size(), 1u) << kind << " kept once";
-    for (const auto& record : kept) EXPECT_EQ(record.value("description", ""), "front_right_thigh") << kind;
-    EXPECT_EQ(test.files(kind + "_"), 1u) << kind;
-  }
-}
 
 // The failure of the area's save is told as a network fault with a Retry, and never beside a
 // confirmation that the photograph is kept.

@@ -136,6 +136,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::signInElsewhere;
   using ParticipantWalkTest::phoneSession;
   using ParticipantWalkTest::forgetParticipantInformation;
+  using ParticipantWalkTest::chatRooms;
   // The gateway between the program and the server, for a row that times its calls.
   FailingGateway& failingGateway() const { return *gateway; }
   std::string passwordHashAtStart;

@@ -6,10 +6,8 @@
 // one password per try), or, with the new password typed as the current one, as already made.
 #include <gmock/gmock.h>
 
-#include <httplib.h>
-
 #include "server/passwords.h"
-#include "tests/e2e/lost_reply_roads.h"
+#include "tests/e2e/password_sign_in.h"
 
 namespace e2e {
 namespace {
@@ -18,15 +16,6 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr const char* newPassword = "Changed#34";
-
-// The status of a sign-in with `password` on the server, as from another phone.
-int signInStatus(const LostReplyRoadsTest& test, const std::string& password) {
-  httplib::Client client("127.0.0.1", test.server->port());
-  const auto reply = client.Post("/api/qir/authenticate",
-                                 nlohmann::json{{"email", LostReplyRoadsTest::email}, {"password", password}}.dump(),
-                                 "application/json");
-  return reply ? reply->status : 0;
-}
 
 // From home to My Account, editing on, the current password and a new one typed.
 std::vector<std::string> passwordChangeTyped(const std::vector<std::string>& namesTyped,
@@ -123,15 +112,15 @@ std::vector<Road> profileRoads() {
          EXPECT_NE(afterTheFirstChange.passwordHash, test.passwordHashAtStart) << "the first change was stored";
          EXPECT_THAT(test.shownAtFault(), HasSubstr("Profile Updated successfully"));
        }},
-      // The settling call lost too: only then is the change told lost, and the next Save, under the
-      // same key, is told it was updated.
+      // The settling call lost too: only then is the change told in doubt, and the next Save, under
+      // the same key, is told it was updated.
       {"PasswordChangeAndItsSettlingCallLost", Start::enrolled, {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({passwordChangeTyped({}), okAlert,
                {"wait-for-gone Loading", "tap #mSaveButton", "wait-for Profile Updated successfully 30",
                 "snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("The network connection was lost."));
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("your password may have been changed"));
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("already been changed")));
          EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
                               "'%users/editPatient/1'"),

@@ -8,15 +8,10 @@
 // retake), and the server holds one picture there, the one sent.
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
-#include "platform/foundation/bundle.h"
-#include "platform/graphics/image.h"
 #include "platform/security/base64.h"
 #include "tests/e2e/lost_reply_roads.h"
 #include "tests/e2e/photographs_sent_before.h"
+#include "tests/e2e/view_pictures.h"
 #include "tests/support/photograph_view_titles.h"
 
 namespace e2e {
@@ -24,39 +19,6 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-// The library photograph (1 to 6) a stored picture was taken from: the nearest in its pixels,
-// as the JPEG the app sent keeps them nearly as they were; 0 when it cannot be read.
-int libraryPhotographOf(const std::filesystem::path& stored) {
-  const auto pixelsOf = [](const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    const auto image = platform::UIImage::fromData(
-        platform::Data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
-    return image ? image->cgImage() : nullptr;
-  };
-  const auto picture = pixelsOf(stored);
-  if (!picture) return 0;
-  int nearest = 0;
-  double least = 0;
-  for (int index = 1; index <= 6; ++index) {
-    const auto library = pixelsOf(platform::Bundle::main().resourcePath() / "images" / "photo-library" /
-                                  ("demo-photo-" + std::to_string(index) + ".png"));
-    if (!library || library->width() != picture->width() || library->height() != picture->height()) continue;
-    double difference = 0;
-    for (std::size_t y = 0; y < picture->height(); y += 4) {
-      for (std::size_t x = 0; x < picture->width(); x += 4) {
-        for (std::size_t channel = 0; channel < 3; ++channel) {
-          difference += std::abs(int(picture->pixel(x, y)[channel]) - int(library->pixel(x, y)[channel]));
-        }
-      }
-    }
-    if (nearest == 0 || difference < least) {
-      nearest = index;
-      least = difference;
-    }
-  }
-  return nearest;
-}
 
 // The special area opened from the part list, its `side` ("#frontBodyBtn" or "#backBodyBtn")
 // shown and its upper body tapped, up to the source sheet.
@@ -70,11 +32,6 @@ std::string partFile(const LostReplyRoadsTest& test, const std::string& part) {
   return test.text("SELECT stored_name FROM files WHERE kind = 'partImage' AND description = '" + part + "'");
 }
 
-// The full body's review, from the home tab or the hub, up to its front view's retake sheet.
-const std::vector<std::string> retakeTheFront = {"wait-for Full Body", "tap Full Body", "wait-for Section 1 Review",
-                                                 "wait-for-gone Loading", "tap #fullFrontBtn", "wait-for Retake",
-                                                 "tap Retake"};
-
 // From a photograph hub whose twenty views are stored: the close-ups' review, Continue, both
 // sides of the scalp declined, and the estimate's `answer` marked.
 std::vector<std::string> estimateAfterTheCloseUps(const std::string& answer) {
@@ -86,23 +43,6 @@ std::vector<std::string> estimateAfterTheCloseUps(const std::string& answer) {
 
 // How an alert that calls a photograph lost is printed.
 constexpr const char* toldLost = "Alert \"The network connection was lost.";
-
-// The photograph task's records of `view` ("frontOfYourBody"...), and the stored name and bytes of
-// the picture the server holds for it now.
-std::int64_t viewRecords(const LostReplyRoadsTest& test, const std::string& view) {
-  return test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND json_extract(fields, '$.view') = '" +
-                    view + "'");
-}
-std::string viewPictureName(const LostReplyRoadsTest& test, const std::string& view) {
-  return test.text("SELECT json_extract(fields, '$.partImage') FROM records WHERE kind = 'surveyImage' AND "
-                   "json_extract(fields, '$.view') = '" + view + "'");
-}
-std::string viewPicture(const LostReplyRoadsTest& test, const std::string& view) {
-  const std::string name = viewPictureName(test, view);
-  if (name.empty()) return {};
-  std::ifstream file(test.folder / "server" / "files" / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The name of the picture the first shot of a walk was stored under, as the server held it when
 // that shot's reply was lost.

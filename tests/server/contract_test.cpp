@@ -22,7 +22,9 @@
 #include "src/network/records/calendar_data_model.h"
 #include "src/network/records/settings_data_model.h"
 #include "src/network/web_api_type.h"
+#include "src/photographs/photograph_requests.h"
 #include "tests/server/study_server_fixture.h"
+#include "tests/support/photograph_view_titles.h"
 #include "tests/src/network/case_decoders.h"
 
 namespace study_server_test {
@@ -49,7 +51,8 @@ json requestBody(std::string_view name) {
     return {{"description", "Back"}, {"partImage", photo}};
   }
   if (name == "SaveSurveyImage" || name == "SaveFlareSurveyImage") {
-    return {{"title", "fullBody"}, {"description", "frontOfYourBody"}, {"partImage", photo}};
+    const char* view = testing_support::photographViewTitles[0][0];
+    return app::photographUploadBody(view, view, photo);
   }
   if (name == "SaveUserPhotoDiary") return {{"title", "Left arm"}, {"photo", photo}};
   if (name == "CreateNewTicket") return {{"title", "Camera"}, {"description", "Dark pictures"}, {"attachment", photo}};

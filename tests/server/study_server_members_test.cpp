@@ -57,8 +57,8 @@ struct Recording {
   const char* kind;
   // Members the server keeps as files: the stored member names the file the picture went to.
   std::set<std::string> pictures = {};
-  // Members that name the record itself (kept as its row, not as members), and members the
-  // server adds of its own.
+  // Members that name the record itself or are kept in its row's columns, not as members, and
+  // members the server adds of its own.
   std::set<std::string> identity = {};
   std::set<std::string> added = {"id"};
 };
@@ -198,7 +198,7 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
   ASSERT_FALSE(schedule.prepareSave());
 
   const std::string view = testing_support::photographViewTitles[0][0];
-  const json days = app::healthUploadBody({{"2026-03-05", 420, 390, 4000, 310, 9, 35}});
+  const json days = app::healthUploadBody({{"2026-03-05", 420, 390, 4000, 310, 9, 35}}, "Europe/Berlin");
 
   const std::vector<Recording> recordings{
       {"/api/environmentFactor/saveEnvironmentFactors", sentJSON({environment.begin(), environment.end()}),
@@ -229,14 +229,17 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
       {"/api/flareTask/save-flare-image", sentJSON(app::photographUploadBody(view, view, photoBase64())), "surveyImage",
        {"partImage"}, {}, filedPhotograph},
       // The health upload sends a list of days; the catalogue's calls for one day take one of them.
-      {"/api/appleHealth/saveAppleHeathAndSleepData", days, "health"},
-      {"/api/appleHealth/saveHeathAndSleepDataList", days, "health"},
-      {"/api/appleHealth/saveAppleHeathInfo", days[0], "health"},
-      {"/api/patientSleep/saveSleepInfo", days[0], "health"},
+      // Each day's zone is kept in its row.
+      {"/api/appleHealth/saveAppleHeathAndSleepData", days, "health", {}, {"timezone"}},
+      {"/api/appleHealth/saveHeathAndSleepDataList", days, "health", {}, {"timezone"}},
+      {"/api/appleHealth/saveAppleHeathInfo", days[0], "health", {}, {"timezone"}},
+      {"/api/patientSleep/saveSleepInfo", days[0], "health", {}, {"timezone"}},
   };
   // Every recording route of the server's table is here or below, but the add-medicine call and the
-  // catalogue's JSON voice upload, which no screen of the app sends.
-  std::set<std::string> covered{"/api/patientMedication/savePatientMedication", "/api/userVoiceDiary/uploadUserVoice/",
+  // catalogue's JSON voice upload, which no screen of the app sends, and the registration, which
+  // makes an account rather than a record (study_server_registration_members_test.cpp).
+  std::set<std::string> covered{"/api/qir/registerUser", "/api/patientMedication/savePatientMedication",
+                                "/api/userVoiceDiary/uploadUserVoice/",
                                 "/api/users/editPatient/", "/api/consent/saveUserConsent",
                                 "/api/users/withdrawalAccount", "/api/userVoiceDiary/qirUploadUserVoice",
                                 "/api/flareTask/uploadUserFlareVoice", "/api/users/updateAccountSettings",

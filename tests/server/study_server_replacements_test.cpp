@@ -108,8 +108,8 @@ TEST_F(StudyServerReplacementTest, AReplacedPictureLeavesNoFileRowOrAddressBehin
   }
 }
 
-// Two retakes of one view sent together both name the picture the hub showed: the view keeps
-// one picture, whichever came second, and nothing of the others stays behind.
+// Two retakes of one view sent together both name the picture the hub showed: the first takes its
+// place, the second finds it gone and is refused in words, and nothing of it stays behind.
 TEST_F(StudyServerReplacementTest, TwoRetakesOfOneViewAtOnceLeaveOnePicture) {
   signUp();
   enrol();
@@ -127,15 +127,17 @@ TEST_F(StudyServerReplacementTest, TwoRetakesOfOneViewAtOnceLeaveOnePicture) {
   const std::int64_t filesBefore = fileRows();
 
   std::vector<std::thread> retakes;
-  std::atomic<int> saved = 0;
+  std::atomic<int> saved = 0, refused = 0;
   for (int i = 0; i < 2; ++i) {
     retakes.emplace_back([&] {
       const auto reply = save(first);
       saved += reply && reply->status == 200;
+      refused += reply && reply->status == 400 && reply->body.find("not one of your stored photographs") != std::string::npos;
     });
   }
   for (auto& retake : retakes) retake.join();
-  EXPECT_EQ(saved, 2);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(refused, 1);
 
   const json kept = front();
   ASSERT_EQ(kept.size(), 1u) << kept;

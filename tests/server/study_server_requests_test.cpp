@@ -104,9 +104,9 @@ TEST_F(StudyServerRequestsTest, ARequestWhoseBodyTheServerWouldNotReadIsRefusedA
   close(socket);
 }
 
-// What the HTTP library refuses by itself is refused as the server's own refusals are: one answer,
-// the connection ended, and a body that is a whole registration never runs, whether it came with
-// the header or only once the refusal was answered.
+// A head the server cannot read, and what the HTTP library refuses by itself, are refused as the
+// server's other refusals are: one answer, the connection ended, and a body that is a whole
+// registration never runs, whether it came with the header or only once the refusal was answered.
 TEST_F(StudyServerRequestsTest, ARequestTheLibraryRefusesItselfGetsOneAnswerAndItsBodyNeverRuns) {
   const std::string longText(9000, 'a');
   const struct {
@@ -114,8 +114,6 @@ TEST_F(StudyServerRequestsTest, ARequestTheLibraryRefusesItselfGetsOneAnswerAndI
     std::string header;  // the request line and headers; {length} is the body's length
     const char* answered;
   } cases[] = {
-      {"a range it cannot read", "POST /api/qir/registerUser HTTP/1.1\r\nRange: bytes=abc\r\nContent-Length: {length}\r\n",
-       "HTTP/1.1 416"},
       {"a method it does not know", "BREW /api/qir/registerUser HTTP/1.1\r\nContent-Length: {length}\r\n", "HTTP/1.1 400"},
       {"a header line over 8 KiB", "POST /api/qir/registerUser HTTP/1.1\r\nX-Filler: " + longText +
        "\r\nContent-Length: {length}\r\n", "HTTP/1.1 400"},

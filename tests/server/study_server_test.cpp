@@ -313,26 +313,6 @@ std::string keptSpecialAreaPicture(const std::string& name, const json& sent) {
          "(1, 'partImage', '" + fields.dump() + "', 0);";
 }
 
-TEST_F(StudyServerPhotographTest, ARetakeReplacesThePhotographItNamesInItsViewWhateverItsTitle) {
-  signUp();
-  enrol();
-  save("Front of your body");
-  save("Back of your body");
-  const std::string front = fileOf(hub()["fullBody"]["frontOfYourBody"]);
-
-  // The replacement names the stored file; its title places nothing.
-  save("Front side of face (eyes closed)", front);
-  const json after = hub();
-  ASSERT_EQ(after["fullBody"]["frontOfYourBody"].size(), 1u);
-  EXPECT_NE(fileOf(after["fullBody"]["frontOfYourBody"]), front);
-  EXPECT_EQ(after["fullBody"]["backOfYourBody"].size(), 1u);
-  EXPECT_TRUE(after["optional"].empty()) << after;
-  EXPECT_TRUE(after["headAndNeck"].empty()) << after;
-  // An unknown previous name is no replacement: filed by its title, it takes its view's place.
-  save("Front of your body", "no-such-file.jpg");
-  EXPECT_EQ(hub()["fullBody"]["frontOfYourBody"].size(), 1u);
-}
-
 // Twenty photographs and the head-area estimate after them are the task's 21 steps: the last
 // photograph leaves it open, the estimate ends it.
 TEST_F(StudyServerPhotographTest, ThePhotographTaskIsDoneWithItsEstimateAndTheNextWeekStartsEmpty) {
@@ -972,9 +952,11 @@ TEST_F(StudyServerStateTest, TheParticipantInformationAnsweredBeforeTheUpgradeSt
   answer(total - 1);
   server.reset();
   {
-    // The file as the server before kept it: the answers alone, at the version before.
+    // The file as the server before kept it: the answers alone, at the version before, without
+    // the health days' zones a later upgrade adds.
     study_server::Database database(folder / "study.sqlite3");
     database.run("DELETE FROM records WHERE kind = 'medicalHistoryDone'");
+    database.run("ALTER TABLE records DROP COLUMN zone");
     const auto& migrations = study_server::migrations();
     const auto handedIn = std::find_if(migrations.begin(), migrations.end(), [](std::string_view text) {
       return text.find("'medicalHistoryDone'") != std::string_view::npos;

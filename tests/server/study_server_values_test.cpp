@@ -354,7 +354,7 @@ std::string dayFromToday(int days) {
 }
 
 // A health or sleep day carries its measures as the phone writes them, whole numbers as text, on
-// a day up to today in the phone's zone (a day ahead of the server's at most); a day of another
+// a day up to tomorrow in the phone's zone (two days ahead of the server's at most); a day of another
 // shape is refused in words and changes nothing, and what no phone sends is not kept.
 TEST_F(StudyServerValuesTest, AHealthDayIsTakenAsThePhoneWritesItAndNothingElse) {
   const json day{{"date", "2026-03-05"}, {"steps", "4000"}, {"exercise", "35"}, {"move", "310"}, {"stand", "9"},
@@ -377,7 +377,7 @@ TEST_F(StudyServerValuesTest, AHealthDayIsTakenAsThePhoneWritesItAndNothingElse)
        "The time of each day must be minutes in bed and asleep, as 420:390"},
       {"the year 0000", {uploadPath, json::array({withFields(day, {{"date", "0000-01-01"}})})}, 400, afterToday},
       {"the year 9999", {sleepPath, withFields(day, {{"date", "9999-12-31"}})}, 400, afterToday},
-      {"two days ahead", {uploadPath, json::array({withFields(day, {{"date", dayFromToday(2)}})})}, 400, afterToday},
+      {"three days ahead", {uploadPath, json::array({withFields(day, {{"date", dayFromToday(3)}})})}, 400, afterToday},
       {"the thirtieth of February", {sleepPath, withFields(day, {{"date", "2026-02-30"}})}, 400, notADay},
       {"a good day beside a bad one",
        {uploadPath, json::array({day, withFields(day, {{"date", "2026-03-06"}, {"steps", "many"}})})}, 400,

@@ -390,6 +390,9 @@ class PasscodeScreen : public UIViewController {
 TEST_F(UITest, StoryboardAnswersNoneForUnknownScenesAndWrongClasses) {
   UIStoryboard::registerScene("Main", "SetPasscodeViewController", [] { return std::make_shared<PasscodeScreen>(); });
   UIStoryboard::registerScene("Main", "Plain", [] { return std::make_shared<UIViewController>(); });
+  std::vector<std::string> listed;
+  for (const auto& scene : UIStoryboard::registeredScenes()) listed.push_back(scene.storyboard + "/" + scene.identifier);
+  EXPECT_EQ(listed, (std::vector<std::string>{"Main/Plain", "Main/SetPasscodeViewController"}));
   EXPECT_EQ(UIStoryboard::named("Missing"), nullptr);
   auto main = UIStoryboard::named("Main");
   ASSERT_NE(main, nullptr);

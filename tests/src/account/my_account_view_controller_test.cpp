@@ -237,8 +237,10 @@ TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadAgainAndTheFormKeepsItsWord
 }
 
 // A password change whose reply was lost is settled before anything is told, by the same call under
-// the same key: the back end's answer to it is the outcome. Lost too, it is told lost, and the next
-// Save carries the key still. The back end's "already changed" is told under a title that says so.
+// the same key: the back end's answer to it is the outcome, and a change so settled empties the
+// password fields, spent. Lost too, it is told the password may have been changed, the fields
+// kept, and the next Save carries the key still. The back end's "already changed" is told under a
+// title that says so.
 TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByTheSameCall) {
   const auto lost = ScriptedReply(200, recordReply).droppedAfter(0);
   const auto alreadyChanged = ScriptedReply(409, R"({"data":{"firstName":"Alex","roles":[]},
@@ -248,11 +250,18 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByTheSameCall) {
     std::size_t calls;
     const char* title;
     const char* message;
+    bool passwordsKept;
   };
   const Case cases[] = {
-      {{lost, ScriptedReply(200, recordReply)}, 2, "Success", "Profile Updated successfully"},
-      {{alreadyChanged}, 1, "Password Already Changed", "Your password has already been changed to this new password"},
-      {{lost, lost}, 2, "Failed", "The network connection was lost."},
+      {{lost, ScriptedReply(200, recordReply)}, 2, "Success", "Profile Updated successfully", false},
+      {{alreadyChanged}, 1, "Password Already Changed", "Your password has already been changed to this new password",
+       true},
+      {{lost, lost},
+       2,
+       "Password Change Not Confirmed",
+       "The connection was lost before the answer came, so your password may have been changed. Tap Save to confirm "
+       "it. If your old password is refused when you sign in, use the new one.",
+       true},
   };
   const auto partsOf = [](const testing_support::ReceivedRequest& request) {
     std::vector<std::pair<std::string, std::string>> parts;
@@ -261,11 +270,22 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByTheSameCall) {
   };
   auto screen = openAccount();
   startEditing();
-  ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
-  ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
-  ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
-  settle();
+  const auto typePasswords = [&] {
+    ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
+    ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
+    ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
+    settle();
+  };
+  const auto passwordsShown = [&] {
+    std::string shown;
+    for (const auto& field :
+         {screen->mOldPasswordTextField, screen->mNewPasswordTextField, screen->mReenterPasswordTextField}) {
+      shown += field->text().value_or("");
+    }
+    return shown;
+  };
   for (const Case& c : cases) {
+    if (passwordsShown().empty()) typePasswords();
     backEnd.replyInTurn("POST", "users/editPatient/7", c.replies);
     const std::size_t before = requestsTo(editPath).size();
     tap("#mSaveButton");
@@ -277,6 +297,7 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByTheSameCall) {
     ASSERT_EQ(sent.size(), before + c.calls) << c.title;
     EXPECT_EQ(sent.back().headers.value("Idempotency-Key"), sent[before].headers.value("Idempotency-Key"));
     EXPECT_EQ(partsOf(sent.back()), partsOf(sent[before])) << "the same call";
+    EXPECT_EQ(passwordsShown().empty(), !c.passwordsKept) << c.title;
   }
   EXPECT_EQ(driver.currentAlert(), nullptr) << "one outcome told for each Save";
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
@@ -284,7 +305,13 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByTheSameCall) {
   save(*screen);
   const auto sent = requestsTo(editPath);
   EXPECT_EQ(sent.at(before).headers.value("Idempotency-Key"), sent.at(before - 1).headers.value("Idempotency-Key"))
-      << "a change told lost keeps its key";
+      << "a change in doubt keeps its key";
+  EXPECT_EQ(passwordsShown(), "") << "settled by the Save";
+  dismissAlert();
+  save(*screen);
+  ASSERT_NE(part(requestsTo(editPath).back(), "newPassword"), nullptr);
+  EXPECT_EQ(part(requestsTo(editPath).back(), "newPassword")->content, "") << "no password sent again";
+  EXPECT_EQ(part(requestsTo(editPath).back(), "oldPassword"), nullptr);
 }
 
 // The account read draws the photograph the server holds where the phone kept none; a photograph

@@ -106,7 +106,18 @@ TEST_P(SideBarNameTest, TheNameStartsWithACapital) {
 
 INSTANTIATE_TEST_SUITE_P(Names, SideBarNameTest,
                          testing::Values(NameCase{"ada lovelace", "Ada lovelace"}, NameCase{"ADA", "ADA"},
-                                         NameCase{"", ""}));
+                                         NameCase{"", ""}, NameCase{"élodie dupont", "Élodie dupont"},
+                                         NameCase{"ørsted", "Ørsted"}, NameCase{"анна петрова", "Анна петрова"},
+                                         NameCase{"ωμέγα", "Ωμέγα"}, NameCase{"山田 花子", "山田 花子"}));
+
+// An accented first letter is drawn as its capital, in the header's font.
+TEST_F(SideBarTest, AnAccentedNameIsDrawnWithItsCapital) {
+  UserDefaults::standard().set("élodie dupont", SessionKey::userName);
+  auto menu = open();
+  EXPECT_EQ(menu->usernameLbl->text(), "Élodie dupont");
+  const auto file = testing_support::snapshotPath(dataFolder(), "app-side-menu-accented-name");
+  EXPECT_TRUE(platform::renderSnapshot(*menu->view(), file.string()));
+}
 
 TEST_F(SideBarTest, WithoutANameTheHeaderKeepsItsDefaults) {
   auto menu = open();

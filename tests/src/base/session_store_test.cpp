@@ -120,9 +120,6 @@ TEST_F(SessionStoreTest, StoredValuesReadAsTheirTypeAndTellAbsentFromFalse) {
   // A number is never made up from a text.
   UserDefaults::standard().set(std::string("six"), SessionKey::currentWeek);
   EXPECT_FALSE(Stored::currentWeek.value());
-
-  Stored::healthFirstSentDay("42").set("2026-12-01");
-  EXPECT_EQ(UserDefaults::standard().stringForKey("healthFirstSentDay.42"), "2026-12-01");
 }
 
 TEST_F(SessionStoreTest, ExactReadsTakeOnlyTheStoredTypeAndTheUserIdIsWrittenAsANumber) {

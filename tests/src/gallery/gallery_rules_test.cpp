@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "src/gallery/body_map_keep.h"
 #include "src/gallery/body_map_rules.h"
@@ -224,6 +226,46 @@ TEST(BodyMapKeepTest, TheAreaGoesFirstAndOnlyWhatTheServerLacksGoesAgain) {
   keep.stored(KeptHalf::area);
   keep.stored(KeptHalf::galleryCopy, "Image saved successfully");
   EXPECT_EQ(keep.confirmation(), "Image saved successfully") << "the server's words on the copy";
+}
+
+// The half the server may lack is the one named: the area's record (the whole photograph) until
+// it is acknowledged, then the gallery copy; "may" only where a call of that half went unanswered,
+// and nothing once the Keep is whole. Another photograph starts afresh.
+TEST(BodyMapKeepTest, TheHalfTheServerMayLackIsNamedWithWhereItStands) {
+  using Unsent = std::optional<std::pair<KeptHalf, SendOutcome>>;
+  const auto areaKey = std::make_shared<SubmissionKey>();
+  const auto copyKey = std::make_shared<SubmissionKey>();
+  const auto leavesUnanswered = [](KeptHalf half, const std::shared_ptr<SubmissionKey>& key) {
+    return [=](BodyMapKeep& keep) {
+      key->key();
+      keep.leaving(half, key);
+      key->unanswered();
+    };
+  };
+  struct Step {
+    const char* what;
+    std::function<void(BodyMapKeep&)> act;
+    Unsent unsent;
+  };
+  const Step steps[] = {
+      {"kept in the gallery", [](BodyMapKeep& keep) { keep.begin("front_head", "P", true); },
+       std::pair{KeptHalf::area, SendOutcome::notSaved}},
+      {"the area's reply lost", leavesUnanswered(KeptHalf::area, areaKey),
+       std::pair{KeptHalf::area, SendOutcome::maybeSaved}},
+      {"the area acknowledged", [](BodyMapKeep& keep) { keep.stored(KeptHalf::area); },
+       std::pair{KeptHalf::galleryCopy, SendOutcome::notSaved}},
+      {"the copy's reply lost", leavesUnanswered(KeptHalf::galleryCopy, copyKey),
+       std::pair{KeptHalf::galleryCopy, SendOutcome::maybeSaved}},
+      {"the copy acknowledged", [](BodyMapKeep& keep) { keep.stored(KeptHalf::galleryCopy, "Kept"); }, std::nullopt},
+      {"another photograph", [](BodyMapKeep& keep) { keep.begin("front_head", "Q", true); },
+       std::pair{KeptHalf::area, SendOutcome::notSaved}},
+  };
+  BodyMapKeep keep;
+  for (const Step& step : steps) {
+    step.act(keep);
+    const auto unsent = keep.unsent();
+    EXPECT_EQ(unsent ? Unsent(std::pair{unsent->half, unsent->outcome}) : std::nullopt, step.unsent) << step.what;
+  }
 }
 
 TEST(BodyMapRulesTest, AnAreaIsHighlightedPerSideAndKeepsItsCode) {

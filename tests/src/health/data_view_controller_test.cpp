@@ -69,21 +69,23 @@ TEST_F(DataTabTest, SyncUploadsTheMonthAndReportsSuccess) {
   const auto dates = uploadedDates(uploads()[0]);
   ASSERT_EQ(dates.size(), 32u);
   EXPECT_EQ(dates[30], "2024-03-08") << "the manual sync includes today";
-  EXPECT_EQ(sentDays(), "2024-02-07 UTC");
 }
 
-TEST_F(DataTabTest, SyncAfterAZoneChangeSendsEveryDayFromTheFirstSent) {
-  SentHealthDays{"5307", "2024-01-15", "UTC"}.keep();
+// Days a phone in UTC sent, from 2024-01-15: in New York the sync sends them all again, from the
+// day on which the first one's night began here, each named with the zone that split it now.
+TEST_F(DataTabTest, SyncInAnotherZoneSendsAgainEveryDayTheBackEndHoldsFromTheFirst) {
+  holdDays({{{"date", "2024-01-15"}, {"timezone", "UTC"}}, {{"date", "2024-03-07"}, {"timezone", "UTC"}}});
   fillDays(1, 0);
   replyToUploads();
   moveThePhoneTo("America/New_York");
   tapSync();
   EXPECT_EQ(alertTitle(), "Success");
-  ASSERT_EQ(uploads().size(), 1u);
-  const auto dates = uploadedDates(uploads()[0]);
-  EXPECT_EQ(dates.front(), "2024-01-14") << "the day the first day's midnight falls on here";
+  const auto sent = uploads();
+  ASSERT_EQ(sent.size(), 1u);
+  const auto dates = uploadedDates(sent[0]);
+  EXPECT_EQ(dates.front(), "2024-01-14") << "18:00 in UTC the evening before is 13:00 here";
   EXPECT_EQ(dates.back(), "2024-03-09");
-  EXPECT_EQ(sentDays(), "2024-01-14 America/New_York");
+  for (const auto& day : *sent[0].json) EXPECT_EQ(day["timezone"], "America/New_York");
 }
 
 TEST_F(DataTabTest, UploadFailuresAreToldAndTheTableWorksAgain) {
@@ -116,11 +118,25 @@ TEST_F(DataTabTest, UploadFailuresAreToldAndTheTableWorksAgain) {
 TEST_F(DataTabTest, UnreachableNetworkSendsNothing) {
   fillDays(2, 0);
   platform::Reachability::shared().setReachable(false);
-  tapSync();
+  ASSERT_TRUE(driver.tap("Sync Data"));
   EXPECT_EQ(alertTitle(), "Please check network connection.");
   EXPECT_EQ(alertButton(), "Retry");
   EXPECT_TRUE(tableWorks());
   EXPECT_TRUE(backEnd.requests().empty());
+}
+
+// The read of the days held answers that the session ended elsewhere: the participant is led to
+// sign in again with the back end's words, as from any screen, and nothing is sent.
+TEST_F(DataTabTest, ASessionEndedElsewhereLeadsToSignInAndSendsNothing) {
+  Stored::loggedIn.set(true);
+  fillDays(1, 0);
+  replyToUploads();
+  backEnd.reply("GET", heldDaysPath,
+                testing_support::ScriptedReply(401, R"({"error":{"code":401,"message":"Signed in on another phone."}})"));
+  tapSync();
+  EXPECT_EQ(alertTitle(), "Signed in on another phone.");
+  EXPECT_EQ(SessionStore::accessToken(), "");
+  EXPECT_TRUE(uploads().empty());
 }
 
 TEST_F(DataTabTest, AnEmptyStoreSaysSoThenOpensTheHealthSources) {
@@ -130,7 +146,7 @@ TEST_F(DataTabTest, AnEmptyStoreSaysSoThenOpensTheHealthSources) {
   EXPECT_TRUE(platform::UIApplication::shared().openedURLs().empty()) << "not before the participant read it";
   dismissAlert();
   EXPECT_EQ(platform::UIApplication::shared().openedURLs(), std::vector<std::string>{DataViewController::healthSourcesURL});
-  EXPECT_TRUE(backEnd.requests().empty());
+  EXPECT_TRUE(uploads().empty());
 }
 
 TEST_F(DataTabTest, ASyncThatCannotReadEndsWithAMessage) {
@@ -138,7 +154,11 @@ TEST_F(DataTabTest, ASyncThatCannotReadEndsWithAMessage) {
   tapSync();
   platform::RunLoop::main().runFor(0.05);
   EXPECT_FALSE(tableWorks());
-  clock->advance(ZoredaZovUzerevovService::queryTimeLimit);
+  // The limit counts from the store's first query, once the days held have been read.
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] {
+    clock->advance(ZoredaZovUzerevovService::queryTimeLimit);
+    return driver.currentAlert() != nullptr;
+  }));
   EXPECT_EQ(alertTitle(), ZoredaZovUzerevovService::readFailedText);
   EXPECT_TRUE(tableWorks());
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/clock.h"
 #include "platform/foundation/device.h"
@@ -10,7 +12,6 @@
 #include "platform/health/health_store.h"
 #include "src/base/session_store.h"
 #include "src/health/health_upload_request.h"
-#include "src/health/sent_health_days.h"
 #include "tests/support/app_back_end.h"
 #include "tests/support/app_test.h"
 
@@ -18,12 +19,13 @@ namespace app {
 
 // A signed-in participant on a phone in UTC, at 10:00 on 2024-03-08 by the test clock, with a
 // health store that holds whatever the test puts in it, over a base fixture whose `backEnd`
-// takes the uploads.
+// takes the uploads and holds no day of health data until the test says it does.
 template <class Base>
 class HealthFixture : public Base {
  protected:
   static constexpr double march8 = 1709856000;  // 2024-03-08 00:00 UTC
   static constexpr double hour = 3600;
+  static constexpr const char* heldDaysPath = "appleHealth/getHealthDaysHeld";
   static constexpr const char* confirmedReply = R"({"data":{"isSuccess":true,"responseMessage":"saved"}})";
 
   void SetUp() override {
@@ -39,6 +41,7 @@ class HealthFixture : public Base {
     defaults.set(std::int64_t{5307}, SessionKey::userId);
     defaults.set("2", SessionKey::studySelected);
     SessionStore::setAccessToken("token-1");
+    holdDays(nlohmann::json::array());
   }
   void TearDown() override {
     platform::HealthStoreContents::shared().reset();
@@ -59,16 +62,21 @@ class HealthFixture : public Base {
   void replyToUploads(const std::string& body = confirmedReply, int status = 200) {
     this->backEnd.reply("POST", healthUploadPath, testing_support::ScriptedReply(status, body));
   }
-  std::vector<testing_support::ReceivedRequest> uploads() const { return this->backEnd.requests(); }
+  // The days the back end answers that it holds: {"date", "timezone"} objects.
+  void holdDays(const nlohmann::json& days) {
+    this->backEnd.reply("GET", heldDaysPath, testing_support::ScriptedReply(200, nlohmann::json{{"data", days}}.dump()));
+  }
+  std::vector<testing_support::ReceivedRequest> uploads() const {
+    std::vector<testing_support::ReceivedRequest> sent;
+    for (auto& request : this->backEnd.requests()) {
+      if (request.path == std::string("/api/") + healthUploadPath) sent.push_back(std::move(request));
+    }
+    return sent;
+  }
   static std::vector<std::string> uploadedDates(const testing_support::ReceivedRequest& upload) {
     std::vector<std::string> dates;
     for (const auto& day : *upload.json) dates.push_back(day.value("date", "(none)"));
     return dates;
-  }
-  // What the phone keeps of the participant's health uploads: "<first day> <zone>", or "none".
-  static std::string sentDays() {
-    const auto sent = SentHealthDays::kept("5307");
-    return sent ? sent->firstDay + " " + sent->zone : "none";
   }
   static void moveThePhoneTo(const char* zone) {
     platform::Device device = platform::Device::current();

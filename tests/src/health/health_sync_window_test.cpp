@@ -26,40 +26,51 @@ std::string dayText(const platform::Calendar& calendar, Date day) {
   return formatter.string(day);
 }
 
-TEST(HealthSyncWindowTest, DailySyncSendsTheThirtyDaysBeforeTodayAndAfterAZoneChangeEveryDaySent) {
+HealthDayHeld held(const char* date, std::optional<std::string> zone) { return {date, std::move(zone)}; }
+
+// Each row: the phone's zone and time, the days the back end holds, and the first and the last
+// day the daily sync sends.
+TEST(HealthSyncWindowTest, DailySyncSendsTheThirtyDaysBeforeTodayAndEveryDayHeldThatThisZoneSplitsOtherwise) {
   struct Row {
     const char* name;
     const char* zone;
     double hoursFromMarch8;
-    std::optional<SentHealthDays> sent;
+    std::vector<HealthDayHeld> held;
     const char* first;
     const char* last;
   };
-  const auto sent = [](const char* firstDay, const char* zone) { return SentHealthDays{"5307", firstDay, zone}; };
   const Row rows[] = {
-      {"nothing sent yet", "UTC", 10, std::nullopt, "2024-02-07 00:00", "2024-03-07 00:00"},
-      {"just after midnight", "UTC", 0.01, std::nullopt, "2024-02-07 00:00", "2024-03-07 00:00"},
-      {"sent in this zone long ago: thirty days still", "UTC", 10, sent("2023-12-01", "UTC"), "2024-02-07 00:00",
-       "2024-03-07 00:00"},
-      {"a zone east, where the day has turned", "Asia/Tokyo", 20, sent("2024-01-01", "Asia/Tokyo"),
+      {"nothing held", "UTC", 10, {}, "2024-02-07 00:00", "2024-03-07 00:00"},
+      {"just after midnight", "UTC", 0.01, {}, "2024-02-07 00:00", "2024-03-07 00:00"},
+      {"held long ago, split here", "UTC", 10, {held("2023-12-01", "UTC")}, "2024-02-07 00:00", "2024-03-07 00:00"},
+      {"a zone east, where the day has turned", "Asia/Tokyo", 20, {held("2024-01-01", "Asia/Tokyo")},
        "2024-02-08 00:00", "2024-03-08 00:00"},
-      {"a zone west, where it has not", "America/New_York", 3, std::nullopt, "2024-02-06 00:00", "2024-03-06 00:00"},
-      {"across a change to summer time", "America/New_York", 24 * 7 + 10, std::nullopt, "2024-02-14 00:00",
+      {"a zone west, where it has not", "America/New_York", 3, {}, "2024-02-06 00:00", "2024-03-06 00:00"},
+      {"across a change to summer time", "America/New_York", 24 * 7 + 10, {}, "2024-02-14 00:00",
        "2024-03-14 00:00"},
-      {"moved east: from the first day's name", "Asia/Tokyo", 10, sent("2024-01-15", "UTC"), "2024-01-15 00:00",
-       "2024-03-07 00:00"},
-      {"moved west: from the day the first day's midnight falls on", "America/New_York", 20,
-       sent("2024-01-15", "UTC"), "2024-01-14 00:00", "2024-03-07 00:00"},
-      {"a day east, over the date line", "Pacific/Kiritimati", 10, sent("2024-01-15", "Pacific/Honolulu"),
+      {"held in UTC, east: from the day of its name", "Asia/Tokyo", 10, {held("2024-01-15", "UTC")},
+       "2024-01-15 00:00", "2024-03-07 00:00"},
+      {"held in UTC, west: from the day its night begins on here", "America/New_York", 20,
+       {held("2024-01-15", "UTC")}, "2024-01-14 00:00", "2024-03-07 00:00"},
+      {"a day east, over the date line", "Pacific/Kiritimati", 10, {held("2024-01-15", "Pacific/Honolulu")},
        "2024-01-15 00:00", "2024-03-08 00:00"},
-      {"first sent within the thirty days", "Asia/Tokyo", 10, sent("2024-03-01", "UTC"), "2024-02-07 00:00",
+      {"a zone that splits alike (London in winter)", "UTC", 10, {held("2024-01-15", "Europe/London")},
+       "2024-02-07 00:00", "2024-03-07 00:00"},
+      {"London in summer splits otherwise", "UTC", 10, {held("2023-07-15", "Europe/London")}, "2023-07-14 00:00",
        "2024-03-07 00:00"},
-      {"sent in a zone this phone does not know", "UTC", 10, sent("2024-01-15", "Mars/Olympus"), "2024-01-13 00:00",
+      {"kept without its zone: wherever the zones furthest east and west put it", "UTC", 10,
+       {held("2024-01-15", std::nullopt)}, "2024-01-14 00:00", "2024-03-07 00:00"},
+      {"a zone this phone does not know", "UTC", 10, {held("2024-01-15", "Mars/Olympus")}, "2024-01-14 00:00",
        "2024-03-07 00:00"},
+      {"a date that names no day", "UTC", 10, {held("2024-02-30", "Asia/Tokyo"), held("soon", std::nullopt)},
+       "2024-02-07 00:00", "2024-03-07 00:00"},
+      // 12:00 in Los Angeles: the day a phone in UTC calls today began here yesterday at 16:00.
+      {"held today in UTC, west: today goes too", "America/Los_Angeles", 20, {held("2024-03-08", "UTC")},
+       "2024-02-07 00:00", "2024-03-08 00:00"},
   };
   for (const Row& row : rows) {
     const auto calendar = calendarIn(row.zone);
-    const auto window = HealthSyncWindow::daily(calendar, Date(march8 + row.hoursFromMarch8 * 3600), row.sent);
+    const auto window = HealthSyncWindow::daily(calendar, Date(march8 + row.hoursFromMarch8 * 3600), row.held);
     EXPECT_EQ(dayText(calendar, window.first), row.first) << row.name;
     EXPECT_EQ(dayText(calendar, window.last), row.last) << row.name;
   }
@@ -72,10 +83,15 @@ TEST(HealthSyncWindowTest, ManualSyncReachesThirtyDaysBackAndTomorrow) {
   EXPECT_EQ(dayText(calendar, window.last), "2024-03-09 00:00");
 
   const auto moved = calendarIn("America/New_York");
-  const auto afterAMove =
-      HealthSyncWindow::manual(moved, Date(march8 + 20 * 3600), SentHealthDays{"5307", "2024-01-15", "UTC"});
+  const auto afterAMove = HealthSyncWindow::manual(moved, Date(march8 + 20 * 3600), {held("2024-01-15", "UTC")});
   EXPECT_EQ(dayText(moved, afterAMove.first), "2024-01-14 00:00");
   EXPECT_EQ(dayText(moved, afterAMove.last), "2024-03-09 00:00");
+
+  // 12:00 in Los Angeles, 10:00 tomorrow in Kiritimati, whose tomorrow is held: beyond tomorrow
+  // here, only up to that day's own name.
+  const auto west = calendarIn("America/Los_Angeles");
+  const auto beyond = HealthSyncWindow::manual(west, Date(march8 + 20 * 3600), {held("2024-03-10", "Pacific/Kiritimati")});
+  EXPECT_EQ(dayText(west, beyond.last), "2024-03-10 00:00");
 }
 
 }  // namespace

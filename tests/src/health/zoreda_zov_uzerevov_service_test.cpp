@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/foundation/log.h"
+#include "src/health/health_day_bounds.h"
 #include "tests/src/health/health_sync_test.h"
 #include "tests/support/main_loop_wait.h"
 
@@ -40,7 +41,7 @@ class ReaderServiceTest : public HealthSyncTest {
   std::shared_ptr<ZoredaZovUzerevovService> service;
 };
 
-TEST_F(ReaderServiceTest, FirstDailySyncUploadsTheThirtyDaysBeforeTodayAndKeepsItsFirstDay) {
+TEST_F(ReaderServiceTest, FirstDailySyncReadsTheDaysHeldThenUploadsTheThirtyDaysBeforeToday) {
   fillDays(3, 0);
   replyToUploads();
   std::vector<std::string> logged;
@@ -48,6 +49,10 @@ TEST_F(ReaderServiceTest, FirstDailySyncUploadsTheThirtyDaysBeforeTodayAndKeepsI
   runDailySync();
   platform::Log::setSink(nullptr);
 
+  const auto requests = backEnd.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].method + " " + requests[0].path, "GET /api/appleHealth/getHealthDaysHeld");
+  EXPECT_EQ(requests[0].headers.value("Authorization"), "Bearer token-1");
   const auto sent = uploads();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].path, "/api/appleHealth/saveAppleHeathAndSleepData");
@@ -63,7 +68,7 @@ TEST_F(ReaderServiceTest, FirstDailySyncUploadsTheThirtyDaysBeforeTodayAndKeepsI
   EXPECT_EQ(day["status"], "InBed:Asleep");
   EXPECT_EQ(day["studyId"], "2");
   EXPECT_EQ(day["userId"], "5307");
-  EXPECT_EQ(sentDays(), "2024-02-07 UTC");
+  EXPECT_EQ(day["timezone"], "UTC") << "each day names the zone that split it";
   for (const auto& line : logged) {
     EXPECT_EQ(line.find("5307"), std::string::npos) << "the upload body is never logged: " << line;
     EXPECT_EQ(line.find("InBed"), std::string::npos) << line;
@@ -85,7 +90,6 @@ TEST_F(ReaderServiceTest, ASampleThatReachesTheStoreLateIsSentByTheNextDailySync
   for (const auto& day : *sent[1].json) stepsOf[day.value("date", "")] = day.value("steps", "");
   EXPECT_EQ(stepsOf["2024-03-07"], "1500");
   EXPECT_EQ(stepsOf["2024-03-08"], "0");
-  EXPECT_EQ(sentDays(), "2024-02-07 UTC") << "the first day sent stays";
 }
 
 // A walk ten days old reaches the store after its day was sent: the next daily sync sends it.
@@ -102,48 +106,79 @@ TEST_F(ReaderServiceTest, AWalkTenDaysLateIsSentByTheNextDailySync) {
   EXPECT_EQ(steps, 2000);
 }
 
-// Sent in UTC, a walk at 23:30 on the first day sent falls on the next day in Tokyo. The first
-// sync there sends every day again from the first, so the first day holds the walk no more; an
-// upload the back end did not confirm keeps what was kept, and the next sync reaches back again.
-TEST_F(ReaderServiceTest, AfterAZoneChangeTheNextSyncSendsEveryDayFromTheFirstSent) {
+// The days a first phone sent in UTC, from 2024-02-07: on a phone in Tokyo, where a walk at 23:30
+// UTC on that day falls on the next, the daily sync sends every such day again, split here, so
+// the first day holds the walk no more. A day kept without its zone, or in a zone this phone
+// does not know, is reached from wherever the zones furthest east and west put its samples.
+TEST_F(ReaderServiceTest, TheDaysHeldThatThisZoneSplitsOtherwiseAreSentAgain) {
   HealthStoreContents::shared().steps.push_back({at(-30 * 24 + 23.5), at(-30 * 24 + 23.75), 100});
   HealthStoreContents::shared().steps.push_back({at(9), at(10), 1000});
   replyToUploads();
-  runDailySync();
-  ASSERT_EQ(sentDays(), "2024-02-07 UTC");
-
   clock->advance(2 * 24 * hour);
   moveThePhoneTo("Asia/Tokyo");
-  replyToUploads(confirmedReply, 500);
-  runDailySync();
-  EXPECT_EQ(sentDays(), "2024-02-07 UTC") << "an unconfirmed upload changes nothing kept";
-  replyToUploads();
-  runDailySync();
-  const auto sent = uploads();
-  ASSERT_EQ(sent.size(), 3u);
-  for (std::size_t upload : {1u, 2u}) {
+  const platform::Calendar utc(platform::TimeZone::gmt(), platform::Locale("en_US_POSIX"));
+  const auto heldSince = [&utc](const char* first, const nlohmann::json& zone) {
+    auto days = nlohmann::json::array();
+    for (int back = 60; back >= 0; --back) {
+      const auto date = healthDayText(utc, at(-24.0 * back));
+      if (date < first) continue;
+      auto day = nlohmann::json{{"date", date}};
+      if (!zone.is_null()) day["timezone"] = zone;
+      days.push_back(day);
+    }
+    return days;
+  };
+  struct Row {
+    const char* name;
+    nlohmann::json held;
+    const char* firstSent;
+  };
+  const Row rows[] = {
+      {"split here already: thirty days", heldSince("2024-02-07", "Asia/Tokyo"), "2024-02-09"},
+      {"split in UTC", heldSince("2024-02-07", "UTC"), "2024-02-07"},
+      {"a zone that splits alike", heldSince("2024-02-07", "Japan"), "2024-02-09"},
+      {"kept without its zone", heldSince("2024-01-20", nullptr), "2024-01-19"},
+      {"a zone this phone does not know", heldSince("2024-01-20", "Mars/Olympus"), "2024-01-19"},
+  };
+  for (const Row& row : rows) {
+    holdDays(row.held);
+    runDailySync();
+    const auto sent = uploads().back();
     std::map<std::string, std::string> stepsOf;
-    for (const auto& day : *sent[upload].json) stepsOf[day.value("date", "")] = day.value("steps", "");
-    EXPECT_EQ(uploadedDates(sent[upload]).front(), "2024-02-07") << upload;
-    EXPECT_EQ(stepsOf["2024-02-07"], "0") << upload;
-    EXPECT_EQ(stepsOf["2024-02-08"], "100") << upload;
+    for (const auto& day : *sent.json) stepsOf[day.value("date", "")] = day.value("steps", "");
+    EXPECT_EQ(uploadedDates(sent).front(), row.firstSent) << row.name;
+    EXPECT_EQ(uploadedDates(sent).back(), "2024-03-09") << row.name;
+    if (uploadedDates(sent).front() == std::string("2024-02-07")) {
+      EXPECT_EQ(stepsOf["2024-02-07"], "0") << row.name;
+      EXPECT_EQ(stepsOf["2024-02-08"], "100") << row.name;
+    }
   }
-  EXPECT_EQ(sentDays(), "2024-02-07 Asia/Tokyo");
-
-  clock->advance(24 * hour);
-  runDailySync();
-  EXPECT_EQ(uploadedDates(uploads().back()).front(), "2024-02-10") << "thirty days again, once sent in the zone";
 }
 
-TEST_F(ReaderServiceTest, AnUnconfirmedUploadKeepsNothing) {
-  fillDays(12, 0);
-  for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
-           {200, R"({"data":{"isSuccess":false,"responseMessage":"no"}})"}, {500, confirmedReply}, {200, "oops"}}) {
-    replyToUploads(body, status);
+// Without what the back end holds, a sync cannot know which days to send: it sends nothing, and
+// "Sync Data" says why, in the back end's words where it gave them.
+TEST_F(ReaderServiceTest, ASyncThatCannotReadTheDaysHeldSendsNothing) {
+  fillDays(2, 0);
+  replyToUploads();
+  struct Row {
+    testing_support::ScriptedReply reply;
+    std::string told;
+  };
+  const Row rows[] = {
+      {testing_support::ScriptedReply(503, R"({"error":{"code":503,"message":"Back soon."}})"), "Back soon."},
+      {testing_support::ScriptedReply(200, R"({"data":{"date":"2024-03-01"}})"),
+       ZoredaZovUzerevovService::heldDaysUnreadText},
+      {testing_support::ScriptedReply(200, "{}").closedWithoutReply(), "Please check network connection"},
+  };
+  for (const Row& row : rows) {
+    backEnd.reply("GET", heldDaysPath, row.reply);
     runDailySync();
-    EXPECT_EQ(sentDays(), "none") << status << " " << body;
+    const auto receiver = runManualSync();
+    EXPECT_FALSE(receiver->received) << row.told;
+    EXPECT_EQ(receiver->failure.value_or(""), row.told);
   }
-  EXPECT_EQ(uploads().size(), 3u);
+  EXPECT_TRUE(uploads().empty());
+  EXPECT_FALSE(ZoredaZovUzerevovService::isSyncRunning());
 }
 
 // A store never asked answers with nothing; confirming that upload would skip the day for good.
@@ -154,27 +189,16 @@ TEST_F(ReaderServiceTest, ADailySyncReadsOnlyWhatTheStoreMayAnswer) {
   runDailySync();
   ASSERT_EQ(uploads().size(), 1u);
   EXPECT_EQ(uploads()[0].json->back()["steps"], "1001") << "the store was asked before it was read";
-  EXPECT_EQ(sentDays(), "2024-02-07 UTC");
 
-  Stored::healthFirstSentDay("5307").remove();
   HealthStoreContents::shared().answer = HealthStoreContents::Answer::withError;
   runDailySync();
   EXPECT_EQ(uploads().size(), 1u) << "a store that answers with an error sends nothing";
-  EXPECT_EQ(sentDays(), "none");
 
   // A store that withholds access answers every query with nothing: no day is wiped or confirmed.
   HealthStoreContents::shared().answer = HealthStoreContents::Answer::normally;
   HealthStoreContents::shared().grantsAccess = false;
   runDailySync();
   EXPECT_EQ(uploads().size(), 1u) << "a window without a sample sends nothing";
-  EXPECT_EQ(sentDays(), "none");
-}
-
-// The back end keeps the days after a sign-out, so what was sent of them stays known.
-TEST_F(ReaderServiceTest, SignOutKeepsWhatWasSent) {
-  SentHealthDays{"5307", "2024-02-07", "UTC"}.keep();
-  LogoutViewModel().clearUserSession();
-  EXPECT_EQ(sentDays(), "2024-02-07 UTC");
 }
 
 TEST_F(ReaderServiceTest, OnlyOneSyncRunsAtATime) {
@@ -218,8 +242,11 @@ TEST_F(ReaderServiceTest, ManualSyncThatCannotReadTellsTheParticipant) {
   service->syncHealthData(false);
   platform::RunLoop::main().runFor(0.05);
   EXPECT_FALSE(receiver->failure);
-  clock->advance(ZoredaZovUzerevovService::queryTimeLimit);
-  ASSERT_TRUE(waitOnMainLoop([&] { return receiver->failure.has_value(); }));
+  // The limit counts from the store's first query, once the days held have been read.
+  ASSERT_TRUE(waitOnMainLoop([&] {
+    clock->advance(ZoredaZovUzerevovService::queryTimeLimit);
+    return receiver->failure.has_value();
+  }));
   EXPECT_EQ(receiver->failure, ZoredaZovUzerevovService::readFailedText);
   EXPECT_FALSE(ZoredaZovUzerevovService::isSyncRunning());
 

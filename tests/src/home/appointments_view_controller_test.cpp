@@ -2,6 +2,7 @@
 #include "src/home/appointments_view_controller.h"
 
 #include "src/base/navigation_flags.h"
+#include "src/base/reply_dates.h"
 #include "src/home/appointment_form.h"
 #include "tests/src/home/home_screen_test.h"
 
@@ -232,6 +233,55 @@ TEST_F(AppointmentsViewControllerTest, UpdateModeKeepsTheHandedOverValues) {
   EXPECT_EQ(body["frequency"], "Monthly");
   EXPECT_EQ(body["id"], "17");
   EXPECT_EQ(body["startDate"], "2026-03-10T09:00:00.000-0700");
+}
+
+// Reopened in another zone, the form shows the moments the day list shows, and the appointment
+// has passed once its end has: on Wednesday 4 March, 10:15 in Los Angeles, one made in Kolkata
+// that ended at 17:00 there (03:30 here) is past, and one made here to end at 13:00 is not, in
+// Kolkata either. The zone-less texts are the server's.
+TEST_F(AppointmentsViewControllerTest, AReopenedAppointmentShowsItsMomentsInThePhonesZone) {
+  backEnd.reply("POST", "appointment/saveAppointment",
+                testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  const struct {
+    const char* zone;
+    const char* startDate;
+    const char* endDate;
+    const char* day;
+    const char* startTime;
+    const char* endTime;
+    bool past;
+  } cases[] = {
+      {"America/Los_Angeles", "2026-03-04T16:00:00.000+0530", "2026-03-04T17:00:00.000+0530", "Mar 4,2026",
+       "02:30 AM", "03:30 AM", true},
+      {"Asia/Kolkata", "2026-03-04T12:00:00.000-0800", "2026-03-04T13:00:00.000-0800", "Mar 5,2026", "01:30 AM",
+       "02:30 AM", false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.zone);
+    setDeviceZone(row.zone);
+    const auto wallClock = [](const std::string& text) { return text.substr(0, 10) + " " + text.substr(11, 8) + ".0"; };
+    auto screen = open([&](auto& s) {
+      s.titleData = "Skin check";
+      s.descriptionStr = "Bring your diary";
+      s.memberEmail = "jo@study.org(Jo Lee)";
+      s.appointmentID = "17";
+      s.startDate = row.startDate;
+      s.endDate = row.endDate;
+      s.startDateA = wallClock(row.startDate);
+      s.endDateA = wallClock(row.endDate);
+    });
+    EXPECT_EQ(screen->appointDateLbl->text(), row.day);
+    EXPECT_EQ(screen->startTimeLbl->text(), row.startTime);
+    EXPECT_EQ(screen->endTimeLbl->text(), row.endTime);
+    EXPECT_EQ(screen->createEvent->isEnabled(), !row.past);
+    if (row.past) continue;
+    tap("#createEvent");
+    ASSERT_EQ(alertTitle(), "Appointment made successfully");
+    const auto body = *backEnd.requests().back().json;
+    EXPECT_EQ(readReplyDate(body["startDate"].get<std::string>()), readReplyDate(row.startDate));
+    EXPECT_EQ(readReplyDate(body["endDate"].get<std::string>()), readReplyDate(row.endDate));
+    tapAlert("OK");
+  }
 }
 
 // Twelve hours from an evening start end the next morning; reopened, the appointment keeps that

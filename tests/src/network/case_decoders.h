@@ -15,6 +15,7 @@
 #include "src/network/records/environment_factor_data.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/network/records/head_area_estimation_data_model.h"
+#include "src/network/records/health_days_held_model.h"
 #include "src/network/records/lab_data_model.h"
 #include "src/network/records/med_history_survey_data_model.h"
 #include "src/network/records/medication_data_model.h"
@@ -99,6 +100,7 @@ inline const std::map<std::string, Run>& caseDecoders() {
        }},
       {"GetAppleHeathInfo", run(&DVM::decodeAppleHealthInfo)},
       {"GetSleepInfo", runSleepInfo()},
+      {"GetHealthDaysHeld", run(&DVM::decodeHealthDaysHeld)},
       {"GetVoiceNotesList", run(&DVM::decodeVoiceNotes)},
       {"GetFlareVoiceNotesList", run(&DVM::decodeFlareVoiceNotes)},
       {"SaveTextNote", run(&DVM::decodeTextNoteReply)},

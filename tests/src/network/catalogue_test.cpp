@@ -59,8 +59,8 @@ class CatalogueTest : public testing_support::AppTest {
 TEST_F(CatalogueTest, EveryFactoryBuildsItsOwnCaseWithItsRow) {
   SessionStore::setAccessToken("tok");
   const auto cases = everyCase();
-  ASSERT_EQ(cases.size(), 82u);
-  ASSERT_EQ(WebApiType::caseCount, 82u);
+  ASSERT_EQ(cases.size(), 83u);
+  ASSERT_EQ(WebApiType::caseCount, 83u);
   for (std::size_t index = 0; index < cases.size(); ++index) {
     const WebApiType& route = cases[index];
     const auto& row = WebApiType::catalogue[index];

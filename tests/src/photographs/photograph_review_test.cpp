@@ -215,6 +215,31 @@ TEST_F(PhotographReviewTest, AFailedUploadLeavesTheReviewAsASaveWouldAndARefusal
   }
 }
 
+// A retake whose save got no answer is read back: the view still holding the picture it was to
+// replace is told not saved, and Retry sends the same shot under the same key; told saved, the
+// review stays.
+TEST_F(PhotographReviewTest, ARetakeWhoseSaveGotNoAnswerIsReadBackAndRetriedUnderItsKey) {
+  backEnd.reply("POST", "kestrin/surveyImages/getImage", ScriptedReply(200, "the picture it was to replace"));
+  backEnd.reply("POST", kSavePath, ScriptedReply().closedWithoutReply());
+  auto screen = openSectionReview(0);
+  tap("#fullFrontBtn");
+  retakeWith("Camera");
+  useCameraPhoto(*screen);
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "The photograph was not saved.");
+
+  answerSave(true);
+  tapAlertButton("Retry");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Photo successfully saved.");
+  const auto saves = requestsTo(kSavePath);
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_EQ(*saves[1].json, *saves[0].json) << "the same shot, in the place of the same file";
+  EXPECT_EQ(saves[1].headers.value("Idempotency-Key"), saves[0].headers.value("Idempotency-Key"));
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "FullBodyReviewViewController");
+}
+
 TEST_F(PhotographReviewTest, NextOpensTheFollowingSectionByItsName) {
   auto screen = openSectionReview(0);
   tap("#nextBtn");

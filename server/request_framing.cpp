@@ -1,0 +1,216 @@
+#include "server/request_framing.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+
+namespace study_server {
+namespace {
+
+// RFC 9110's token characters: what a method, a header's name and a connection option are made of.
+bool isTokenCharacter(unsigned char c) {
+  return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool isToken(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return isTokenCharacter(c); });
+}
+
+// A header value's characters: visible ones, blanks and tabs, and bytes past ASCII. No control
+// character, a bare CR or NUL among them.
+bool isValueCharacter(unsigned char c) { return c == ' ' || c == '\t' || (c > 0x20 && c != 0x7f); }
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool sameName(std::string_view one, std::string_view other) {
+  return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                    [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+// What the server does not act on, whatever the caller asks: a range, its condition, an encoding
+// of the reply.
+constexpr std::array ignoredHeaders{"Range", "If-Range", "Accept-Encoding"};
+
+// Whether a list of connection options names `option`.
+bool namesOption(std::string_view options, std::string_view option) {
+  for (std::size_t start = 0; start <= options.size();) {
+    const std::size_t comma = std::min(options.find(',', start), options.size());
+    if (sameName(trimmed(options.substr(start, comma - start)), option)) return true;
+    start = comma + 1;
+  }
+  return false;
+}
+
+// A request line: a method, one blank, a target of visible characters, one blank, the version.
+// Which methods are known is httplib's to say; an over-long target is its own refusal.
+std::optional<int> requestLineRefusal(std::string_view line, bool& speaksOldVersion) {
+  const auto firstSpace = line.find(' ');
+  const auto lastSpace = line.rfind(' ');
+  if (firstSpace == std::string_view::npos || firstSpace == lastSpace) return 400;
+  const std::string_view target = line.substr(firstSpace + 1, lastSpace - firstSpace - 1);
+  const std::string_view version = line.substr(lastSpace + 1);
+  if (!isToken(line.substr(0, firstSpace)) || target.empty() ||
+      !std::all_of(target.begin(), target.end(), [](unsigned char c) { return c > 0x20 && c != 0x7f; })) {
+    return 400;
+  }
+  if (version != "HTTP/1.1" && version != "HTTP/1.0") return 400;
+  if (target.size() > maximumTarget) return 414;
+  speaksOldVersion = version == "HTTP/1.0";
+  return std::nullopt;
+}
+
+}  // namespace
+
+HeadRefusal headRefusal(std::string_view head, int status) {
+  HeadRefusal refusal{status, "", ""};
+  const std::string_view line = head.substr(0, head.find_first_of("\r\n"));
+  const auto space = line.find(' ');
+  if (space == std::string_view::npos || !isToken(line.substr(0, space))) return refusal;
+  const std::string_view rest = line.substr(space + 1);
+  const std::string_view target = rest.substr(0, rest.find_first_of(" ?"));
+  // Nothing past a control character: the console's lines stay lines.
+  if (target.empty() || !std::all_of(target.begin(), target.end(), [](unsigned char c) { return c > 0x20 && c != 0x7f; })) {
+    return refusal;
+  }
+  refusal.method = std::string(line.substr(0, space));
+  refusal.path = std::string(target.substr(0, 200));
+  return refusal;
+}
+
+std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
+  const HeadRefusal unreadable = headRefusal(head, 400);
+  RequestHead read;
+  // Each line ends in CRLF: a CR or an LF anywhere else is a bare one.
+  std::size_t lineStart = 0;
+  bool firstLine = true;
+  bool speaksOldVersion = false;
+  bool askedToClose = false;
+  while (lineStart < head.size()) {
+    const std::size_t lineEnd = head.find("\r\n", lineStart);
+    if (lineEnd == std::string_view::npos) return unreadable;
+    const std::string_view line = head.substr(lineStart, lineEnd - lineStart);
+    const std::string_view whole = head.substr(lineStart, lineEnd + 2 - lineStart);
+    lineStart = lineEnd + 2;
+    if (line.find_first_of("\r\n") != std::string_view::npos) return unreadable;
+    if (firstLine) {
+      firstLine = false;
+      if (const auto status = requestLineRefusal(line, speaksOldVersion)) return headRefusal(head, *status);
+      read.passed.append(whole);
+      continue;
+    }
+    if (line.empty()) {
+      read.passed.append(whole);
+      read.closes = askedToClose || speaksOldVersion;
+      // HTTP/1.0 has no chunks: its framing is faulty.
+      if (lineStart != head.size() || (speaksOldVersion && read.chunked)) return unreadable;
+      return read;
+    }
+    // A line over the bound, an obs-fold (a line that starts with a blank), a blank before the
+    // colon, no colon, or a character no value may hold.
+    const std::size_t colon = line.find(':');
+    if (whole.size() > maximumHeaderLine || colon == std::string_view::npos || !isToken(line.substr(0, colon))) {
+      return unreadable;
+    }
+    const std::string_view name = line.substr(0, colon);
+    const std::string_view value = line.substr(colon + 1);
+    if (!std::all_of(value.begin(), value.end(), [](unsigned char c) { return isValueCharacter(c); })) {
+      return unreadable;
+    }
+    const std::string_view given = trimmed(value);
+    if (sameName(name, "Content-Length") &&
+        (given.empty() || !std::all_of(given.begin(), given.end(), [](unsigned char c) { return std::isdigit(c); }))) {
+      return unreadable;
+    }
+    if (sameName(name, "Transfer-Encoding")) {
+      if (!sameName(given, "chunked")) return unreadable;
+      read.chunked = true;
+    }
+    if (sameName(name, "Connection") && namesOption(given, "close")) askedToClose = true;
+    if (std::none_of(ignoredHeaders.begin(), ignoredHeaders.end(), [&](const char* ignored) { return sameName(name, ignored); })) {
+      read.passed.append(whole);
+    }
+  }
+  return unreadable;
+}
+
+std::size_t ChunkedBody::framed(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(bytes[at]);
+    switch (part_) {
+      case Part::size:
+        if (std::isxdigit(c)) {
+          // Past what 64 bits hold, httplib's reading of the size would throw.
+          if (size_ > (UINT64_MAX >> 4)) return at;
+          size_ = size_ * 16 + static_cast<std::uint64_t>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+          sizeHasDigits_ = true;
+          break;
+        }
+        if (!sizeHasDigits_) return at;
+        if (c == ';') {
+          part_ = Part::extension;
+        } else if (c == ' ' || c == '\t') {
+          part_ = Part::blanksAfterSize;
+        } else if (c == '\r') {
+          part_ = Part::sizeEnd;
+        } else {
+          return at;
+        }
+        break;
+      case Part::blanksAfterSize:
+        if (c == ';') {
+          part_ = Part::extension;
+        } else if (c != ' ' && c != '\t') {
+          return at;
+        }
+        break;
+      case Part::extension:
+        if (c == '\r') {
+          part_ = Part::sizeEnd;
+        } else if (!isValueCharacter(c)) {
+          return at;
+        }
+        break;
+      case Part::sizeEnd:
+        if (c != '\n') return at;
+        if (size_ == 0) {
+          // The last chunk is followed by an empty line alone.
+          part_ = Part::lineCR;
+          afterLine_ = Part::over;
+        } else {
+          part_ = Part::data;
+          dataLeft_ = size_;
+        }
+        break;
+      case Part::data: {
+        const std::uint64_t taken = std::min<std::uint64_t>(dataLeft_, bytes.size() - at);
+        dataLeft_ -= taken;
+        at += static_cast<std::size_t>(taken) - 1;
+        if (dataLeft_ == 0) {
+          part_ = Part::lineCR;
+          afterLine_ = Part::size;
+          size_ = 0;
+          sizeHasDigits_ = false;
+        }
+        break;
+      }
+      case Part::lineCR:
+        if (c != '\r') return at;
+        part_ = Part::lineLF;
+        break;
+      case Part::lineLF:
+        if (c != '\n') return at;
+        part_ = afterLine_;
+        break;
+      case Part::over:
+        return at;
+    }
+  }
+  return bytes.size();
+}
+
+}  // namespace study_server

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace study_server {
+
+// The reasons a request is refused with when the server cannot read it as framed, and when its
+// body is past the largest the server takes.
+inline constexpr const char* unreadableReason = "The request cannot be read";
+inline constexpr const char* tooLargeReason = "The request is larger than 64 MiB";
+
+// Bounds on a request's head: its target, each of its header lines (its CRLF counted), and the
+// whole head.
+inline constexpr std::size_t maximumTarget = 8 * 1024;
+inline constexpr std::size_t maximumHeaderLine = 8 * 1024;
+inline constexpr std::size_t maximumHead = 64 * 1024;
+
+// A head the server will not hand on: the status it is refused with, and what of it names the
+// call for the console (empty when its request line cannot be read).
+struct HeadRefusal {
+  int status;
+  std::string method;
+  std::string path;
+};
+
+// The refusal of `head`, whole or not, with `status`: its call named by its request line's method
+// and path (the target before any query), when they can be read.
+HeadRefusal headRefusal(std::string_view head, int status);
+
+// A request's head read as RFC 9112 reads it, before httplib does: httplib passes over what it
+// cannot parse (a blank before a colon, an obs-fold, a bare CR, a line without a colon), reads a
+// value's "%32" as "2", and compares connection options by their case. Here each header line
+// must be a name, a colon and a value of visible characters, blanks and tabs, a length one plain
+// number and a transfer coding "chunked" alone; anything else is refused whole.
+struct RequestHead {
+  // What httplib reads: the request line and the header lines as they came, but for those the
+  // server ignores (a range and its condition, and the encodings a reply may take: every reply is
+  // sent whole as written), then the empty line.
+  std::string passed;
+  // The body comes in chunks.
+  bool chunked = false;
+  // The connection ends after the answer: the caller asked ("Connection: close", in any case,
+  // among other options), or it speaks HTTP/1.0.
+  bool closes = false;
+};
+
+// Reads `head`, a whole head up to and including its empty line, each line ending in CRLF.
+std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head);
+
+// Checks a chunked body's framing as its bytes are read: each chunk's size in hexadecimal digits
+// only (no "0x", blank or sign before them; an extension after a ";"), its data followed by CRLF,
+// and the last chunk followed by CRLF alone (trailer fields are refused, as httplib refuses them).
+class ChunkedBody {
+ public:
+  // How many of `bytes`, the next of the body, are framed well; fewer than all when the byte
+  // after them is not.
+  std::size_t framed(std::string_view bytes);
+
+ private:
+  enum class Part { size, blanksAfterSize, extension, sizeEnd, data, lineCR, lineLF, over };
+  Part part_ = Part::size;
+  // What follows the CRLF after a chunk's data (the next size) or after the last chunk (the end).
+  Part afterLine_ = Part::size;
+  std::uint64_t size_ = 0;
+  bool sizeHasDigits_ = false;
+  std::uint64_t dataLeft_ = 0;
+};
+
+}  // namespace study_server

@@ -1,0 +1,43 @@
+#include "src/home/appointment_times.h"
+
+#include "src/base/reply_dates.h"
+
+namespace app {
+
+namespace {
+
+std::optional<platform::Date> handedOverMoment(const std::string& instant, const std::string& wallClock) {
+  if (auto moment = readReplyDate(instant)) return moment;
+  return readAppointmentDate(wallClock);
+}
+
+bool showsAsKept(const std::optional<platform::Date>& kept, const std::string& dayText, const std::string& timeText) {
+  return kept && appointmentDayText(*kept) == dayText && appointmentTimeText(*kept) == timeText;
+}
+
+}  // namespace
+
+AppointmentTimes::AppointmentTimes(const std::string& startDate, const std::string& endDate,
+                                   const std::string& startDateA, const std::string& endDateA)
+    : start_(handedOverMoment(startDate, startDateA)), end_(handedOverMoment(endDate, endDateA)) {}
+
+AppointmentWindow AppointmentTimes::window() const {
+  return start_ && end_ ? AppointmentWindow(*start_, *end_) : AppointmentWindow();
+}
+
+std::string AppointmentTimes::startDate(const std::string& dayText, const std::string& timeText) const {
+  if (showsAsKept(start_, dayText, timeText)) return writeReplyDate(*start_, replyDatePattern);
+  return combineDateAndTime(dayText, timeText);
+}
+
+std::string AppointmentTimes::endDate(const std::string& dayText, const std::string& endTimeText,
+                                      const AppointmentWindow& window) const {
+  // Its own while the day shown is the start's, the time its own and its day as many days on.
+  const bool kept = start_ && end_ && appointmentDayText(*start_) == dayText &&
+                    appointmentTimeText(*end_) == endTimeText &&
+                    window.endDaysAfterStart() == this->window().endDaysAfterStart();
+  if (kept) return writeReplyDate(*end_, replyDatePattern);
+  return window.endDate(dayText, endTimeText);
+}
+
+}  // namespace app

@@ -1,0 +1,99 @@
+// A password change alone whose reply was lost. Settled by the same call sent again, it is told
+// updated and its passwords leave the form; when that call gets no answer either, it is told that
+// the password may have been changed (a password is never read back) and what to do, and the next
+// Save settles it under its key. Either way a Save after the change was settled changes nothing
+// and counts no wrong password.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "tests/e2e/password_sign_in.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* changedPassword = "Changed#34";
+
+// From home to My Account, the current password and a new one typed, saved: nothing else changed.
+std::vector<std::string> passwordAloneSaved() {
+  auto steps = joined({openAccount, {"wait-for-gone Loading"}, profileEditWithANewPassword});
+  std::erase(steps, "type #mLastNameTextField son");
+  return steps;
+}
+
+// The change told updated by the Save of `step`, then Save again on the same form.
+std::vector<std::string> updatedAt(const std::string& step) {
+  return {"wait-for Profile Updated successfully 30", "snapshot-" + step, "alert OK", "tap #mSaveButton",
+          "wait-for Profile Updated successfully 30", "snapshot-end"};
+}
+
+// Whether the screen printed as `shown` has the three password fields empty.
+bool passwordsEmptied(const std::string& shown) {
+  for (const std::string id : {"#mOldPasswordTextField", "#mNewPasswordTextField", "#mReenterPasswordTextField"}) {
+    const auto at = shown.find(id);
+    if (at == std::string::npos) return false;
+    const auto line = shown.rfind('\n', at);
+    const std::string field = shown.substr(line + 1, at - line - 1);
+    if (field.find("(empty)") == std::string::npos && field.find("placeholder") == std::string::npos) return false;
+  }
+  return true;
+}
+
+// The new password is the one that signs in; the names are as they were; the Save after the change
+// was told updated is too, and the server counted no wrong password.
+void changedOnceAndNoWrongPassword(const LostReplyRoadsTest& test) {
+  // Read before the sign-ins below, whose old password counts.
+  EXPECT_EQ(test.count("SELECT COALESCE(SUM(count), 0) FROM growing_bounds WHERE what = 'wrongPassword'"), 0)
+      << "a wrong password counted";
+  // The server keeps the key of a call that changed something: the change's alone.
+  EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%users/editPatient/1'"),
+            1)
+      << "the Save after the change was settled changed something";
+  EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
+  EXPECT_EQ(signInStatus(test, changedPassword), 200);
+  EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 401);
+  EXPECT_EQ(test.text("SELECT last_name FROM users"), "Week");
+  const std::string shown = test.shownAtEnd();
+  EXPECT_THAT(shown, HasSubstr("Profile Updated successfully"));
+  EXPECT_THAT(shown, Not(HasSubstr("The current password is not correct")));
+}
+
+std::vector<Road> passwordInDoubtRoads() {
+  using T = const LostReplyRoadsTest&;
+  const FailedCall changeLost{Fault::replyLost, "POST", "users/editPatient/1", 1};
+  return {
+      // The same call again, answered, settles the change.
+      {"PasswordChangeSettledThenSavedAgain", Start::enrolled, changeLost,
+       joined({passwordAloneSaved(), updatedAt("fault")}), {},
+       [](T test) {
+         EXPECT_TRUE(passwordsEmptied(test.shownAtFault())) << test.shownAtFault();
+         changedOnceAndNoWrongPassword(test);
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 3u) << "the change, its settling call, the Save";
+       }},
+      // The settling call dropped: told in doubt, never "lost"; Save settles it under its key.
+      {"PasswordChangeInDoubtThenSettledBySave", Start::enrolled, changeLost,
+       joined({passwordAloneSaved(), okAlert, {"wait-for-gone Loading", "tap #mSaveButton"}, updatedAt("settled")}),
+       {},
+       [](T test) {
+         const std::string told = test.shownAtFault();
+         EXPECT_THAT(told, HasSubstr("Alert \"Password Change Not Confirmed\""));
+         EXPECT_THAT(told, HasSubstr("your password may have been changed. Tap Save to confirm it."));
+         EXPECT_THAT(told, Not(HasSubstr("The network connection was lost.")));
+         EXPECT_THAT(told, Not(HasSubstr("Failed")));
+         EXPECT_FALSE(passwordsEmptied(told)) << "kept for the Save that settles it";
+         EXPECT_THAT(test.shownAt("settled"), HasSubstr("Profile Updated successfully"));
+         EXPECT_TRUE(passwordsEmptied(test.shownAt("settled")));
+         changedOnceAndNoWrongPassword(test);
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 4u);
+       },
+       nullptr, nullptr, {settlingProfileEditDropped}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(PasswordInDoubt, LostReplyRoadsTest, testing::ValuesIn(passwordInDoubtRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e

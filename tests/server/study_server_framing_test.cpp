@@ -1,0 +1,312 @@
+// No request ends the server or is answered as it was not asked: every range is ignored and every
+// answer goes whole, a head or a chunk that RFC 9112 does not frame is refused with its connection
+// ended, connection options are read in any case, and every answer, each refusal included, carries
+// the headers the server promises.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/security/base64.h"
+#include "server/database.h"
+#include "tests/server/study_server_fixture.h"
+
+namespace study_server_test {
+namespace {
+
+using nlohmann::json;
+using namespace std::string_literals;
+
+// One answer read off a connection.
+struct RawAnswer {
+  std::string statusLine;
+  std::string head;
+  std::string body;
+  bool says(const std::string& line) const { return head.find("\r\n" + line + "\r\n") != std::string::npos; }
+  bool names(const std::string& header) const { return head.find("\r\n" + header + ":") != std::string::npos; }
+};
+
+class StudyServerFramingTest : public StudyServerTest {
+ protected:
+  // A registration of `email`, whole, as a body could carry it in for the server to run.
+  static std::string registrationOf(const std::string& email) {
+    const std::string form = registrationForm(email);
+    return "POST /api/qir/registerUser HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+           "Content-Length: " +
+           std::to_string(form.size()) + "\r\n\r\n" + form;
+  }
+  static std::string registrationForm(const std::string& email) {
+    return json{{"email", email}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}}.dump();
+  }
+  std::int64_t accountsOf(const std::string& email) {
+    study_server::Database database(folder / "study.sqlite3");
+    return study_server::integerOf(database.query("SELECT COUNT(*) FROM users WHERE email = ?1", {email}).at(0).at(0));
+  }
+
+  // Sends `bytes` on a new connection, then ends its side if `callerEnds`, and reads every answer
+  // until the server ends the connection (the patience at most), each cut at the length it names.
+  struct Exchange {
+    std::vector<RawAnswer> answers;
+    bool endedByServer = false;
+  };
+  Exchange exchange(const std::string& bytes, bool callerEnds = false) {
+    const int socket = connectFrom();
+    send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (callerEnds) shutdown(socket, SHUT_WR);
+    waitForReplies(socket);
+    std::string text;
+    char chunk[16 * 1024];
+    ssize_t got = 0;
+    while ((got = recv(socket, chunk, sizeof chunk, 0)) > 0) text.append(chunk, static_cast<std::size_t>(got));
+    close(socket);
+    Exchange exchanged{{}, got == 0};
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t headEnd = text.find("\r\n\r\n", at);
+      if (headEnd == std::string::npos) break;
+      RawAnswer answer{text.substr(at, text.find("\r\n", at) - at), text.substr(at, headEnd + 2 - at), ""};
+      const std::size_t lengthAt = answer.head.find("\r\nContent-Length: ");
+      const std::size_t length = lengthAt == std::string::npos ? 0 : std::stoul(answer.head.substr(lengthAt + 18));
+      answer.body = text.substr(headEnd + 4, length);
+      at = headEnd + 4 + length;
+      exchanged.answers.push_back(std::move(answer));
+    }
+    return exchanged;
+  }
+
+  // A refusal as every refusal is: one answer of `status` in the error envelope, with the promised
+  // headers and "Connection: close" (no Keep-Alive), and the connection ended.
+  static void expectRefusal(const Exchange& exchanged, int status, const std::string& reason, const std::string& what) {
+    ASSERT_EQ(exchanged.answers.size(), 1u) << what;
+    const RawAnswer& answer = exchanged.answers[0];
+    EXPECT_TRUE(answer.statusLine.starts_with("HTTP/1.1 " + std::to_string(status) + " ")) << what << ": " << answer.head;
+    EXPECT_TRUE(answer.says("X-Content-Type-Options: nosniff")) << what << ": " << answer.head;
+    EXPECT_TRUE(answer.says("Accept-Ranges: none")) << what << ": " << answer.head;
+    EXPECT_TRUE(answer.says("Connection: close")) << what << ": " << answer.head;
+    EXPECT_TRUE(answer.says("Content-Type: application/json")) << what << ": " << answer.head;
+    EXPECT_FALSE(answer.names("Keep-Alive")) << what << ": " << answer.head;
+    const json body = json::parse(answer.body, nullptr, false);
+    EXPECT_EQ(body.is_object() ? body["error"].value("message", "") : "", reason) << what << ": " << answer.body;
+    EXPECT_TRUE(exchanged.endedByServer) << what;
+  }
+};
+
+// Every range a caller can ask for, of a page, a JSON answer, a POST's answer and a stored file, is
+// answered as if none was asked: the whole answer, without Content-Range, and the server stays up.
+TEST_F(StudyServerFramingTest, EveryRangeIsIgnoredAndEachAnswerGoesWhole) {
+  signUp();
+  const auto photo = platform::base64Decode(photoBase64()).value();
+  httplib::Client client = loopbackClient();
+  const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+  const auto edited =
+      client.Post("/api/users/editPatient/1", bearer,
+                  httplib::MultipartFormDataItems{{"firstName", "Dana", "", ""},
+                                                  {"lastName", "Demo", "", ""},
+                                                  {"file", std::string(photo.begin(), photo.end()), "image.jpg", "image/jpeg"}});
+  ASSERT_TRUE(edited && edited->status == 200);
+  const std::string picture = "/pictures/" + json::parse(edited->body)["data"]["imageName"].get<std::string>();
+
+  std::string many = "bytes=0-0";
+  for (int byte = 1; byte < 1000; ++byte) many += "," + std::to_string(byte) + "-" + std::to_string(byte);
+  const struct {
+    const char* what;
+    httplib::Headers asked;
+  } ranges[] = {
+      {"a range past the end", {{"Range", "bytes=5000-6000"}}},
+      {"a range far past the end", {{"Range", "bytes=1000000-1000100"}}},
+      {"an open range past the end", {{"Range", "bytes=18446744073709551615-"}}},
+      {"an empty range", {{"Range", "bytes="}}},
+      {"an empty value", {{"Range", ""}}},
+      {"a reversed range", {{"Range", "bytes=10-5"}}},
+      {"a huge range", {{"Range", "bytes=0-99999999999999999999999"}}},
+      {"a thousand one-byte ranges", {{"Range", many}}},
+      {"a range within", {{"Range", "bytes=0-10"}}},
+      {"a suffix", {{"Range", "bytes=-5"}}},
+      {"another unit", {{"Range", "items=0-5"}}},
+      {"a range and its condition", {{"If-Range", "\"x\""}, {"Range", "bytes=0-1"}}},
+  };
+  const struct {
+    const char* what;
+    const char* method;
+    std::string path;
+  } answers[] = {
+      {"a page", "GET", "/pages/terms-and-conditions"},
+      {"a JSON answer", "GET", "/api/study/fetchStudies"},
+      {"a POST's answer", "POST", "/api/users/getAccountSettingData"},
+      {"a stored file", "GET", picture},
+  };
+  for (const auto& [what, method, path] : answers) {
+    const auto ask = [&](httplib::Headers headers) {
+      headers.insert(bearer.begin(), bearer.end());
+      return std::string(method) == "GET" ? client.Get(path, headers) : client.Post(path, headers, "{}", "application/json");
+    };
+    // The account's answer stamps its lastModifiedDate with the time it is answered, which may
+    // tick between two asks.
+    const auto unstamped = [](const std::string& body) {
+      static const std::regex stamp(R"("lastModifiedDate":"[^"]*")");
+      return std::regex_replace(body, stamp, "");
+    };
+    const auto whole = ask({});
+    ASSERT_TRUE(whole && whole->status == 200) << what;
+    for (const auto& [asked, headers] : ranges) {
+      const auto reply = ask(headers);
+      ASSERT_TRUE(reply) << what << ", " << asked << ": " << httplib::to_string(reply.error());
+      EXPECT_EQ(reply->status, 200) << what << ", " << asked;
+      EXPECT_EQ(unstamped(reply->body), unstamped(whole->body)) << what << ", " << asked;
+      EXPECT_EQ(reply->body.size(), whole->body.size()) << what << ", " << asked;
+      EXPECT_FALSE(reply->has_header("Content-Range")) << what << ", " << asked;
+      EXPECT_EQ(reply->get_header_value("Accept-Ranges"), "none") << what << ", " << asked;
+    }
+  }
+}
+
+// A head or a chunk that RFC 9112 does not frame is refused whole, its connection ended, and the
+// registration that follows it, whether read as a next request or as its body, never runs.
+TEST_F(StudyServerFramingTest, WhatIsNotFramedIsRefusedAndNothingOfItRuns) {
+  const std::string form = registrationForm("chunk@example.org");
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "%zx", form.size());
+  const std::string chunks = form + "\r\n0\r\n\r\n";
+  const struct {
+    const char* what;
+    std::string header;  // header lines; {length} is the length of the registration that follows
+    std::string body;    // a whole registration when empty
+  } cases[] = {
+      {"a blank before a header's colon", "Content-Length : {length}\r\n", ""},
+      {"a tab before a header's colon", "Content-Length\t: {length}\r\n", ""},
+      {"an obs-fold after the length", "Content-Length: {length}\r\n 0\r\n", ""},
+      {"an obs-fold before the first header", " X-Note: a\r\nContent-Length: {length}\r\n", ""},
+      {"a bare CR inside a header line", "X-Note: a\rContent-Length: {length}\r\n", ""},
+      {"a NUL inside a value", "X-Note: a\0b\r\nContent-Length: {length}\r\n"s, ""},
+      {"a line without a colon", "X-Note\r\nContent-Length: {length}\r\n", ""},
+      {"an empty length", "Content-Length:\r\nX-Length: {length}\r\n", ""},
+      {"a length written with %", "Content-Length: %{length}\r\n", ""},
+      {"a transfer coding written with %", "Transfer-Encoding: %63hunked\r\n", std::string(hex) + "\r\n" + chunks},
+      {"a chunk size after 0x", "Transfer-Encoding: chunked\r\n", "0x" + std::string(hex) + "\r\n" + chunks},
+      {"a chunk size after a blank", "Transfer-Encoding: chunked\r\n", " " + std::string(hex) + "\r\n" + chunks},
+      {"a chunk size after +", "Transfer-Encoding: chunked\r\n", "+" + std::string(hex) + "\r\n" + chunks},
+      {"a chunk size past 64 bits", "Transfer-Encoding: chunked\r\n", "1" + std::string(16, '0') + "\r\n" + chunks},
+      {"a chunk not followed by CRLF", "Transfer-Encoding: chunked\r\n", std::string(hex) + "\r\n" + form + "0\r\n\r\n"},
+  };
+  int row = 0;
+  for (const auto& [what, header, body] : cases) {
+    const std::string email = "framed" + std::to_string(++row) + "@example.org";
+    const std::string next = body.empty() ? registrationOf(email) : body;
+    std::string head = header;
+    if (const auto at = head.find("%{length}"); at != std::string::npos) {
+      std::string encoded;
+      for (const char digit : std::to_string(next.size())) encoded += "%3" + std::string(1, digit);
+      head.replace(at, 9, encoded);
+    } else if (const auto plain = head.find("{length}"); plain != std::string::npos) {
+      head.replace(plain, 8, std::to_string(next.size()));
+    }
+    const std::string request =
+        "POST /api/qir/registerUser HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + head + "\r\n" + next;
+    expectRefusal(exchange(request), 400, "The request cannot be read", what);
+    EXPECT_EQ(accountsOf(email), 0) << what << ": the registration after it ran";
+  }
+  EXPECT_EQ(accountsOf("chunk@example.org"), 0) << "a registration in chunks not framed ran";
+
+  // The same body in chunks framed as RFC 9112 frames them, an extension after a size included,
+  // runs.
+  const std::string framed = "POST /api/qir/registerUser HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                             "Transfer-Encoding: Chunked\r\nConnection: close\r\n\r\n" +
+                             std::string(hex) + " ;name=value\r\n" + chunks;
+  const Exchange taken = exchange(framed);
+  ASSERT_EQ(taken.answers.size(), 1u);
+  EXPECT_EQ(taken.answers[0].statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(accountsOf("chunk@example.org"), 1);
+}
+
+// A caller that asks to close, in any case and among other options, or that speaks HTTP/1.0, is
+// answered with "Connection: close" and no Keep-Alive, and nothing it sent after is answered.
+TEST_F(StudyServerFramingTest, ConnectionOptionsAreReadInAnyCase) {
+  const struct {
+    const char* what;
+    std::string request;
+  } cases[] = {
+      {"Close", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: Close\r\n\r\n"},
+      {"CLOSE among other options",
+       "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive, CLOSE\r\n\r\n"},
+      {"HTTP/1.0", "GET /pages/privacy-policy HTTP/1.0\r\n\r\n"},
+      {"HTTP/1.0 asking to be kept", "GET /pages/privacy-policy HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"},
+  };
+  int row = 0;
+  for (const auto& [what, request] : cases) {
+    const std::string email = "closed" + std::to_string(++row) + "@example.org";
+    const Exchange exchanged = exchange(request + registrationOf(email));
+    ASSERT_EQ(exchanged.answers.size(), 1u) << what;
+    EXPECT_EQ(exchanged.answers[0].statusLine, "HTTP/1.1 200 OK") << what;
+    EXPECT_TRUE(exchanged.answers[0].says("Connection: close")) << what << ": " << exchanged.answers[0].head;
+    EXPECT_FALSE(exchanged.answers[0].names("Keep-Alive")) << what << ": " << exchanged.answers[0].head;
+    EXPECT_TRUE(exchanged.endedByServer) << what;
+    EXPECT_EQ(accountsOf(email), 0) << what;
+  }
+}
+
+// Every kind of refusal, the server's own as it reads a head, its refusals at the header and of a
+// body, the HTTP library's own and a caller past its share, carries the promised headers and ends
+// its connection.
+TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
+  const std::string longText(70 * 1024, 'a');
+  const std::string unreadable = "The request cannot be read";
+  const struct {
+    const char* what;
+    std::string request;
+    int status;
+    std::string reason;
+    bool callerEnds;  // a request cut short is refused once its caller has ended its side
+  } cases[] = {
+      {"a head ending a line in a bare LF", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\n\r\n", 400, unreadable,
+       false},
+      {"a version other than 1.0 and 1.1", "GET /pages/privacy-policy HTTP/1.2\r\nHost: 127.0.0.1\r\n\r\n", 400,
+       unreadable, false},
+      {"a head cut short", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\n", 400, unreadable, true},
+      {"a URI over 8 KiB", "GET /pages/privacy-policy?filler=" + longText.substr(0, 9000) + " HTTP/1.1\r\n\r\n", 414,
+       unreadable, false},
+      {"a head over 64 KiB", "GET /pages/privacy-policy HTTP/1.1\r\nX-Filler: " + longText + "\r\n\r\n", 431, unreadable,
+       false},
+      {"a read declaring a body", "GET /pages/privacy-policy HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", 400, unreadable,
+       false},
+      {"two lengths", "POST /api/qir/authenticate HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400,
+       unreadable, false},
+      {"two lengths, waiting to send the body",
+       "POST /api/qir/authenticate HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\nExpect: 100-continue\r\n\r\n",
+       400, unreadable, false},
+      {"a body declared past 64 MiB", "POST /api/qir/authenticate HTTP/1.1\r\nContent-Length: 68157440\r\n\r\n", 413,
+       "The request is larger than 64 MiB", false},
+      {"chunks cut short", "POST /api/qir/authenticate HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{}", 400,
+       unreadable, true},
+      {"another method", "PUT /api/qir/authenticate HTTP/1.1\r\n\r\n", 404, "No such call", false},
+      {"a method HTTP does not know", "BREW /api/qir/authenticate HTTP/1.1\r\n\r\n", 400, unreadable, false},
+      {"a range and encodings asked of a refusal",
+       "GET /pages/privacy-policy HTTP/1.1\r\nRange: bytes=5000-\r\nAccept-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello",
+       400, unreadable, false},
+  };
+  for (const auto& [what, request, status, reason, callerEnds] : cases) {
+    expectRefusal(exchange(request, callerEnds), status, reason, what);
+  }
+
+  // Past its share, a caller's new connection is refused before any request.
+  connectionLimits.connectionsPerAddress = 1;
+  connectionLimits.patience = patience;
+  restart();
+  const int held = connectFrom();
+  send(held, "GET", 3, MSG_NOSIGNAL);
+  Exchange busy;
+  EXPECT_TRUE(eventually([&] {
+    busy = exchange("GET /pages/privacy-policy HTTP/1.1\r\n\r\n");
+    return !busy.answers.empty() && busy.answers[0].statusLine.starts_with("HTTP/1.1 503 ");
+  }));
+  expectRefusal(busy, 503, "The server is busy. Please try again in a moment.", "a caller past its share");
+  EXPECT_TRUE(!busy.answers.empty() && busy.answers[0].says("Retry-After: 1"));
+  close(held);
+}
+
+}  // namespace
+}  // namespace study_server_test

@@ -1,0 +1,236 @@
+// The guided photograph routes keep only the photographs the app's screens send: a view by its
+// title, a side of the scalp, the body map's optional photographs of an area; each is filed under
+// its own view whatever "prevFileName" names, and a "prevFileName" that names none of the
+// participant's stored photographs is refused in words.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "server/database.h"
+#include "src/gallery/body_map_rules.h"
+#include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_sections.h"
+#include "src/photographs/review_retake_texts.h"
+#include "src/photographs/scalp_question_rules.h"
+#include "tests/server/study_server_fixture.h"
+
+namespace study_server_test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* weeklyRoute = "/api/qir/surveyImage/save-survey-image";
+constexpr const char* flareRoute = "/api/flareTask/save-flare-image";
+
+class StudyServerPhotographViewsTest : public StudyServerTest {
+ protected:
+  static const char* hubOf(const std::string& route) {
+    return route == flareRoute ? "/api/flareTask/getAllImages?studyId=1" : "/api/qir/surveyImage/getAllImages?studyId=1";
+  }
+  json hub(const std::string& route) { return data("POST", hubOf(route)); }
+  // The stored file of a view in the hub's reply, "" when it holds none.
+  static std::string fileOf(const json& hub, const char* section, const char* part) {
+    const json list = hub[section].value(part, json::array());
+    return list.empty() ? "" : list.at(0).at("filename").at(0).get<std::string>();
+  }
+  std::int64_t storedPhotographs() {
+    study_server::Database database(folder / "study.sqlite3");
+    return study_server::integerOf(
+        database.query("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage'").at(0).at(0));
+  }
+  // The stored name of the newest photograph's picture.
+  std::string newestPicture() {
+    study_server::Database database(folder / "study.sqlite3");
+    return study_server::textOf(database
+                                    .query("SELECT json_extract(fields, '$.partImage') FROM records "
+                                           "WHERE kind = 'surveyImage' ORDER BY id DESC LIMIT 1")
+                                    .at(0)
+                                    .at(0));
+  }
+  std::size_t filesOnDisk() const {
+    std::size_t found = 0;
+    if (!std::filesystem::exists(folder / "files")) return found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "files")) found += entry.is_regular_file();
+    return found;
+  }
+  static json viewBody(const std::string& title, const std::string& previous = "") {
+    return app::photographUploadBody(title, title, photoBase64(),
+                                     previous.empty() ? std::nullopt : std::optional<std::string>(previous));
+  }
+};
+
+TEST_F(StudyServerPhotographViewsTest, APhotographNoScreenSendsIsRefusedInWordsAndNothingIsStored) {
+  signUp("other@example.org");
+  enrol(false);
+  ASSERT_EQ(call("POST", weeklyRoute, viewBody("Front of your body"))->status, 200);
+  const std::string othersFile = fileOf(hub(weeklyRoute), "fullBody", "frontOfYourBody");
+  ASSERT_FALSE(othersFile.empty());
+  signUp();
+  enrol(false);
+  const std::int64_t photographsBefore = storedPhotographs();
+  const std::size_t filesBefore = filesOnDisk();
+
+  const std::string noView = "The title must name a view of the photograph task";
+  const std::string notStored = "The photograph this one was to replace is not one of your stored photographs: "
+                                "please open your photographs again";
+  const auto optional = [](const std::string& description) {
+    return json{{"description", description}, {"id", ""}, {"partImage", photoBase64()}, {"title", "Optional"}};
+  };
+  for (const char* route : {weeklyRoute, flareRoute}) {
+    SCOPED_TRACE(route);
+    expectRefused({
+        {"a title that is no view", route, viewBody("Selfie"), noView},
+        {"a view by its part's name", route, viewBody("frontOfYourBody"), noView},
+        {"a view described as another", route, app::photographUploadBody("Front of your body", "Back of your body", photoBase64()),
+         "A photograph of a view is described by the view's title"},
+        {"a side of the scalp described as the other",
+         route, app::photographUploadBody("Optional Right side part", "optionalLeftSideOfHead", photoBase64()),
+         "A photograph of the scalp is described by its side"},
+        {"a body map's area that is none", route, optional("Selfie"),
+         route == flareRoute ? noView : "An optional photograph is described by the area of the body map it shows"},
+        {"a replacement of no stored photograph", route, viewBody("Front of your body", "no-such-file.jpg"), notStored},
+        {"a replacement of another participant's photograph", route, viewBody("Front of your body", othersFile),
+         notStored},
+    });
+  }
+  // The flare task's screens send no body-map photographs.
+  expectRefused({{"a body map's area on the flare task", flareRoute, optional("front_head"), noView}});
+
+  EXPECT_EQ(storedPhotographs(), photographsBefore);
+  EXPECT_EQ(filesOnDisk(), filesBefore) << "no picture of a refused call stays behind";
+  for (const char* route : {weeklyRoute, flareRoute}) {
+    const json shown = hub(route);
+    EXPECT_TRUE(shown["fullBody"].empty()) << shown;
+    EXPECT_TRUE(shown["optional"].empty()) << shown;
+  }
+}
+
+// A picture's view is its own title's: one whose "prevFileName" names the file of another view
+// takes its own view's place and leaves the other view's picture where it is.
+TEST_F(StudyServerPhotographViewsTest, APictureNamingAnotherViewsFileIsFiledUnderItsOwnView) {
+  signUp();
+  enrol(false);
+  for (const char* route : {weeklyRoute, flareRoute}) {
+    SCOPED_TRACE(route);
+    ASSERT_EQ(call("POST", route, viewBody("Front of your body"))->status, 200);
+    ASSERT_EQ(call("POST", route, viewBody("Left side of your body"))->status, 200);
+    const json before = hub(route);
+    const std::string front = fileOf(before, "fullBody", "frontOfYourBody");
+    const std::string left = fileOf(before, "fullBody", "leftSideOfYourBody");
+
+    const auto reply = call("POST", route, viewBody("Front of your body", left));
+    ASSERT_EQ(reply->status, 200) << reply->body;
+    const json after = hub(route);
+    ASSERT_EQ(after["fullBody"]["frontOfYourBody"].size(), 1u) << after;
+    ASSERT_EQ(after["fullBody"]["leftSideOfYourBody"].size(), 1u) << after;
+    EXPECT_EQ(fileOf(after, "fullBody", "leftSideOfYourBody"), left) << "the left view keeps its picture";
+    EXPECT_NE(fileOf(after, "fullBody", "frontOfYourBody"), front) << "the front holds the new picture";
+    EXPECT_TRUE(std::filesystem::exists(folder / "files" / left));
+    EXPECT_FALSE(std::filesystem::exists(folder / "files" / front)) << "the front's earlier picture went";
+  }
+}
+
+// A retake sent under its key, whose reply was lost: the same call again gets the first reply
+// though the file it named is gone; the same shot naming what the review read since (the retake
+// itself) corrects it, the view keeping one picture; naming the file the first replaced is
+// refused in words and changes nothing.
+TEST_F(StudyServerPhotographViewsTest, AKeyedRetakeRepeatedOrCorrectedKeepsOnePictureInItsView) {
+  signUp();
+  enrol(false);
+  ASSERT_EQ(call("POST", weeklyRoute, viewBody("Front of your body"))->status, 200);
+  const std::string first = newestPicture();
+  const auto keyed = [this](const json& body) {
+    httplib::Client client = loopbackClient();
+    return client.Post(weeklyRoute, {{"Authorization", "Bearer " + token}, {"Idempotency-Key", "retake-of-the-front"}},
+                       body.dump(), "application/json");
+  };
+  const auto front = [this] { return hub(weeklyRoute)["fullBody"]["frontOfYourBody"]; };
+
+  const auto retake = keyed(viewBody("Front of your body", first));
+  ASSERT_EQ(retake->status, 200) << retake->body;
+  const std::string retaken = newestPicture();
+  const auto repeat = keyed(viewBody("Front of your body", first));
+  EXPECT_EQ(repeat->status, 200) << repeat->body;
+  EXPECT_EQ(repeat->body, retake->body);
+  ASSERT_EQ(front().size(), 1u);
+  EXPECT_EQ(fileOf(hub(weeklyRoute), "fullBody", "frontOfYourBody"), retaken) << "the repeat changed nothing";
+
+  const auto corrected = keyed(viewBody("Front of your body", retaken));
+  EXPECT_EQ(corrected->status, 200) << corrected->body;
+  ASSERT_EQ(front().size(), 1u);
+  const std::string kept = fileOf(hub(weeklyRoute), "fullBody", "frontOfYourBody");
+
+  const auto refused = keyed(viewBody("Front of your body", "someone-elses.jpg"));
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_THAT(refused->body, testing::HasSubstr("not one of your stored photographs"));
+  ASSERT_EQ(front().size(), 1u);
+  EXPECT_EQ(fileOf(hub(weeklyRoute), "fullBody", "frontOfYourBody"), kept);
+  EXPECT_EQ(storedPhotographs(), 1);
+  study_server::Database database(folder / "study.sqlite3");
+  EXPECT_EQ(study_server::integerOf(database.query("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'").at(0).at(0)), 1)
+      << "one picture in the view, besides those held for the key";
+}
+
+// Every photograph the app's screens build is kept: each view from the capture screen, its retake
+// from a review naming the stored file, both sides of the scalp, and the body map's optional
+// photograph of every area, front and back.
+TEST_F(StudyServerPhotographViewsTest, EveryPhotographTheScreensSendIsKept) {
+  signUp();
+  enrol(false);
+  app::ScalpQuestionRules scalp;
+  std::vector<app::ScalpQuestionRules::Question> scalpQuestions;
+  for (scalp.setupQuestion(); scalp.question(); scalp.nextQuestion(), scalp.setupQuestion()) {
+    scalpQuestions.push_back(*scalp.question());
+  }
+  ASSERT_EQ(scalpQuestions.size(), 2u);
+
+  for (const char* route : {weeklyRoute, flareRoute}) {
+    SCOPED_TRACE(route);
+    std::vector<std::string> storedNames;
+    for (int section = 0; section < app::kPhotographSectionCount; ++section) {
+      for (const std::string& title : app::sectionViewTitles(section)) {
+        const auto reply = call("POST", route, app::photographUploadBody(title, title, photoBase64()));
+        EXPECT_EQ(reply->status, 200) << title << ": " << reply->body;
+        storedNames.push_back(newestPicture());
+      }
+    }
+    for (int section = 0; section < app::kPhotographSectionCount; ++section) {
+      for (int view = 0; view < app::kViewsPerSection; ++view) {
+        const auto texts = app::sectionRetakeTexts(section, view);
+        ASSERT_TRUE(texts);
+        const std::string& stored = storedNames.at(static_cast<std::size_t>(section * app::kViewsPerSection + view));
+        const auto reply =
+            call("POST", route, app::photographUploadBody(texts->title, texts->description, photoBase64(), stored));
+        EXPECT_EQ(reply->status, 200) << texts->title << ": " << reply->body;
+        EXPECT_FALSE(std::filesystem::exists(folder / "files" / stored)) << texts->title << " took its place";
+      }
+    }
+    for (const auto& question : scalpQuestions) {
+      const auto reply = call("POST", route, app::photographUploadBody(question.photoTitle, question.photoDesc, photoBase64()));
+      EXPECT_EQ(reply->status, 200) << question.photoTitle << ": " << reply->body;
+    }
+    const json shown = hub(route);
+    for (const char* section : {"fullBody", "upperBody", "lowerBody", "headAndNeck", "standardizedCloseUp"}) {
+      ASSERT_EQ(shown[section].size(), 4u) << section;
+      for (const auto& [part, pictures] : shown[section].items()) EXPECT_EQ(pictures.size(), 1u) << part;
+    }
+    EXPECT_EQ(shown["optional"].size(), scalpQuestions.size());
+  }
+
+  std::size_t areas = 0;
+  for (const app::BodyAreaRow& row : app::bodyAreaRows()) {
+    for (const char* code : {row.frontCode, row.backCode}) {
+      if (*code == '\0') continue;
+      ++areas;
+      const auto reply = call("POST", weeklyRoute,
+                              {{"description", code}, {"id", ""}, {"partImage", photoBase64()}, {"title", "Optional"}});
+      EXPECT_EQ(reply->status, 200) << code << ": " << reply->body;
+    }
+  }
+  EXPECT_EQ(hub(weeklyRoute)["optional"].size(), scalpQuestions.size() + areas);
+}
+
+}  // namespace
+}  // namespace study_server_test
