@@ -1,5 +1,7 @@
 #include "src/diaries/diaries_scenes.h"
 
+#include <algorithm>
+
 #include "src/base/session_store.h"
 #include "src/base/sign_out_notices.h"
 #include "src/diaries/diary_texts.h"
@@ -31,7 +33,11 @@ void registerDiariesScenes() {
   SignOutNotices::add("diaries", []() -> std::optional<std::string> {
     std::size_t notSent = 0;
     std::size_t inDoubt = 0;
-    for (const auto& recording : keptRecordings()) ++(recording.awaitingAnswer ? inDoubt : notSent);
+    const auto onScreen = VoiceRecordingViewController::recordingsNamedOnScreen();
+    for (const auto& recording : keptRecordings()) {
+      if (std::ranges::find(onScreen, recording.file) != onScreen.end()) continue;
+      ++(recording.awaitingAnswer ? inDoubt : notSent);
+    }
     return recordingsKeptNotice(notSent, inDoubt);
   });
 }

@@ -30,6 +30,28 @@ namespace app {
 using platform::CGRect;
 using platform::UIColor;
 
+namespace {
+
+// The voice screens loaded and not yet gone, oldest first. Main thread only.
+std::vector<std::weak_ptr<const VoiceRecordingViewController>>& openVoiceScreens() {
+  static std::vector<std::weak_ptr<const VoiceRecordingViewController>> screens;
+  return screens;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> VoiceRecordingViewController::recordingsNamedOnScreen() {
+  VELM_ASSERT_MAIN_THREAD();
+  auto& screens = openVoiceScreens();
+  std::erase_if(screens, [](const auto& screen) { return screen.expired(); });
+  std::vector<std::filesystem::path> files;
+  for (const auto& each : screens) {
+    const auto screen = each.lock();
+    if (screen->recording && screen->newPathUrl) files.push_back(*screen->newPathUrl);
+  }
+  return files;
+}
+
 void VoiceRecordingViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(appOffWhite());
@@ -66,6 +88,7 @@ void VoiceRecordingViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setUpView();
   auto self = sharedAs<VoiceRecordingViewController>();
+  openVoiceScreens().push_back(self);
   recordButton->addTarget(self, &VoiceRecordingViewController::recordAction, platform::UIControlEventTouchUpInside);
   submitBtn->addTarget(self, &VoiceRecordingViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
   backBtn->addTarget(self, &VoiceRecordingViewController::backAction, platform::UIControlEventTouchUpInside);
@@ -271,11 +294,11 @@ void VoiceRecordingViewController::submitBtnAction() {
 }
 
 std::vector<UnsentThing> VoiceRecordingViewController::unsentThings() const {
-  // One stored on the phone stays in its owner's place, and every end of the session tells it with
-  // the recordings kept there: only one the phone could not store goes with the screen.
-  if (!recording || newPathUrl) return {};
+  if (!recording) return {};
   const auto title = mTitleTextField->text();
-  return {{"voice note", title, sent_.outcome(trimmedWhitespace(title.value_or("")))}};
+  // One stored on the phone stays in its owner's place for their next sign-in: named here, under
+  // its title, and left out of the count of the recordings kept there (`recordingsNamedOnScreen`).
+  return {{"voice note", title, sent_.outcome(trimmedWhitespace(title.value_or(""))), false, newPathUrl.has_value()}};
 }
 
 void VoiceRecordingViewController::handleUploadReply(const std::optional<ForgotPassModel>& reply, bool answered) {

@@ -57,8 +57,11 @@ class VoiceRecordingViewController : public BaseViewController,
   // (on the phone, for My Diary, its key kept with it; on this screen when the phone could not
   // store it).
   void recordingNotSent(const std::optional<std::string>& refusal);
-  // A recording made here that the back end has not accepted.
+  // A recording made here that the back end has not accepted, and whether it is kept on the phone.
   std::vector<UnsentThing> unsentThings() const override;
+  // The files of the recordings open voice screens name themselves, kept on the phone: the count of
+  // the recordings kept there leaves them out, so none is told twice. Main thread only.
+  static std::vector<std::filesystem::path> recordingsNamedOnScreen();
 
   std::shared_ptr<WeekStrip> weekStrip;
   std::shared_ptr<platform::UILabel> timerLbl;

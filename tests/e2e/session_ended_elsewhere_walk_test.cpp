@@ -175,8 +175,7 @@ std::vector<Road> heldWordsRoads() {
         "wait-for #mTitleTextField", "type #mTitleTextField Morning itch", "tap #recordButton",
         "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "snapshot-fault", "tap #submitBtn"},
        "userVoiceDiary/qirUploadUserVoice", 1,
-       "1 voice recording on this phone is not sent yet. It stays here, out of reach of anyone else who signs in, and "
-       "comes back to My Diary, to send from there, when you sign in again.",
+       "Your voice note 'Morning itch' was not saved. It is kept on this phone for when you sign in again.",
        [none](T test) { none(test, "voiceNote"); }},
       {"KeptPhotographAfterASignInElsewhere", Start::enrolled,
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT"}, bodyMapLibraryPhotograph("#rightthighBtn"),
