@@ -103,7 +103,6 @@ class SubmissionKey {
 // key ends, and the participant's next act goes under a new one.
 class QuestionnaireStepKeys {
  public:
-  const std::string& key() { return step_->key(); }
   const std::shared_ptr<SubmissionKey>& submission() const { return step_; }
   void replyArrived() { step_->succeeded(); }
   void refused(std::optional<std::int64_t> status) { step_->refused(status); }
@@ -123,9 +122,9 @@ class QuestionnaireStepKeys {
 // had, for as long as `lifetime` keeps it; any other thing gets its own. A new thing that only its
 // form tells apart (a new note, ticket or appointment, an edit) is no such thing: its key lives
 // with its form (`FormSubmission`), and is kept here only while it is in doubt (`FormThingKeys`).
-// The most recent things are kept, in the data folder,
-// each with the participant (none before sign-in) and the back end it belongs to: only theirs are
-// handed out, and a sign-out forgets only those of no participant (`forgetKeysOfNoParticipant`).
+// The most recent things are kept, in the data folder, each with the participant (none before
+// sign-in) and the back end it belongs to: only theirs are handed out, and a sign-out forgets only
+// those of no participant (`forgetKeysOfNoParticipant`).
 class ThingKeys {
  public:
   static constexpr std::size_t kept = 64;
@@ -145,8 +144,8 @@ class ThingKeys {
 // the participant and back end it belongs to, in the data folder: across the form's closing, every
 // end of a session and a restart, for the back end's two days. The same words given again on the
 // same kind of form go under the key they went under, so the back end keeps them once; other words
-// are another thing. A reply that accepts the thing, or refuses it as too late, ends its key and
-// with it the keeping.
+// are another thing. A reply that accepts the thing or refuses it with a reason, or a read that
+// shows it stored, settles it, and the keeping ends.
 class FormThingKeys {
  public:
   // The key a Submit of `words` on the form `form` went under, while its thing is not settled.

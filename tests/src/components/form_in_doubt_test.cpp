@@ -12,6 +12,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "src/base/session_store.h"
 #include "src/network/kept_things.h"
+#include "tests/src/components/submission_replies.h"
 #include "tests/support/app_test.h"
 
 namespace app {
@@ -33,28 +34,12 @@ class FormInDoubtTest : public testing_support::AppTest {
   }
 
   // A new form of notes, its Submit of `words` leaving, and what became of it; answers its key.
-  enum class Reply { out, none, accepted, refusedWithReason, tooLate };
+  using Reply = SubmitReply;
   static std::string submitted(const std::string& words, Reply reply, FormSubmission form = FormSubmission("notes")) {
     const auto key = form.keyFor(words);
     const std::string sent = key->key();
     key->sending();
-    switch (reply) {
-      case Reply::out:
-        break;
-      case Reply::none:
-        key->unanswered();
-        key->refused(std::nullopt);
-        break;
-      case Reply::accepted:
-        key->succeeded();
-        break;
-      case Reply::refusedWithReason:
-        key->refused(422);
-        break;
-      case Reply::tooLate:
-        key->refused(refusedAsTooLate);
-        break;
-    }
+    settle(*key, reply);
     return sent;
   }
 };

@@ -4,6 +4,7 @@
 
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "tests/src/components/submission_replies.h"
 #include "tests/support/ui_test.h"
 
 namespace app {
@@ -80,7 +81,7 @@ TEST_F(FormSubmissionTest, AKeyEndsWhenItsFormIsClosedOrItsThingAccepted) {
 // What the notice of unsent words says of the form's words after each reply the road can give:
 // "may have been saved" only where a Submit carrying those very words is out or went unanswered.
 TEST_F(FormSubmissionTest, WordsMayBeSavedOnlyWhereAnUnansweredSubmitCarriedThem) {
-  enum class Reply { out, none, accepted, refusedWithReason, sessionEnded, tooLate };
+  using Reply = SubmitReply;
   struct Sent {
     std::string words;
     Reply reply;
@@ -115,26 +116,7 @@ TEST_F(FormSubmissionTest, WordsMayBeSavedOnlyWhereAnUnansweredSubmitCarriedThem
       const auto key = submission.keyFor(sent.words);
       key->key();
       key->sending();
-      switch (sent.reply) {
-        case Reply::out:
-          break;
-        case Reply::none:
-          key->unanswered();
-          key->refused(std::nullopt);
-          break;
-        case Reply::accepted:
-          key->succeeded();
-          break;
-        case Reply::refusedWithReason:
-          key->refused(422);
-          break;
-        case Reply::sessionEnded:
-          key->refused(401);
-          break;
-        case Reply::tooLate:
-          key->refused(refusedAsTooLate);
-          break;
-      }
+      settle(*key, sent.reply);
     }
     EXPECT_EQ(submission.outcome(each.onScreen), each.told) << each.name;
   }
