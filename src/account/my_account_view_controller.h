@@ -98,7 +98,7 @@ class MyAccountViewController : public platform::UIViewController,
   AccountNames shownNames;
 
   // The profile edit given here, until the screen is closed: an edit after that is a new act.
-  FormSubmission submission;
+  FormSubmission submission{"users/editPatient"};
   // An edit not yet stored (never its words: a password is among them).
   std::vector<UnsentThing> unsentThings() const override;
   // The reads of the account: the opening one and the one after a lost edit may answer out of

@@ -135,7 +135,7 @@ void AddSideEffectViewController::submitAnswer() {
   auto route = followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body);
   // The opening request only reads where the report stands: under a step's key its other words
   // would undo a step whose reply was lost.
-  if (rules.forwardOrBackward != "NONE") route = route.withIdempotencyKey(stepKeys.key());
+  const bool step = rules.forwardOrBackward != "NONE";
   requestForScreen(
       sharedAs<AddSideEffectViewController>(), route,
       followUp ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion,
@@ -144,11 +144,10 @@ void AddSideEffectViewController::submitAnswer() {
         screen.takeReply([&screen, &reply] { screen.handleAnswerReply(std::nullopt, reply); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
-        settleFailedStep(screen.stepKeys, failure);
         screen.leaveQuestion();
         screen.handleAnswerReply(failure, std::nullopt);
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = step ? stepKeys.submission() : nullptr});
 }
 
 // A failed request closes the questionnaire; a reply the back end refused keeps the step on screen

@@ -120,6 +120,7 @@ class AddSideEffectViewController : public QuestionStepScreen,
   std::optional<std::string> questionWithUnsentAnswer() const override {
     return rules.unsent.isGiven() ? std::optional(rules.questListData) : std::nullopt;
   }
+  const QuestionnaireStepKeys& stepKeysOnScreen() const override { return stepKeys; }
 
  private:
   void answerFailed(const RequestFailure& failure);

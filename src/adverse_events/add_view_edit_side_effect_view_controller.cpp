@@ -1,5 +1,7 @@
 #include "src/adverse_events/add_view_edit_side_effect_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/log.h"
 #include "platform/foundation/time_zone.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -17,9 +19,12 @@
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
 #include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
+#include "src/network/records/side_effects_model.h"
 
 namespace app {
 
@@ -305,8 +310,34 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
       [entries](AddViewEditSideEffectViewController& screen, ForgotPassModel reply) {
         screen.showSaveOutcome(reply, entries);
       },
-      alertFailure<AddViewEditSideEffectViewController>("Retry"),
+      [entries, key](AddViewEditSideEffectViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackEvent(entries, key);
+        showAlert(failure.text, "", "Retry");
+      },
       {.offlineTitle = std::nullopt, .submission = key});
+}
+
+void AddViewEditSideEffectViewController::readBackEvent(const SideEffectFormEntries& entries,
+                                                        const std::shared_ptr<SubmissionKey>& key) {
+  const auto userId = storedUserId();
+  auto route = userId ? DataViewModel::sideEffectListRoute(*userId) : std::nullopt;
+  if (!route) return showInDoubtAlert(*this, "Retry");
+  const auto edited = form.mode == SideEffectFormMode::editing && form.sideEffectData ? form.sideEffectData->adverseEventId : std::nullopt;
+  tellSubmitInDoubt<AddViewEditSideEffectViewController, SideEffectsModel>(
+      sharedAs<AddViewEditSideEffectViewController>(), key,
+      {.read = routerStart(std::move(*route), RouterSend::data),
+       .decode = &DataViewModel::decodeSideEffectList,
+       .shows = [entries, edited](AddViewEditSideEffectViewController&, const SideEffectsModel& list) {
+         const auto events = list.data.value_or(std::vector<SideEffectData>{});
+         const auto sameEvent = [&](const SideEffectData& event) {
+           return (!edited || event.adverseEventId == edited) &&
+                  event.typeOfReaction.value_or("") == entries.typeOfReaction &&
+                  event.treatedWith.value_or("") == entries.treatedWith &&
+                  (entries.description.empty() || event.description == entries.description);
+         };
+         return HeldThere{.recordHeld = std::any_of(events.begin(), events.end(), sameEvent)};
+       }},
+      [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); }, "Retry");
 }
 
 // Every outcome is told: a refused save shows the back end's words, and the form stays to be sent
@@ -314,6 +345,10 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
 void AddViewEditSideEffectViewController::showSaveOutcome(const ForgotPassModel& reply,
                                                           const SideEffectFormEntries& entries) {
   if (!reply.data.isSuccess) return showAlert(reply.data.responseMessage, "", "Retry");
+  showSaved(entries);
+}
+
+void AddViewEditSideEffectViewController::showSaved(const SideEffectFormEntries& entries) {
   if (didSave) didSave(form.savedEvent(entries));
   std::weak_ptr<AddViewEditSideEffectViewController> weak = sharedAs<AddViewEditSideEffectViewController>();
   showAlertWithAction("Success", form.savedMessage(), "OK", [weak] {

@@ -83,7 +83,7 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   std::function<void(const SideEffectData&)> didSave;
   // The event added or the edit given here, until the form is closed: an edit made after it is a
   // new act over the event as it then stands.
-  FormSubmission submission;
+  FormSubmission submission{"adverseEvents/saveAdverseEvents"};
 
  private:
   // Everything the form holds, as its Submit sends it.
@@ -97,6 +97,11 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   void showDatePicker(const std::shared_ptr<platform::UITextField>& field);
   void submitSideEffect();
   void showSaveOutcome(const ForgotPassModel& reply, const SideEffectFormEntries& entries);
+  // The event is stored with `entries`: told so, and the form closes on OK.
+  void showSaved(const SideEffectFormEntries& entries);
+  // No reply told how a save of `entries` under `key` ended: the adverse events are read before
+  // anything is told.
+  void readBackEvent(const SideEffectFormEntries& entries, const std::shared_ptr<SubmissionKey>& key);
   void storePhoto(const std::shared_ptr<platform::UIImage>& image);
 };
 

@@ -13,9 +13,10 @@ bool QuestionStepScreen::leaveQuestion() {
 std::vector<UnsentThing> QuestionStepScreen::unsentThings() const {
   const auto question = questionWithUnsentAnswer();
   if (!question) return {};
+  const SendOutcome outcome = stepKeysOnScreen().isInDoubt() ? SendOutcome::maybeSaved : SendOutcome::notSaved;
   // A question that came without its words is still the participant's answer.
-  if (question->find_first_not_of(" \t\n") == std::string::npos) return {{"answer"}};
-  return {{"answer to", *question}};
+  if (question->find_first_not_of(" \t\n") == std::string::npos) return {{"answer", std::nullopt, outcome}};
+  return {{"answer to", *question, outcome}};
 }
 
 void QuestionStepScreen::takeReply(const std::function<void()>& install) {

@@ -8,6 +8,7 @@
 
 #include "src/app/base_view_controller.h"
 #include "src/base/unsent_words.h"
+#include "src/network/idempotency_key.h"
 
 namespace platform {
 class UIView;
@@ -25,7 +26,8 @@ namespace app {
 // so text typed for one question never lands on another.
 //
 // And an answer given on the question on screen and not yet stored is the participant's: a session
-// that ends under the screen names it by its question.
+// that ends under the screen names it by its question, as one that may have been saved while a
+// step from that question is out or got no reply it could read.
 class QuestionStepScreen : public BaseViewController, public HoldsParticipantWords {
  public:
   std::vector<UnsentThing> unsentThings() const final;
@@ -45,6 +47,8 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   // The question on screen while the participant's answer to it is given and not yet stored (as
   // its text arrived); none while there is none.
   virtual std::optional<std::string> questionWithUnsentAnswer() const = 0;
+  // The keys of the steps sent from the question on screen.
+  virtual const QuestionnaireStepKeys& stepKeysOnScreen() const = 0;
 };
 
 }  // namespace app

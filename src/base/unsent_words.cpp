@@ -36,13 +36,19 @@ void collect(const std::shared_ptr<platform::UIViewController>& screen, std::set
 }  // namespace
 
 std::string UnsentThing::notice() const {
-  const std::string given = trimmed(title);
   const std::string outcomeText = outcome == SendOutcome::maybeSaved
                                       ? std::string(" may not have been saved.")
                                       : std::string(plural ? " were" : " was") + " not saved.";
   const std::string kept = keptOnPhone ? " It is kept on this phone for when you sign in again." : "";
-  if (given.empty()) return "Your " + what + outcomeText + kept;
-  return "Your " + what + " '" + given + "'" + outcomeText + kept;
+  return named() + outcomeText + kept;
+}
+
+std::string UnsentThing::inDoubt() const { return named() + " may have been saved"; }
+
+std::string UnsentThing::named() const {
+  const std::string given = trimmed(title);
+  if (given.empty()) return "Your " + what;
+  return "Your " + what + " '" + given + "'";
 }
 
 bool holdsTypedText(std::initializer_list<std::shared_ptr<platform::UITextField>> fields) {

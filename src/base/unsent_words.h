@@ -41,6 +41,12 @@ struct UnsentThing {
 
   // "Your note 'After lunch' was not saved.", without the title when it has nothing but blanks.
   std::string notice() const;
+  // "Your note 'After lunch' may have been saved": the words of a thing in doubt at its failure.
+  std::string inDoubt() const;
+
+ private:
+  // "Your note 'After lunch'", without the title when it has nothing but blanks.
+  std::string named() const;
 };
 
 // What a screen holds of the participant's (words, a choice, a photograph, a signature, an answer,

@@ -56,17 +56,28 @@ class WordsSent {
 
 // The key of a new thing named only by the form it is given on: a new note, ticket, appointment
 // or photo-diary entry, an edit of a record. Nothing else tells two of them apart, so the key
-// lives with the form, in memory only, for as long as the form lives: while it is on show and
-// while something covers it without closing it (an alert, the camera, a screen pushed over it,
-// another tab, the lock), Retry and Submit again carry it, with the same words or corrected ones.
-// Once the form is closed (Back, closed after its confirmation, the program's end) its thing is
-// done with, and "+" opens a new form with a key of its own: the next thing never takes the place
-// of the one given before. A reply that accepts the thing ends its key as well.
+// lives with the form while it is on show and while something covers it without closing it (an
+// alert, the camera, a screen pushed over it, another tab, the lock): Retry and Submit again carry
+// it, with the same words or corrected ones. Once the form is closed (Back, closed after its
+// confirmation, the program's end) "+" opens a new form with a key of its own, and the next thing
+// never takes the place of the one given before; a reply that accepts the thing ends its key.
+// A thing whose Submit left and was not settled is in doubt, wherever the participant goes next:
+// the same words given again on a form of the same kind, in this form or a later one, after a
+// session's end or a restart, go under the key they went under (`FormThingKeys`).
 class FormSubmission {
  public:
+  // `form` names the kind of form: the call its Submit makes.
+  explicit FormSubmission(std::string form) : form_(std::move(form)) {}
+
   // The key of the Submit leaving now, which carries `words`: everything the participant gave on
   // the form, as one text.
   const std::shared_ptr<SubmissionKey>& keyFor(std::string words) {
+    // Nothing under the form's own key may be held, so these very words, if still in doubt from
+    // an earlier form, go under the key they went under.
+    if (!key_->isInDoubt()) {
+      if (const auto kept = FormThingKeys::inDoubt(form_, words)) key_->carryOn(*kept);
+    }
+    FormThingKeys::sending(form_, words, key_);
     sent_.leaving(key_, std::move(words));
     return key_;
   }
@@ -75,13 +86,14 @@ class FormSubmission {
   // The form went off screen; called from its viewDidDisappear.
   void disappeared(const platform::UIViewController& form) {
     // A fresh key rather than the old one ended: a reply still on its way settles the thing it
-    // was sent for, never the next one.
+    // was sent for, never the next one, and a thing in doubt stays kept under its words.
     if (!isBeingClosed(form)) return;
     key_ = std::make_shared<SubmissionKey>();
     sent_ = {};
   }
 
  private:
+  std::string form_;
   std::shared_ptr<SubmissionKey> key_ = std::make_shared<SubmissionKey>();
   WordsSent sent_;
 };

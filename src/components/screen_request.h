@@ -82,9 +82,10 @@ struct RequestOptions {
   // Runs at once when the request is refused for want of a network (before the alert).
   std::function<void()> whenOffline = nullptr;
   // The thing the request records: a catalogue call carries its key (a request built by hand puts
-  // it on itself). A value decoded from the reply ends a submission, so the next Submit records a
-  // new thing; a thing named by what it is keeps its key. After a failure the same key goes out
-  // again, except after a refusal as too late (409), which ends it.
+  // it on itself). From the moment the request leaves the thing is in doubt, until a reply settles
+  // it. A value decoded from the reply ends a submission, so the next Submit records a new thing; a
+  // thing named by what it is keeps its key. After a failure the same key goes out again, except
+  // after a refusal as too late (409), which ends it.
   std::shared_ptr<SubmissionKey> submission = nullptr;
   // The screen's reads of the state, and whether this request is one of them (see `StateReads`).
   std::shared_ptr<StateReads> stateReads = nullptr;
@@ -198,6 +199,8 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
       onFailure(onScreen, failure);
     };
   }
+  // From here on the back end may hold the thing, whatever becomes of the screen.
+  if (options.submission) options.submission->sending();
   std::weak_ptr<Screen> weak = screen;
   start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure),
          session = signedInSession(),

@@ -68,8 +68,4 @@ class StepToldLost {
   ToldLost<std::int64_t> lost_;
 };
 
-// What a failed step leaves of its key: refused as too late it ends, so the participant's next act
-// goes under a new key; after any other failure the same key goes out again.
-inline void settleFailedStep(QuestionnaireStepKeys& keys, const RequestFailure& failure) { keys.refused(failure.code); }
-
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "src/diaries/my_notes_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
@@ -10,8 +12,15 @@
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
 
 namespace app {
+namespace {
+
+// What the note is told when the diary's notes, read after a Submit whose reply never came, hold it.
+constexpr const char* noteReadBackSaved = "Your note is saved in your diary.";
+
+}  // namespace
 
 using platform::CGRect;
 using platform::UIColor;
@@ -81,15 +90,35 @@ void MyNotesViewController::submitNote() {
 }
 
 void MyNotesViewController::saveNote(const TextParameters& body) {
+  const auto key = submission.keyFor(formWords());
   requestForScreen(
       sharedAs<MyNotesViewController>(), WebApiType::SaveTextNote(body), &DataViewModel::decodeTextNoteReply,
       [](MyNotesViewController& screen, ForgotPassModel reply) {
         screen.handleSaveReply(reply.data.isSuccess, reply.data.responseMessage);
       },
-      [](MyNotesViewController& screen, const RequestFailure& failure) {
+      [body, key](MyNotesViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackNote(body, key);
         screen.handleSaveReply(std::nullopt, failure.text);
       },
-      {.offlineTitle = std::nullopt, .submission = submission.keyFor(formWords())});
+      {.offlineTitle = std::nullopt, .submission = key});
+}
+
+void MyNotesViewController::readBackNote(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
+  const auto userId = storedUserId();
+  if (!userId) return showInDoubtAlert(*this, "OK");
+  const std::string title = body.at("title");
+  const std::string text = body.at("text");
+  tellSubmitInDoubt<MyNotesViewController, MyNotesDataModel>(
+      sharedAs<MyNotesViewController>(), key,
+      {.read = routerStart(WebApiType::GetTextNote(*userId), RouterSend::data),
+       .decode = &DataViewModel::decodeTextNotes,
+       .shows = [title, text](MyNotesViewController&, const MyNotesDataModel& notes) {
+         const auto& listed = notes.data.value_or(std::vector<NotesDataModel>{});
+         return HeldThere{.recordHeld = std::any_of(listed.begin(), listed.end(), [&](const NotesDataModel& note) {
+                            return note.title == title && note.text == text;
+                          })};
+       }},
+      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK");
 }
 
 void MyNotesViewController::handleSaveReply(std::optional<bool> success, const std::string& message) {

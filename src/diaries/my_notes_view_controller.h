@@ -27,6 +27,9 @@ class MyNotesViewController : public TextNoteScreen, public HoldsParticipantWord
   void submitNote();
   void saveNote(const TextParameters& body);
   void handleSaveReply(std::optional<bool> success, const std::string& message);
+  // No reply told how a Submit of `body` under `key` ended: the diary's notes are read before
+  // anything is told.
+  void readBackNote(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key);
   // The note typed and not yet stored.
   std::vector<UnsentThing> unsentThings() const override;
 
@@ -35,7 +38,7 @@ class MyNotesViewController : public TextNoteScreen, public HoldsParticipantWord
   bool isViewing = false;
   std::optional<NotesDataModel> notesDataForViewing;
   // The note typed here, until the screen is closed.
-  FormSubmission submission;
+  FormSubmission submission{"userTextDiary/saveUserTextDiary"};
 
  protected:
   // Everything the form holds, as its Submit sends it.

@@ -1,5 +1,7 @@
 #include "src/diaries/photos_diary_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -11,6 +13,7 @@
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
 #include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/diaries/diary_navigation.h"
 #include "src/diaries/my_diary_view_controller.h"
@@ -18,6 +21,8 @@
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
+#include "src/network/records/photo_diary_data_model.h"
 
 namespace app {
 
@@ -59,8 +64,10 @@ void PhotosDiaryViewController::viewDidLoad() {
 
 std::vector<UnsentThing> PhotosDiaryViewController::unsentThings() const {
   if (isSaved || selPhotoStr.empty()) return {};
-  return {{"photo-diary entry", titleField->text(), submission.outcome(titleField->text().value_or(""))}};
+  return {{"photo-diary entry", titleField->text(), submission.outcome(entryWords(titleField->text().value_or("")))}};
 }
+
+std::string PhotosDiaryViewController::entryWords(const std::string& title) const { return title + "\n" + selPhotoStr; }
 
 void PhotosDiaryViewController::prepareWithPhoto(std::shared_ptr<platform::UIImage> photo, std::string base64JPEG) {
   photoImg = std::move(photo);
@@ -105,6 +112,7 @@ void PhotosDiaryViewController::saveBtnAction() {
 }
 
 void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const std::string& title) {
+  const auto key = submission.keyFor(entryWords(title));
   requestForScreen(
       sharedAs<PhotosDiaryViewController>(),
       WebApiType::SaveUserPhotoDiary(PhotosDiaryViewModel::saveBody(title, photo)),
@@ -112,10 +120,25 @@ void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const s
       [](PhotosDiaryViewController& screen, ForgotPassModel reply) {
         screen.handleSaveReply(std::nullopt, reply.data.isSuccess, reply.data.responseMessage);
       },
-      [](PhotosDiaryViewController& screen, const RequestFailure& failure) {
+      [title, key](PhotosDiaryViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackEntry(title, key);
         screen.handleSaveReply(failure.text, std::nullopt, "");
       },
-      {.offlineTitle = std::nullopt, .submission = submission.keyFor(title)});
+      {.offlineTitle = std::nullopt, .submission = key});
+}
+
+void PhotosDiaryViewController::readBackEntry(const std::string& title, const std::shared_ptr<SubmissionKey>& key) {
+  const auto userId = storedUserId();
+  if (!userId) return showInDoubtAlert(*this, "Retry");
+  tellSubmitInDoubt<PhotosDiaryViewController, PhotoDiaryDataModel>(
+      sharedAs<PhotosDiaryViewController>(), key,
+      {.read = routerStart(WebApiType::GetPhotoDiary({{"patientId", std::to_string(*userId)}}), RouterSend::data),
+       .decode = &DataViewModel::decodePhotoDiary,
+       .shows = [title](PhotosDiaryViewController&, const PhotoDiaryDataModel& diary) {
+         return HeldThere{.recordHeld = std::any_of(diary.data.begin(), diary.data.end(),
+                                                    [&](const PhotoDiaryModel& entry) { return entry.title == title; })};
+       }},
+      [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); }, "Retry");
 }
 
 void PhotosDiaryViewController::handleSaveReply(const std::optional<std::string>& errorText,

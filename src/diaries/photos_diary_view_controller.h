@@ -37,6 +37,9 @@ class PhotosDiaryViewController : public BaseViewController,
   void handleSaveReply(const std::optional<std::string>& errorText, std::optional<bool> success,
                        const std::string& message);
   void showSavedAlert();
+  // No reply told how a save of the entry titled `title` under `key` ended: the diary's photographs
+  // are read before anything is told.
+  void readBackEntry(const std::string& title, const std::shared_ptr<SubmissionKey>& key);
 
   std::shared_ptr<platform::UILabel> titleHeading;
   std::shared_ptr<platform::UIImageView> photoImgView;
@@ -52,10 +55,14 @@ class PhotosDiaryViewController : public BaseViewController,
   // Set once the entry is saved: the screen then closes when the participant comes back to it.
   bool isSaved = false;
   // The entry given here, until the screen is closed: another entry of the same photograph is
-  // another entry.
-  FormSubmission submission;
+  // another entry, unless the one before, of the same title, is still in doubt.
+  FormSubmission submission{"userPhotoDiary/saveUserPhotoDiaryForQirStudy"};
   // The entry not yet saved.
   std::vector<UnsentThing> unsentThings() const override;
+
+ private:
+  // Everything the entry sends under `title`: the title and the photograph.
+  std::string entryWords(const std::string& title) const;
 };
 
 }  // namespace app

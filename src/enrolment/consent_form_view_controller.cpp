@@ -16,7 +16,7 @@
 #include "src/enrolment/approval_status.h"
 #include "src/enrolment/save_outcome.h"
 #include "src/enrolment/scroll_indicator.h"
-#include "src/components/read_back.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/components/screen_request.h"
 #include "src/components/scroll_slider.h"
 #include "src/network/relay_text_or_data.h"
@@ -53,8 +53,10 @@ const char* consentKindName(ConsentFormKind kind) {
 // The key of a participant's consent of one kind (the parent's, the assent, the adult's): the
 // same form opened again, after a lost reply or once saved, sends under it, so the back end
 // takes it for a repeat or a correction of the consent it holds rather than a consent of its own.
+// It stays with the consent after its reply too: only a conflict lets it go.
 std::shared_ptr<SubmissionKey> consentKey(ConsentFormKind kind) {
-  return ThingKeys::of({"consent/saveUserConsent", Stored::userId.valueOr(""), consentKindName(kind)});
+  return ThingKeys::of({"consent/saveUserConsent", Stored::userId.valueOr(""), consentKindName(kind)},
+                       SubmissionKey::Lifetime::whileTheThingLasts);
 }
 
 }  // namespace
@@ -194,19 +196,30 @@ void ConsentFormViewController::viewWillAppear(bool animated) {
 void ConsentFormViewController::didStartDrawing(platform::SignatureView&) { scrollView->isScrollEnabled = false; }
 
 void ConsentFormViewController::didFinishDrawing(platform::SignatureView& pad) {
-  signNonEmpty = pad.hasSignature();
+  signatureChanged(pad.hasSignature());
   scrollView->isScrollEnabled = false;
 }
 
 void ConsentFormViewController::clearBtnAction() {
   signatureView->clear();
-  signNonEmpty = false;
+  signatureChanged(false);
 }
 
 void ConsentFormViewController::undoBtnAction() {
   signatureView->undoLastStroke();
   // Undoing the last stroke leaves nothing signed.
-  signNonEmpty = signatureView->hasSignature();
+  signatureChanged(signatureView->hasSignature());
+}
+
+void ConsentFormViewController::signatureChanged(bool signedNow) {
+  signNonEmpty = signedNow;
+  ++signatureDrawings_;
+}
+
+std::string ConsentFormViewController::consentWords() const {
+  return parentNameField->text().value_or("") + "\n" + minorNameField->text().value_or("") + "\n" +
+         ageField->text().value_or("") + "\n" + dateTextField->text().value_or("") + "\n" +
+         std::to_string(signatureDrawings_);
 }
 
 void ConsentFormViewController::doneBtnAction() { scrollView->isScrollEnabled = true; }
@@ -237,24 +250,24 @@ void ConsentFormViewController::sendConsentForm(const std::string& signature) {
   // Names, age and signature stay out of the log.
   platform::Log::debug("Consent form sent");
   const ConsentFormKind kind = consentFormKind(consentType);
-  // The key stays with the consent after its reply too: it is let go only by a conflict.
+  const auto key = consentKey(kind);
+  sent_.leaving(key, consentWords());
   requestForScreen(
-      sharedAs<ConsentFormViewController>(),
-      WebApiType::SentConsentForm(consentBody(kind, inputs)).withIdempotencyKey(consentKey(kind)->key()),
+      sharedAs<ConsentFormViewController>(), WebApiType::SentConsentForm(consentBody(kind, inputs)),
       &DataViewModel::decodeConsentSaveReply,
       [](ConsentFormViewController& form, const ConsentDataModel& reply) {
         ConsentViewModel::forwardConsentSaveResult(reply, std::nullopt, std::nullopt, form.consentSaved());
       },
-      [](ConsentFormViewController& form, const RequestFailure& failure) {
+      [key](ConsentFormViewController& form, const RequestFailure& failure) {
         if (failure.stated && failure.code == refusedAsTooLate) return form.showConflict(failure.text);
-        if (!failure.stated) return form.readBackAfterFailure(failure.text);
+        if (!failure.stated) return form.readBackAfterFailure(key);
         ConsentViewModel::forwardConsentSaveResult(std::nullopt, std::nullopt, failure.text, form.consentSaved());
       },
-      {.offlineTitle = std::nullopt});
+      {.offlineTitle = std::nullopt, .submission = key});
 }
 
+// The road has let the key go with the refusal.
 void ConsentFormViewController::showConflict(const std::string& reason) {
-  consentKey(consentFormKind(consentType))->succeeded();
   std::weak_ptr<ConsentFormViewController> weak = sharedAs<ConsentFormViewController>();
   showAlertWithAction(reason, "", "OK", [weak] {
     if (auto form = weak.lock()) form->backBtnAction();
@@ -283,32 +296,29 @@ void ConsentFormViewController::handleConsentSaveReply(const std::optional<std::
   moveOnAfterSave();
 }
 
-void ConsentFormViewController::readBackAfterFailure(const std::string& failure) {
+void ConsentFormViewController::readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key) {
   const ConsentFormKind kind = consentFormKind(consentType);
-  const auto settled = [failure](ConsentFormViewController& form, ReadBack outcome) {
-    if (outcome == ReadBack::stored) return form.moveOnAfterSave();
-    showAlert(failure, "", "Retry");
-  };
+  const auto saved = [](ConsentFormViewController& form) { form.moveOnAfterSave(); };
   // A parent's consent shows in the document due next; any other in the participant's status.
   if (kind == ConsentFormKind::belowEighteen) {
-    return readBackBeforeLost<ConsentFormViewController, StudyDescriptionDataModel>(
-        sharedAs<ConsentFormViewController>(),
+    return tellSubmitInDoubt<ConsentFormViewController, StudyDescriptionDataModel>(
+        sharedAs<ConsentFormViewController>(), key,
         {.read = routerStart(WebApiType::GetConsent(), RouterSend::data),
          .decode = &DataViewModel::decodeConsentForm,
          .shows = [kind](ConsentFormViewController&, const StudyDescriptionDataModel& due) {
            return HeldThere{.recordHeld = consentShownHeld(kind, due.data.consentType, false)};
          }},
-        settled);
+        saved, "Retry");
   }
-  readBackBeforeLost<ConsentFormViewController, ApprovalDataModel>(
-      sharedAs<ConsentFormViewController>(),
+  tellSubmitInDoubt<ConsentFormViewController, ApprovalDataModel>(
+      sharedAs<ConsentFormViewController>(), key,
       {.read = routerStart(WebApiType::GetApproval(), RouterSend::data),
        .decode = &DataViewModel::decodeApproval,
        .shows = [kind](ConsentFormViewController&, const ApprovalDataModel& approval) {
          const bool enrolled = approvalState(approval.data.status) == ApprovalState::enrolled;
          return HeldThere{.recordHeld = consentShownHeld(kind, std::nullopt, enrolled)};
        }},
-      settled);
+      saved, "Retry");
 }
 
 void ConsentFormViewController::moveOnAfterSave() {
@@ -327,7 +337,7 @@ std::vector<UnsentThing> ConsentFormViewController::unsentThings() const {
                            .signature = signatureView->hasSignature()};
   const std::string what = consentGivenWords(given);
   if (what.empty()) return {};
-  return {{what + " on the", titleLbl->text(), SendOutcome::notSaved, consentGivenPlural(given)}};
+  return {{what + " on the", titleLbl->text(), sent_.outcome(consentWords()), consentGivenPlural(given)}};
 }
 
 void ConsentFormViewController::setupScrollSlider() {

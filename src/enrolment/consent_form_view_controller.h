@@ -19,6 +19,7 @@
 #include "src/enrolment/consent_form_rules.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/idempotency_key.h"
+#include "src/components/form_submission.h"
 
 namespace app {
 
@@ -98,9 +99,16 @@ class ConsentFormViewController : public BaseViewController,
   // The save's outcome: an alert for a text or a refusal, the next screen for a saved record.
   ConsentViewModel::Completion consentSaved();
   void handleConsentSaveReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
-  // After a save whose outcome is unknown, reads what the server holds: a consent it holds goes on
-  // as saved; else `failure` is told.
-  void readBackAfterFailure(const std::string& failure);
+  // After a save under `key` whose outcome is unknown, reads what the server holds: a consent it
+  // holds goes on as saved; else the consent may have been saved, and is told so.
+  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
+  // Everything the form gives, as one text: the names, the age and date, and which drawing of the
+  // signature.
+  std::string consentWords() const;
+  // The pad's strokes changed (drawn, cleared, undone): another signature.
+  void signatureChanged(bool signedNow);
+  std::size_t signatureDrawings_ = 0;
+  WordsSent sent_;
   void moveOnAfterSave();
   void setupScrollSlider();
   // A refusal because the consent is not what the server holds now: its reason, then the

@@ -14,13 +14,12 @@ void ScreeningQuesViewModel::submitAnswer(const std::shared_ptr<QuestionStepScre
   if (forward != "NONE") loader = "Loading";
   // Asking for the question on screen is a read: it carries no step's key, so it can never stand
   // for (or undo) an answer sent under that key.
-  WebApiType call = answerCall(studyId, forward);
-  if (forward != "NONE") call = call.withIdempotencyKey(stepKeys.key());
+  const bool step = forward != "NONE";
   std::weak_ptr<ScreeningQuesViewModel> weak = weak_from_this();
   requestForScreen<QuestionStepScreen, ScreenQuesDataModel>(
-      screen, call,
+      screen, answerCall(studyId, forward),
       &DataViewModel::decodeScreeningQuestion,
-      [weak, completion, step = forward != "NONE"](QuestionStepScreen& onScreen, const ScreenQuesDataModel& reply) {
+      [weak, completion, step](QuestionStepScreen& onScreen, const ScreenQuesDataModel& reply) {
         onScreen.takeReply([&weak, &completion, &reply, step] {
           auto self = weak.lock();
           if (!self) return;
@@ -37,8 +36,9 @@ void ScreeningQuesViewModel::submitAnswer(const std::shared_ptr<QuestionStepScre
       },
       {.offlineTitle = std::nullopt,
        .loaderLabel = loader,
+       .submission = step ? stepKeys.submission() : nullptr,
        .stateReads = stateReads,
-       .readsState = forward == "NONE"});
+       .readsState = !step});
 }
 
 WebApiType ScreeningQuesViewModel::answerCall(const std::string& studyId, const std::string& forward) {

@@ -1,5 +1,7 @@
 #include "src/home/appointments_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -13,8 +15,10 @@
 #include "src/base/styling.h"
 #include "src/components/keyboard_listener.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/home/appointment_form.h"
 #include "src/network/data_view_model.h"
+#include "src/network/records/calendar_data_model.h"
 #include "src/network/records/forgot_pass_model.h"
 
 namespace app {
@@ -63,8 +67,8 @@ void AppointmentsViewController::viewDidLoad() {
 }
 
 std::string AppointmentsViewController::formWords() const {
-  return titleTextField->text().value_or("") + "\n" + noteTextField->text().value_or("") + "\n" +
-         memberNameField->text().value_or("");
+  return appointmentID + "\n" + titleTextField->text().value_or("") + "\n" + noteTextField->text().value_or("") +
+         "\n" + memberNameField->text().value_or("") + "\n" + startDate + "\n" + endDate + "\n" + frequencyStr;
 }
 
 std::string AppointmentsViewController::shownForm() const {
@@ -323,11 +327,34 @@ void AppointmentsViewController::createEventBtnAction() {
 
 void AppointmentsViewController::saveAppointment(const std::string& title) {
   const auto body = appointmentBody({descriptionStr, memberEmail, endDate, appointmentID, frequencyStr, startDate, title});
+  const auto key = submission.keyFor(formWords());
   requestForScreen(
       sharedAs<AppointmentsViewController>(), WebApiType::SaveAppointment(body), &DataViewModel::decodeAppointmentReply,
       [](AppointmentsViewController& screen, const ForgotPassModel& reply) { screen.showSaveOutcome(reply.data); },
-      alertFailure<AppointmentsViewController>("Retry"),
-      {.offlineTitle = std::nullopt, .submission = submission.keyFor(formWords())});
+      [title, key](AppointmentsViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackAppointment(title, key);
+        showAlert(failure.text, "", "Retry");
+      },
+      {.offlineTitle = std::nullopt, .submission = key});
+}
+
+void AppointmentsViewController::readBackAppointment(const std::string& title,
+                                                     const std::shared_ptr<SubmissionKey>& key) {
+  auto route = DataViewModel::appointmentListRoute();
+  if (!route) return showInDoubtAlert(*this, "Retry");
+  tellSubmitInDoubt<AppointmentsViewController, CalendarDataModel>(
+      sharedAs<AppointmentsViewController>(), key,
+      {.read = routerStart(std::move(*route), RouterSend::data),
+       .decode = &DataViewModel::decodeAppointmentList,
+       .shows = [title, note = descriptionStr, edited = appointmentID](AppointmentsViewController&,
+                                                                       const CalendarDataModel& calendar) {
+         const auto sameAppointment = [&](const CalendarModel& entry) {
+           const bool sameRecord = edited.empty() || (entry.id && std::to_string(*entry.id) == edited);
+           return sameRecord && entry.title == title && entry.datumDescription == note;
+         };
+         return HeldThere{.recordHeld = std::any_of(calendar.data.begin(), calendar.data.end(), sameAppointment)};
+       }},
+      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry");
 }
 
 void AppointmentsViewController::showSaveOutcome(const ForgotPassDataModel& reply) {

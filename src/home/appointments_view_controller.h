@@ -109,7 +109,7 @@ class AppointmentsViewController : public BaseViewController,
   // The end, else the start, handed over; before now, the appointment cannot be sent again.
   platform::Date existingStartDate = platform::Date::now();
   // The appointment made or updated here, until the form is closed.
-  FormSubmission submission;
+  FormSubmission submission{"appointment/saveAppointment"};
   // The words typed and not yet stored.
   std::vector<UnsentThing> unsentThings() const override;
 
@@ -121,6 +121,9 @@ class AppointmentsViewController : public BaseViewController,
   std::string shownForm() const;
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);
   void showSaveOutcome(const ForgotPassDataModel& reply);
+  // No reply told how a save of the appointment titled `title` under `key` ended: the calendar is
+  // read before anything is told.
+  void readBackAppointment(const std::string& title, const std::shared_ptr<SubmissionKey>& key);
   // Shows the end time, with the end's day when it lies after the start's.
   void showEndTime(std::string timeText);
   platform::NotificationCenter::Token keyboardObserver_;

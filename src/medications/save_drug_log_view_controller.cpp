@@ -1,5 +1,7 @@
 #include "src/medications/save_drug_log_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
@@ -16,6 +18,8 @@
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
+#include "src/network/records/study_drug_log_listing_model.h"
 
 namespace app {
 
@@ -24,6 +28,9 @@ using platform::UIColor;
 using Mode = platform::UIDatePicker::Mode;
 
 namespace {
+
+// What the dose is told when the drug log, read after a Submit whose reply never came, holds it.
+constexpr const char* doseReadBackSaved = "Your dose is recorded in the study drug log.";
 
 // A line under the field in place of its border.
 void addBottomLine(platform::UITextField& field) {
@@ -232,20 +239,41 @@ void SaveDrugLogViewController::submitDrugLog() {
   sent.leaving(key, formWords());
   requestForScreen(
       sharedAs<SaveDrugLogViewController>(), WebApiType::SaveStudyDrugLog(body), &DataViewModel::decodeDrugLogSaveReply,
-      [](SaveDrugLogViewController& screen, std::string success) {
-        platform::Log::debug("Drug log save: saved");
-        std::weak_ptr<SaveDrugLogViewController> weak = screen.sharedAs<SaveDrugLogViewController>();
-        showAlertWithAction("Success", success, "OK", [weak] {
-          auto self = weak.lock();
-          if (!self) return;
-          if (auto navigation = self->navigationController()) navigation->popViewController(true);
-        });
-      },
-      [](SaveDrugLogViewController&, const RequestFailure& failure) {
+      [](SaveDrugLogViewController& screen, std::string success) { screen.doseRecorded(success); },
+      [body, key](SaveDrugLogViewController& screen, const RequestFailure& failure) {
         platform::Log::debug("Drug log save: not saved");
+        if (!failure.stated) return screen.readBackDose(body, key);
         showAlert("Failed", failure.text, "OK");
       },
       {.offlineTitle = std::nullopt, .submission = key});
+}
+
+void SaveDrugLogViewController::doseRecorded(const std::string& message) {
+  platform::Log::debug("Drug log save: saved");
+  std::weak_ptr<SaveDrugLogViewController> weak = sharedAs<SaveDrugLogViewController>();
+  showAlertWithAction("Success", message, "OK", [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (auto navigation = self->navigationController()) navigation->popViewController(true);
+  });
+}
+
+void SaveDrugLogViewController::readBackDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
+  const auto userId = storedUserId();
+  if (!userId) return showInDoubtAlert(*this, "OK");
+  tellSubmitInDoubt<SaveDrugLogViewController, StudyDrugLogListingModel>(
+      sharedAs<SaveDrugLogViewController>(), key,
+      {.read = routerStart(WebApiType::GetDrugLogDetails({{"patientId", std::to_string(*userId)}}), RouterSend::data),
+       .decode = &DataViewModel::decodeDrugLog,
+       .shows = [body](SaveDrugLogViewController&, const StudyDrugLogListingModel& log) {
+         const auto doses = log.data.value_or(std::vector<StudyDrugLogData>{});
+         const auto sameDose = [&](const StudyDrugLogData& dose) {
+           return dose.drugLogId && std::to_string(*dose.drugLogId) == body.at("drugLogId") &&
+                  dose.comments == body.at("comments") && dose.location.value_or("") == body.at("location");
+         };
+         return HeldThere{.recordHeld = std::any_of(doses.begin(), doses.end(), sameDose)};
+       }},
+      [](SaveDrugLogViewController& screen) { screen.doseRecorded(doseReadBackSaved); }, "OK");
 }
 
 void SaveDrugLogViewController::todayAction() { setTodayDate(); }

@@ -42,6 +42,11 @@ class SaveDrugLogViewController : public platform::UIViewController, public Hold
   void backAction();
   // The dose filled in and not yet recorded.
   std::vector<UnsentThing> unsentThings() const override;
+  // The dose is recorded: told with `message`, and the screen closes on OK.
+  void doseRecorded(const std::string& message);
+  // No reply told how a Submit of `body` under `key` ended: the drug log is read before anything
+  // is told.
+  void readBackDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key);
 
   std::optional<StudyDrugLogData> selectedDrugLog;
   DrugLogEntryForm form;

@@ -15,12 +15,15 @@
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/base/screen_routing.h"
+#include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
 #include "src/messages/ticket_form_rules.h"
 #include "src/network/data_view_model.h"
+#include "src/network/records/support_data_model.h"
 
 namespace app {
 
@@ -210,6 +213,7 @@ void CreateTicketViewController::addNewTicketBtnAction() {
 void CreateTicketViewController::createTicket(const std::string& title, const std::string& description,
                                               const std::string& attachment) {
   Log::debug("Ticket: sending, attachment " + std::to_string(attachment.size()) + " characters");
+  const auto key = submission.keyFor(formWords());
   requestForScreen(
       sharedAs<CreateTicketViewController>(),
       WebApiType::CreateNewTicket(TicketFormRules::body(title, description, attachment)),
@@ -217,10 +221,28 @@ void CreateTicketViewController::createTicket(const std::string& title, const st
       [](CreateTicketViewController& screen, const ForgotPassModel& reply) {
         screen.handleCreateTicketReply(std::nullopt, reply);
       },
-      [](CreateTicketViewController& screen, const RequestFailure& failure) {
-        screen.handleCreateTicketReply(failure.empty ? ticketNotSavedTitle : failure.text, std::nullopt);
+      [title, description, key](CreateTicketViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackTicket(title, description, key);
+        screen.handleCreateTicketReply(failure.text, std::nullopt);
       },
-      {.offlineTitle = std::nullopt, .submission = submission.keyFor(formWords())});
+      {.offlineTitle = std::nullopt, .submission = key});
+}
+
+void CreateTicketViewController::readBackTicket(const std::string& title, const std::string& description,
+                                                const std::shared_ptr<SubmissionKey>& key) {
+  const auto userId = storedUserId();
+  if (!userId) return showInDoubtAlert(*this, "Retry");
+  tellSubmitInDoubt<CreateTicketViewController, SupportDataModel>(
+      sharedAs<CreateTicketViewController>(), key,
+      {.read = routerStart(DataViewModel::ticketListRoute(*userId), RouterSend::data),
+       .decode = &DataViewModel::decodeTicketList,
+       .shows = [title, description](CreateTicketViewController&, const SupportDataModel& tickets) {
+         const auto sameTicket = [&](const SupportModel& ticket) {
+           return ticket.title == title && ticket.description == description;
+         };
+         return HeldThere{.recordHeld = std::any_of(tickets.data.begin(), tickets.data.end(), sameTicket)};
+       }},
+      [](CreateTicketViewController& screen) { screen.ticketReceived(); }, "Retry");
 }
 
 void CreateTicketViewController::handleCreateTicketReply(const std::optional<std::string>& errorText,
@@ -232,9 +254,13 @@ void CreateTicketViewController::handleCreateTicketReply(const std::optional<std
     showAlert(outcome.title, "", "Retry");
     return;
   }
+  ticketReceived();
+}
+
+void CreateTicketViewController::ticketReceived() {
   selBodyImg.clear();
   std::weak_ptr<CreateTicketViewController> weak = sharedAs<CreateTicketViewController>();
-  showAlertWithAction(outcome.title, "", "OK", [weak] {
+  showAlertWithAction(ticketReceivedTitle, "", "OK", [weak] {
     if (auto self = weak.lock()) self->closeTicketForm();
   });
 }

@@ -64,7 +64,7 @@ class CreateTicketViewController : public BaseViewController,
   std::optional<std::string> attachedImg;
   std::optional<bool> isShowTticket;
   // The new ticket given here, until the form is closed.
-  FormSubmission submission;
+  FormSubmission submission{"suggestionTicket/saveSuggestionTicket"};
   // The ticket typed and not yet filed.
   std::vector<UnsentThing> unsentThings() const override;
 
@@ -83,6 +83,12 @@ class CreateTicketViewController : public BaseViewController,
   // A text comes up as the alert's title; a reply tells whether the ticket was saved.
   void handleCreateTicketReply(const std::optional<std::string>& errorText, const std::optional<ForgotPassModel>& reply);
   void closeTicketForm();
+  // The ticket is stored: the participant hears so, and the form closes on OK.
+  void ticketReceived();
+  // No reply told how a Submit of the ticket under `key` ended: the tickets are read before
+  // anything is told.
+  void readBackTicket(const std::string& title, const std::string& description,
+                      const std::shared_ptr<SubmissionKey>& key);
   void openCustomCamera();
   void openPhotoLibrary();
   void takeAttachmentImage(const std::shared_ptr<platform::UIImage>& image);

@@ -245,6 +245,14 @@ class DataViewModel {
   static std::optional<WebApiType> appointmentListRoute();
   static void decodeAppointmentList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                                     const ModelCallback<CalendarDataModel>& callback);
+  // The participant's support tickets.
+  static WebApiType ticketListRoute(std::int64_t userId);
+  static void decodeTicketList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                               const ModelCallback<SupportDataModel>& callback);
+  // The participant's adverse events in the selected study: none without one.
+  static std::optional<WebApiType> sideEffectListRoute(std::int64_t patientId);
+  static void decodeSideEffectList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                   const ModelCallback<SideEffectsModel>& callback);
 
   // Request wrappers: each sends its call on `router` at once and returns; the callback comes
   // later on the main loop, also when the call cannot be sent for want of a selected study.

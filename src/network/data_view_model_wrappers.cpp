@@ -65,22 +65,40 @@ void DataViewModel::fetchAppointmentList(const ModelCallback<CalendarDataModel>&
   });
 }
 
+WebApiType DataViewModel::ticketListRoute(std::int64_t userId) {
+  return WebApiType::FetchTicketList({{"userId", std::to_string(userId)}});
+}
+
+void DataViewModel::decodeTicketList(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+                                     const ModelCallback<SupportDataModel>& callback) {
+  decodeListReply(body, failure, callback, true);
+}
+
 void DataViewModel::fetchTicketList(std::int64_t userId, const ModelCallback<SupportDataModel>& callback,
                                     Router& router) {
-  router.requestData(WebApiType::FetchTicketList({{"userId", std::to_string(userId)}}),
-                     [callback](ReplyBody body, ReplyResponse, ReplyFailure failure) {
-                       decodeListReply(body, failure, callback, true);
-                     });
+  router.requestData(ticketListRoute(userId), [callback](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+    decodeTicketList(body, response, failure, callback);
+  });
+}
+
+std::optional<WebApiType> DataViewModel::sideEffectListRoute(std::int64_t patientId) {
+  auto study = selectedStudy();
+  if (!study) return std::nullopt;
+  return WebApiType::SideEffectsList({{"patientId", std::to_string(patientId)}, {"studyId", *study}});
+}
+
+void DataViewModel::decodeSideEffectList(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+                                         const ModelCallback<SideEffectsModel>& callback) {
+  decodeListReply(body, failure, callback);
 }
 
 void DataViewModel::fetchSideEffectList(std::int64_t patientId, const ModelCallback<SideEffectsModel>& callback,
                                         Router& router) {
-  auto study = selectedStudy();
-  if (!study) return reportNoStudySelected(callback);
-  router.requestData(WebApiType::SideEffectsList({{"patientId", std::to_string(patientId)}, {"studyId", *study}}),
-                     [callback](ReplyBody body, ReplyResponse, ReplyFailure failure) {
-                       decodeListReply(body, failure, callback);
-                     });
+  auto route = sideEffectListRoute(patientId);
+  if (!route) return reportNoStudySelected(callback);
+  router.requestData(std::move(*route), [callback](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+    decodeSideEffectList(body, response, failure, callback);
+  });
 }
 
 void DataViewModel::fetchLabDataList(std::int64_t patientId, const ModelCallback<LabDataModel>& callback,

@@ -40,18 +40,33 @@ void SubmissionKey::carryOn(const CarriedKey& carried) {
   if (changed_) changed_();
 }
 
+void SubmissionKey::sending() {
+  if (!key_) return;
+  out_ = true;
+  if (changed_) changed_();
+}
+
+void SubmissionKey::unanswered() {
+  out_ = false;
+  if (key_) inDoubt_ = latestUnanswered_ = true;
+  if (changed_) changed_();
+}
+
 void SubmissionKey::succeeded() {
-  if (lifetime_ == Lifetime::untilAccepted) end();
+  out_ = inDoubt_ = latestUnanswered_ = false;
+  if (lifetime_ == Lifetime::untilAccepted) return end();
+  if (changed_) changed_();
 }
 
 void SubmissionKey::refused(std::optional<std::int64_t> status) {
+  out_ = false;
   if (status) latestUnanswered_ = false;
-  if (status == refusedAsTooLate) end();
+  if (status == refusedAsTooLate) return end();
+  if (changed_) changed_();
 }
 
 void SubmissionKey::end() {
-  inDoubt_ = false;
-  latestUnanswered_ = false;
+  out_ = inDoubt_ = latestUnanswered_ = false;
   if (!key_) return;
   key_.reset();
   if (changed_) changed_();
@@ -68,6 +83,16 @@ std::shared_ptr<SubmissionKey> ThingKeys::replacingOthersOf(std::initializer_lis
                                                             SubmissionKey::Lifetime lifetime) {
   const auto store = KeptThings::shared();
   return store->keyOf(KeptThings::currentOwner(), store->nameOf(what), store->nameOf(place), lifetime);
+}
+
+std::optional<CarriedKey> FormThingKeys::inDoubt(std::string_view form, std::string_view words) {
+  const auto store = KeptThings::shared();
+  return store->keyInDoubt(KeptThings::currentOwner(), store->nameOf({"form", form, words}));
+}
+
+void FormThingKeys::sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key) {
+  const auto store = KeptThings::shared();
+  store->keepWhileInDoubt(KeptThings::currentOwner(), store->nameOf({"form", form, words}), key);
 }
 
 void forgetKeysOfNoParticipant() { KeptThings::shared()->forgetThingsOfNoParticipant(); }

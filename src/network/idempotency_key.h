@@ -54,7 +54,10 @@ class SubmissionKey {
 
   // Made on first use, and anew once it is older than the back end keeps keys.
   const std::string& key();
-  // The back end has recorded the thing.
+  // A call under the key leaves now. From this moment the back end may hold the thing: until its
+  // reply is read the thing is in doubt, as after a reply that never came.
+  void sending();
+  // The back end has recorded the thing: nothing of it is in doubt any more.
   void succeeded();
   // The back end refused the call with `status`. Refused as too late, the thing as it was sent is
   // done with: the screen reads what the server holds, and the participant's next act is a new
@@ -62,10 +65,10 @@ class SubmissionKey {
   void refused(std::optional<std::int64_t> status);
   // A call under the key got no reply it could read, so the back end may hold the thing; until a
   // reply accepts or ends it.
-  void unanswered() {
-    if (key_) inDoubt_ = latestUnanswered_ = true;
-  }
-  bool isInDoubt() const { return inDoubt_; }
+  void unanswered();
+  // Whether a call under the key is out, or got no reply it could read, and no reply has settled
+  // the thing since.
+  bool isInDoubt() const { return inDoubt_ || out_; }
   // The key as the thing carries it, made first when it has none.
   CarriedKey carried();
   // The thing went out under `carried` before (in another session, or before this store knew of
@@ -74,7 +77,7 @@ class SubmissionKey {
   void carryOn(const CarriedKey& carried);
   // Whether the latest call under the key got no reply it could read; a refusal with a reason
   // since says the back end kept nothing of that later call (what an earlier one left stands).
-  bool isLatestUnanswered() const { return latestUnanswered_; }
+  bool isLatestUnanswered() const { return latestUnanswered_ || out_; }
 
  private:
   friend class KeptThings;
@@ -84,8 +87,10 @@ class SubmissionKey {
   std::optional<std::string> key_;
   bool inDoubt_ = false;
   bool latestUnanswered_ = false;
+  // A call under the key has left and its reply is not read yet.
+  bool out_ = false;
   platform::Date madeAt_;
-  // A kept thing's store hears of every change, so its file follows the key.
+  // A kept thing's store hears of every change, so its file follows the key and its doubt.
   std::function<void()> changed_;
 };
 
@@ -93,15 +98,20 @@ class SubmissionKey {
 // Previous, the alert's Retry, a changed answer) names the same step until a reply to a step from
 // that question comes, so a step sent again after its reply was lost, in either direction, is
 // known for a repeat and never answers another question. A reply brings the next question, and
-// with it a new key.
+// with it a new key. A step goes with its key as the thing it records (`RequestOptions::submission`),
+// so the road marks it in doubt as it leaves and settles it by its reply: refused as too late the
+// key ends, and the participant's next act goes under a new one.
 class QuestionnaireStepKeys {
  public:
-  const std::string& key() { return step_.key(); }
-  void replyArrived() { step_.succeeded(); }
-  void refused(std::optional<std::int64_t> status) { step_.refused(status); }
+  const std::shared_ptr<SubmissionKey>& submission() const { return step_; }
+  void replyArrived() { step_->succeeded(); }
+  void refused(std::optional<std::int64_t> status) { step_->refused(status); }
+  // Whether a step from the question on screen left and no reply has settled it: the back end may
+  // hold the answer it carried.
+  bool isInDoubt() const { return step_->isInDoubt(); }
 
  private:
-  SubmissionKey step_;
+  std::shared_ptr<SubmissionKey> step_ = std::make_shared<SubmissionKey>();
 };
 
 // The keys of things the app tells apart by what they are rather than by the screen that sends
@@ -111,9 +121,10 @@ class QuestionnaireStepKeys {
 // same switch, leaving the screen and coming back to it, a restart of the program) gets the key it
 // had, for as long as `lifetime` keeps it; any other thing gets its own. A new thing that only its
 // form tells apart (a new note, ticket or appointment, an edit) is no such thing: its key lives
-// with its form (`FormSubmission`), never here. The most recent things are kept, in the data folder,
-// each with the participant (none before sign-in) and the back end it belongs to: only theirs are
-// handed out, and a sign-out forgets only those of no participant (`forgetKeysOfNoParticipant`).
+// with its form (`FormSubmission`), and is kept here only while it is in doubt (`FormThingKeys`).
+// The most recent things are kept, in the data folder, each with the participant (none before
+// sign-in) and the back end it belongs to: only theirs are handed out, and a sign-out forgets only
+// those of no participant (`forgetKeysOfNoParticipant`).
 class ThingKeys {
  public:
   static constexpr std::size_t kept = 64;
@@ -125,6 +136,22 @@ class ThingKeys {
   static std::shared_ptr<SubmissionKey> replacingOthersOf(
       std::initializer_list<std::string_view> place, std::initializer_list<std::string_view> what,
       SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
+};
+
+// The keys of things named only by the form they are given on (a new note, ticket, appointment
+// or photo-diary entry, an edit of a record) whose Submit left: from that moment the back end may
+// hold the thing, so its key is kept by the form's call and everything the Submit carried, with
+// the participant and back end it belongs to, in the data folder: across the form's closing, every
+// end of a session and a restart, for the back end's two days. The same words given again on the
+// same kind of form go under the key they went under, so the back end keeps them once; other words
+// are another thing. A reply that accepts the thing or refuses it with a reason, or a read that
+// shows it stored, settles it, and the keeping ends.
+class FormThingKeys {
+ public:
+  // The key a Submit of `words` on the form `form` went under, while its thing is not settled.
+  static std::optional<CarriedKey> inDoubt(std::string_view form, std::string_view words);
+  // A Submit of `words` on `form` leaves under `key`.
+  static void sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key);
 };
 
 // The session is over (a sign-out, a withdrawal, a session the back end ended): the keys asked

@@ -130,8 +130,12 @@ bool KeptThings::decode(std::string_view bytes) {
     key->madeAt_ = platform::Date(madeAt->get<double>());
     const Thing thing{{textAt(entry, "participant"), textAt(entry, "backEnd")}, textAt(entry, "thing")};
     const std::string place = textAt(entry, "place");
+    // Written while its thing was in doubt, and nothing has settled it since.
+    const auto flag = entry.find("inDoubt");
+    const bool inDoubt = flag != entry.end() && flag->is_boolean() && flag->get<bool>();
+    if (inDoubt) key->inDoubt_ = key->latestUnanswered_ = true;
     if (isExpired(key->madeAt_) || things.contains(thing)) continue;
-    things.emplace(thing, Kept{std::move(key), place});
+    things.emplace(thing, Kept{std::move(key), place, inDoubt});
     order.push_back(thing);
   }
   while (order.size() > ThingKeys::kept) {
@@ -165,15 +169,34 @@ std::shared_ptr<SubmissionKey> KeptThings::keyOf(const Owner& owner, const std::
 }
 
 std::shared_ptr<SubmissionKey> KeptThings::remember(const Thing& thing, std::shared_ptr<SubmissionKey> key,
-                                                    std::string place) {
+                                                    std::string place, bool whileInDoubt) {
   watch(*key);
-  things_.emplace(thing, Kept{key, std::move(place)});
+  things_.emplace(thing, Kept{key, std::move(place), whileInDoubt});
   oldestFirst_.push_back(thing);
   if (oldestFirst_.size() > ThingKeys::kept) {
     forget(oldestFirst_.front());
     save();
   }
   return key;
+}
+
+std::optional<CarriedKey> KeptThings::keyInDoubt(const Owner& owner, const std::string& name) {
+  const std::lock_guard lock(guard_);
+  const auto found = things_.find(Thing{owner, name});
+  if (found == things_.end() || !found->second.whileInDoubt) return std::nullopt;
+  const SubmissionKey& key = *found->second.key;
+  if (!key.key_ || !key.isInDoubt() || isExpired(key.madeAt_)) return std::nullopt;
+  return CarriedKey{*key.key_, key.madeAt_};
+}
+
+void KeptThings::keepWhileInDoubt(const Owner& owner, const std::string& name,
+                                  const std::shared_ptr<SubmissionKey>& key) {
+  const std::lock_guard lock(guard_);
+  const Thing thing{owner, name};
+  if (const auto found = things_.find(thing); found != things_.end() && found->second.key == key) return;
+  forget(thing);
+  remember(thing, key, "", true);
+  save();
 }
 
 void KeptThings::forgetThingsOfNoParticipant() {
@@ -189,8 +212,12 @@ void KeptThings::forgetThingsOfNoParticipant() {
 // By value: the thing may be the deque's own, which this removes.
 void KeptThings::forget(Thing thing) {
   if (const auto found = things_.find(thing); found != things_.end()) {
-    found->second.key->changed_ = nullptr;
+    const auto key = found->second.key;
     things_.erase(found);
+    // A key that names another thing still has its changes written.
+    const bool namesAnother = std::any_of(things_.begin(), things_.end(),
+                                          [&key](const auto& kept) { return kept.second.key == key; });
+    if (!namesAnother) key->changed_ = nullptr;
   }
   oldestFirst_.erase(std::remove(oldestFirst_.begin(), oldestFirst_.end(), thing), oldestFirst_.end());
 }
@@ -205,20 +232,23 @@ void KeptThings::watch(SubmissionKey& key) {
   };
 }
 
-// Only keys in use are written: a thing not yet sent, or accepted and done with, has none.
+// Only keys in use are written: a thing not yet sent, or accepted and done with, has none; one
+// kept while in doubt only while it is.
 void KeptThings::save() {
   if (!file_) return;
   json keys = json::array();
   for (const Thing& thing : oldestFirst_) {
     const Kept& kept = things_.at(thing);
-    if (!kept.key->key_) continue;
-    keys.push_back({{"participant", thing.owner.participant},
-                    {"backEnd", thing.owner.backEnd},
-                    {"thing", thing.name},
-                    {"place", kept.place},
-                    {"key", *kept.key->key_},
-                    {"madeAt", kept.key->madeAt_.timeIntervalSince1970()},
-                    {"lifetime", lifetimeName(kept.key->lifetime_)}});
+    if (!kept.key->key_ || (kept.whileInDoubt && !kept.key->isInDoubt())) continue;
+    json entry{{"participant", thing.owner.participant},
+               {"backEnd", thing.owner.backEnd},
+               {"thing", thing.name},
+               {"place", kept.place},
+               {"key", *kept.key->key_},
+               {"madeAt", kept.key->madeAt_.timeIntervalSince1970()},
+               {"lifetime", lifetimeName(kept.key->lifetime_)}};
+    if (kept.whileInDoubt) entry["inDoubt"] = true;
+    keys.push_back(std::move(entry));
   }
   // With none left (a sign-out) no file stays behind for the next participant to find.
   std::error_code removal;

@@ -53,6 +53,13 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // none. A thing with a `place` lets the keys of the owner's other things of that place go.
   std::shared_ptr<SubmissionKey> keyOf(const Owner& owner, const std::string& name, const std::string& place,
                                        SubmissionKey::Lifetime lifetime);
+  // The key the thing `name` of `owner`, kept by `keepWhileInDoubt`, went out under while the
+  // thing is in doubt (within the back end's two days); none otherwise. Makes nothing.
+  std::optional<CarriedKey> keyInDoubt(const Owner& owner, const std::string& name);
+  // From now on `key` is the key of the thing `name` of `owner`, in place of any it had, kept (and
+  // written) only while the thing is in doubt: from the moment a call under it leaves until a
+  // reply settles it. One key may name several things (a form's words and their correction).
+  void keepWhileInDoubt(const Owner& owner, const std::string& name, const std::shared_ptr<SubmissionKey>& key);
   // Forgets the keys that belong to no participant (asked before a sign-in), in memory and in the
   // file; each participant's stay theirs.
   void forgetThingsOfNoParticipant();
@@ -66,6 +73,8 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   struct Kept {
     std::shared_ptr<SubmissionKey> key;
     std::string place;
+    // Kept only while its thing is in doubt.
+    bool whileInDoubt = false;
   };
 
   explicit KeptThings(std::optional<std::filesystem::path> file);
@@ -73,7 +82,8 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // Answers false for a file whose names were not made with a secret: they match nothing now.
   bool decode(std::string_view bytes);
   // Under `guard_`.
-  std::shared_ptr<SubmissionKey> remember(const Thing& thing, std::shared_ptr<SubmissionKey> key, std::string place);
+  std::shared_ptr<SubmissionKey> remember(const Thing& thing, std::shared_ptr<SubmissionKey> key, std::string place,
+                                         bool whileInDoubt = false);
   void forget(Thing thing);
   void watch(SubmissionKey& key);
   void save();

@@ -66,6 +66,7 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
     const bool given = question.enteredThisVisit || question.unsent.isGiven();
     return given ? std::optional(question.questListData) : std::nullopt;
   }
+  const QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
   void styleOwnViews() override;
 
  private:

@@ -15,8 +15,8 @@ void MedHistorySurveyViewModel::submitAnswer(const std::shared_ptr<QuestionStepS
   // undo a step whose reply was lost.
   const bool read = forward == kReadingDirection;
   WebApiType call = WebApiType::FetchMedHistoryQuesKestrin(question.composeBody(studyId, forward, quesID));
-  if (!read) call = call.withIdempotencyKey(stepKeys.key());
   RequestOptions reading = options;
+  if (!read) reading.submission = stepKeys.submission();
   reading.stateReads = stateReads;
   reading.readsState = read;
   // Nothing of the answer is logged: the router notes the call, and the body stays private.
@@ -32,10 +32,7 @@ void MedHistorySurveyViewModel::submitAnswer(const std::shared_ptr<QuestionStepS
           completion(std::nullopt, reply.data);
         });
       },
-      [weak, completion](QuestionStepScreen&, const RequestFailure& failure) {
-        if (auto self = weak.lock()) settleFailedStep(self->stepKeys, failure);
-        completion(failure, std::nullopt);
-      },
+      [completion](QuestionStepScreen&, const RequestFailure& failure) { completion(failure, std::nullopt); },
       reading);
 }
 

@@ -67,6 +67,7 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
     const auto& question = viewModel->question;
     return question.enteredThisVisit ? std::optional(question.questListData) : std::nullopt;
   }
+  const QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
   void styleOwnViews() override;
   bool openOwnPicker(const std::string& type) override;
   void reachedFirstQuestion() override;

@@ -10,8 +10,7 @@ void MedicineSurveyViewModel::submitMedicationAnswer(const std::shared_ptr<platf
                                                      const std::string& forward, const std::string& medicationId,
                                                      Completion completion, bool withLoader) {
   postStep(screen,
-           WebApiType::FetchAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt))
-               .withIdempotencyKey(stepKeys.key()),
+           WebApiType::FetchAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt)),
            &DataViewModel::decodeMedicationAnswerReply, std::move(completion), withLoader);
 }
 
@@ -21,8 +20,7 @@ void MedicineSurveyViewModel::submitNewMedicationAnswer(const std::shared_ptr<pl
                                                         const std::string& medicationType, Completion completion,
                                                         bool withLoader) {
   postStep(screen,
-           WebApiType::FetchAllNewMedQuest(question.composeBody(taskId, studyId, forward, medicationId, medicationType))
-               .withIdempotencyKey(stepKeys.key()),
+           WebApiType::FetchAllNewMedQuest(question.composeBody(taskId, studyId, forward, medicationId, medicationType)),
            &DataViewModel::decodeNewMedicationAnswerReply, std::move(completion), withLoader);
 }
 
@@ -31,8 +29,7 @@ void MedicineSurveyViewModel::submitFlareMedicationAnswer(const std::shared_ptr<
                                                           const std::string& forward, const std::string& medicationId,
                                                           Completion completion, bool withLoader) {
   postStep(screen,
-           WebApiType::FetchFlareAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt))
-               .withIdempotencyKey(stepKeys.key()),
+           WebApiType::FetchFlareAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt)),
            &DataViewModel::decodeFlareMedicationAnswerReply, std::move(completion), withLoader);
 }
 
@@ -47,11 +44,10 @@ void MedicineSurveyViewModel::postStep(const std::shared_ptr<platform::UIViewCon
         if (auto self = weak.lock()) self->stepKeys.replyArrived();
         completion(std::nullopt, reply);
       },
-      [weak, completion](platform::UIViewController&, const RequestFailure& failure) {
-        if (auto self = weak.lock()) settleFailedStep(self->stepKeys, failure);
-        completion(failure, std::nullopt);
-      },
-      {.offlineTitle = std::nullopt, .loaderLabel = withLoader ? std::optional<std::string>("Loading") : std::nullopt});
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure, std::nullopt); },
+      {.offlineTitle = std::nullopt,
+       .loaderLabel = withLoader ? std::optional<std::string>("Loading") : std::nullopt,
+       .submission = stepKeys.submission()});
 }
 
 void MedicineSurveyViewModel::applyMedicationReply(const MedicationSurveyDataModel& model) {

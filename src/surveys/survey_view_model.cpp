@@ -25,13 +25,12 @@ void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewControlle
   auto route = flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body));
   // The opening request only reads where the survey stands: under the step's key its other words
   // would undo a step whose reply was lost.
-  if (direction != kOpeningDirection) route = route.withIdempotencyKey(stepKeys.key());
+  const bool step = direction != kOpeningDirection;
   std::weak_ptr<SurveyViewModel> weak = weak_from_this();
   requestForScreen<platform::UIViewController, SurveyDataModel>(
       screen, route,
       flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
-      [weak, completion, step = direction != kOpeningDirection](platform::UIViewController&,
-                                                                   const SurveyDataModel& reply) {
+      [weak, completion, step](platform::UIViewController&, const SurveyDataModel& reply) {
         // The question the reply brings, read or stepped to, is answered under a key of its own.
         if (auto self = weak.lock()) {
           self->stepKeys.replyArrived();
@@ -39,11 +38,8 @@ void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewControlle
         }
         completion(std::nullopt, reply);
       },
-      [weak, completion](platform::UIViewController&, const RequestFailure& failure) {
-        if (auto self = weak.lock()) settleFailedStep(self->stepKeys, failure);
-        completion(failure, std::nullopt);
-      },
-      {.stateReads = stateReads, .readsState = direction == kOpeningDirection});
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure, std::nullopt); },
+      {.submission = step ? stepKeys.submission() : nullptr, .stateReads = stateReads, .readsState = !step});
 }
 
 namespace {

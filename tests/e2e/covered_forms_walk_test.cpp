@@ -1,6 +1,7 @@
-// A form whose reply was lost, covered by a screen pushed over it (its bell's Alerts) and uncovered
-// by Back: the same form with the same words, so Submit again is the first one's repeat, under its
-// key, and the server keeps one record. A new form opened after that ("+") is a new thing: a record
+// A form whose reply was lost (and the read after it failed, so the form tells its thing may have
+// been saved), covered by a screen pushed over it (its bell's Alerts) and uncovered by Back: the
+// same form with the same words, so Submit again is the first one's repeat, under its key, and the
+// server keeps one record. A new form opened after that ("+") is a new thing: a record
 // of its own. Each row reads the server's database and the screen.
 #include <gmock/gmock.h>
 
@@ -35,10 +36,12 @@ struct CoveredForm {
   std::vector<std::string> newThingSent;
   std::string kind;
   std::vector<std::string> titles;
+  // The list the form reads after the lost reply.
+  std::string read;
 };
 
 Road roadOf(const CoveredForm& form) {
-  return {form.name, Start::enrolled, {Fault::replyLost, "POST", form.path, 1},
+  Road road{form.name, Start::enrolled, {Fault::replyLost, "POST", form.path, 1},
           joined({form.firstSent, form.alert, theAlertsAndBack(form.formShown), form.sentAgain, form.newThingSent,
                   {"snapshot-end"}}),
           {},
@@ -51,6 +54,8 @@ Road roadOf(const CoveredForm& form) {
                 << "the repeat under the first one's key, the new thing under its own";
             EXPECT_THAT(test.shownAt("back"), HasSubstr(form.formShown));
           }};
+  road.whileReplyLost = readAfterItFails(form.read);
+  return road;
 }
 
 std::vector<Road> coveredFormRoads() {
@@ -62,7 +67,7 @@ std::vector<Road> coveredFormRoads() {
        joined({textNoteSent("Evening", "Slept badly"),
                {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
                 "wait-for Evening"}}),
-       "textNote", {"After lunch", "Evening"}},
+       "textNote", {"After lunch", "Evening"}, notesRead},
       {"TicketLostThenTheAlertsAndBack", "suggestionTicket/saveSuggestionTicket",
        joined({toSupportTickets, ticketSent("Rash photo", "The rash on my wrist this morning.")}), retryAlert,
        "The rash on my wrist this morning.",
@@ -70,7 +75,7 @@ std::vector<Road> coveredFormRoads() {
        joined({ticketSent("App crashes on Data tab", "It closes when I open the sleep chart.", "#libraryPhoto3"),
                {"wait-for we have received your ticket 30", "alert OK", "wait-for App crashes on Data tab",
                 "wait-for-gone Loading"}}),
-       "ticket", {"Rash photo", "App crashes on Data tab"}},
+       "ticket", {"Rash photo", "App crashes on Data tab"}, ticketsRead},
       {"AppointmentLostThenTheAlertsAndBack", "appointment/saveAppointment",
        joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary")}),
        retryAlert, "Bring the diary",
@@ -79,7 +84,7 @@ std::vector<Road> coveredFormRoads() {
        joined({appointmentCreated("Dentist visit", "Ask about the mole"),
                {"wait-for Appointment made successfully", "alert OK", "wait-for Dentist visit",
                 "wait-for-gone Loading"}}),
-       "appointment", {"Skin check", "Dentist visit"}},
+       "appointment", {"Skin check", "Dentist visit"}, appointmentsRead},
       // The saved entry leads on to the diary; another area's entry after leaving the form is
       // walked in the left forms' rows.
       {"PhotoDiaryLostThenTheAlertsAndBack", "userPhotoDiary/saveUserPhotoDiaryForQirStudy",
@@ -88,7 +93,7 @@ std::vector<Road> coveredFormRoads() {
        retryAlert, "Right thigh",
        {"tap #saveBtn", "wait-for Image saved to your diary", "alert OK", "wait-for Right thigh",
         "wait-for-gone Loading"},
-       {}, "photoDiary", {"Right thigh"}},
+       {}, "photoDiary", {"Right thigh"}, photoDiaryRead},
   };
   std::vector<Road> roads;
   for (const auto& form : forms) roads.push_back(roadOf(form));
@@ -117,7 +122,8 @@ std::vector<Road> coveredEditRoads() {
          expectEachStoredAndListed(test, "appointment", {"Skin check, at the clinic, 3rd floor, room 2"});
          EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 4u);
          EXPECT_EQ(keysOf(test, "appointment/saveAppointment"), 3) << "the covered edit's correction under its key";
-       }},
+       },
+       nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
       // Its settling call lost as well, the edit is told lost; saved again from the same form, it is
       // repeated, never refused for the password it has itself changed.
       {"ProfileEditLostThenTheAlertsAndBack", Start::enrolled, {Fault::replyLost, "POST", "users/editPatient/1", 1},

@@ -1,5 +1,5 @@
 // The lost-reply walk's rows where a new thing is given on a form after the form of a lost one was
-// left: a text note, a ticket with its photograph, an appointment after a restart (and after the
+// left (the read after the lost reply failing too, so the form tells it may have been saved): a text note, a ticket with its photograph, an appointment after a restart (and after the
 // first was edited elsewhere), a photo-diary entry of another area, and an adverse event's edit
 // after its follow-up. Each is a thing of its own, stored beside the lost one, never in its place.
 // And a note corrected on its own form after ten minutes away: the lock covered the form, it did
@@ -36,7 +36,8 @@ std::vector<Road> leftFormRoads() {
                {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
                 "wait-for Evening", "snapshot-end"}}),
        {},
-       [](T test) { expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"}); }},
+       [](T test) { expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"}); },
+       nullptr, nullptr, {}, readAfterItFails(notesRead)},
       {"TextNoteLostThenCorrectedAfterTheLock", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert, tenMinutesAwayAndBack,
@@ -48,7 +49,8 @@ std::vector<Road> leftFormRoads() {
          const auto notes = test.records("textNote");
          ASSERT_EQ(notes.size(), 1u) << "the correction is the lost note's";
          EXPECT_EQ(notes[0].value("text", ""), "Hands itchy, again") << notes[0].dump();
-       }},
+       },
+       nullptr, nullptr, {}, readAfterItFails(notesRead)},
       {"TicketLostThenLeftAndANewTicket", Start::enrolled,
        {Fault::replyLost, "POST", "suggestionTicket/saveSuggestionTicket", 1},
        joined({toSupportTickets, ticketSent("Rash photo", "The rash on my wrist this morning."), retryAlert,
@@ -61,14 +63,16 @@ std::vector<Road> leftFormRoads() {
          expectEachStoredAndListed(test, "ticket", {"Rash photo", "App crashes on Data tab"});
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 2) << "a photograph each";
          EXPECT_EQ(test.files("ticket"), 2u);
-       }},
+       },
+       nullptr, nullptr, {}, readAfterItFails(ticketsRead)},
       {"AppointmentLostThenRestartAndANewAppointment", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
        joined({skinCheckCreated, retryAlert}), dentistVisitCreatedBeside,
        [](T test) {
          expectEachStoredAndListed(test, "appointment", {"Skin check", "Dentist visit"});
          EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "a call for each Create";
-       }},
+       },
+       nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
       // The first appointment is changed on another phone while the program is down: the new one is
       // no correction of it, so nothing it changed since stands in its way.
       {"AppointmentLostThenEditedElsewhereAndANewAppointment", Start::enrolled,
@@ -87,7 +91,8 @@ std::vector<Road> leftFormRoads() {
          ASSERT_FALSE(test.storedData(LostReplyRoadsTest::email, LostReplyRoadsTest::password, "POST",
                                       "appointment/saveAppointment", edit)
                           .is_null());
-       }},
+       },
+       {}, readAfterItFails(appointmentsRead)},
       {"PhotoDiaryLostThenLeftAndAnotherAreasEntry", Start::enrolled,
        {Fault::replyLost, "POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy", 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
@@ -99,7 +104,8 @@ std::vector<Road> leftFormRoads() {
        [](T test) {
          expectEachStoredAndListed(test, "photoDiary", {"Right thigh", "Head"});
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'photoDiary'"), 2) << "a photograph each";
-       }},
+       },
+       nullptr, nullptr, {}, readAfterItFails(photoDiaryRead)},
       // The lost edit stored, the event followed up ("not gone yet"), then opened and edited anew:
       // a new act over the event as it now stands, stored at its first Submit.
       {"AdverseEventEditLostThenFollowedUpAndEditedAnew", Start::enrolled,
@@ -119,7 +125,8 @@ std::vector<Road> leftFormRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'adverseEventFollowUp'"), 2)
              << "the follow-up stands";
          EXPECT_EQ(test.output.find(refusedAsBuiltOn), std::string::npos) << "the fresh edit refused";
-       }},
+       },
+       nullptr, nullptr, {}, readAfterItFails(adverseEventsRead)},
   };
 }
 

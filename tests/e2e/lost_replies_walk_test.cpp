@@ -13,6 +13,7 @@ namespace e2e {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 class LostRepliesWalkTest : public ParticipantWalkTest {
  protected:
@@ -119,17 +120,18 @@ TEST_F(LostRepliesWalkTest, TheMedicationQuestionnaireThroughAPausedServerAddsOn
   EXPECT_THAT(medicines[0].value("dosage", ""), HasSubstr("milligram(mg)"));
 }
 
-// A ticket with a photograph Submitted while the server is paused, then Submitted again: one
-// ticket, one attachment file.
-TEST_F(LostRepliesWalkTest, ATicketSubmittedTwiceThroughAPausedServerIsOneTicket) {
+// A ticket with a photograph Submitted while the server is paused past the program's time-out: the
+// form reads the tickets before it tells anything, finds the ticket the server went on to file, and
+// tells it received; one ticket, one attachment file.
+TEST_F(LostRepliesWalkTest, ATicketSubmittedThroughAPausedServerIsReadBackAndToldReceived) {
   gateway->holdPastTheTimeOut("POST", "suggestionTicket/saveSuggestionTicket", 1);
   run({"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Support", "tap Support",
        "wait-for Raise a ticket", "tap Raise a ticket", "wait-for #titleField", "type #titleField Reminder came twice",
        "type #descriptionField Two reminders arrived this morning.", "tap #uploadAttachmentBtn", "alert Gallery",
        "wait-for #photoLibraryGrid", "tap #libraryPhoto2", "wait-for Change the photograph", "tap Submit",
-       "wait-for [Retry] 90", snapshot("lost-7-ticket-timed-out"), "alert Retry", "tap Submit",
-       "wait-for we have received your ticket 90", "alert OK", "wait-for Reminder came twice",
-       snapshot("lost-8-ticket-list")});
+       "wait-for we have received your ticket 90", snapshot("lost-7-ticket-read-back"), "alert OK",
+       "wait-for Reminder came twice", snapshot("lost-8-ticket-list")});
+  EXPECT_THAT(screenAfter(snapshot("lost-7-ticket-read-back")), Not(HasSubstr("may have been saved")));
   EXPECT_EQ(storedRecords("ticket").size(), 1u);
   EXPECT_EQ(count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 1);
 }

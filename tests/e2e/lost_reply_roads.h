@@ -352,6 +352,38 @@ inline std::vector<std::string> photoDiaryEntrySaved(const std::string& area, co
                   "type #titleField " + title, "tap #saveBtn"}});
 }
 
+// What a form reads, after a Submit whose reply never came, to see whether the server holds its
+// thing: the participant's notes, tickets, photo-diary entries, appointments, adverse events and
+// drug log.
+inline constexpr const char* notesRead = "userTextDiary/getUserTextDiaries/1";
+inline constexpr const char* ticketsRead = "suggestionTicket/getAllSuggestionTicket";
+inline constexpr const char* photoDiaryRead = "userPhotoDiary/getUserPhotoDiaries";
+inline constexpr const char* appointmentsRead = "appointment/getAppointmentsAndTasks/studyId=1";
+inline constexpr const char* adverseEventsRead = "adverseEventAnswers/getPatientAdverseEvents";
+inline constexpr const char* drugLogRead = "studyDrugLog/getStudyDrugLogByPatientId";
+
+// The form's read of `path` after the lost reply fails too (the gateway answers it 502 itself; a
+// dropped read would be sent again by the client): the form cannot see its thing stored, so it
+// tells the participant it may have been saved and keeps its words.
+inline std::function<void(LostReplyRoadsTest&)> readAfterItFails(const std::string& path) {
+  return [path](LostReplyRoadsTest& test) { test.failingGateway().fail("GET", path, 1, 502); };
+}
+
+// The same for a Submit held past the time-out: the read of `path` after the first call to
+// `submitPath` fails.
+inline std::function<void(LostReplyRoadsTest&)> readAfterTheFirstSubmitFails(const std::string& submitPath,
+                                                                           const std::string& path) {
+  return [submitPath, path](LostReplyRoadsTest& test) {
+    auto sent = std::make_shared<std::atomic<bool>>(false);
+    test.failingGateway().whenCallComes([&test, submitPath, path, sent](const std::string& method,
+                                                                      const std::string& came) {
+      if (method == "POST" && came == "/api/" + submitPath && !sent->exchange(true)) {
+        test.failingGateway().fail("GET", path, 1, 502);
+      }
+    });
+  };
+}
+
 // From the home tab to My Account, and its edit with "son" added to the last name and a new
 // password, saved.
 inline const std::vector<std::string> openAccount = {"tap #sideMenuBtn", "wait-for My Account", "tap My Account",

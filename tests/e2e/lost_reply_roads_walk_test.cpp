@@ -112,7 +112,8 @@ std::vector<Road> enrolledRoads() {
          ASSERT_EQ(tickets.size(), 1u);
          EXPECT_EQ(tickets[0].value("title", ""), "Reminder came twice, then once");
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 1);
-       }},
+       },
+       readAfterTheFirstSubmitFails("suggestionTicket/saveSuggestionTicket", ticketsRead)},
       {"TextNoteLostThenCorrected", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert,
@@ -123,7 +124,8 @@ std::vector<Road> enrolledRoads() {
          const auto notes = test.records("textNote");
          ASSERT_EQ(notes.size(), 1u);
          EXPECT_EQ(notes[0].value("text", ""), "Hands itchy, again") << notes[0].dump();
-       }},
+       },
+       nullptr, nullptr, {}, readAfterItFails(notesRead)},
       {"DoseLostThenRestart", Start::enrolled, {Fault::replyLost, "POST", "studyDrugLog/updateStudyDrugLog", 1},
        joined({{"tap Study Drug Log", "wait-for Week 1 dose", "tap Week 1 dose", "wait-for #submitButton",
                 "tap #datePickerButton", "wait-for [Ok]", "alert Ok", "tap #nowButton", "type #locationField Home",
@@ -359,7 +361,8 @@ std::vector<Road> moreEnrolledRoads() {
          ASSERT_EQ(entries.size(), 1u);
          EXPECT_EQ(entries[0].value("title", ""), "Right thigh, evening");
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'photoDiary'"), 1);
-       }},
+       },
+       nullptr, nullptr, {}, readAfterItFails(photoDiaryRead)},
       // The report's last step closes the questionnaire whatever its reply; after a lost reply the
       // list, read again, shows the one event the server kept.
       {"AdverseEventReportLostAtItsLastStep", Start::enrolled,
@@ -377,7 +380,7 @@ std::vector<Road> moreEnrolledRoads() {
                {"type #treatedWith , twice a day", "tap #submitButton", "wait-for Side Effect Updated", "alert OK",
                 "wait-for View Ongoing Adverse Event Details", "snapshot-end"}}),
        {},
-       expectTheTreatmentCorrected},
+       expectTheTreatmentCorrected, nullptr, nullptr, {}, readAfterItFails(adverseEventsRead)},
       {"AppointmentDroppedThenSentAgain", Start::enrolled, {Fault::dropped, "POST", "appointment/saveAppointment", 1},
        joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"), retryAlert,
                {"tap #createEvent", "wait-for Appointment made successfully", "alert OK", "wait-for Skin check",

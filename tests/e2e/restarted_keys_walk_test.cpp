@@ -84,9 +84,10 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users WHERE email = 'sam@example.org' AND last_name = 'Weeks'"), 1);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
        }},
-      // The ticket's key ended with the program: started again, the list shows the ticket the
-      // server kept and nothing is sent unasked; the same ticket given again after that is a
-      // second ticket, with its own photograph.
+      // The ticket's reply lost and the read after it failed, it is in doubt, and its key is kept
+      // across the program's end: started again, the list shows the ticket the server kept and
+      // nothing is sent unasked; the same ticket given again after that (its words and photograph)
+      // goes under the key it went under, and the server keeps the one ticket.
       {"TicketLostThenGivenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "suggestionTicket/saveSuggestionTicket", 1},
        joined({ticketWithAPhotographSent, retryAlert}),
@@ -95,10 +96,12 @@ std::vector<Road> restartedKeyRoads() {
                {"wait-for we have received your ticket 30", "alert OK", "wait-for Reminder came twice",
                 "wait-for-gone Loading", "snapshot-end"}}),
        [](T test) {
-         expectEachStoredAndListed(test, "ticket", {"Reminder came twice", "Reminder came twice"});
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 2) << "a photograph each";
+         expectEachStoredAndListed(test, "ticket", {"Reminder came twice"});
+         EXPECT_EQ(occurrences(test.shownAtEnd(), "Reminder came twice"), 1u) << test.shownAtEnd();
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 1) << "its one photograph";
          EXPECT_EQ(callsMade(test, "POST", "suggestionTicket/saveSuggestionTicket"), 2u) << "a call for each Submit";
-       }},
+       },
+       nullptr, nullptr, {}, readAfterItFails(ticketsRead)},
       // The report's last step loses its reply and the questionnaire closes. Started again, the
       // list shows the one event the server holds, and "+" opens a new report: its opening only
       // reads, so it takes nothing back from the report stored.
@@ -135,7 +138,8 @@ std::vector<Road> restartedKeyRoads() {
                               "'%saveAdverseEvents%'"),
                    2)
              << "the edit after the restart went under a key of its own";
-       }},
+       },
+       nullptr, nullptr, {}, readAfterItFails(adverseEventsRead)},
       // The front's photograph, from the library (its softness let through with Use), loses its
       // reply (read back, it is ticked as stored) and the program ends. Started again, the section
       // finished and the same library photograph chosen for the front in its review goes under the

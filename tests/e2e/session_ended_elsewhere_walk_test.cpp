@@ -49,8 +49,8 @@ std::vector<Road> sessionEndedRoads() {
          EXPECT_TRUE(test.records("textNote").empty());
        },
        signInElsewhereAsItComes("userTextDiary/saveUserTextDiary")},
-      // The first Submit was stored and its reply lost: the server may hold the note, and the
-      // words say so.
+      // The first Submit was stored and its reply lost, and the read after it failed: the server may
+      // hold the note, and the words say so.
       {"TextNoteLostThenSubmittedAfterASignInElsewhere", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert, {"tap #submitBtn"}, toldAndSignIn}),
@@ -59,7 +59,7 @@ std::vector<Road> sessionEndedRoads() {
          signInAsked(test, "Your note 'After lunch' may not have been saved.");
          EXPECT_EQ(test.records("textNote").size(), 1u) << "the first Submit's note, stored before its reply was lost";
        },
-       signInElsewhereAsItComes("userTextDiary/saveUserTextDiary", 2)},
+       signInElsewhereAsItComes("userTextDiary/saveUserTextDiary", 2), nullptr, {}, readAfterItFails(notesRead)},
       {"ProfileEditAfterASignInElsewhere", Start::enrolled, noFault,
        joined({{"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn",
                 "alert OK", "type #mLastNameTextField son", "snapshot-fault", "tap #mSaveButton"},
@@ -252,7 +252,7 @@ std::vector<Road> ownEndRoads() {
          ASSERT_EQ(appointments.size(), 1u);
          EXPECT_EQ(appointments[0].value("title", ""), "Skin check") << "the first words stand";
        },
-       signInElsewhereAsItComes("appointment/saveAppointment", 2)},
+       signInElsewhereAsItComes("appointment/saveAppointment", 2), nullptr, {}, readAfterItFails(appointmentsRead)},
   };
 }
 

@@ -119,13 +119,17 @@ TEST_F(AddViewEditSideEffectViewControllerTest, AListedEventOpensFilledAndItsEdi
   EXPECT_EQ(viewing->descriptionOfAdverseEvent->text(), "Red patches, spreading") << "the viewing form shows the save";
 }
 
+// A reply that could not be read may come of a stored event: the events are read first, and an
+// event they do not show is told as one that may have been saved.
 TEST_F(AddViewEditSideEffectViewControllerTest, EveryRefusalIsToldAndTheFormStays) {
   const std::pair<const char*, const char*> replies[] = {
       {R"({"data":{"isSuccess":false,"responseMessage":"Onset date is missing"}})", "Onset date is missing"},
       {R"({"error":{"code":400,"message":"Not saved"}})", "Not saved"},
-      {R"({"data":{"isSuccess":"yes"}})", "The data couldn't be read because it isn't in the correct format."},
+      {R"({"data":{"isSuccess":"yes"}})", "Your adverse event 'Rash' may have been saved"},
   };
+  backEnd.reply("GET", "adverseEventAnswers/getPatientAdverseEvents", ScriptedReply(200, R"({"data":[]})"));
   openForm(SideEffectFormMode::adding);
+  ASSERT_TRUE(driver.type("#typeOfReaction", "Rash"));
   for (const auto& [reply, title] : replies) {
     submit(reply);
     EXPECT_EQ(alertTitle(), title) << reply;

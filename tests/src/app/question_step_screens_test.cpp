@@ -14,6 +14,7 @@
 #include "platform/ui/text/text_field.h"
 #include "src/base/session_store.h"
 #include "src/base/task_launch.h"
+#include "src/base/unsent_words.h"
 #include "tests/src/app/screen_test.h"
 #include "tests/support/main_loop_wait.h"
 
@@ -221,6 +222,49 @@ TEST_F(QuestionStepScreensTest, AFailedStepShowsTheTypedValueAgainInItsRow) {
     // Half a second on, the medical history closes Next after a failure; the row still shows the value.
     testing_support::waitOnMainLoop([] { return false; }, 0.6);
     for (const Typed& typed : c.typed) EXPECT_EQ(fieldText(typed.field), typed.text) << typed.field;
+    navigation->popToRootViewController(false);
+    settle();
+  }
+}
+
+// An answer a step carried may have been saved from the moment the step leaves until a reply
+// settles it: a session that ends meanwhile, or after the step got no reply it could read, names it
+// so; a refusal in the back end's words says nothing was kept. Every questionnaire screen alike
+// (the adverse-event report closes after a step that failed so, and holds nothing then).
+TEST_F(QuestionStepScreensTest, AnAnswerWhoseStepIsOutOrUnansweredMayHaveBeenSaved) {
+  const auto outcomeOf = [](const platform::UIViewController& screen) {
+    const auto held = dynamic_cast<const HoldsParticipantWords&>(screen).unsentThings();
+    return held.empty() ? std::optional<SendOutcome>() : held.front().outcome;
+  };
+  {
+    auto screen = open(survey, stepOf(survey, "OPEN_ENDED", 2, "12"));
+    type("#blankTextField", "Calmer");
+    backEnd.reply("POST", survey.path, ScriptedReply(200, stepOf(survey, "OPEN_ENDED", 3)).heldUntilReleased());
+    const std::size_t before = bodies(survey).size();
+    ASSERT_TRUE(driver.tap("#nextBtn"));
+    ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return bodies(survey).size() > before; }));
+    EXPECT_EQ(outcomeOf(*screen), SendOutcome::maybeSaved) << "the step is out";
+    backEnd.server.releaseHeldReplies();
+    EXPECT_TRUE(testing_support::awaitRepliesHandled());
+    navigation->popToRootViewController(false);
+    settle();
+  }
+  for (const QuestionnaireUnderTest* each : {&survey, &screening, &medicalHistory, &medication, &adverseEvent}) {
+    SCOPED_TRACE(each->name);
+    // A stored answer lets Next go on every screen; the words typed after it are the participant's.
+    auto screen = open(*each, stepOf(*each, "OPEN_ENDED", 2, "12"));
+    type("#blankTextField", "Calmer");
+    step(*each, "#nextBtn", R"({"error":{"code":400,"message":"Not now"}})", 400);
+    dismissAlert();
+    EXPECT_EQ(outcomeOf(*screen), SendOutcome::notSaved) << "refused in the back end's words";
+    if (each != &adverseEvent) {
+      backEnd.reply("POST", each->path, ScriptedReply().closedWithoutReply());
+      const std::size_t sent = bodies(*each).size();
+      ASSERT_TRUE(driver.tap("#nextBtn"));
+      awaitSteps(*each, sent + 1);
+      if (alertTitle() != "(no alert)") dismissAlert();
+      EXPECT_EQ(outcomeOf(*screen), SendOutcome::maybeSaved) << "its reply lost";
+    }
     navigation->popToRootViewController(false);
     settle();
   }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
+#include "tests/src/components/submission_replies.h"
 #include "tests/support/ui_test.h"
 
 namespace app {
@@ -17,7 +18,7 @@ using platform::UIViewController;
 class Form : public UIViewController {
  public:
   void viewDidDisappear(bool) override { submission.disappeared(*this); }
-  FormSubmission submission;
+  FormSubmission submission{"notes"};
 };
 
 class FormSubmissionTest : public platform::UITest {
@@ -78,9 +79,9 @@ TEST_F(FormSubmissionTest, AKeyEndsWhenItsFormIsClosedOrItsThingAccepted) {
 }
 
 // What the notice of unsent words says of the form's words after each reply the road can give:
-// "may have been saved" only where a Submit carrying those very words went unanswered.
+// "may have been saved" only where a Submit carrying those very words is out or went unanswered.
 TEST_F(FormSubmissionTest, WordsMayBeSavedOnlyWhereAnUnansweredSubmitCarriedThem) {
-  enum class Reply { none, accepted, refusedWithReason, sessionEnded, tooLate };
+  using Reply = SubmitReply;
   struct Sent {
     std::string words;
     Reply reply;
@@ -95,6 +96,9 @@ TEST_F(FormSubmissionTest, WordsMayBeSavedOnlyWhereAnUnansweredSubmitCarriedThem
   const auto no = SendOutcome::notSaved;
   const Case cases[] = {
       {"never sent", {}, "A", no},
+      {"still out", {{"A", Reply::out}}, "A", maybe},
+      {"still out, then changed on screen", {{"A", Reply::out}}, "A, later", no},
+      {"unanswered, a correction still out", {{"A", Reply::none}, {"B", Reply::out}}, "B", maybe},
       {"unanswered", {{"A", Reply::none}}, "A", maybe},
       {"unanswered, then changed on screen", {{"A", Reply::none}}, "A, later", no},
       {"unanswered, the same again refused", {{"A", Reply::none}, {"A", Reply::sessionEnded}}, "A", maybe},
@@ -107,28 +111,12 @@ TEST_F(FormSubmissionTest, WordsMayBeSavedOnlyWhereAnUnansweredSubmitCarriedThem
       {"unanswered, then too late", {{"A", Reply::none}, {"A", Reply::tooLate}}, "A", no},
   };
   for (const auto& each : cases) {
-    FormSubmission submission;
+    FormSubmission submission{each.name};
     for (const auto& sent : each.sent) {
       const auto key = submission.keyFor(sent.words);
       key->key();
-      switch (sent.reply) {
-        case Reply::none:
-          key->unanswered();
-          key->refused(std::nullopt);
-          break;
-        case Reply::accepted:
-          key->succeeded();
-          break;
-        case Reply::refusedWithReason:
-          key->refused(422);
-          break;
-        case Reply::sessionEnded:
-          key->refused(401);
-          break;
-        case Reply::tooLate:
-          key->refused(refusedAsTooLate);
-          break;
-      }
+      key->sending();
+      settle(*key, sent.reply);
     }
     EXPECT_EQ(submission.outcome(each.onScreen), each.told) << each.name;
   }

@@ -253,17 +253,20 @@ TEST_F(ScreenRequestTest, ASubmissionKeepsItsKeyUntilAReplyAcceptsIt) {
     const char* name;
     testing_support::ScriptedReply reply;
     bool accepted;
+    // Whether the back end may hold what this Submit carried.
+    bool inDoubt;
   };
   const std::vector<Case> cases = {
-      {"lost reply", testing_support::ScriptedReply().closedWithoutReply(), false},
-      {"error envelope", testing_support::ScriptedReply(500, R"({"error":{"code":500,"message":"Down"}})"), false},
-      {"not JSON", testing_support::ScriptedReply(502, "<html>Bad gateway</html>"), false},
+      {"lost reply", testing_support::ScriptedReply().closedWithoutReply(), false, true},
+      {"error envelope", testing_support::ScriptedReply(500, R"({"error":{"code":500,"message":"Down"}})"), false,
+       false},
+      {"not JSON", testing_support::ScriptedReply(502, "<html>Bad gateway</html>"), false, true},
       {"refused as too late",
-       testing_support::ScriptedReply(409, R"({"error":{"code":409,"message":"Changed since"}})"), false},
+       testing_support::ScriptedReply(409, R"({"error":{"code":409,"message":"Changed since"}})"), false, false},
       {"accepted", testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"),
-       true},
+       true, false},
       {"next submission", testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"),
-       true},
+       true, false},
   };
   auto submission = std::make_shared<SubmissionKey>();
   auto screen = showScreen();
@@ -278,6 +281,7 @@ TEST_F(ScreenRequestTest, ASubmissionKeepsItsKeyUntilAReplyAcceptsIt) {
         [](platform::UIViewController&, const RequestFailure&) {}, {.submission = submission});
     awaitReply(*screen);
     EXPECT_EQ(*accepted, c.accepted);
+    EXPECT_EQ(submission->isLatestUnanswered(), c.inDoubt);
     keys.push_back(backEnd.requests().back().headers.value("Idempotency-Key").value_or(""));
   }
   ASSERT_EQ(backEnd.requests().size(), cases.size()) << "each Submit sent once";
@@ -287,6 +291,36 @@ TEST_F(ScreenRequestTest, ASubmissionKeepsItsKeyUntilAReplyAcceptsIt) {
   EXPECT_EQ(keys[3], keys[0]) << "the Submit refused as too late";
   EXPECT_NE(keys[4], keys[0]) << "after the refusal as too late, the Submit that succeeds";
   EXPECT_NE(keys[5], keys[4]) << "a new submission";
+}
+
+// From the moment a Submit leaves, the back end may hold its thing: while its reply is out the
+// thing is in doubt, as after a reply that never came, and a reply that accepts it settles it.
+// Refused for want of a network, nothing left, and nothing is in doubt.
+TEST_F(ScreenRequestTest, ASubmissionIsInDoubtFromTheMomentItLeaves) {
+  auto screen = showScreen();
+  const auto send = [&](const std::shared_ptr<SubmissionKey>& submission) {
+    requestForScreen(
+        screen, WebApiType::SaveTextNote({{"title", "Itchy"}}), &DataViewModel::decodeTextNoteReply,
+        [](platform::UIViewController&, ForgotPassModel) {}, [](platform::UIViewController&, const RequestFailure&) {},
+        {.submission = submission});
+  };
+  backEnd.reply("POST", "userTextDiary/saveUserTextDiary",
+                testing_support::ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})")
+                    .heldUntilReleased());
+  auto held = std::make_shared<SubmissionKey>();
+  send(held);
+  EXPECT_TRUE(held->isInDoubt());
+  EXPECT_TRUE(held->isLatestUnanswered());
+  backEnd.server.releaseHeldReplies();
+  awaitReply(*screen);
+  EXPECT_FALSE(held->isInDoubt()) << "accepted";
+
+  platform::Reachability::shared().setReachable(false);
+  auto offline = std::make_shared<SubmissionKey>();
+  send(offline);
+  settle();
+  EXPECT_FALSE(offline->isInDoubt()) << "never left the phone";
+  platform::Reachability::shared().setReachable(true);
 }
 
 // A thing known by what it is gets one key wherever it is asked for; a thing that differs in any

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "src/base/selected_date.h"
+#include "src/components/submit_in_doubt.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 
 namespace app {
@@ -66,7 +67,6 @@ TEST_F(MyNotesViewControllerTest, MissingEntriesAndFailedSavesKeepTheNoteOnScree
   } failures[] = {
       {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Notes are closed"}})"), "Notes are closed"},
       {ScriptedReply(200, R"({"error":{"code":400,"message":"Bad note"}})"), "Bad note"},
-      {ScriptedReply(200, R"({"unexpected":true})"), "No Data found"},
   };
   for (const auto& failure : failures) {
     backEnd.reply("POST", notesSavePath, failure.reply);
@@ -93,7 +93,7 @@ TEST_F(MyNotesViewControllerTest, ANoteKeepsItsKeyOnItsFormAndANoteAfterClosingI
   const auto submitLost = [this](MyNotesViewController& screen, const std::string& description) {
     backEnd.reply("POST", notesSavePath, ScriptedReply().closedWithoutReply());
     fill(screen, "After lunch", description);
-    EXPECT_EQ(alertTitle(), "Failed") << description;
+    EXPECT_EQ(alertTitle(), "Your note 'After lunch' may have been saved") << description;
     dismissAlert();
     awaitReply(screen);
   };
@@ -128,6 +128,56 @@ TEST_F(MyNotesViewControllerTest, ANoteKeepsItsKeyOnItsFormAndANoteAfterClosingI
   EXPECT_EQ(keys[2], keys[0]) << "back from the lock";
   EXPECT_EQ(keys[3], keys[0]) << "the form come back to after the notification list";
   EXPECT_NE(keys[4], keys[0]) << "a new note on a form opened anew";
+}
+
+// A Submit whose reply could not be read (none came, or one with nothing in it) may have stored the
+// note: the diary's notes are read before anything is told. Listed with the very words sent, it is
+// told saved and its key is done with; not listed, or the read failing too, it is told it may have
+// been saved, never "Failed", and the same words on a new form go under the key they went under.
+TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAnything) {
+  const std::string notesPath = "userTextDiary/getUserTextDiaries/7";
+  const std::string listed = R"({"data":[{"id":4,"date":"2024-03-01 08:15:00.000","title":"After lunch","text":"Hands itchy"}]})";
+  struct Case {
+    const char* name;
+    ScriptedReply save;
+    ScriptedReply read;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"lost, listed", ScriptedReply().closedWithoutReply(), ScriptedReply(200, listed), "Success"},
+      {"empty reply, listed", ScriptedReply(200, R"({"unexpected":true})"), ScriptedReply(200, listed), "Success"},
+      {"lost, not listed", ScriptedReply().closedWithoutReply(), ScriptedReply(200, R"({"data":[]})"),
+       "Your note 'After lunch' may have been saved"},
+      {"lost, the read lost too", ScriptedReply().closedWithoutReply(), ScriptedReply().closedWithoutReply(),
+       "Your note 'After lunch' may have been saved"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    backEnd.reply("POST", notesSavePath, each.save);
+    backEnd.reply("GET", notesPath, each.read);
+    auto screen = openNote();
+    fill(*screen, "After lunch", "Hands itchy");
+    awaitReply(*screen);
+    EXPECT_EQ(alertTitle(), each.told);
+    const bool saved = std::string(each.told) == "Success";
+    EXPECT_EQ(alertMessage(), saved ? "Your note is saved in your diary." : inDoubtMessage);
+    tapAlertButton("OK");
+    settle();
+    if (!saved) screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+    settle();
+    EXPECT_EQ(topScreen(), "Root");
+
+    backEnd.reply("POST", notesSavePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+    auto again = openNote();
+    fill(*again, "After lunch", "Hands itchy");
+    awaitReply(*again);
+    tapAlertButton("OK");
+    const auto saves = requestsTo(notesSavePath);
+    const auto keyOf = [](const auto& save) { return save.headers.value("Idempotency-Key").value_or(""); };
+    ASSERT_GE(saves.size(), 2u);
+    EXPECT_EQ(keyOf(saves.back()) == keyOf(saves[saves.size() - 2]), !saved)
+        << "the same words again: under their key while in doubt, a new note once the read settled it";
+  }
 }
 
 TEST_F(MyNotesViewControllerTest, ViewingModeShowsTheNoteReadOnlyUnderTheSharedDay) {

@@ -270,7 +270,8 @@ TEST_F(ConsentFormTest, AnUnconfirmedSaveKeepsTheFormAndTellsWhy) {
   const Case cases[] = {
       {R"({"data":{"isSuccess":false,"responseMessage":"Consent already on file"}})", 200, "Consent already on file"},
       {R"({"error":{"code":400,"message":"Bad consent"}})", 400, "Bad consent"},
-      {R"({"data":"saved"})", 200, reply_texts::unexpectedReply},
+      // Not understood: the status read does not show it stored, so it may have been saved.
+      {R"({"data":"saved"})", 200, "Your signature on the 'Consent Form' may have been saved"},
   };
   for (const Case& c : cases) {
     auto form = openForm("");

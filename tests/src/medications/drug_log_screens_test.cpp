@@ -6,6 +6,7 @@
 #include "src/medications/save_drug_log_view_controller.h"
 #include "src/components/study_drug_log_list_table_view_cell.h"
 #include "src/base/palette.h"
+#include "src/components/submit_in_doubt.h"
 #include "tests/src/medications/medications_screen_test.h"
 
 namespace app {
@@ -213,28 +214,39 @@ TEST_F(DrugLogScreensTest, TodaysTimePickerStopsAtNowAndCancelKeepsTheField) {
   EXPECT_EQ(screen->form.selectedLongTime(), 0);
 }
 
-TEST_F(DrugLogScreensTest, AFailedSaveIsToldUnderFailedAndTheScreenStays) {
+// A refusal is told in the back end's words. A reply that could not be understood may come of a
+// recorded dose: the drug log is read first, and the dose is told recorded when it shows the very
+// comment sent, else as one that may have been saved; never "Failed".
+TEST_F(DrugLogScreensTest, AFailedSaveIsToldAndAnUnreadableReplyReadsTheLogFirst) {
   struct Case {
     const char* reply;
+    const char* logRead;
+    const char* title;
     const char* message;
   };
   const Case cases[] = {
-      {R"({"error":{"code":400,"message":"Dose already recorded"}})", "Dose already recorded"},
-      {R"({"Message: ":5})", "The server sent a reply that could not be understood."},
+      {R"({"error":{"code":400,"message":"Dose already recorded"}})", R"({"data":[]})", "Failed",
+       "Dose already recorded"},
+      {R"({"Message: ":5})", R"({"data":[{"drugLogId":9,"comments":"Kit 12"}]})",
+       "Your study-drug dose 'Week 3' may have been saved", inDoubtMessage},
+      {R"({"Message: ":5})", R"({"data":[{"drugLogId":9,"comments":"Taken","location":""}]})", "Success",
+       "Your dose is recorded in the study drug log."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.reply);
+    SCOPED_TRACE(c.title);
     backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, c.reply));
+    backEnd.reply("GET", listPath, ScriptedReply(200, c.logRead));
     auto screen = openEntry(scheduledDose());
     ASSERT_TRUE(driver.tap("#todayButton"));
     ASSERT_TRUE(driver.tap("#nowButton"));
     ASSERT_TRUE(driver.type("#commentsTextView", "Taken"));
     ASSERT_TRUE(driver.tap("#submitButton"));
-    EXPECT_EQ(alertTitle(), "Failed");
+    awaitReply(*screen);
+    EXPECT_EQ(alertTitle(), c.title);
     EXPECT_EQ(alertMessage(), c.message);
     tapAlertButton("OK");
     EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
-    EXPECT_EQ(topScreen(), "SaveDrugLogViewController");
+    EXPECT_EQ(topScreen(), std::string(c.title) == "Success" ? "Root" : "SaveDrugLogViewController");
   }
 }
 

@@ -185,9 +185,9 @@ TEST_F(SupportScreensTest, ANewTicketIsCheckedSentAndConfirmed) {
 
 // A ticket Submitted again after its reply was lost carries the key of the first Submit, so the back
 // end files it once, a photograph picked from the library meanwhile too; the app never sends it
-// again by itself. The form left, a form opened anew is another ticket under a key of its own, as is
-// the ticket after an accepted one.
-TEST_F(SupportScreensTest, ATicketSubmittedAgainOnItsFormKeepsItsKeyAndAFormOpenedAnewTakesAnother) {
+// again by itself. The form left while the ticket is in doubt, the same ticket on a form opened anew
+// goes under that key too; the ticket after an accepted one is another under a key of its own.
+TEST_F(SupportScreensTest, ATicketKeepsItsKeyWhileInDoubtAndTheTicketAfterAnAcceptedOneTakesAnother) {
   backEnd.reply("GET", "suggestionTicket/getAllSuggestionTicket", ScriptedReply(200, R"({"data":[]})"));
   auto list = openList();
   const auto submitNewTicket = [&](ScriptedReply reply) {
@@ -225,7 +225,7 @@ TEST_F(SupportScreensTest, ATicketSubmittedAgainOnItsFormKeepsItsKeyAndAFormOpen
   ASSERT_EQ(keys.size(), 4u) << "each Submit sent once";
   EXPECT_EQ(keys[0].size(), 32u);
   EXPECT_EQ(keys[1], keys[0]) << "Submit again on the form, back from the library";
-  EXPECT_NE(keys[2], keys[0]) << "a form opened anew after leaving the first";
+  EXPECT_EQ(keys[2], keys[0]) << "the same ticket on a form opened anew after leaving the first";
   EXPECT_NE(keys[3], keys[2]) << "the ticket after an accepted one";
 }
 

@@ -1,0 +1,19 @@
+#include "src/components/submit_in_doubt.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "src/base/alerts.h"
+
+namespace app {
+
+void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& button) {
+  const std::vector<UnsentThing> held = holder.unsentThings();
+  const auto inDoubt = std::find_if(held.begin(), held.end(),
+                                    [](const UnsentThing& thing) { return thing.outcome == SendOutcome::maybeSaved; });
+  const UnsentThing named = inDoubt != held.end() ? *inDoubt : held.empty() ? UnsentThing("changes", {}, {}, true)
+                                                                             : held.front();
+  showAlert(named.inDoubt(), inDoubtMessage, button);
+}
+
+}  // namespace app

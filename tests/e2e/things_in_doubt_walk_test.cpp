@@ -1,0 +1,205 @@
+// A thing sent whose answer never came is in doubt, one state for the whole app. Held at the end of
+// a session (the lock's Sign out or "Forgot your passcode?", another phone's sign-in answered 401),
+// a note, a study-drug dose, an adverse event's edit, a consent and a survey answer are named over
+// the sign-in screen as things that may not have been saved, and the same thing given after the
+// next sign-in is stored once. A note whose reply was lost is read back before anything is told:
+// found, it is told saved; not found (the read failed too), it may have been saved, and the same
+// words given again on a new form, after Back or a restart, go under the key they went under, while
+// other words are a note of their own. Each row reads the server's database and the screen.
+#include <gmock/gmock.h>
+
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// How many keys the server kept for calls to `path`.
+std::int64_t keysOf(const LostReplyRoadsTest& test, const std::string& path) {
+  return test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%" + path + "'");
+}
+
+// Ten minutes away while the call is out, then the lock's `button`: the sign-in screen with what
+// the screens held, kept as the picture "ended".
+std::vector<std::string> lockAndThen(const std::string& button) {
+  return {"background 600", "wait-for Enter personal passcode", "tap " + button, "wait-for Signed out",
+          "snapshot-ended", "alert OK", "wait-for #logInButton"};
+}
+
+// The call at `path`, the `nth` of the walk, reaches the server at once and its answer is held
+// back until the lock's sign-out has left: the program still waits for it as the session ends.
+FailedCall heldUntilTheSignOut(const std::string& path, int nth = 1) {
+  return {Fault::replyWithheldUntilNextCall, "POST", path, nth, "POST", "logout"};
+}
+
+// The sign-in screen named `thing` as one that may not have been saved when the session ended.
+void namedInDoubt(const LostReplyRoadsTest& test, const std::string& thing) {
+  const std::string ended = test.shownAt("ended");
+  EXPECT_THAT(ended, HasSubstr("LoginViewController"));
+  EXPECT_THAT(ended, HasSubstr(thing + " may not have been saved."));
+  EXPECT_THAT(ended, Not(HasSubstr("was not saved")));
+}
+
+// The sign-in after the lock's sign-out, which lets the passcode go: a new one is chosen.
+const std::vector<std::string> afterSignIn =
+    LostReplyRoadsTest::signInCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password);
+
+const std::vector<std::string> weekOneDoseSubmitted = {
+    "tap Study Drug Log", "wait-for Week 1 dose", "tap Week 1 dose", "wait-for #submitButton", "tap #datePickerButton",
+    "wait-for [Ok]", "alert Ok", "tap #nowButton", "type #locationField Home",
+    "type #commentsTextView Evening dose with dinner", "tap #submitButton"};
+
+std::vector<Road> heldAtTheEndRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      {"NoteHeldThenLockSignOutAndGivenAgain", Start::enrolled, heldUntilTheSignOut("userTextDiary/saveUserTextDiary"),
+       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), lockAndThen("Sign out"), afterSignIn,
+               toTextNotes, {"wait-for After lunch"}, textNoteSent("After lunch", "Hands itchy"),
+               {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                "wait-for After lunch", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         namedInDoubt(test, "Your note 'After lunch'");
+         expectEachStoredAndListed(test, "textNote", {"After lunch"});
+         EXPECT_EQ(occurrences(test.shownAtEnd(), "After lunch"), 1u) << "listed once";
+         EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 1) << "given again under the key it went under";
+       }},
+      {"DoseHeldThenForgotPasscodeAndGivenAgain", Start::enrolled,
+       heldUntilTheSignOut("studyDrugLog/updateStudyDrugLog"),
+       joined({weekOneDoseSubmitted, lockAndThen("Forgot your passcode?"), afterSignIn,
+               {"tap #completedTasks", "wait-for Study Drug Log", "snapshot-end"}}),
+       {},
+       [](T test) {
+         namedInDoubt(test, "Your study-drug dose 'Week 1'");
+         const auto doses = test.records("drugLog");
+         ASSERT_EQ(doses.size(), 1u);
+         EXPECT_EQ(doses[0].value("comments", ""), "Evening dose with dinner");
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("UILabel \"Study Drug Log\" #taskTitle\n            UILabel \"Completed\""));
+       }},
+      {"AdverseEventEditHeldThenLockSignOutAndGivenAgain", Start::enrolled,
+       heldUntilTheSignOut("adverseEvents/saveAdverseEvents"),
+       joined({editAdverseEventTreatment, lockAndThen("Sign out"), afterSignIn,
+               {reportAdverseEvent.begin(), reportAdverseEvent.begin() + 4},
+               {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #viewBtn",
+                "wait-for View Ongoing Adverse Event Details", "tap #editButton", "wait-for Edit Adverse Event Details",
+                "wait-for Cool compress", "tap #submitButton", "wait-for Side Effect Updated", "alert OK",
+                "wait-for View Ongoing Adverse Event Details", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         namedInDoubt(test, "Your adverse event 'Itchy rash on both wrists'");
+         ASSERT_EQ(reportedAdverseEvents(test), 1u);
+         for (const auto& event : test.records("adverseEvent")) {
+           if (event.value("reported", true)) {
+             EXPECT_EQ(event.value("treatedWith", ""), "Cool compress");
+           }
+         }
+         EXPECT_EQ(keysOf(test, "adverseEvents/saveAdverseEvents"), 1) << "given again under the key it went under";
+       }},
+      {"ConsentHeldThenLockSignOutAndSignedInAgain", Start::newcomer, heldUntilTheSignOut("consent/saveUserConsent"),
+       joined({toStudyList(), toScreening, screeningS1ToS5,
+               {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #noBtn",
+                "wait-for Congratulations", "tap Continue", "wait-for This is a demo of the study app", "tap Next",
+                "wait-for #signatureView", "draw #signatureView", "tap Submit"},
+               lockAndThen("Sign out"),
+               {afterSignIn.begin(), std::find(afterSignIn.begin(), afterSignIn.end(), "wait-for Apple health")},
+               {"wait-for complete the Participant Information survey", "snapshot-end"}}),
+       {},
+       [](T test) {
+         namedInDoubt(test, "Your signature on the 'Consent Form'");
+         EXPECT_EQ(test.records("consent").size(), 1u);
+         EXPECT_EQ(test.count("SELECT status FROM enrolments"), 9) << "enrolled";
+       }},
+      // W1's step reaches the server and its answer is held back until the unlock's read of where
+      // the survey stands; another phone's sign-in ends the session as that read comes (401).
+      {"SurveyAnswerHeldThenSignedInElsewhere", Start::enrolled,
+       {Fault::replyWithheldUntilNextCall, "POST", "qir/survey/answer-save", 2},
+       joined({{"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "background 600",
+                "wait-for Enter personal passcode", "type #passcodeTextField1 2580", "tap #submitBtn",
+                "wait-for " + std::string(sessionEndedElsewhere) + " 30", "snapshot-ended", "alert OK",
+                "wait-for #logInButton"},
+               LostReplyRoadsTest::signInAgainCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password),
+               {"tap POEM", "wait-for Demo item W2", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         namedInDoubt(test, "Your answer to 'Demo item W1: How has your skin felt this week?'");
+         const auto stored = test.answers("survey");
+         ASSERT_EQ(stored.size(), 1u);
+         EXPECT_EQ(stored.at(0).description, "Better");
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 8"));
+       },
+       signInElsewhereAsItComes("qir/survey/answer-save", 3)},
+  };
+}
+
+const FailedCall noteLost{Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1};
+
+// The alert a note in doubt is told with, answered.
+const std::vector<std::string> noteInDoubtAlert = {"wait-for may have been saved 30", "snapshot-fault", "alert OK"};
+
+void toldInDoubt(const LostReplyRoadsTest& test) {
+  const std::string told = test.shownAtFault();
+  EXPECT_THAT(told, HasSubstr("Your note 'After lunch' may have been saved"));
+  EXPECT_THAT(told, Not(HasSubstr("Failed")));
+}
+
+std::vector<Road> lostNoteRoads() {
+  using T = const LostReplyRoadsTest&;
+  Road back{"NoteLostThenBackTheSameWordsThenAnother", Start::enrolled, noteLost,
+            joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert,
+                    {"tap #backBtn", "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch"},
+                    textNoteSent("After lunch", "Hands itchy"),
+                    {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                     "wait-for After lunch"},
+                    textNoteSent("Evening", "Slept badly"),
+                    {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                     "wait-for Evening", "wait-for-gone Loading", "snapshot-end"}}),
+            {},
+            [](T test) {
+              toldInDoubt(test);
+              expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"});
+              EXPECT_EQ(occurrences(test.shownAtEnd(), "After lunch"), 1u) << "the same words listed once";
+              EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 3u);
+              EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 2) << "the same words under one key";
+            }};
+  back.whileReplyLost = readAfterItFails(notesRead);
+
+  Road restarted{"NoteLostThenRestartAndTheSameWords", Start::enrolled, noteLost,
+                 joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert}),
+                 joined({toTextNotes, {"wait-for After lunch"}, textNoteSent("After lunch", "Hands itchy"),
+                         {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn",
+                          "tap Text Notes", "wait-for After lunch", "wait-for-gone Loading", "snapshot-end"}}),
+                 [](T test) {
+                   toldInDoubt(test);
+                   expectEachStoredAndListed(test, "textNote", {"After lunch"});
+                   EXPECT_EQ(occurrences(test.shownAtEnd(), "After lunch"), 1u);
+                   EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 1) << "its key kept across the restart";
+                 }};
+  restarted.whileReplyLost = readAfterItFails(notesRead);
+
+  return {
+      back,
+      restarted,
+      // The read finds the note: told saved, its key done with, and the form closed.
+      {"NoteLostThenReadBackAndToldSaved", Start::enrolled, noteLost,
+       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"),
+               {"wait-for Your note is saved in your diary. 30", "snapshot-fault", "alert OK",
+                "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         const std::string told = test.shownAtFault();
+         EXPECT_THAT(told, HasSubstr("Success"));
+         EXPECT_THAT(told, Not(HasSubstr("may have been saved")));
+         expectEachStoredAndListed(test, "textNote", {"After lunch"});
+         EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 1u) << "nothing sent again";
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldAtTheEnd, LostReplyRoadsTest, testing::ValuesIn(heldAtTheEndRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(LostNote, LostReplyRoadsTest, testing::ValuesIn(lostNoteRoads()), roadName);
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,96 @@
+// A thing named only by its form whose Submit left and was not settled stays one thing: the same
+// words given again on a form of the same kind go under the key they went under, wherever the
+// participant went between (the form closed, a sign-out, a restart), and only for the participant
+// who gave them; other words, a settled thing, and another participant's words are new things.
+#include "src/components/form_submission.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/user_defaults.h"
+#include "src/base/session_store.h"
+#include "src/network/kept_things.h"
+#include "tests/src/components/submission_replies.h"
+#include "tests/support/app_test.h"
+
+namespace app {
+namespace {
+
+class FormInDoubtTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    signIn(7);
+  }
+  static void signIn(std::int64_t participant) { platform::UserDefaults::standard().set(participant, SessionKey::userId); }
+  // The program started again on the same data folder: the kept keys are read from their file.
+  void restart() {
+    const auto kept = dataFolder();
+    platform::AppFolders::setDataRoot(kept / "elsewhere");
+    KeptThings::shared();
+    platform::AppFolders::setDataRoot(kept);
+  }
+
+  // A new form of notes, its Submit of `words` leaving, and what became of it; answers its key.
+  using Reply = SubmitReply;
+  static std::string submitted(const std::string& words, Reply reply, FormSubmission form = FormSubmission("notes")) {
+    const auto key = form.keyFor(words);
+    const std::string sent = key->key();
+    key->sending();
+    settle(*key, reply);
+    return sent;
+  }
+};
+
+TEST_F(FormInDoubtTest, TheSameWordsOnANewFormGoUnderTheKeyTheyWentUnderWhileInDoubt) {
+  struct Case {
+    const char* name;
+    Reply first;
+    bool sameKey;
+  };
+  const Case cases[] = {
+      {"still out", Reply::out, true},
+      {"no reply", Reply::none, true},
+      {"accepted", Reply::accepted, false},
+      {"refused with a reason", Reply::refusedWithReason, false},
+      {"refused as too late", Reply::tooLate, false},
+  };
+  for (const Case& each : cases) {
+    const std::string words = std::string("After lunch\n") + each.name;
+    const std::string first = submitted(words, each.first);
+    EXPECT_EQ(submitted(words, Reply::out) == first, each.sameKey) << each.name;
+    EXPECT_NE(submitted(words + ", later", Reply::out), first) << each.name << ": other words are another note";
+  }
+}
+
+TEST_F(FormInDoubtTest, AThingInDoubtKeepsItsKeyAcrossASignOutAndARestartForItsParticipantOnly) {
+  const std::string first = submitted("After lunch\nHands itchy", Reply::none);
+  forgetKeysOfNoParticipant();
+  restart();
+  signIn(8);
+  EXPECT_NE(submitted("After lunch\nHands itchy", Reply::none), first) << "another participant's note is theirs";
+  signIn(7);
+  EXPECT_EQ(submitted("After lunch\nHands itchy", Reply::accepted), first) << "signed in again after a restart";
+  EXPECT_NE(submitted("After lunch\nHands itchy", Reply::out), first) << "settled by its reply: a new note";
+  EXPECT_NE(submitted("After lunch\nHands itchy", Reply::out, FormSubmission("tickets")), first)
+      << "another kind of form";
+}
+
+// A correction on the open form goes under its key, so the corrected words name that key too;
+// and a form whose own key is in doubt keeps it, whatever another form left in doubt.
+TEST_F(FormInDoubtTest, ACorrectionOnTheSameFormNamesItsKeyAndKeepsIt) {
+  const std::string elsewhere = submitted("B", Reply::none);
+  FormSubmission form("notes");
+  const std::string first = submitted("A", Reply::none, form);
+  EXPECT_EQ(form.keyFor("B")->key(), first) << "the open form's correction";
+  form.keyFor("B")->unanswered();
+  EXPECT_NE(first, elsewhere);
+  restart();
+  EXPECT_EQ(submitted("A", Reply::out), first);
+  EXPECT_EQ(submitted("B", Reply::out), first) << "the correction, as it may stand now";
+}
+
+}  // namespace
+}  // namespace app
