@@ -219,6 +219,14 @@ int SecureFile::read(const fs::path& path, std::string& bytes) { return readWhol
 
 int SecureFile::read(const fs::path& path, Data& bytes) { return readWhole(path, bytes); }
 
+int SecureFile::read(const fs::path& path, std::string& bytes, std::uintmax_t largest) {
+  return readWhole(path, bytes, largest);
+}
+
+int SecureFile::read(const fs::path& path, Data& bytes, std::uintmax_t largest) {
+  return readWhole(path, bytes, largest);
+}
+
 SecureFile::LoadOutcome SecureFile::load(const fs::path& path,
                                          const std::function<void(std::string_view bytes)>& decode,
                                          std::uintmax_t largest) {

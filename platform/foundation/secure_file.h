@@ -56,6 +56,10 @@ class SecureFile {
   // no regular file: a pipe, a device, a folder or a link).
   static int read(const std::filesystem::path& path, std::string& bytes);
   static int read(const std::filesystem::path& path, Data& bytes);
+  // The same for a file that may be anyone's (one planted beside the app's own): past `largest`
+  // bytes it answers EFBIG, with nothing read beyond the bound.
+  static int read(const std::filesystem::path& path, std::string& bytes, std::uintmax_t largest);
+  static int read(const std::filesystem::path& path, Data& bytes, std::uintmax_t largest);
 
   enum class LoadOutcome {
     absent,      // no file yet: the store starts empty

@@ -200,7 +200,7 @@ void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std:
   // Whoever uses the phone next did not give this participant's passcode or health-sync consent.
   forgetParticipantChoices();
   withdrawn_ = true;
-  endSessionAndShowSignIn();
+  endSessionAndShowSignIn(std::nullopt, TellWhatStays::no);
 }
 
 }  // namespace app

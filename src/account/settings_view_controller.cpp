@@ -275,7 +275,7 @@ void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::
     return settingsTableView->reloadData();
   }
   showSwitches(*reply);
-  if (reply->userStatus == "DEACTIVE") return endSessionAndShowSignIn();
+  if (reply->userStatus == "DEACTIVE") return endSessionAndShowSignIn(std::nullopt, TellWhatStays::no);
   showAlert(kSettingsUpdatedTitle, "", "OK");
 }
 

@@ -125,7 +125,7 @@ void BaseViewController::logoutWhenTold() {
   });
 }
 
-void signOut(const std::vector<std::string>& alsoTold) {
+void signOut(TellWhatStays stays) {
   // The call takes the bearer as it leaves, so it still names the session it ends. The session
   // ends here and now, not with the reply: a slow back end must not leave the signed-in screens
   // open to whoever holds the phone. Until the back end answers it, it is sent again under its key.
@@ -142,9 +142,9 @@ void signOut(const std::vector<std::string>& alsoTold) {
                                   }
                                 });
   });
-  endSessionAndShowSignIn(std::nullopt, alsoTold);
+  endSessionAndShowSignIn(std::nullopt, stays);
 }
 
-void BaseViewController::logout() { signOut(); }
+void BaseViewController::logout() { signOut(TellWhatStays::no); }
 
 }  // namespace app

@@ -2,9 +2,9 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/ui/view_controller.h"
+#include "src/base/sign_in_return.h"
 
 namespace platform {
 class UIWindow;
@@ -18,9 +18,9 @@ void addStatusBarStrip(platform::UIWindow& window);
 
 // Sends the logout call with the session's bearer, then at once clears the session and makes
 // sign-in the window's root: nothing signed-in stays usable while the back end answers. What the
-// screens held unsent, and `alsoTold`, is told over the sign-in screen. A logout whose answer never
-// comes is sent again later (`sendLogout`).
-void signOut(const std::vector<std::string>& alsoTold = {});
+// screens held unsent, and what stays on the phone as `stays` says, is told over the sign-in
+// screen. A logout whose answer never comes is sent again later (`sendLogout`).
+void signOut(TellWhatStays stays = TellWhatStays::yes);
 
 // The base of most screens: paints the status-bar strip, routes side-menu rows to their screens
 // and performs the logout.
@@ -32,7 +32,8 @@ class BaseViewController : public platform::UIViewController {
 
   // Row "0" to "6" of the side menu; anything else does nothing.
   void didSelectSideMenuItem(const std::optional<std::string>& row);
-  // `signOut`, for the side menu's Logout and the screens that sign out.
+  // `signOut`, for the side menu's Logout once `logoutWhenTold` has told what stays on the phone;
+  // a screen with a sign-out of its own puts it here.
   virtual void logout();
   // The participant's own sign-out (the side menu's Logout): when work of theirs has not reached
   // the back end, it says so first and offers to wait (stay signed in) or go on.

@@ -6,7 +6,6 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/storyboard.h"
 #include "src/app/passcode_rules.h"
-#include "src/base/sign_out_notices.h"
 #include "src/base/alerts.h"
 #include "src/base/encryption.h"
 #include "src/base/navigation_flags.h"
@@ -131,7 +130,7 @@ void SetPasscodeViewController::viewDidAppear(bool animated) {
 
 void SetPasscodeViewController::sendToSignIn() {
   liftAlertCover(false);
-  logout();
+  signOut();
   postAlert(PasscodeRules::signInForPasscode, "OK");
 }
 
@@ -277,7 +276,7 @@ void SetPasscodeViewController::logoutBtnAction() {
   // Not dismissed first: sign-in replaces the window's root, lock and all, so nothing behind the
   // lock is seen on the way out. What the screens behind held unsent is told over sign-in, and so is
   // what stays on the phone, as the side menu's Logout tells it.
-  signOut(SignOutNotices::pending());
+  signOut();
 }
 
 void SetPasscodeViewController::backBtnAction() {

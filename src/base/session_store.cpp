@@ -41,11 +41,6 @@ std::map<std::string, std::function<void()>>& resetHooks() {
   return hooks;
 }
 
-std::map<std::string, std::function<void(std::int64_t)>>& participantHooks() {
-  static std::map<std::string, std::function<void(std::int64_t)>> hooks;
-  return hooks;
-}
-
 // What the keychain could not be told (a full phone): a new token, or that the token is gone.
 // It holds for this run's session, in the data folder it was meant for and no other.
 struct TokenForTheRun {
@@ -136,7 +131,6 @@ bool isEnrolmentFinished() { return platform::UserDefaults::standard().boolForKe
 void markEnrolmentFinished() { platform::UserDefaults::standard().set(true, SessionKey::enrolmentFinished); }
 
 void adoptParticipant(std::int64_t userId) {
-  ParticipantHooks::runAll(userId);
   auto& defaults = platform::UserDefaults::standard();
   const auto owner = defaults.object(SessionKey::choicesOwner);
   const auto* ownerId = owner ? owner->as<std::int64_t>() : nullptr;
@@ -174,19 +168,6 @@ std::optional<std::int64_t> choicesOwnerId() {
   const auto owner = platform::UserDefaults::standard().object(SessionKey::choicesOwner);
   const auto* ownerId = owner ? owner->as<std::int64_t>() : nullptr;
   return ownerId ? std::optional<std::int64_t>(*ownerId) : std::nullopt;
-}
-
-void ParticipantHooks::add(const std::string& name, std::function<void(std::int64_t userId)> hook) {
-  VELM_ASSERT_MAIN_THREAD();
-  participantHooks()[name] = std::move(hook);
-}
-
-void ParticipantHooks::runAll(std::int64_t userId) {
-  VELM_ASSERT_MAIN_THREAD();
-  const auto hooks = participantHooks();
-  for (const auto& [name, hook] : hooks) {
-    if (hook) hook(userId);
-  }
 }
 
 void SessionResetHooks::add(const std::string& name, std::function<void()> hook) {

@@ -184,8 +184,8 @@ class SessionStore {
   static void setAccessToken(const std::string& token);
 };
 
-// Work other subsystems attach to every session reset: signing the chat user out, deleting what
-// the participant recorded. Main thread only.
+// Work other subsystems attach to every session reset: signing the chat user out, dropping the
+// diary's pictures from memory. Main thread only.
 class SessionResetHooks {
  public:
   // A second hook under the same name replaces the first, so registering again is harmless; an
@@ -227,15 +227,6 @@ void forgetParticipantChoices();
 std::optional<std::int64_t> choicesOwnerId();
 // The back end that numbered that participant (the configured one on a phone that kept no other).
 std::string choicesOwnerBackEnd();
-
-// Work other subsystems attach to every sign-in or registration, given the participant's user id
-// (`adoptParticipant` runs them): what a sign-out set aside for that participant comes back. Main
-// thread only; a second hook under a name replaces the first.
-class ParticipantHooks {
- public:
-  static void add(const std::string& name, std::function<void(std::int64_t userId)> hook);
-  static void runAll(std::int64_t userId);
-};
 
 // The signed-in participant's user id, when it is stored as a whole number.
 std::optional<std::int64_t> storedUserId();

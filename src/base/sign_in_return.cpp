@@ -4,15 +4,20 @@
 #include "src/base/key_window.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/session_store.h"
+#include "src/base/sign_out_notices.h"
 #include "src/base/unsent_words.h"
 
 namespace app {
 
-void endSessionAndShowSignIn(const std::optional<std::string>& why, const std::vector<std::string>& alsoTold) {
-  // Read before the signed-in screens go: what they held unsent goes with them, told.
+void endSessionAndShowSignIn(const std::optional<std::string>& why, TellWhatStays stays) {
+  // Read before the signed-in screens go: what they held unsent goes with them, told. What stays on
+  // the phone is read while the session still names its owner.
   std::vector<std::string> told;
   if (auto window = findKeyWindow()) told = unsentNotices(window->rootViewController());
-  told.insert(told.end(), alsoTold.begin(), alsoTold.end());
+  if (stays == TellWhatStays::yes) {
+    const auto staying = SignOutNotices::pending();
+    told.insert(told.end(), staying.begin(), staying.end());
+  }
   isFromSideMenu = true;
   isTabBarItemSelected = false;
   Stored::loggedIn.set(false);

@@ -3,18 +3,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace app {
+
+// Whether an end of a session tells, over the sign-in screen, what stays on the phone for the
+// participant (`SignOutNotices`): it does, unless they read it already (the side menu's Logout asks
+// with it first) or will not sign in again to send it (their withdrawal, a deactivation).
+enum class TellWhatStays { yes, no };
 
 // Ends the signed-in state for good, whichever road ends it (sign-out, the lock's, the study list's
 // logout, withdrawal, deactivation, the back end): clears the session and makes the sign-in screen,
 // on a new navigation controller with a hidden bar, the window's root, so that no signed-in screen
 // stays reachable behind it or above it. What the screens going with it held unsent
-// (`HoldsParticipantWords`), and `alsoTold`, is told over the sign-in screen under `why` ("Signed
-// out" when none); with nothing to tell and no `why`, nothing is shown.
+// (`HoldsParticipantWords`), and what stays on the phone for the participant (`TellWhatStays`), is
+// told over the sign-in screen under `why` ("Signed out" when none); with nothing to tell and no
+// `why`, nothing is shown.
 void endSessionAndShowSignIn(const std::optional<std::string>& why = std::nullopt,
-                             const std::vector<std::string>& alsoTold = {});
+                             TellWhatStays stays = TellWhatStays::yes);
 
 // The status with which the back end says the session a call came with has ended (another
 // phone's sign-in, a password changed elsewhere, 30 days unused).

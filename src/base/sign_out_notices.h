@@ -7,9 +7,10 @@
 
 namespace app {
 
-// What a participant's own sign-out should tell them first: work of theirs that has not reached
-// the back end (a feature registers how to find it). A sign-out the participant did not ask for
-// (a session ended elsewhere) asks nothing. Main thread only.
+// What stays on the phone for a participant whose session ends: work of theirs that has not
+// reached the back end (a feature registers how to find it). Their own Logout asks with it first;
+// every other end of a session (the lock's, one ended elsewhere) tells it over the sign-in screen.
+// Read while the session still names its owner. Main thread only.
 class SignOutNotices {
  public:
   // A notice is none when there is nothing to tell. A second notice under a name replaces the first.

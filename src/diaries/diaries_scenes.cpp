@@ -1,6 +1,7 @@
 #include "src/diaries/diaries_scenes.h"
 
-#include "src/base/app_config.h"
+#include <algorithm>
+
 #include "src/base/session_store.h"
 #include "src/base/sign_out_notices.h"
 #include "src/diaries/diary_texts.h"
@@ -24,22 +25,20 @@ void registerDiariesScenes() {
   registerScreen<PlayRecordingViewController>("MyDiary", "PlayRecordingViewController");
   registerScreen<PhotosDiaryViewController>("MyDiary", "PhotosDiaryViewController");
   // The next participant on this device sees nothing of this one's diary. A recording not yet on
-  // the server exists nowhere else: it is set aside for its owner, never deleted.
+  // the server stays where it was made, in its owner's place, which no one else's sign-in reads.
   SessionResetHooks::add("diaries", [] {
     diaryImageCache().removeAll();
     diaryPictureBytes().removeAll();
-    holdRecordingsFor(choicesOwnerBackEnd(), choicesOwnerId());
-  });
-  // Run before the new participant's choices are adopted: the phone still names the last owner.
-  ParticipantHooks::add("diaries", [](std::int64_t userId) {
-    fileUnsortedHeldRecordings(choicesOwnerBackEnd(), choicesOwnerId());
-    returnHeldRecordings(AppConfig::shared().apiBaseURL, userId);
   });
   SignOutNotices::add("diaries", []() -> std::optional<std::string> {
     std::size_t notSent = 0;
-    std::size_t notConfirmed = 0;
-    for (const auto& recording : keptRecordings()) ++(recording.awaitingAnswer ? notConfirmed : notSent);
-    return recordingsSetAsideNotice(notSent, notConfirmed);
+    std::size_t inDoubt = 0;
+    const auto onScreen = VoiceRecordingViewController::recordingsNamedOnScreen();
+    for (const auto& recording : keptRecordings()) {
+      if (std::ranges::find(onScreen, recording.file) != onScreen.end()) continue;
+      ++(recording.awaitingAnswer ? inDoubt : notSent);
+    }
+    return recordingsKeptNotice(notSent, inDoubt);
   });
 }
 

@@ -63,7 +63,9 @@ KeptRecordingTableViewCell::KeptRecordingTableViewCell(Style style, std::optiona
     : DiaryRowCell(style, std::move(reuseIdentifier)),
       sendBtn(std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::custom)),
       deleteBtn(std::make_shared<platform::UIButton>(platform::UIButton::ButtonType::custom)) {
-  desLbl->setFrame(CGRect{84, 42, 96, 22});
+  // Two lines beside the buttons: "May have been saved" is told whole, never cut short.
+  desLbl->setFrame(CGRect{84, 38, 96, 38});
+  desLbl->setNumberOfLines(2);
   const std::pair<platform::UIButton*, const char*> buttons[] = {{sendBtn.get(), "Send"}, {deleteBtn.get(), "Delete"}};
   for (const auto& [button, title] : buttons) {
     button->setTitle(title, platform::UIControlStateNormal);
@@ -90,7 +92,7 @@ void KeptRecordingTableViewCell::show(const KeptRecording& shown, std::weak_ptr<
   delegate_ = std::move(owner);
   showDay(entryDay(shown.kept));
   cellTitleLbl->setText(shown.title);
-  desLbl->setText(shown.awaitingAnswer ? "Not confirmed" : "Not sent");
+  desLbl->setText(shown.awaitingAnswer ? recordingInDoubtStatus : recordingNotSentStatus);
 }
 
 void KeptRecordingTableViewCell::sendTapped() {

@@ -51,8 +51,9 @@ class KeptRecordingCellDelegate {
   virtual void deleteRecordingTapped(const KeptRecording& recording) = 0;
 };
 
-// A recording kept on the phone and not sent: its title, the day it was recorded, "Not sent" (or
-// "Not confirmed" while the answer to its sending is awaited), and its Send and Delete buttons.
+// A recording kept on the phone and not known to be with the study: its title, the day it was
+// recorded, "Not sent" (or "May have been saved" while it is in doubt), and its Send and Delete
+// buttons.
 class KeptRecordingTableViewCell : public DiaryRowCell {
  public:
   static constexpr const char* nibName = "KeptRecordingTableViewCell";

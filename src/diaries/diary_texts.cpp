@@ -50,30 +50,30 @@ EntryDay entryDay(platform::Date date) {
   return {dayWithOrdinal(day), dateToString(date, "MMM")};
 }
 
-std::optional<std::string> recordingsSetAsideNotice(std::size_t notSent, std::size_t notConfirmed) {
+std::optional<std::string> recordingsKeptNotice(std::size_t notSent, std::size_t inDoubt) {
   const auto recordings = [](std::size_t count) {
     return std::to_string(count) + (count == 1 ? " voice recording" : " voice recordings");
   };
-  const bool one = notSent + notConfirmed == 1;
+  const bool one = notSent + inDoubt == 1;
   const std::string kept = std::string(one ? "It stays" : "They stay") +
                            " here, out of reach of anyone else who signs in, and " + (one ? "comes" : "come") +
                            " back to My Diary";
-  if (notConfirmed == 0) {
+  if (inDoubt == 0) {
     if (notSent == 0) return std::nullopt;
     return recordings(notSent) + " on this phone " + (one ? "is" : "are") + " not sent yet. " + kept +
            ", to send from there, when you sign in again.";
   }
-  // Given with no answer: the study may have it, so it is not called unsent; My Diary sends it again
+  // Given with no answer: the study may have it, so it is never called unsent; sent again it goes
   // under its key, which a study that has it answers without storing it twice.
-  const std::string unconfirmed = notConfirmed == 1 ? "was sent but not confirmed by the study"
-                                                    : "were sent but not confirmed by the study";
+  const std::string mayHave = std::string("may have been saved by the study: ") +
+                              (inDoubt == 1 ? "it was" : "they were") + " sent, and no answer came";
+  const std::string settled = "My Diary checks what the study holds, and sending again never stores a recording twice.";
   if (notSent == 0) {
-    return recordings(notConfirmed) + " on this phone " + unconfirmed + ". " + kept +
-           " when you sign in again, which makes sure the study has " + (one ? "it." : "them.");
+    return recordings(inDoubt) + " on this phone " + mayHave + ". " + kept + " when you sign in again: " + settled;
   }
   return recordings(notSent) + " on this phone " + (notSent == 1 ? "is" : "are") + " not sent yet, and " +
-         std::to_string(notConfirmed) + " " + unconfirmed + ". " + kept +
-         " when you sign in again: send what is not sent from there; My Diary makes sure the study has the rest.";
+         std::to_string(inDoubt) + " " + mayHave + ". " + kept + " when you sign in again, to send from there: " +
+         settled;
 }
 
 std::string trimmedWhitespace(const std::string& text) {

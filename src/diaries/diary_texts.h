@@ -31,10 +31,14 @@ EntryDay splitEntryDate(const std::optional<std::string>& text);
 // The same for a moment of the phone's own (a recording kept on it).
 EntryDay entryDay(platform::Date date);
 
-// What a sign-out tells of the recordings it sets aside that the study may lack: `notSent` never
-// given or refused, `notConfirmed` given with no answer yet (the study may hold those). None when
-// there are neither.
-std::optional<std::string> recordingsSetAsideNotice(std::size_t notSent, std::size_t notConfirmed);
+// What every end of a session tells of the recordings kept on the phone that the study may lack:
+// `notSent` never given or refused, `inDoubt` given with no answer that a reply or a read settled
+// (the study may hold those). None when there are neither.
+std::optional<std::string> recordingsKeptNotice(std::size_t notSent, std::size_t inDoubt);
+
+// A kept recording's status as its row in My Diary tells it.
+inline constexpr const char* recordingNotSentStatus = "Not sent";
+inline constexpr const char* recordingInDoubtStatus = "May have been saved";
 
 // The text without blanks, tabs and line breaks at either end.
 std::string trimmedWhitespace(const std::string& text);

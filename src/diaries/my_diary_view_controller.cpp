@@ -1,6 +1,7 @@
 #include "src/diaries/my_diary_view_controller.h"
 
 #include <charconv>
+#include <type_traits>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -201,14 +202,19 @@ MyDiaryViewModel::ListCompletion<Entry> MyDiaryViewController::listArrived(int l
                                                      std::optional<std::vector<Entry>> entries) {
     auto self = weak.lock();
     if (!self || self->viewModel->requestedList() != list) return;
-    // The recordings kept on the phone are listed whatever became of the back end's list.
-    const bool kept = list == MyDiaryViewModel::voiceList && self->viewModel->takeKeptRecordings();
-    self->showList(errorText, kept || (entries && !entries->empty()), reloadWhenEmpty, emptyOnError);
-    if (kept) {
-      self->viewModel->confirmAwaitingRecordings(self, [weak] {
-        if (auto alive = weak.lock()) alive->loadSelectedList();
-      });
+    const bool listed = entries && !entries->empty();
+    const auto show = [weak, list, errorText, listed, reloadWhenEmpty, emptyOnError] {
+      auto alive = weak.lock();
+      if (!alive || alive->viewModel->requestedList() != list) return;
+      // The recordings kept on the phone are listed whatever became of the back end's list.
+      const bool kept = list == MyDiaryViewModel::voiceList && alive->viewModel->takeKeptRecordings();
+      alive->showList(errorText, kept || listed, reloadWhenEmpty, emptyOnError);
+    };
+    if constexpr (std::is_same_v<Entry, MyDiaryModel>) {
+      // A recording whose answer never came is told only after a look at what the study holds.
+      if (entries) return self->viewModel->settleRecordingsInDoubt(self, *entries, !self->isFlare, show);
     }
+    show();
   };
 }
 
@@ -246,7 +252,7 @@ void MyDiaryViewController::sendRecordingTapped(const KeptRecording& recording) 
 }
 
 void MyDiaryViewController::showKeptRecordingsAgain() {
-  // Nothing is sent here: a recording now awaiting its answer is sent again at the next listing.
+  // The study refused it: nothing is read or sent here.
   if (viewModel->requestedList() != MyDiaryViewModel::voiceList) return;
   const bool kept = viewModel->takeKeptRecordings();
   showList(std::nullopt, kept || !viewModel->voiceLisListData.empty(), true, false);

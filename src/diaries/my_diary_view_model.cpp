@@ -1,13 +1,14 @@
 #include "src/diaries/my_diary_view_model.h"
 
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/secure_file.h"
 #include "src/base/alerts.h"
 #include "src/base/session_store.h"
 #include "src/components/screen_request.h"
 #include "src/diaries/diary_texts.h"
+#include "src/diaries/recording_read_back.h"
 #include "src/diaries/voice_recording_view_model.h"
 #include "src/network/data_view_model.h"
+#include "src/network/http_start.h"
 
 namespace app {
 
@@ -44,9 +45,65 @@ void fetchList(MyDiaryViewModel& model, const std::shared_ptr<platform::UIViewCo
 
 // The kept recording as it goes to the back end; none when the phone cannot read it.
 std::optional<RecordingUpload> uploadOf(const KeptRecording& recording) {
-  platform::Data bytes;
-  if (platform::SecureFile::read(recording.file, bytes) != 0) return std::nullopt;
+  auto bytes = readRecording(recording.file);
+  if (!bytes) return std::nullopt;
   return RecordingUpload{std::move(bytes), recording.title, recording.path, recording.file};
+}
+
+// The recording at an address of the study's list, as it came; a reply other than the recording
+// itself (a refusal, a page) is a failed read.
+void decodeStoredRecording(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                           const RawCallback& deliver) {
+  if (body && response && response->statusCode / 100 != 2) {
+    return deliver(std::nullopt, std::nullopt, "The recording could not be read (" +
+                                                   std::to_string(response->statusCode) + ")");
+  }
+  DataViewModel::passRawReply(body, failure, deliver);
+}
+
+// Whether one of the recordings at `addresses` holds `bytes`, read one after the other; none when
+// a read failed before one was found.
+void findStoredRecording(const std::shared_ptr<platform::UIViewController>& screen,
+                         std::vector<std::string> addresses, platform::Data bytes,
+                         std::function<void(std::optional<bool>)> found) {
+  if (!screen) return;
+  if (addresses.empty()) return found(false);
+  platform::URLRequest request(addresses.front(), "GET");
+  addresses.erase(addresses.begin());
+  std::weak_ptr<platform::UIViewController> weak = screen;
+  requestForScreen<platform::UIViewController, platform::Data>(
+      screen, httpStart(std::move(request)), &decodeStoredRecording,
+      [weak, addresses, bytes, found](platform::UIViewController&, const platform::Data& stored) {
+        if (stored == bytes) return found(true);
+        findStoredRecording(weak.lock(), addresses, bytes, found);
+      },
+      [found](platform::UIViewController&, const RequestFailure&) { found(std::nullopt); },
+      {.offlineTitle = std::nullopt});
+}
+
+// Settles the first of `inDoubt` as the study's list shows it, then the rest, then runs `settled`.
+void settleEach(const std::shared_ptr<platform::UIViewController>& screen, std::vector<KeptRecording> inDoubt,
+                std::shared_ptr<const std::vector<MyDiaryModel>> listed, bool wholeDiaryList,
+                std::function<void()> settled) {
+  if (!screen) return;
+  if (inDoubt.empty()) return settled();
+  const KeptRecording recording = inDoubt.front();
+  inDoubt.erase(inDoubt.begin());
+  std::weak_ptr<platform::UIViewController> weak = screen;
+  const auto next = [weak, inDoubt, listed, wholeDiaryList, settled] {
+    settleEach(weak.lock(), inDoubt, listed, wholeDiaryList, settled);
+  };
+  const auto bytes = readRecording(recording.file);
+  if (!bytes) return next();
+  const RecordingSearch search = searchFor(recording, *bytes, *listed, wholeDiaryList);
+  const auto apply = [recording, bytes = *bytes, absenceProves = search.absenceProvesNotStored,
+                      next](std::optional<bool> found) {
+    if (found == true) recordingReachedTheStudy(recording.file, bytes);
+    if (found == false && absenceProves) noteRecordingNotSent(recording.file, bytes);
+    next();
+  };
+  if (search.named) return apply(true);
+  findStoredRecording(screen, search.addressesToCompare, *bytes, apply);
 }
 
 }  // namespace
@@ -102,32 +159,24 @@ void MyDiaryViewModel::sendKeptRecording(const std::shared_ptr<platform::UIViewC
         }
         showAlertWithAction("Recording saved successfully", "", "OK", thenListAgain);
       },
-      [thenShowKeptAgain](platform::UIViewController&, const RequestFailure& failure) {
-        tellUploadFailure(failure);
-        thenShowKeptAgain();
+      [thenListAgain, thenShowKeptAgain](platform::UIViewController&, const RequestFailure& failure) {
+        if (failure.stated) {
+          tellUploadFailure(failure);
+          return thenShowKeptAgain();
+        }
+        tellUploadFailure(failure, thenListAgain);
       });
 }
 
-void MyDiaryViewModel::confirmAwaitingRecordings(const std::shared_ptr<platform::UIViewController>& screen,
-                                                 std::function<void()> thenListAgain) {
-  for (const auto& recording : keptRecordingList) {
-    if (!recording.awaitingAnswer || confirming_.contains(recording.file)) continue;
-    auto upload = uploadOf(recording);
-    if (!upload) continue;
-    confirming_.insert(recording.file);
-    std::weak_ptr<MyDiaryViewModel> weak = weak_from_this();
-    auto answered = [weak, file = recording.file] {
-      if (auto self = weak.lock()) self->confirming_.erase(file);
-    };
-    sendRecording<platform::UIViewController>(
-        screen, *upload,
-        [answered, thenListAgain](platform::UIViewController&, const ForgotPassModel& reply) {
-          answered();
-          if (reply.data.isSuccess) thenListAgain();
-        },
-        [answered](platform::UIViewController&, const RequestFailure&) { answered(); },
-        {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
+void MyDiaryViewModel::settleRecordingsInDoubt(const std::shared_ptr<platform::UIViewController>& screen,
+                                               const std::vector<MyDiaryModel>& listed, bool wholeDiaryList,
+                                               std::function<void()> settled) {
+  std::vector<KeptRecording> inDoubt;
+  for (auto& recording : keptRecordings()) {
+    if (recording.awaitingAnswer) inDoubt.push_back(std::move(recording));
   }
+  settleEach(screen, std::move(inDoubt), std::make_shared<const std::vector<MyDiaryModel>>(listed), wholeDiaryList,
+             std::move(settled));
 }
 
 bool MyDiaryViewModel::takeKeptRecordings() {

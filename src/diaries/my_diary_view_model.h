@@ -4,7 +4,6 @@
 #include <memory>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,7 @@
 namespace app {
 
 // The diary hub's three lists and which of them the table shows. The voice list begins with the
-// recordings kept on the phone and not sent, then the back end's entries.
+// recordings kept on the phone that the study is not known to hold, then the back end's entries.
 class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
  public:
   // Which list the table shows.
@@ -50,17 +49,19 @@ class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
 
   // Sends a recording kept on the phone, under its key, on behalf of `screen` (its loader, its life)
   // and tells how it ended; once the participant has read that the study keeps it (and the phone's
-  // copy is gone), `thenListAgain` runs, as it does after a recording the phone cannot read. After a
-  // failure `thenShowKeptAgain` runs: with no answer the recording is not confirmed now, refused it
-  // is not sent.
+  // copy is gone), `thenListAgain` runs, as it does after a recording the phone cannot read and
+  // after a send with no answer, whose list then reads what the study holds. Refused, the
+  // recording is not sent, and `thenShowKeptAgain` runs.
   void sendKeptRecording(const std::shared_ptr<platform::UIViewController>& screen, const KeptRecording& recording,
                          std::function<void()> thenListAgain, std::function<void()> thenShowKeptAgain);
-  // Sends again, quietly and under their keys, the kept recordings whose answer never came (a reply
-  // lost, the program ended before it came): a study that has one answers as it did the first
-  // time, one that lacks it keeps it now, as its Submit asked. `thenListAgain` runs after each the
-  // study took, whose copy has left the phone. A recording already on its way is not sent twice.
-  void confirmAwaitingRecordings(const std::shared_ptr<platform::UIViewController>& screen,
-                                 std::function<void()> thenListAgain);
+  // Reads what the study holds of each kept recording whose answer never came, in `listed`, the
+  // voice list that just arrived (the voice diary's whole list when `wholeDiaryList`, else a flare
+  // list), on behalf of `screen`, then runs `settled`: a recording whose bytes the study holds
+  // leaves the phone; one the whole diary list shows it lacks is not sent (its key kept); one a
+  // read could not settle stays in doubt. Nothing is sent.
+  void settleRecordingsInDoubt(const std::shared_ptr<platform::UIViewController>& screen,
+                               const std::vector<MyDiaryModel>& listed, bool wholeDiaryList,
+                               std::function<void()> settled);
   // Reads the recordings kept on the phone anew; when there are any, the voice list takes the
   // table, whatever became of the back end's list. False when there are none.
   bool takeKeptRecordings();
@@ -101,8 +102,6 @@ class MyDiaryViewModel : public std::enable_shared_from_this<MyDiaryViewModel> {
   }
 
   int requestedIndex_ = voiceList;
-  // The recordings being sent again by `confirmAwaitingRecordings`.
-  std::set<std::filesystem::path> confirming_;
 };
 
 }  // namespace app

@@ -16,6 +16,8 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/secure_file.h"
 #include "platform/security/sha256.h"
+#include "src/base/app_config.h"
+#include "src/base/session_store.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/voice_upload_body.h"
 
@@ -49,11 +51,16 @@ std::vector<fs::path> entriesOf(const fs::path& folder) {
   return entries;
 }
 
+// The recordings of `folder`; hidden files (the notes, the recorder's output, a cut-short copy)
+// are none.
 std::vector<fs::path> recordingsIn(const fs::path& folder) {
   std::vector<fs::path> files;
   for (const auto& path : entriesOf(folder)) {
     std::error_code ignored;
-    if (path.extension() == ".m4a" && fs::is_regular_file(path, ignored)) files.push_back(path);
+    if (path.extension() == ".m4a" && !path.filename().string().starts_with('.') &&
+        fs::is_regular_file(path, ignored)) {
+      files.push_back(path);
+    }
   }
   return files;
 }
@@ -73,7 +80,7 @@ std::size_t moveAll(const fs::path& from, const fs::path& to) {
   std::error_code error;
   platform::AppFolders::makeOwnerOnlyFolder(to, error);
   if (error) {
-    platform::Log::error("Files could not be set aside: " + error.message());
+    platform::Log::error("Files could not be filed: " + error.message());
     return 0;
   }
   std::size_t moved = 0;
@@ -83,7 +90,7 @@ std::size_t moveAll(const fs::path& from, const fs::path& to) {
 
 // The hidden file beside a recording that notes how it was given: the call, then whether its
 // answer is awaited (with the key it went under, and when that key was made), each on a line, then
-// the title. Named by the recording, so a recording renamed on its way back from a sign-out still
+// the title. Named by the recording, so a recording an earlier version moved and renamed still
 // finds it.
 fs::path givenNoteOf(const fs::path& file, const platform::Data& recording) {
   return file.parent_path() / ("." + recordingName(recording) + ".given");
@@ -96,16 +103,20 @@ struct Given {
   std::string path;
   bool awaitingAnswer = false;
   std::string title;
-  // While its answer is awaited: the key it went under. Notes of earlier versions have none.
+  // Once given: the key it went under. Notes of earlier versions have none.
   std::optional<CarriedKey> key;
 };
 
-// "awaiting its answer", then, when a key is known, " <key> <seconds since 1970 it was made>".
+// The longest note read: its call, its state and a title far longer than the study takes. Anything
+// longer is no note of this app's (one planted beside a recording), and is not read.
+constexpr std::uintmax_t largestNote = 1u << 20;
+
+// "awaiting its answer" or "not sent", then, when a key is known, " <key> <seconds since 1970 it
+// was made>".
 std::optional<CarriedKey> keyOfState(std::string_view state) {
-  if (!state.starts_with(awaited) || state.size() <= awaited.size() || state[awaited.size()] != ' ') {
-    return std::nullopt;
-  }
-  const std::string rest(state.substr(awaited.size() + 1));
+  const std::string_view word = state.starts_with(awaited) ? awaited : notSent;
+  if (!state.starts_with(word) || state.size() <= word.size() || state[word.size()] != ' ') return std::nullopt;
+  const std::string rest(state.substr(word.size() + 1));
   const auto gap = rest.find(' ');
   if (gap == std::string::npos || !isIdempotencyKeyText(rest.substr(0, gap))) return std::nullopt;
   std::int64_t madeAt = 0;
@@ -117,13 +128,13 @@ std::optional<CarriedKey> keyOfState(std::string_view state) {
 
 std::optional<Given> readGivenNote(const fs::path& note) {
   std::string text;
-  if (platform::SecureFile::read(note, text) != 0) return std::nullopt;
+  if (platform::SecureFile::read(note, text, largestNote) != 0) return std::nullopt;
   const auto pathEnd = text.find('\n');
   const auto stateEnd = pathEnd == std::string::npos ? pathEnd : text.find('\n', pathEnd + 1);
   if (stateEnd == std::string::npos) return std::nullopt;
   const std::string_view state = std::string_view(text).substr(pathEnd + 1, stateEnd - pathEnd - 1);
   const auto key = keyOfState(state);
-  Given given{text.substr(0, pathEnd), state == awaited || key.has_value(), text.substr(stateEnd + 1), key};
+  Given given{text.substr(0, pathEnd), state.starts_with(awaited), text.substr(stateEnd + 1), key};
   // Only the diary's own calls: a note is never a way to send a recording elsewhere.
   if (given.path != voiceDiaryUploadPath && given.path != flareVoiceUploadPath) return std::nullopt;
   return given;
@@ -132,7 +143,7 @@ std::optional<Given> readGivenNote(const fs::path& note) {
 void writeGivenNote(const fs::path& note, const Given& given) {
   // Without the note the recording is still sent, under the voice diary's call and its file's name.
   std::string state(given.awaitingAnswer ? awaited : notSent);
-  if (given.awaitingAnswer && given.key) {
+  if (given.key) {
     // Whole seconds, rounded down: the key is taken to be a little older than it is, never younger.
     const auto madeAt = static_cast<std::int64_t>(std::floor(given.key->madeAt.timeIntervalSince1970()));
     state += " " + given.key->key + " " + std::to_string(madeAt);
@@ -158,8 +169,6 @@ void removeFile(const fs::path& file) {
 
 fs::path heldRoot() { return platform::AppFolders::library() / "Held recordings"; }
 
-std::string ownerName(std::optional<std::int64_t> owner) { return owner ? std::to_string(*owner) : "unknown"; }
-
 // The address as one file name: every byte but letters, digits, "." and "-" written as %XX, so
 // two addresses never share a name.
 std::string backEndFolderName(const std::string& backEnd) {
@@ -180,9 +189,35 @@ std::string backEndFolderName(const std::string& backEnd) {
   return name.substr(0, std::min(name.size(), longestBackEndName)) + tail;
 }
 
+// Whose the documents folder's contents are, as far as can be known; none when no one's can be.
+std::optional<fs::path> ownerOfDocuments() {
+  const auto participant = storedUserId();
+  if (Stored::loggedIn.valueOr(false) && participant) {
+    return heldRecordingsFolder(AppConfig::shared().apiBaseURL, *participant);
+  }
+  // A sign-in begun (an address and password taken, the code not) may have brought a participant's
+  // recordings there beside another's an interrupted sign-out left.
+  if (participant) return std::nullopt;
+  const auto keptOwner = choicesOwnerId();
+  if (!keptOwner) return std::nullopt;
+  return heldRecordingsFolder(choicesOwnerBackEnd(), *keptOwner);
+}
+
 }  // namespace
 
-std::filesystem::path recordingFileURL(const std::string& title) {
+std::optional<std::filesystem::path> signedInRecordingsFolder() {
+  const auto participant = storedUserId();
+  if (!Stored::loggedIn.valueOr(false) || !participant) return std::nullopt;
+  const auto folder = heldRecordingsFolder(AppConfig::shared().apiBaseURL, *participant);
+  std::error_code error;
+  platform::AppFolders::makeOwnerOnlyFolder(folder, error);
+  if (error) platform::Log::error("The recordings' folder could not be made: " + error.message());
+  return folder;
+}
+
+std::optional<std::filesystem::path> recordingFileURL(const std::string& title) {
+  const auto folder = signedInRecordingsFolder();
+  if (!folder) return std::nullopt;
   std::string name;
   for (char c : title) {
     const auto byte = static_cast<unsigned char>(c);
@@ -199,7 +234,13 @@ std::filesystem::path recordingFileURL(const std::string& title) {
   }
   // Titles that differ only in what was replaced share a name; a recording not yet uploaded
   // keeps its file.
-  return freeRecordingName(platform::AppFolders::documents(), name);
+  return freeRecordingName(*folder, name);
+}
+
+std::optional<std::filesystem::path> recorderOutputFile() {
+  const auto folder = signedInRecordingsFolder();
+  if (!folder) return std::nullopt;
+  return *folder / ".recording.m4a";
 }
 
 std::string recordingName(const platform::Data& recording) {
@@ -210,13 +251,20 @@ std::string recordingName(const platform::Data& recording) {
   return platform::lowercaseHex(whole);
 }
 
+std::optional<platform::Data> readRecording(const fs::path& file) {
+  platform::Data bytes;
+  if (platform::SecureFile::read(file, bytes, largestRecording) != 0) return std::nullopt;
+  return bytes;
+}
+
 std::vector<KeptRecording> keptRecordings() {
+  const auto folder = signedInRecordingsFolder();
+  if (!folder) return {};
   std::vector<KeptRecording> kept;
-  for (const auto& file : recordingsIn(platform::AppFolders::documents())) {
+  for (const auto& file : recordingsIn(*folder)) {
     KeptRecording recording{file, trimmedWhitespace(file.stem().string()), voiceDiaryUploadPath, writtenAt(file)};
-    platform::Data bytes;
-    if (platform::SecureFile::read(file, bytes) == 0) {
-      if (auto given = readGivenNote(givenNoteOf(file, bytes))) {
+    if (const auto bytes = readRecording(file)) {
+      if (auto given = readGivenNote(givenNoteOf(file, *bytes))) {
         recording.title = std::move(given->title);
         recording.path = std::move(given->path);
         recording.awaitingAnswer = given->awaitingAnswer;
@@ -236,9 +284,9 @@ void noteRecordingGiven(const fs::path& file, const platform::Data& recording, c
   writeGivenNote(givenNoteOf(file, recording), Given{path, true, title, key});
 }
 
-std::optional<CarriedKey> keyRecordingAwaitsAnswerUnder(const fs::path& file, const platform::Data& recording) {
+std::optional<CarriedKey> keyRecordingWasGivenUnder(const fs::path& file, const platform::Data& recording) {
   const auto given = readGivenNote(givenNoteOf(file, recording));
-  if (!given || !given->awaitingAnswer) return std::nullopt;
+  if (!given) return std::nullopt;
   return given->key;
 }
 
@@ -246,8 +294,7 @@ void noteRecordingMeantAs(const fs::path& file, const platform::Data& recording,
                           const std::string& path) {
   const auto note = givenNoteOf(file, recording);
   const auto given = readGivenNote(note);
-  const bool awaiting = given && given->awaitingAnswer;
-  writeGivenNote(note, Given{path, awaiting, title, awaiting ? given->key : std::nullopt});
+  writeGivenNote(note, Given{path, given && given->awaitingAnswer, title, given ? given->key : std::nullopt});
 }
 
 void noteRecordingNotSent(const fs::path& file, const platform::Data& recording) {
@@ -255,53 +302,44 @@ void noteRecordingNotSent(const fs::path& file, const platform::Data& recording)
   auto given = readGivenNote(note);
   if (!given || !given->awaitingAnswer) return;
   given->awaitingAnswer = false;
-  given->key.reset();
   writeGivenNote(note, *given);
 }
 
 void deleteKeptRecording(const fs::path& file) {
-  platform::Data bytes;
-  if (platform::SecureFile::read(file, bytes) == 0) removeFile(givenNoteOf(file, bytes));
+  if (const auto bytes = readRecording(file)) removeFile(givenNoteOf(file, *bytes));
   removeFile(file);
 }
 
 void recordingReachedTheStudy(const fs::path& file, const platform::Data& sent) {
   removeFile(givenNoteOf(file, sent));
   // A later take may have come to the same name since this one was sent.
-  platform::Data kept;
-  if (platform::SecureFile::read(file, kept) != 0 || kept != sent) return;
+  const auto kept = readRecording(file);
+  if (!kept || *kept != sent) return;
   removeFile(file);
 }
 
-fs::path heldRecordingsFolder(const std::string& backEnd, std::optional<std::int64_t> owner) {
-  return heldRoot() / backEndFolderName(backEnd) / ownerName(owner);
+fs::path heldRecordingsFolder(const std::string& backEnd, std::int64_t owner) {
+  return heldRoot() / backEndFolderName(backEnd) / std::to_string(owner);
 }
 
-void holdRecordingsFor(const std::string& backEnd, std::optional<std::int64_t> owner) {
+// No back end's folder name holds a blank (`backEndFolderName` writes it as %20), nor is it a
+// number, as an earlier version's folders of one participant were.
+fs::path unclaimedRecordingsFolder() { return heldRoot() / "Owner unknown"; }
+
+void fileRecordingsOfEarlierVersions() {
   const auto documents = platform::AppFolders::documents();
-  std::error_code ignored;
-  // Nothing writes now: such a copy is a leftover, half of something at best. Everything else,
-  // the participant's documents with the recordings, goes aside.
-  for (const auto& entry : entriesOf(documents)) {
-    if (platform::SecureFile::isTemporaryCopy(entry)) fs::remove_all(entry, ignored);
+  if (!entriesOf(documents).empty()) {
+    const auto owner = ownerOfDocuments();
+    const std::size_t moved = moveAll(documents, owner.value_or(unclaimedRecordingsFolder()));
+    platform::Log::info("Files an earlier version left in Documents filed " +
+                        std::string(owner ? "with their owner: " : "for no one: ") + std::to_string(moved));
   }
-  for (const auto& scratch : entriesOf(platform::AppFolders::temporary())) fs::remove_all(scratch, ignored);
-  const std::size_t moved = moveAll(documents, heldRecordingsFolder(backEnd, owner));
-  if (moved > 0) platform::Log::info("Files set aside for their owner: " + std::to_string(moved));
-}
-
-void returnHeldRecordings(const std::string& backEnd, std::int64_t owner) {
-  const auto folder = heldRecordingsFolder(backEnd, owner);
-  moveAll(folder, platform::AppFolders::documents());
-  std::error_code ignored;
-  fs::remove(folder, ignored);
-}
-
-void fileUnsortedHeldRecordings(const std::string& keptBackEnd, std::optional<std::int64_t> keptOwner) {
-  const auto unsorted = heldRoot() / ownerName(keptOwner);
+  const auto keptOwner = choicesOwnerId();
+  if (!keptOwner) return;
+  const auto unsorted = heldRoot() / std::to_string(*keptOwner);
   std::error_code ignored;
   if (!fs::is_directory(unsorted, ignored)) return;
-  moveAll(unsorted, heldRecordingsFolder(keptBackEnd, keptOwner));
+  moveAll(unsorted, heldRecordingsFolder(choicesOwnerBackEnd(), *keptOwner));
   fs::remove(unsorted, ignored);
 }
 

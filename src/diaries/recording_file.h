@@ -13,18 +13,36 @@
 
 namespace app {
 
-// The file a voice recording titled `title` is kept in: "<title>.m4a" in the documents folder.
-// The title is made safe as a file name first (separators and control characters become "_", a
-// name of dots alone has them replaced, at most 120 bytes are kept), so the file never lands
-// outside the folder. A name already taken gets a number (" 2", " 3"...), so a recording never
-// replaces another.
-std::filesystem::path recordingFileURL(const std::string& title);
+// Where the signed-in participant's recordings live from the moment they are made, the recorder's
+// own output included, until the study accepts them: "Held recordings", the back end's address made
+// a file name, then the participant's number, in the app's private library. None until a sign-in
+// is complete (the code accepted): a sign-in left at the code, whoever typed the password, reads
+// nothing, and nothing is ever moved into or out of a place every participant reaches.
+std::optional<std::filesystem::path> signedInRecordingsFolder();
+
+// The file a voice recording titled `title` is kept in: "<title>.m4a" in the signed-in
+// participant's place; none without one. The title is made safe as a file name first (separators
+// and control characters become "_", a name of dots alone has them replaced, at most 120 bytes are
+// kept), so the file never lands outside the folder. A name already taken gets a number (" 2",
+// " 3"...), so a recording never replaces another.
+std::optional<std::filesystem::path> recordingFileURL(const std::string& title);
+
+// Where the recorder writes while it records, in the same place; hidden, so never listed.
+std::optional<std::filesystem::path> recorderOutputFile();
 
 // A recording's own name, the same wherever its file lies and whatever it is titled: 32 hex digits
 // of the SHA-256 of its bytes.
 std::string recordingName(const platform::Data& recording);
 
-// A recording of the documents folder, with what it is sent as.
+// The largest recording read from the phone: five minutes at any quality the recorder offers
+// take far less. A file past it is no recording of this app's, and is not read.
+inline constexpr std::uintmax_t largestRecording = 64u << 20;
+
+// A recording's bytes read from the phone; none when it cannot be read or is past
+// `largestRecording`.
+std::optional<platform::Data> readRecording(const std::filesystem::path& file);
+
+// A recording kept on the phone, with what it is sent as.
 struct KeptRecording {
   std::filesystem::path file;
   // As it was last given to the study; for one never given, its file's name without ".m4a".
@@ -33,60 +51,57 @@ struct KeptRecording {
   std::string path;
   // When its file was written.
   platform::Date kept;
-  // Given to the study, and no answer came: it may be there already.
+  // Given to the study, and no answer came that a reply or a read settled: it may be there already.
   bool awaitingAnswer = false;
 };
 
-// Every recording of the documents folder, the latest first. A recording's file stays there only
-// until a reply accepts its upload (`recordingReachedTheStudy`), so none of them is known to be on
-// the server; one given with its answer awaited may be.
+// Every recording of the signed-in participant, the latest first; none without one. A recording's
+// file stays only until a reply accepts its upload (`recordingReachedTheStudy`), or a read finds
+// the study holds it, so none of them is known to be on the server; one whose answer is awaited
+// may be.
 std::vector<KeptRecording> keptRecordings();
 
 // `recording`, kept in `file`, is given to the study under `title` to `path` and `key`, its answer
-// awaited: noted beside it in a hidden file, which goes aside and comes back with it at sign-out
-// and sign-in (the sign-out forgets the phone's other keys), so it is sent again as it was first
-// sent, under the same key, as the first one's repeat.
+// awaited: noted beside it in a hidden file, so it is sent again as it was first sent, under the
+// same key, as the first one's repeat, whenever and from whichever screen it is sent next.
 void noteRecordingGiven(const std::filesystem::path& file, const platform::Data& recording, const std::string& title,
                         const std::string& path, const CarriedKey& key);
-// The key `recording`, kept in `file`, went under while its answer is awaited; none for one not
-// given, one answered, or one an earlier version noted without its key.
-std::optional<CarriedKey> keyRecordingAwaitsAnswerUnder(const std::filesystem::path& file,
-                                                       const platform::Data& recording);
+// The key `recording`, kept in `file`, was last given under, whether or not its answer is still
+// awaited; none for one never given, or one an earlier version noted without its key.
+std::optional<CarriedKey> keyRecordingWasGivenUnder(const std::filesystem::path& file,
+                                                    const platform::Data& recording);
 // `recording`, kept in `file`, is to be given to the study under `title` to `path`: noted beside it
 // before it is sent, whether its answer is awaited left as it was (not, for one never sent), so one
 // that never leaves (offline) is still sent later as it was meant.
 void noteRecordingMeantAs(const std::filesystem::path& file, const platform::Data& recording, const std::string& title,
                           const std::string& path);
-// The study answered without keeping it, or the participant chose to keep it on the phone: no
-// answer is awaited any more, and it is not sent until the participant sends it.
+// The study answered without keeping it, or a read of what it holds found it lacks it: no answer
+// is awaited any more, and it is not sent until the participant sends it. Its key stays with it:
+// the study keeps nothing under a key it refused, and sent again it is the same thing.
 void noteRecordingNotSent(const std::filesystem::path& file, const platform::Data& recording);
 
 // The participant deletes a recording of the phone: its file goes, with the note of how it was given.
 void deleteKeptRecording(const std::filesystem::path& file);
 
-// A reply accepted the upload of `sent`, kept in `file`: the phone's copy goes, whichever screen
-// is still open, so it is never again counted as not sent. A file that no longer holds `sent` (a
-// later take under the same name) stays.
+// The study holds `sent`, kept in `file` (a reply accepted its upload, or a read found its bytes):
+// the phone's copy goes, whichever screen is still open and whoever is signed in by then, so it is
+// never again counted as not sent. A file that no longer holds `sent` (a later take under the same
+// name) stays.
 void recordingReachedTheStudy(const std::filesystem::path& file, const platform::Data& sent);
 
-// At sign-out: everything the documents folder holds, whatever its name (the chat's file picker
-// offers it all), moves into a private folder of the participant `owner` of `backEnd`, out of the
-// next participant's reach; a temporary copy a cut-short write left and the recorder's scratch
-// files are removed. Nothing else is deleted.
-void holdRecordingsFor(const std::string& backEnd, std::optional<std::int64_t> owner);
+// At start, before anything lists recordings: what earlier versions left where every sign-in
+// reached it goes to its owner's place, and nothing is deleted. Whatever the documents folder
+// holds belongs to the participant signed in; with no one signed in and no sign-in begun, to the
+// participant whose choices the phone keeps (an earlier version's sign-out cut short before it set
+// them aside); else its owner cannot be known, and it is set aside for no one
+// (`unclaimedRecordingsFolder`). A folder an earlier version held under the participant's number
+// alone goes to that participant of the back end whose choices the phone keeps, when they are the
+// one; another number's stays where it is, given to no one.
+void fileRecordingsOfEarlierVersions();
 
-// When `owner` of `backEnd` signs in: what was held for them returns to the documents folder, each
-// file under a name not taken there. Held for someone else, by another back end's numbering
-// included, nothing comes.
-void returnHeldRecordings(const std::string& backEnd, std::int64_t owner);
-
-// Folders of earlier versions, kept under the participant's number alone, belong to the
-// participant whose choices the phone keeps (`keptOwner` of `keptBackEnd`): that one's folder is
-// filed under both, where sign-ins look; another number's is left as it is, given to no one.
-void fileUnsortedHeldRecordings(const std::string& keptBackEnd, std::optional<std::int64_t> keptOwner);
-
-// The private folder a sign-out sets `owner`'s recordings aside in: "Held recordings", the back
-// end's address made a file name, then the participant's number ("unknown" when none).
-std::filesystem::path heldRecordingsFolder(const std::string& backEnd, std::optional<std::int64_t> owner);
+// The place of `owner`'s recordings of `backEnd`.
+std::filesystem::path heldRecordingsFolder(const std::string& backEnd, std::int64_t owner);
+// Where what an earlier version left and no one can be known to own is kept, listed for no one.
+std::filesystem::path unclaimedRecordingsFolder();
 
 }  // namespace app

@@ -30,6 +30,28 @@ namespace app {
 using platform::CGRect;
 using platform::UIColor;
 
+namespace {
+
+// The voice screens loaded and not yet gone, oldest first. Main thread only.
+std::vector<std::weak_ptr<const VoiceRecordingViewController>>& openVoiceScreens() {
+  static std::vector<std::weak_ptr<const VoiceRecordingViewController>> screens;
+  return screens;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> VoiceRecordingViewController::recordingsNamedOnScreen() {
+  VELM_ASSERT_MAIN_THREAD();
+  auto& screens = openVoiceScreens();
+  std::erase_if(screens, [](const auto& screen) { return screen.expired(); });
+  std::vector<std::filesystem::path> files;
+  for (const auto& each : screens) {
+    const auto screen = each.lock();
+    if (screen->recording && screen->newPathUrl) files.push_back(*screen->newPathUrl);
+  }
+  return files;
+}
+
 void VoiceRecordingViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(appOffWhite());
@@ -66,6 +88,7 @@ void VoiceRecordingViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setUpView();
   auto self = sharedAs<VoiceRecordingViewController>();
+  openVoiceScreens().push_back(self);
   recordButton->addTarget(self, &VoiceRecordingViewController::recordAction, platform::UIControlEventTouchUpInside);
   submitBtn->addTarget(self, &VoiceRecordingViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
   backBtn->addTarget(self, &VoiceRecordingViewController::backAction, platform::UIControlEventTouchUpInside);
@@ -154,20 +177,21 @@ bool VoiceRecordingViewController::startRecording() {
   if (newPathUrl) deleteKeptRecording(*newPathUrl);
   newPathUrl.reset();
   recording.reset();
-  // Recorded aside first (one recording runs at a time): the finished recording is taken into
-  // memory, then stored under its title.
-  const auto file = platform::AppFolders::temporary() / "voice-note.m4a";
+  // Recorded aside first, in the participant's own place (one recording runs at a time): the
+  // finished recording is taken into memory, then stored under its title beside it.
+  const auto file = recorderOutputFile();
   const platform::AudioRecorderSettings settings{platform::kAudioFormatMPEG4AAC, 16000.0, 1,
                                                  platform::AVAudioQualityMedium};
   std::optional<platform::MediaError> error;
-  auto recorder = platform::AVAudioRecorder::make(file, settings, error);
+  auto recorder = file ? platform::AVAudioRecorder::make(*file, settings, error) : nullptr;
   if (!recorder) {
-    platform::Log::error("Voice diary: the recorder could not be made, " + error->localizedDescription);
+    platform::Log::error("Voice diary: the recorder could not be made" +
+                         (error ? ", " + error->localizedDescription : std::string()));
     // The participant would otherwise tap and see nothing happen.
     showAlert("The recording could not be started.", "", "OK");
     return false;
   }
-  urlPath = file;
+  urlPath = *file;
   recordingTitle_ = *title;
   audioRecorder = recorder;
   audioRecorder->delegate =
@@ -214,11 +238,10 @@ void VoiceRecordingViewController::finishRecording(bool success) {
 void VoiceRecordingViewController::audioRecorderDidFinishRecording(platform::AVAudioRecorder& recorder,
                                                                     bool successfully) {
   if (!successfully) return recordingNotMade();
-  platform::Data bytes;
-  const int error = platform::SecureFile::read(recorder.url(), bytes);
+  auto bytes = readRecording(recorder.url());
   std::error_code ignored;
   std::filesystem::remove(recorder.url(), ignored);
-  if (error != 0 || bytes.empty()) return recordingNotMade();
+  if (!bytes || bytes->empty()) return recordingNotMade();
   recording = std::move(bytes);
   platform::Log::info("Voice diary: recording finished");
   storeRecording();
@@ -237,8 +260,8 @@ void VoiceRecordingViewController::recordingNotMade() {
 void VoiceRecordingViewController::storeRecording() {
   if (!recording) return;
   const auto file = recordingFileURL(recordingTitle_);
-  if (platform::SecureFile::write(file, std::string_view(reinterpret_cast<const char*>(recording->data()),
-                                                          recording->size()))) {
+  if (file && platform::SecureFile::write(*file, std::string_view(reinterpret_cast<const char*>(recording->data()),
+                                                                   recording->size()))) {
     newPathUrl = file;
     return;
   }
@@ -273,8 +296,8 @@ void VoiceRecordingViewController::submitBtnAction() {
 std::vector<UnsentThing> VoiceRecordingViewController::unsentThings() const {
   if (!recording) return {};
   const auto title = mTitleTextField->text();
-  // Stored in Documents, the recording is set aside for its owner at the session's end and comes
-  // back to My Diary.
+  // One stored on the phone stays in its owner's place for their next sign-in: named here, under
+  // its title, and left out of the count of the recordings kept there (`recordingsNamedOnScreen`).
   return {{"voice note", title, sent_.outcome(trimmedWhitespace(title.value_or(""))), false, newPathUrl.has_value()}};
 }
 
@@ -302,22 +325,21 @@ void VoiceRecordingViewController::showSavedAlert(const std::string& title, cons
   });
 }
 
-void VoiceRecordingViewController::recordingNotSent(const std::string& reason) {
+void VoiceRecordingViewController::recordingNotSent(const std::optional<std::string>& refusal) {
   std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
   const bool onThePhone = newPathUrl.has_value();
   std::string message = onThePhone ? "It is kept on this phone: send it again now, or keep it and send it later from "
                                      "My Diary."
                                    : "This phone could not store it: send it again now, or keep it on this screen and "
                                      "submit it later.";
-  if (!reason.empty()) message = reason + "\n\n" + message;
+  // With no answer the study may hold it: it keeps its key, so sent again it is stored once.
+  if (!refusal) message = "No answer came from the study, so it may already have it. " + message;
+  if (refusal && !refusal->empty()) message = *refusal + "\n\n" + message;
   showAlertWithTwoActions(
-      "Recording not sent", message, "Keep",
+      refusal ? "Recording not sent" : "Recording may have been saved", message, "Keep",
       [weak, onThePhone] {
         auto self = weak.lock();
-        if (!self || !onThePhone) return;
-        // Kept by choice: My Diary lists it as not sent rather than sending it by itself.
-        if (self->recording) noteRecordingNotSent(*self->newPathUrl, *self->recording);
-        leaveDiaryScreen(*self);
+        if (self && onThePhone) leaveDiaryScreen(*self);
       },
       "Send Again",
       [weak] {

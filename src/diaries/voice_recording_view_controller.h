@@ -25,7 +25,7 @@
 namespace app {
 
 // Titles, records and submits one voice note: the microphone goes into "<title>.m4a" in the
-// documents folder while a counter shows the seconds, and Submit uploads the file.
+// signed-in participant's place while a counter shows the seconds, and Submit uploads the file.
 class VoiceRecordingViewController : public BaseViewController,
                                      public platform::AVAudioRecorderDelegate,
                                      public HoldsParticipantWords {
@@ -52,12 +52,16 @@ class VoiceRecordingViewController : public BaseViewController,
   // failure (`answered` false when nothing was sent for want of a network).
   void handleUploadReply(const std::optional<ForgotPassModel>& reply, bool answered);
   void showSavedAlert(const std::string& title, const std::string& message);
-  // The send on leaving failed (`reason`: the back end's words, if it gave any): the participant
-  // sends it again, or keeps it (on the phone, for My Diary; on this screen when the phone could
-  // not store it).
-  void recordingNotSent(const std::string& reason);
-  // A recording made here that the back end has not accepted.
+  // The send on leaving failed: refused (`refusal`: the back end's words), or with no answer that
+  // could be read (none), when the study may hold it. The participant sends it again, or keeps it
+  // (on the phone, for My Diary, its key kept with it; on this screen when the phone could not
+  // store it).
+  void recordingNotSent(const std::optional<std::string>& refusal);
+  // A recording made here that the back end has not accepted, and whether it is kept on the phone.
   std::vector<UnsentThing> unsentThings() const override;
+  // The files of the recordings open voice screens name themselves, kept on the phone: the count of
+  // the recordings kept there leaves them out, so none is told twice. Main thread only.
+  static std::vector<std::filesystem::path> recordingsNamedOnScreen();
 
   std::shared_ptr<WeekStrip> weekStrip;
   std::shared_ptr<platform::UILabel> timerLbl;
@@ -73,7 +77,7 @@ class VoiceRecordingViewController : public BaseViewController,
   std::shared_ptr<platform::AVAudioRecorder> audioRecorder;
   // Set once a recording has been made on this screen; Submit needs it.
   std::optional<std::filesystem::path> urlPath;
-  // The latest recording's file under its title in the documents folder, once written there.
+  // The latest recording's file under its title in the participant's place, once written there.
   std::optional<std::filesystem::path> newPathUrl;
   // The latest finished recording, which Submit uploads: held here until the back end has it, so
   // one the phone could not store is not lost while the screen is open.

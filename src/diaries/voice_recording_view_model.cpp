@@ -22,10 +22,10 @@ std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload) {
   if (!upload.file) return std::make_shared<SubmissionKey>();
   const std::string_view bytes(reinterpret_cast<const char*>(upload.file->data()), upload.file->size());
   auto key = ThingKeys::of({upload.path, bytes}, SubmissionKey::Lifetime::whileTheThingLasts);
-  // The phone's copy went out under a key whose answer never came, perhaps in a session that has
-  // ended since (its sign-out forgot the keys the phone kept): it goes again under that one.
+  // The phone's copy went out under a key before, perhaps in a session that has ended since, or
+  // more than the phone's other kept keys ago: it goes again under that one.
   if (upload.keptIn) {
-    if (const auto carried = keyRecordingAwaitsAnswerUnder(*upload.keptIn, *upload.file)) key->carryOn(*carried);
+    if (const auto carried = keyRecordingWasGivenUnder(*upload.keptIn, *upload.file)) key->carryOn(*carried);
   }
   return key;
 }
@@ -46,9 +46,12 @@ ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& uploa
   };
 }
 
-void tellUploadFailure(const RequestFailure& failure) {
-  if (failure.stated) return showAlert("Failed", failure.text, "OK");
-  showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
+void tellUploadFailure(const RequestFailure& failure, std::function<void()> then) {
+  if (failure.stated) return showAlertWithAction("Failed", failure.text, "OK", std::move(then));
+  showAlertWithAction(alertTitleForError(failure.text, ErrorTitleList::network),
+                      "Your voice note may have been saved. It is kept on this phone, and sending it again never "
+                      "stores it twice.",
+                      "Retry", std::move(then));
 }
 
 void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title,
@@ -89,7 +92,7 @@ bool VoiceRecordingViewModel::confirmUnansweredUpload(const std::shared_ptr<Voic
         leaveDiaryScreen(self);
       },
       [](VoiceRecordingViewController& self, const RequestFailure& failure) {
-        self.recordingNotSent(failure.stated ? failure.text : "");
+        self.recordingNotSent(failure.stated ? std::optional(failure.text) : std::nullopt);
       },
       {.offlineTitle = std::nullopt});
   return true;

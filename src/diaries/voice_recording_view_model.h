@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,8 +32,9 @@ std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload);
 ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& upload);
 
 // A failed upload told: a refusal the back end explained (the participant's storage bound, an
-// unreadable file) in its own words under "Failed", a failed transfer by the words of its text.
-void tellUploadFailure(const RequestFailure& failure);
+// unreadable file) in its own words under "Failed"; a failed transfer by the words of its text,
+// saying the study may have the recording, since no answer came. `then` runs once it is read.
+void tellUploadFailure(const RequestFailure& failure, std::function<void()> then = nullptr);
 
 // A recorded voice note's upload: one multipart POST outside the catalogue.
 class VoiceRecordingViewController;

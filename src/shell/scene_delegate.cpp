@@ -17,6 +17,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/app/passcode_rules.h"
 #include "src/app/set_passcode_view_controller.h"
+#include "src/diaries/recording_file.h"
 #include "src/network/logout_call.h"
 
 namespace app {
@@ -51,6 +52,8 @@ void SceneDelegate::willConnectTo(platform::UIWindowScene& scene) {
 
 void SceneDelegate::showFirstScreen(platform::UIWindowScene&) {
   finishUnsavedSignOut();
+  // Before anything lists a recording: what an earlier version left where every sign-in reached it.
+  fileRecordingsOfEarlierVersions();
   // Before any screen asks for anything: a session left earlier whose logout was never answered.
   sendUnansweredLogouts();
   auto loggedIn = storedLoggedIn();

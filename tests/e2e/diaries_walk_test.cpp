@@ -122,10 +122,15 @@ TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordi
   ASSERT_EQ(held.size(), 1u) << "kept, not deleted";
   EXPECT_EQ(held[0].filename(), "Evening itch.m4a");
 
-  ASSERT_EQ(walk(lines(signInAgainCommands(email, password))), 0) << output;
-  const auto back = recordingsIn(phone / "Documents");
-  ASSERT_EQ(back.size(), 1u) << "the owner finds it again";
-  EXPECT_EQ(back[0].filename(), "Evening itch.m4a");
+  auto again = signInAgainCommands(email, password);
+  for (const std::string& line : {std::string("tap #sideMenuBtn"), std::string("wait-for My Diary"),
+                                  std::string("tap My Diary"), std::string("wait-for Not sent"),
+                                  std::string("wait-for-gone Loading"), snapshot("diaries-bound-5-back")}) {
+    again.push_back(line);
+  }
+  ASSERT_EQ(walk(lines(again)), 0) << output;
+  EXPECT_THAT(printedAt("diaries-bound-5-back"), HasSubstr("Evening itch")) << "the owner finds it again";
+  EXPECT_EQ(recordingsIn(phone / "Library" / "Held recordings"), held) << "where it was made, never moved";
 }
 
 }  // namespace

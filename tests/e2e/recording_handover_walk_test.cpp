@@ -1,7 +1,9 @@
-// A phone shared by participants of two back ends: what one of them left on it (a recording not
-// yet sent, and the copies a run cut short between writing a recording and renaming it) reaches
-// neither the next participant of the same back end nor one of another back end with the same
-// number, in the chat's file picker or the data folder; its owner finds the recording again.
+// A phone shared by participants of two back ends: what an earlier version left of one of them in
+// the documents folder (a recording not yet sent, a file of theirs, and the copy a run cut short
+// between writing a recording and renaming it) goes at the next start to the participant signed in,
+// and reaches neither the next participant of the same back end nor one of another back end with
+// the same number, in the chat's file picker, My Diary or the data folder; its owner finds the
+// recording again.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -56,16 +58,18 @@ class RecordingHandoverWalkTest : public ParticipantWalkTest {
 };
 
 TEST_F(RecordingHandoverWalkTest, NothingAParticipantLeftReachesTheNextOfEitherBackEnd) {
-  // Ana, participant 1 of server A, signs in; her run ends while a recording is being written:
-  // its copy is whole, not yet renamed, beside an earlier recording not yet sent and a file named
-  // as an earlier version named its copies, which is hers all the same.
+  // Ana, participant 1 of server A, signs in; an earlier version's run ends while a recording is
+  // being written in the documents folder: its copy is whole, not yet renamed, beside an earlier
+  // recording not yet sent and a file named as that version named its copies, which is hers all
+  // the same.
   enrolThroughTheServer(anaEmail, anaPassword);
   ASSERT_EQ(walk(lines(firstStart(anaEmail, anaPassword))), 0) << output;
   std::ofstream(documents() / "Evening itch.m4a") << "an unsent recording";
   std::ofstream(documents() / ".Morning walk.m4a.partial-Ab3xZ9") << "a recording cut short";
   std::ofstream(documents() / "Night.m4a.x1Y2z3") << "a file of hers";
 
-  // The next start: the copy is gone; her sign-out tells the one recording not sent.
+  // The next start: the copy is gone, the rest is in her place; her sign-out tells the one
+  // recording not sent.
   auto second = secondStart();
   for (const auto& line : {"tap #sideMenuBtn", "wait-for Logout", "tap Logout", "wait-for Kept on this phone"}) {
     second.push_back(line);
@@ -101,11 +105,24 @@ TEST_F(RecordingHandoverWalkTest, NothingAParticipantLeftReachesTheNextOfEitherB
   ASSERT_EQ(walk(script(secondStart(), signOut())), 0) << output;
 
   // Back on server A, Ana (choosing her passcode anew: the phone kept Carl's choices last) finds
-  // her recording and her file, and only them.
+  // her recording in My Diary; her place holds it and her file, and only them.
   server->stop();
   server = std::move(serverA);
-  ASSERT_EQ(walk(lines(signInCommands(anaEmail, anaPassword))), 0) << output;
-  EXPECT_EQ(documentFiles(), "Evening itch.m4a\nNight.m4a.x1Y2z3\n");
+  ASSERT_EQ(walk(script(signInCommands(anaEmail, anaPassword),
+                        {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for Not sent",
+                         "wait-for-gone Loading", snapshot("handover-4-ana-diary")})),
+            0)
+      << output;
+  EXPECT_THAT(printedAt("handover-4-ana-diary"), HasSubstr("Evening itch"));
+  EXPECT_EQ(documentFiles(), "");
+  std::set<std::string> hers;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "phone" / "Library" / "Held recordings",
+                                                                         ignored)) {
+    if (entry.is_regular_file()) hers.insert(entry.path().parent_path().filename().string() + "/" +
+                                             entry.path().filename().string());
+  }
+  EXPECT_EQ(hers, (std::set<std::string>{"1/Evening itch.m4a", "1/Night.m4a.x1Y2z3"})) << "one participant's place";
 }
 
 }  // namespace

@@ -174,8 +174,13 @@ std::vector<Road> heldWordsRoads() {
        {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap #addVoiceNoteBtn",
         "wait-for #mTitleTextField", "type #mTitleTextField Morning itch", "tap #recordButton",
         "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "snapshot-fault", "tap #submitBtn"},
-       "userVoiceDiary/qirUploadUserVoice", 1, "Your voice note 'Morning itch' was not saved. It is kept on this phone for when you sign in again.",
-       [none](T test) { none(test, "voiceNote"); }},
+       "userVoiceDiary/qirUploadUserVoice", 1,
+       "Your voice note 'Morning itch' was not saved. It is kept on this phone for when you sign in again.",
+       [none](T test) {
+         none(test, "voiceNote");
+         // Named by its screen, it is not counted again among the recordings kept on the phone.
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("voice recording")));
+       }},
       {"KeptPhotographAfterASignInElsewhere", Start::enrolled,
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT"}, bodyMapLibraryPhotograph("#rightthighBtn"),
                {"snapshot-fault", "alert Keep (Save to Gallery)"}}),

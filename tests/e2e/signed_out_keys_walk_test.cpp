@@ -1,7 +1,7 @@
-// The lost-reply walk's rows where a key must outlive the session it was first sent in: a voice
-// note sent from My Diary whose reply was lost, then the session ended (the participant's Logout,
-// or another phone's sign-in), with or without a restart before the participant signs in again:
-// the recording comes back to My Diary and goes again as the first one's repeat, stored once. And
+// The lost-reply walk's rows where a recording in doubt must outlive the session it was sent in: a
+// voice note sent from My Diary whose reply was lost, then the session ended (the participant's
+// Logout, or another phone's sign-in), with or without a restart before the participant signs in
+// again: the recording is in My Diary again, which finds it in the study's list, stored once. And
 // a Logout that never reached the server: the next start ends the session it left alive.
 #include <gmock/gmock.h>
 
@@ -15,14 +15,19 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// Recorded and left unsent, then sent from My Diary with its reply lost: "Not confirmed".
+// Recorded and left unsent, then sent from My Diary with its reply lost, and the list read after
+// it timed out too: "May have been saved".
 const std::vector<std::string> sentFromMyDiaryAndLost = joined(
     {{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap #addVoiceNoteBtn",
       "wait-for #mTitleTextField", "type #mTitleTextField Morning itch", "tap #recordButton",
       "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #backBtn", "wait-for Not sent",
       "wait-for-gone Loading", "tap Send"},
      retryAlert,
-     {"wait-for Not confirmed"}});
+     {"wait-for [Retry] 30", "alert Retry", "wait-for May have been saved"}});
+
+// My Diary's third read of the voice list (on opening, after the recorder, after the Send).
+const FailedCall listReadAfterTheSendTimedOut{Fault::heldPastTimeOut, "GET", "userVoiceDiary/getUserVoiceDiaries/1",
+                                              3};
 
 const std::vector<std::string> logoutKeepingIt = {"tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
                                                   "wait-for Kept on this phone", "alert Logout",
@@ -31,19 +36,19 @@ const std::vector<std::string> logoutKeepingIt = {"tap #sideMenuBtn", "wait-for 
 // Signed in again, My Diary after it has made sure of the recording.
 std::vector<std::string> signedInAgainToMyDiary() {
   return joined({LostReplyRoadsTest::signInAgainCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password),
-                 {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for-gone Not confirmed 30",
+                 {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for-gone May have been saved 30",
                   "wait-for Morning itch", "wait-for-gone Loading", "settle", "snapshot-end"}});
 }
 
-// The first send's recording is the one record and file; the repeat stored nothing, and My Diary
-// lists it once, as the study's, with nothing left on the phone.
+// The first send's recording is the one record and file; nothing stored it again, and My Diary,
+// finding it in the study's list, lists it once, as the study's, with nothing left on the phone.
 void storedOnceAndListedOnce(const LostReplyRoadsTest& test) {
-  EXPECT_EQ(test.records("voiceNote").size(), 1u) << "the send after the sign-in is answered as the first";
+  EXPECT_EQ(test.records("voiceNote").size(), 1u) << "stored once";
   EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 1);
   const std::string listed = test.shownAtEnd();
   EXPECT_EQ(occurrences(listed, "Morning itch"), 1u) << "listed once: " << listed;
   EXPECT_THAT(listed, HasSubstr("minutes")) << "the server's entry";
-  EXPECT_THAT(listed, Not(HasSubstr("Not confirmed")));
+  EXPECT_THAT(listed, Not(HasSubstr("May have been saved")));
   EXPECT_THAT(listed, Not(HasSubstr("Not sent")));
   std::error_code ignored;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test.phoneFolder(), ignored)) {
@@ -65,6 +70,7 @@ std::vector<Road> signedOutKeyRoads() {
                  joined({sentFromMyDiaryAndLost, logoutKeepingIt}), signedInAgainToMyDiary(),
                  storedOnceAndListedOnce};
   restarted.restartsSignedOut = true;
+  restarted.alsoFailed = {listReadAfterTheSendTimedOut};
 
   // The session the phone signed in with, read as its first task list is asked for.
   auto session = std::make_shared<std::string>();
@@ -95,15 +101,23 @@ std::vector<Road> signedOutKeyRoads() {
 
   return {
       {"VoiceNoteLostThenLogoutAndSignInAgain", Start::enrolled, uploadLost,
-       joined({sentFromMyDiaryAndLost, logoutKeepingIt, signedInAgainToMyDiary()}), {}, storedOnceAndListedOnce},
+       joined({sentFromMyDiaryAndLost, logoutKeepingIt, signedInAgainToMyDiary()}), {}, storedOnceAndListedOnce,
+       nullptr, nullptr, {listReadAfterTheSendTimedOut}},
       // The calendar reads its month as another phone's sign-in ends the session: the server's
-      // words, then the sign-in.
+      // words, and under them the recording kept on the phone, which may have been saved.
       {"VoiceNoteLostThenSessionEndedElsewhereAndSignInAgain", Start::enrolled, uploadLost,
        joined({sentFromMyDiaryAndLost,
-               {"tap Calendar", "wait-for " + std::string(sessionEndedElsewhere) + " 30", "alert OK",
-                "wait-for #logInButton"},
+               {"tap Calendar", "wait-for " + std::string(sessionEndedElsewhere) + " 30", "snapshot-ended-elsewhere",
+                "alert OK", "wait-for #logInButton"},
                signedInAgainToMyDiary()}),
-       {}, storedOnceAndListedOnce, signInElsewhereAsItComes("appointment/getAppointmentsAndTasks/studyId=1")},
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("ended-elsewhere"),
+                     HasSubstr("1 voice recording on this phone may have been saved by the study"));
+         storedOnceAndListedOnce(test);
+       },
+       signInElsewhereAsItComes("appointment/getAppointmentsAndTasks/studyId=1"), nullptr,
+       {listReadAfterTheSendTimedOut}},
       restarted,
       droppedLogout,
   };

@@ -1,7 +1,8 @@
 // A voice note the server never got is never out of the participant's reach: its Submit, its send
-// on leaving and the send again all dropped on the way, it is told not sent and kept; My Diary
-// lists it as not sent and sends it; and one set aside at a sign-out comes back to My Diary at the
-// owner's sign-in, to be sent from there. The server's database is read after each walk.
+// on leaving and the send again all dropped on the way, it is told it may have been saved (no
+// answer came) and kept; My Diary, reading the study's list without it, lists it as not sent and
+// sends it; and one kept at a sign-out is in My Diary again at the owner's sign-in, to be sent from
+// there. The server's database is read after each walk.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -50,9 +51,9 @@ TEST_F(UnsentRecordingsWalkTest, ARecordingTheServerLacksIsKeptListedAndSentFrom
   for (int nth : {1, 2, 3}) gateway.dropCall("POST", upload, nth);
   ASSERT_EQ(walk(lines(joined(joined(firstStart(email, password), recorded("Morning itch")),
                               {"tap #submitBtn", "wait-for [Retry] 30", "alert Retry", "tap #backBtn",
-                               "wait-for Recording not sent 30", "wait-for-gone Loading",
+                               "wait-for Recording may have been saved 30", "wait-for-gone Loading",
                                snapshot("unsent-1-not-sent"), "alert Send Again", "wait-for-gone Loading 30",
-                               "wait-for Recording not sent 30", "alert Keep", "wait-for Not sent",
+                               "wait-for Recording may have been saved 30", "alert Keep", "wait-for Not sent",
                                "wait-for-gone Loading", snapshot("unsent-2-kept")}))),
             0)
       << output;
@@ -81,7 +82,7 @@ TEST_F(UnsentRecordingsWalkTest, ARecordingTheServerLacksIsKeptListedAndSentFrom
   EXPECT_TRUE(recordingsOnThePhone().empty());
 
   // Recorded and left unsent, then signed out: the sign-out tells of it, and the owner's sign-in
-  // brings it back to My Diary, where it is sent.
+  // finds it in My Diary, where it is sent.
   ASSERT_EQ(walk(lines(joined(joined(secondStart(), recorded("Evening itch")),
                               {"tap #backBtn", "wait-for Not sent", "wait-for-gone Loading", "tap #sideMenuBtn",
                                "wait-for #sideTableView", "tap Logout", "wait-for Kept on this phone",
@@ -102,7 +103,7 @@ TEST_F(UnsentRecordingsWalkTest, ARecordingTheServerLacksIsKeptListedAndSentFrom
   notes = storedRecords("voiceNote");
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[1]["title"], "Evening itch");
-  EXPECT_TRUE(recordingsOnThePhone().empty()) << "neither in the documents folder nor set aside";
+  EXPECT_TRUE(recordingsOnThePhone().empty()) << "nowhere on the phone";
 }
 
 }  // namespace

@@ -143,6 +143,29 @@ TEST_F(SecureFileTest, AFilePastItsStoresSizeIsSetAsideUnread) {
   }
 }
 
+// A read bounded by its caller takes a file up to the bound and answers EFBIG past it, at once and
+// leaving the file where it is: a file planted far past the bound (sparse, taking no disk) is
+// never taken into memory.
+TEST_F(SecureFileTest, ABoundedReadTakesNothingPastItsBound) {
+  const fs::path file = AppFolders::documents() / ".note";
+  const struct {
+    std::uintmax_t size;
+    int answer;
+  } cases[] = {{16, 0}, {17, EFBIG}, {std::uintmax_t{300} << 20, EFBIG}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::ofstream(file, std::ios::binary) << std::string(16, 'n');
+    fs::resize_file(file, c.size);
+    Data bytes;
+    EXPECT_EQ(SecureFile::read(file, bytes, 16), c.answer);
+    if (c.answer == 0) {
+      EXPECT_EQ(bytes.size(), c.size);
+    }
+    EXPECT_LE(bytes.capacity(), 64u * 1024) << "nothing past the bound was taken";
+    EXPECT_EQ(fs::file_size(file), c.size);
+  }
+}
+
 // A pipe, a folder or a link at a store's name is no file of the store's: it is set aside as a
 // corrupt file is, unread and never waited on, and the store starts empty. A plain read of one
 // answers EINVAL at once.

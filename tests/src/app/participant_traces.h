@@ -9,7 +9,9 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/packages/remote_image_loader.h"
+#include "src/base/session_store.h"
 #include "src/diaries/photos_diary_table_view_cell.h"
+#include "src/diaries/recording_file.h"
 #include "tests/support/main_loop_wait.h"
 #include "tests/support/test_back_end.h"
 
@@ -17,7 +19,7 @@ namespace app {
 
 // What a participant leaves on this device while signed in: a downloaded picture (kept on disk
 // and in memory, as photo reviews and chat pictures are), a diary picture in memory and a voice
-// recording. However the session ends, none of it may stay for the next participant.
+// recording. However the session ends, none of it may stay in the next participant's reach.
 class ParticipantTraces {
  public:
   explicit ParticipantTraces(testing_support::TestBackEnd& backEnd) : url_(backEnd.baseURL() + "pictures/review.png") {
@@ -30,14 +32,14 @@ class ParticipantTraces {
     loader.loadImage(url_, [&loaded](auto image, auto) { loaded = image != nullptr; });
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return loaded; }));
     diaryImageCache().insert("diary/1.jpg", platform::UIImage::fromData(picture));
-    const auto documents = platform::AppFolders::documents();
-    std::ofstream(documents / "Morning walk.m4a") << "recorded";
-    // A copy a write cut short left (hidden, and in an earlier version's naming), a document of
-    // another kind and the recorder's scratch file: the participant's, whatever their names.
-    std::ofstream(documents / ".Evening.m4a.partial-Ab3xZ9") << "recorded, not yet renamed";
-    std::ofstream(documents / "Evening.m4a.Ab3xZ9") << "recorded, not yet renamed";
-    std::ofstream(documents / "Itch notes.txt") << "written";
-    std::ofstream(platform::AppFolders::temporary() / "voice-note.m4a") << "recording";
+    // A recording not sent, a copy a write cut short left and the recorder's output, where the
+    // signed-in participant's recordings live.
+    if (!storedUserId()) Stored::userIdNumber.set(1);
+    Stored::loggedIn.set(true);
+    const auto place = *signedInRecordingsFolder();
+    std::ofstream(place / "Morning walk.m4a") << "recorded";
+    std::ofstream(place / ".Evening.m4a.partial-Ab3xZ9") << "recorded, not yet renamed";
+    std::ofstream(*recorderOutputFile()) << "recording";
     EXPECT_FALSE(leftBehind().empty()) << "the traces are there to begin with";
   }
 
@@ -50,8 +52,8 @@ class ParticipantTraces {
  private:
   // Every file of the app's folders still in the next participant's reach, one a line. What the
   // stores keep (session keys removed, settings that outlive a session), the private folder
-  // where a participant's unsent files are held for them, and the cloud stand-in's folder (the
-  // remote services' side) are not.
+  // where each participant's unsent recordings live, and the cloud stand-in's folder (the remote
+  // services' side) are not.
   static std::string leftBehind() {
     namespace fs = std::filesystem;
     const fs::path root = platform::AppFolders::dataRoot();

@@ -44,9 +44,9 @@ class PhotoReviewDouble : public SceneDouble, public PhotoReviewTarget {
   std::optional<PhotoReviewValues> values;
 };
 
-// The diary's screens in a navigation controller, a participant signed in as user 7 of study
-// "3" on a US English device in UTC, the test back end answering and the loopback's plain http
-// allowed for streams.
+// The diary's screens in a navigation controller, a participant signed in (the code accepted) as
+// user 7 of study "3" on a US English device in UTC, the test back end answering and the
+// loopback's plain http allowed for streams.
 class DiariesScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -57,6 +57,7 @@ class DiariesScreenTest : public ScreenTest {
                                           [] { return std::make_shared<PhotoReviewDouble>(); });
     auto& defaults = platform::UserDefaults::standard();
     defaults.set(std::int64_t{7}, SessionKey::userId);
+    defaults.set(true, SessionKey::loggedIn);
     defaults.set(std::string("3"), SessionKey::studySelected);
     defaults.set(std::string("Ada"), SessionKey::userName);
     SessionStore::setAccessToken("token-7");

@@ -11,6 +11,7 @@
 #include "platform/media/aac_file.h"
 #include "platform/ui/hosts/application_main.h"
 #include "src/base/photo_diary_handover.h"
+#include "src/diaries/recording_file.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 #include "tests/support/owner_only.h"
@@ -135,8 +136,9 @@ TEST_F(DiariesSessionTest, NotesAndAVoiceNoteRecordedUploadedAndPlayedBack) {
   EXPECT_EQ(testing_support::readableByOthers(dataFolder()), "") << "every file and folder the app made is its owner's";
 }
 
-// A voice note whose Submit and whose send on leaving both fail is told not sent and kept; My
-// Diary lists it as not sent, and its Send hands it to the study, after which the phone holds none.
+// A voice note whose Submit and whose send on leaving both get no answer is told it may have been
+// saved and kept; My Diary, finding the study's list without it, lists it as not sent, and its Send
+// hands it to the study, after which the phone holds none.
 TEST_F(DiariesSessionTest, ARecordingNotSentOnLeavingIsKeptAndSentFromTheList) {
   useTestClock(platform::Date::now());
   const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Uploaded"}})";
@@ -158,7 +160,7 @@ TEST_F(DiariesSessionTest, ARecordingNotSentOnLeavingIsKeptAndSentFromTheList) {
                                                   "wait-for [Retry]",
                                                   "alert Retry",
                                                   "tap #backBtn",
-                                                  "wait-for Recording not sent",
+                                                  "wait-for Recording may have been saved",
                                                   snap("13-recording-not-sent"),
                                                   "alert Keep",
                                                   "wait-for Not sent",
@@ -180,7 +182,7 @@ TEST_F(DiariesSessionTest, ARecordingNotSentOnLeavingIsKeptAndSentFromTheList) {
   for (const auto& upload : uploads) {
     EXPECT_EQ(upload.headers.value("Idempotency-Key"), uploads[0].headers.value("Idempotency-Key"));
   }
-  EXPECT_TRUE(std::filesystem::is_empty(platform::AppFolders::documents())) << "the sent recording left the phone";
+  EXPECT_TRUE(std::filesystem::is_empty(*signedInRecordingsFolder())) << "the sent recording left the phone";
 }
 
 TEST_F(DiariesSessionTest, APhotographIsKeptInTheDiary) {

@@ -7,17 +7,16 @@
 #include <fstream>
 #include <limits>
 
-#include "platform/foundation/app_folders.h"
 #include "platform/foundation/device.h"
-#include "platform/foundation/secure_file.h"
+#include "platform/foundation/user_defaults.h"
+#include "src/base/app_config.h"
+#include "src/base/session_store.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/my_diary_view_model.h"
 #include "src/diaries/recording_file.h"
 #include "src/diaries/text_note_form.h"
 #include "src/diaries/voice_recording_rules.h"
-#include "src/diaries/voice_recording_view_model.h"
 #include "src/diaries/voice_upload_body.h"
-#include "src/network/idempotency_key.h"
 #include "tests/support/app_test.h"
 
 namespace app {
@@ -76,8 +75,10 @@ TEST_F(DiaryRulesTest, BackEndDatesAreWrittenAndReadTheSameWayWhateverTheDeviceL
   }
 }
 
-TEST_F(DiaryRulesTest, RecordingFilesStayInTheDocumentsFolderUnderSafeNames) {
-  const auto documents = platform::AppFolders::documents();
+TEST_F(DiaryRulesTest, RecordingFilesStayInTheParticipantsPlaceUnderSafeNames) {
+  platform::UserDefaults::standard().set(std::int64_t{7}, SessionKey::userId);
+  Stored::loggedIn.set(true);
+  const auto place = heldRecordingsFolder(AppConfig::shared().apiBaseURL, 7);
   const struct {
     std::string title;
     std::string file;
@@ -91,17 +92,18 @@ TEST_F(DiaryRulesTest, RecordingFilesStayInTheDocumentsFolderUnderSafeNames) {
                 {std::string(119, 'x') + "é", std::string(119, 'x') + ".m4a"}};
   for (const auto& title : titles) {
     const auto file = recordingFileURL(title.title);
-    EXPECT_EQ(file.parent_path(), documents) << title.title;
-    EXPECT_EQ(file.filename().string(), title.file) << title.title;
+    ASSERT_TRUE(file) << title.title;
+    EXPECT_EQ(file->parent_path(), place) << title.title;
+    EXPECT_EQ(file->filename().string(), title.file) << title.title;
   }
   EXPECT_EQ(recordingFileURL("Evening"), recordingFileURL("Evening"));
 }
 
-// A recording given with no answer may be with the study: the sign-out never calls it unsent.
-TEST_F(DiaryRulesTest, TheSignOutTellsRecordingsNotSentApartFromThoseNotConfirmed) {
+// A recording given with no answer may be with the study: no end of a session calls it unsent.
+TEST_F(DiaryRulesTest, EveryEndOfASessionTellsRecordingsNotSentApartFromThoseInDoubt) {
   const struct {
     std::size_t notSent;
-    std::size_t notConfirmed;
+    std::size_t inDoubt;
     std::optional<std::string> told;
   } cases[] = {
       {0, 0, std::nullopt},
@@ -112,89 +114,42 @@ TEST_F(DiaryRulesTest, TheSignOutTellsRecordingsNotSentApartFromThoseNotConfirme
        "2 voice recordings on this phone are not sent yet. They stay here, out of reach of anyone else who signs in, "
        "and come back to My Diary, to send from there, when you sign in again."},
       {0, 1,
-       "1 voice recording on this phone was sent but not confirmed by the study. It stays here, out of reach of "
-       "anyone else who signs in, and comes back to My Diary when you sign in again, which makes sure the study has "
-       "it."},
+       "1 voice recording on this phone may have been saved by the study: it was sent, and no answer came. It stays "
+       "here, out of reach of anyone else who signs in, and comes back to My Diary when you sign in again: My Diary "
+       "checks what the study holds, and sending again never stores a recording twice."},
       {0, 3,
-       "3 voice recordings on this phone were sent but not confirmed by the study. They stay here, out of reach of "
-       "anyone else who signs in, and come back to My Diary when you sign in again, which makes sure the study has "
-       "them."},
+       "3 voice recordings on this phone may have been saved by the study: they were sent, and no answer came. They "
+       "stay here, out of reach of anyone else who signs in, and come back to My Diary when you sign in again: My "
+       "Diary checks what the study holds, and sending again never stores a recording twice."},
       {1, 1,
-       "1 voice recording on this phone is not sent yet, and 1 was sent but not confirmed by the study. They stay "
-       "here, out of reach of anyone else who signs in, and come back to My Diary when you sign in again: send what "
-       "is not sent from there; My Diary makes sure the study has the rest."},
+       "1 voice recording on this phone is not sent yet, and 1 may have been saved by the study: it was sent, and no "
+       "answer came. They stay here, out of reach of anyone else who signs in, and come back to My Diary when you "
+       "sign in again, to send from there: My Diary checks what the study holds, and sending again never stores a "
+       "recording twice."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(recordingsSetAsideNotice(c.notSent, c.notConfirmed), c.told) << c.notSent << " " << c.notConfirmed;
+    const auto told = recordingsKeptNotice(c.notSent, c.inDoubt);
+    EXPECT_EQ(told, c.told) << c.notSent << " " << c.inDoubt;
+    if (c.inDoubt > 0) {
+      EXPECT_THAT(*told, testing::Not(testing::HasSubstr("not confirmed")));
+    }
   }
 }
 
 TEST_F(DiaryRulesTest, TitlesThatShareASafeNameKeepTheirOwnRecordings) {
+  platform::UserDefaults::standard().set(std::int64_t{7}, SessionKey::userId);
+  Stored::loggedIn.set(true);
   std::vector<std::filesystem::path> kept;
   for (const char* title : {"a/b", "a_b", "a\\b"}) {
     const auto file = recordingFileURL(title);
-    EXPECT_TRUE(std::find(kept.begin(), kept.end(), file) == kept.end()) << title << " replaces " << file;
-    std::ofstream(file) << title;
-    kept.push_back(file);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(std::find(kept.begin(), kept.end(), *file) == kept.end()) << title << " replaces " << *file;
+    std::ofstream(*file) << title;
+    kept.push_back(*file);
   }
   EXPECT_EQ(kept[1].filename().string(), "a_b 2.m4a");
   EXPECT_EQ(keptRecordings().size(), 3u);
-  holdRecordingsFor("http://127.0.0.1:1/api/", 7);
-  EXPECT_EQ(recordingFileURL("a_b").filename().string(), "a_b.m4a");
-  returnHeldRecordings("http://127.0.0.1:1/api/", 7);
-  EXPECT_EQ(recordingFileURL("a_b").filename().string(), "a_b 4.m4a") << "all three came back";
-}
-
-// At sign-out the copies a cut-short write left go; every document goes aside with the
-// recordings, even one named like an earlier version's copy, and comes back with them.
-TEST_F(DiaryRulesTest, SignOutRemovesOnlyCopiesAndSetsEveryDocumentAside) {
-  const auto documents = platform::AppFolders::documents();
-  const std::vector<std::string> setAside = {"Dr.Morgan", "Visit 2.Report", "Walk.m4a", "Walk.m4a.Ab3xZ9", "notes.backup"};
-  for (const auto& name : setAside) std::ofstream(documents / name) << name;
-  std::ofstream(documents / ".Walk.m4a.partial-Ab3xZ9") << "half";
-  holdRecordingsFor("http://127.0.0.1:1/api/", 7);
-  EXPECT_TRUE(std::filesystem::is_empty(documents));
-  returnHeldRecordings("http://127.0.0.1:1/api/", 7);
-  std::vector<std::string> back;
-  for (const auto& entry : std::filesystem::directory_iterator(documents)) back.push_back(entry.path().filename().string());
-  std::sort(back.begin(), back.end());
-  EXPECT_EQ(back, setAside);
-}
-
-// A recording whose answer never came carries its key beside it, aside at the sign-out and back at
-// its owner's sign-in, so it goes again under that key although the sign-out forgot every key the
-// phone kept. It comes back to no one else. Answered without being kept, or past the back end's two
-// days, it carries none.
-TEST_F(DiaryRulesTest, ARecordingAwaitingItsAnswerCarriesItsKeyAcrossASignOut) {
-  const std::string backEnd = "http://127.0.0.1:1/api/";
-  const platform::Data bytes = platform::dataFromString("a morning");
-  const auto file = recordingFileURL("Morning");
-  ASSERT_TRUE(platform::SecureFile::write(file, "a morning"));
-  const RecordingUpload upload{bytes, "Morning", voiceDiaryUploadPath, file};
-  const auto key = recordingKey(upload);
-  const std::string first = key->key();
-  noteRecordingGiven(file, bytes, "Morning", voiceDiaryUploadPath, key->carried());
-
-  holdRecordingsFor(backEnd, 7);
-  forgetKeysOfNoParticipant();
-  returnHeldRecordings(backEnd, 8);
-  EXPECT_TRUE(keptRecordings().empty()) << "held for its owner alone";
-  returnHeldRecordings(backEnd, 7);
-  const auto back = keptRecordings();
-  ASSERT_EQ(back.size(), 1u);
-  EXPECT_TRUE(back[0].awaitingAnswer);
-  EXPECT_EQ(recordingKey({bytes, "Morning", voiceDiaryUploadPath, back[0].file})->key(), first);
-  noteRecordingMeantAs(back[0].file, bytes, "Morning walk", voiceDiaryUploadPath);
-  EXPECT_EQ(keyRecordingAwaitsAnswerUnder(back[0].file, bytes)->key, first)
-      << "a new title is a correction of it";
-
-  noteRecordingNotSent(back[0].file, bytes);
-  EXPECT_FALSE(keyRecordingAwaitsAnswerUnder(back[0].file, bytes));
-  const CarriedKey stale{newIdempotencyKey(), platform::Date::now().addingTimeInterval(-keyLifetimeSeconds - 60)};
-  noteRecordingGiven(back[0].file, bytes, "Morning", voiceDiaryUploadPath, stale);
-  forgetKeysOfNoParticipant();
-  EXPECT_NE(recordingKey({bytes, "Morning", voiceDiaryUploadPath, back[0].file})->key(), stale.key)
-      << "the back end has forgotten it";
+  EXPECT_EQ(recordingFileURL("a_b")->filename().string(), "a_b 4.m4a");
 }
 
 TEST_F(DiaryRulesTest, TheUploadBodyIsByteForByteWhatTheBackEndReads) {

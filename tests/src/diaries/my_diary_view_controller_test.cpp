@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/foundation/app_folders.h"
 #include "platform/graphics/image.h"
 #include "platform/net/reachability.h"
-#include "platform/ui/document_picker_view_controller.h"
 #include "platform/ui/rendering/text_drawing.h"
 #include "tests/support/drawn_text.h"
+#include "src/base/app_config.h"
 #include "src/base/sign_out_notices.h"
 #include "src/diaries/diary_row_cells.h"
 #include "src/diaries/diary_texts.h"
@@ -377,9 +376,12 @@ namespace {
 
 constexpr const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})";
 
-// A recording file in the documents folder, written `minutesAgo`.
+// The signed-in participant's place, where their recordings live.
+std::filesystem::path place() { return *signedInRecordingsFolder(); }
+
+// A recording file in the participant's place, written `minutesAgo`.
 std::filesystem::path keepOnThePhone(const std::string& name, const std::string& bytes, int minutesAgo) {
-  const auto file = platform::AppFolders::documents() / name;
+  const auto file = place() / name;
   std::ofstream(file, std::ios::binary) << bytes;
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() -
                                              std::chrono::minutes(minutesAgo));
@@ -456,70 +458,77 @@ TEST_F(MyDiaryViewControllerTest, TheRecordingsOnThePhoneHeadTheVoiceListEachToS
   awaitReply(*hub);
   EXPECT_FALSE(std::filesystem::exists(walk));
   EXPECT_EQ(hub->diaryTableView->numberOfRows(0), 3);
-  EXPECT_TRUE(platform::UIDocumentPickerViewController::offeredFiles().empty()) << "nothing of either is left";
-  EXPECT_TRUE(std::filesystem::is_empty(platform::AppFolders::documents()));
+  EXPECT_TRUE(std::filesystem::is_empty(place())) << "nothing of either is left";
 }
 
-// A recording given to the study whose answer never came is sent again by itself, quietly and
-// under its key, as My Diary lists it: unanswered again, it stays listed as not confirmed and goes
-// again at the next listing; taken, it leaves the phone and the list is read again; refused, it is
-// not sent from then on, and goes only when the participant sends it.
-TEST_F(MyDiaryViewControllerTest, ARecordingWhoseAnswerNeverCameIsSentAgainByItselfAsTheListShows) {
-  const auto morning = keepOnThePhone("Morning.m4a", "a morning", 5);
-  // Given in a session that has ended since: the key it went under comes back with it.
-  const CarriedKey given{newIdempotencyKey(), platform::Date::now()};
-  noteRecordingGiven(morning, platform::dataFromString("a morning"), "Morning itch", voiceDiaryUploadPath, given);
-  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
-  backEnd.replyInTurn(
-      "POST", voiceDiaryUploadPath,
-      {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved),
-       ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})")});
-  // The sends so far, each answered and its answer handled (a taken one's listing again too).
-  const auto sendsAwaited = [&](std::size_t count) {
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return requestsTo(voiceDiaryUploadPath).size() >= count; }));
-    EXPECT_TRUE(testing_support::awaitRepliesHandled());
-    EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), count);
+// A recording given to the study whose answer never came is told only after a look at what the
+// study holds, and nothing is sent by itself: an entry naming its upload, or one under its title
+// holding its very bytes, shows it stored, and the phone's copy goes; the voice diary's whole list
+// without it shows it is not sent (its key kept for its Send); a list or a recording that cannot be
+// read, or a flare list of one day, settles nothing, and it may have been saved.
+TEST_F(MyDiaryViewControllerTest, ARecordingWhoseAnswerNeverCameIsToldAfterALookAtWhatTheStudyHolds) {
+  const std::string address = AppConfig::shared().apiBaseURL + "recordings/morning.m4a";
+  const auto listOf = [&](const std::string& fileName, const std::string& title) {
+    return ScriptedReply(200, R"({"data":[{"fileName":")" + fileName + R"(","title":")" + title +
+                                  R"(","duration":12,"filePath":")" + address + R"("}]})");
   };
+  const std::string named = voiceUploadFileName(platform::dataFromString("a morning"));
+  const struct {
+    const char* shows;
+    ScriptedReply list;
+    std::optional<ScriptedReply> stored;
+    bool flare;
+    std::optional<std::string> status;  // none: the phone's copy went
+    std::size_t downloads;
+  } cases[] = {
+      {"an entry naming its upload", listOf(named, "Renamed"), std::nullopt, false, std::nullopt, 0},
+      {"its bytes under its title", listOf("voiceNote_7_a.m4a", "Morning itch"),
+       ScriptedReply(200, "a morning").typed("audio/mp4"), false, std::nullopt, 1},
+      {"other bytes under its title", listOf("voiceNote_7_a.m4a", "Morning itch"),
+       ScriptedReply(200, "another morning").typed("audio/mp4"), false, "Not sent", 1},
+      {"an empty diary list", ScriptedReply(200, R"({"data":[]})"), std::nullopt, false, "Not sent", 0},
+      {"a list that never came", ScriptedReply(200, R"({"data":[]})").droppedAfter(0), std::nullopt, false,
+       "May have been saved", 0},
+      {"a recording that cannot be read", listOf("voiceNote_7_a.m4a", "Morning itch"),
+       ScriptedReply(404, "Not Found").typed("text/plain"), false, "May have been saved", 1},
+      {"an empty flare list", ScriptedReply(200, R"({"data":[]})"), std::nullopt, true, "May have been saved", 0},
+  };
+  for (const auto& c : cases) {
+    const auto morning = keepOnThePhone("Morning.m4a", "a morning", 5);
+    const CarriedKey given{newIdempotencyKey(), platform::Date::now()};
+    noteRecordingGiven(morning, platform::dataFromString("a morning"), "Morning itch", voiceDiaryUploadPath, given);
+    backEnd.reply("GET", voicePath, c.list);
+    backEnd.reply("GET", "flareTask/getUserFlareVoiceDiaries/7/" + backEndDay(platform::Date::now()), c.list);
+    if (c.stored) backEnd.reply("GET", "recordings/morning.m4a", *c.stored);
+    const auto downloadsBefore = requestsTo("recordings/morning.m4a").size();
 
-  auto hub = openHub();
-  sendsAwaited(1);
-  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << "sent quietly";
-  ASSERT_TRUE(keptRow(*hub, 0));
-  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not confirmed");
-
-  hub = openHub();
-  sendsAwaited(2);
-  awaitReply(*hub);
-  EXPECT_EQ(requestsTo(voicePath).size(), 3u) << "each opening lists, and the list is read again once it is taken";
-  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
-  EXPECT_FALSE(std::filesystem::exists(morning));
-  EXPECT_TRUE(hub->viewModel->keptRecordingList.empty());
-  EXPECT_FALSE(hub->noDataFoundLbl->isHidden()) << "taken, it left the list";
-  const auto sent = requestsTo(voiceDiaryUploadPath);
-  EXPECT_EQ(sent[0].headers.value("Idempotency-Key"), given.key) << "the first one's repeat";
-  EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
-  EXPECT_EQ(partNamed(sent[1], "title"), "Morning itch");
-
-  const auto evening = keepOnThePhone("Evening.m4a", "an evening", 1);
-  noteRecordingGiven(evening, platform::dataFromString("an evening"), "Evening", voiceDiaryUploadPath,
-                     {newIdempotencyKey(), platform::Date::now()});
-  hub = openHub();
-  sendsAwaited(3);
-  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
-  hub = openHub();
-  ASSERT_TRUE(keptRow(*hub, 0));
-  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not sent");
-  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
-  EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), 3u) << "a refused recording goes only when sent";
+    auto hub = openHub([&](MyDiaryViewController& screen) { screen.isFlare = c.flare; });
+    if (alertTitle(testing_support::quietMoment) != "(no alert)") dismissAlert();
+    EXPECT_EQ(requestsTo("recordings/morning.m4a").size() - downloadsBefore, c.downloads) << c.shows;
+    EXPECT_TRUE(requestsTo(voiceDiaryUploadPath).empty()) << c.shows << ": nothing is sent by itself";
+    EXPECT_EQ(std::filesystem::exists(morning), c.status.has_value()) << c.shows;
+    if (c.status) {
+      ASSERT_TRUE(keptRow(*hub, 0)) << c.shows;
+      EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), *c.status) << c.shows;
+      EXPECT_EQ(keyRecordingWasGivenUnder(morning, platform::dataFromString("a morning"))->key, given.key) << c.shows;
+    } else {
+      EXPECT_TRUE(hub->viewModel->keptRecordingList.empty()) << c.shows;
+    }
+    navigation->popViewController(false);
+    settle();
+    for (const auto& entry : std::filesystem::directory_iterator(place())) std::filesystem::remove(entry.path());
+  }
 }
 
-// Sent from the list and its answer never came: the row says at once that the study may have it
-// ("Not confirmed"), and nothing more goes until the list is read again. The sign-out tells it
-// apart from one not sent, and its Delete says the study may hold it and removes only the phone's
-// copy. Offline, nothing leaves the phone and the row stays not sent.
-TEST_F(MyDiaryViewControllerTest, ASendWhoseAnswerNeverCameIsNotConfirmedAndItsDeleteSaysTheStudyMayHaveIt) {
+// Sent from the list and its answer never came: the participant is told the study may have it, and
+// the list is read again; read, it settles the row, unread the row says the recording may have been
+// saved. Every end of the session tells it apart from one not sent, and its Delete says the study
+// may hold it and removes only the phone's copy. Offline, nothing leaves the phone and the row
+// stays not sent.
+TEST_F(MyDiaryViewControllerTest, ASendWhoseAnswerNeverCameMayHaveBeenSavedAndItsDeleteSaysSo) {
   const auto walk = keepOnThePhone("Walk.m4a", "a walk", 1);
-  backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.replyInTurn("GET", voicePath,
+                      {ScriptedReply(200, R"({"data":[]})"), ScriptedReply(200, R"({"data":[]})").droppedAfter(0)});
   backEnd.reply("POST", voiceDiaryUploadPath, ScriptedReply(200, saved).droppedAfter(0));
   auto hub = openHub();
   ASSERT_TRUE(keptRow(*hub, 0));
@@ -529,16 +538,22 @@ TEST_F(MyDiaryViewControllerTest, ASendWhoseAnswerNeverCameIsNotConfirmedAndItsD
   EXPECT_EQ(alertTitle(), "Please check network connection.");
   dismissAlert();
   EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not sent");
-  EXPECT_THAT(SignOutNotices::pending(), ElementsAre(*recordingsSetAsideNotice(1, 0)));
+  EXPECT_THAT(SignOutNotices::pending(), ElementsAre(*recordingsKeptNotice(1, 0)));
   platform::Reachability::shared().setReachable(true);
 
   keptRow(*hub, 0)->sendBtn->sendActions(platform::UIControlEventTouchUpInside);
   EXPECT_EQ(alertTitle(), "Please check network connection");
+  EXPECT_EQ(alertMessage(),
+            "Your voice note may have been saved. It is kept on this phone, and sending it again never stores it "
+            "twice.");
+  tapAlertButton("Retry");
+  EXPECT_EQ(alertTitle(), "Please check network connection") << "the list read again did not come";
   dismissAlert();
+  awaitReply(*hub);
   ASSERT_TRUE(keptRow(*hub, 0));
-  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not confirmed");
-  EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), 1u) << "sent again only as the list is read again";
-  EXPECT_THAT(SignOutNotices::pending(), ElementsAre(*recordingsSetAsideNotice(0, 1)));
+  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "May have been saved");
+  EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), 1u) << "nothing is sent by itself";
+  EXPECT_THAT(SignOutNotices::pending(), ElementsAre(*recordingsKeptNotice(0, 1)));
 
   keptRow(*hub, 0)->deleteBtn->sendActions(platform::UIControlEventTouchUpInside);
   EXPECT_EQ(alertTitle(), "Delete this recording?");
@@ -547,7 +562,7 @@ TEST_F(MyDiaryViewControllerTest, ASendWhoseAnswerNeverCameIsNotConfirmedAndItsD
   tapAlertButton("Delete");
   awaitReply(*hub);
   EXPECT_FALSE(std::filesystem::exists(walk));
-  EXPECT_TRUE(std::filesystem::is_empty(platform::AppFolders::documents())) << "its note went with it";
+  EXPECT_TRUE(std::filesystem::is_empty(place())) << "its note went with it";
   EXPECT_EQ(requestsTo(voiceDiaryUploadPath).size(), 1u);
   EXPECT_TRUE(SignOutNotices::pending().empty());
 }
@@ -578,6 +593,7 @@ TEST_F(MyDiaryViewControllerTest, TheRecordingsOnThePhoneStayListedWhateverTheBa
 
 // Recorded, its reply lost on Submit and on leaving, and kept: the hub lists it, and its Send is
 // the Submit again, byte for byte under the same key, so a back end that has it answers as it did.
+// Kept, it keeps that key even once a read shows the study lacks it.
 TEST_F(MyDiaryViewControllerTest, ARecordingKeptOnLeavingIsSentFromTheListAsItWasFirstSent) {
   useTestClock(platform::Date::now());
   backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
@@ -599,12 +615,13 @@ TEST_F(MyDiaryViewControllerTest, ARecordingKeptOnLeavingIsSentFromTheListAsItWa
   EXPECT_EQ(alertTitle(), "Please check network connection");
   dismissAlert();
   recorder->backBtn->sendActions(platform::UIControlEventTouchUpInside);
-  EXPECT_EQ(alertTitle(), "Recording not sent");
+  EXPECT_EQ(alertTitle(), "Recording may have been saved");
   tapAlertButton("Keep");
   awaitReply(*hub);
   EXPECT_EQ(navigation->topViewController(), hub);
   ASSERT_TRUE(keptRow(*hub, 0));
   EXPECT_EQ(keptRow(*hub, 0)->cellTitleLbl->text(), "Evening");
+  EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not sent") << "the diary's whole list shows the study lacks it";
 
   keptRow(*hub, 0)->sendBtn->sendActions(platform::UIControlEventTouchUpInside);
   EXPECT_EQ(alertTitle(), "Recording saved successfully");

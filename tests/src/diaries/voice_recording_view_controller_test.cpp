@@ -4,23 +4,19 @@
 
 #include <gmock/gmock.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "platform/foundation/app_folders.h"
 #include "platform/foundation/secure_file.h"
-#include "platform/ui/document_picker_view_controller.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/media/aac_file.h"
 #include "platform/net/reachability.h"
 #include "src/base/date_helpers.h"
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
 #include "src/base/session_store.h"
+#include "src/base/unsent_words.h"
 #include "src/components/calendar_cells.h"
 #include "src/diaries/recording_file.h"
 #include "src/diaries/voice_upload_body.h"
@@ -68,6 +64,17 @@ class VoiceRecordingViewControllerTest : public DiariesScreenTest {
     screen.submitBtn->sendActions(platform::UIControlEventTouchUpInside);
     settle();
   }
+  // Where the signed-in participant's recordings live.
+  static std::filesystem::path place() { return heldRecordingsFolder(AppConfig::shared().apiBaseURL, 7); }
+  // A phone with no room left for a recording under its title (the recorder's output, written
+  // first, still fits): its file fails as it would take its place.
+  struct NoRoom {
+    NoRoom() {
+      platform::SecureFile::interruptBeforeRenameForTesting(
+          [output = *recorderOutputFile()](const std::filesystem::path& file) { return file == output; });
+    }
+    ~NoRoom() { platform::SecureFile::interruptBeforeRenameForTesting(nullptr); }
+  };
 };
 
 // Today is highlighted whatever fraction of a second the clock reads.
@@ -106,7 +113,7 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingOfTwelveSecondsIsUploadedAndT
   EXPECT_EQ(screen->recordLabel->text(), "Recorded");
   EXPECT_FALSE(screen->submitBtn->isHidden());
 
-  const auto file = platform::AppFolders::documents() / " Morning walk .m4a";
+  const auto file = place() / " Morning walk .m4a";
   const auto bytes = readFile(file);
   ASSERT_TRUE(platform::audioDuration(bytes));
   EXPECT_NEAR(*platform::audioDuration(bytes), 12, 0.2) << "the recording is not cut at ten seconds";
@@ -151,13 +158,15 @@ TEST_F(VoiceRecordingViewControllerTest, AFailedUploadKeepsTheRecordingAndSubmit
       // A server out of room says so, in words the participant can act on.
       {ScriptedReply(507, R"({"error":{"code":507,"message":"The study's server has no room to store this now. Please try again later."}})"),
        "Failed", "The study's server has no room to store this now. Please try again later."},
+      // A reply that cannot be read tells nothing of what the study kept.
       {ScriptedReply(200, "Bad gateway").typed("text/plain"),
-       "Request is taking longer than expected. Please try restarting the app or check your internet connection", ""},
+       "Request is taking longer than expected. Please try restarting the app or check your internet connection",
+       "Your voice note may have been saved. It is kept on this phone, and sending it again never stores it twice."},
       {std::nullopt, "Please check network connection.", ""},
   };
   auto screen = openRecorder(true);
   record(*screen, "Flare", 11);
-  const auto file = platform::AppFolders::documents() / "Flare.m4a";
+  const auto file = place() / "Flare.m4a";
   for (const auto& failure : failures) {
     platform::Reachability::shared().setReachable(failure.reply.has_value());
     if (failure.reply) backEnd.reply("POST", "flareTask/uploadUserFlareVoice", *failure.reply);
@@ -286,33 +295,30 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingThatCouldNotBeWrittenIsNotOff
   EXPECT_EQ(alertTitle(), "Please record an audio");
 }
 
-// A documents folder that takes no file (a file in its place, which stops root as well as anyone):
-// the finished recording is told, kept on screen and stored once there is room.
+// A phone that takes no file: the finished recording is told, kept on screen and stored once there
+// is room.
 TEST_F(VoiceRecordingViewControllerTest, ARecordingThePhoneCannotStoreIsToldAndKeptToTryAgain) {
   backEnd.reply("POST", uploadPath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
-  const auto documents = platform::AppFolders::documents();
-  std::filesystem::remove_all(documents);
-  std::ofstream(documents) << "not a folder";
   auto screen = openRecorder();
-  record(*screen, "Walk", 11);
-  settle();
-  EXPECT_EQ(alertTitle(), "The recording could not be saved on this phone.");
+  {
+    NoRoom full;
+    record(*screen, "Walk", 11);
+    settle();
+    EXPECT_EQ(alertTitle(), "The recording could not be saved on this phone.");
+    tapAlertButton("Try Again");
+    settle();
+    EXPECT_EQ(alertTitle(), "The recording could not be saved on this phone.") << "still no room";
+    EXPECT_EQ(screen->recordLabel->text(), "Recorded");
+    EXPECT_FALSE(screen->submitBtn->isHidden());
+  }
   tapAlertButton("Try Again");
   settle();
-  EXPECT_EQ(alertTitle(), "The recording could not be saved on this phone.") << "still no room";
-  EXPECT_EQ(screen->recordLabel->text(), "Recorded");
-  EXPECT_FALSE(screen->submitBtn->isHidden());
-
-  std::filesystem::remove(documents);
-  platform::AppFolders::documents();
-  tapAlertButton("Try Again");
-  settle();
-  const auto stored = readFile(documents / "Walk.m4a");
+  const auto stored = readFile(place() / "Walk.m4a");
   ASSERT_TRUE(platform::audioDuration(stored)) << "stored whole once there is room";
   EXPECT_NEAR(*platform::audioDuration(stored), 11, 0.2);
   std::size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(documents)) ++files;
-  EXPECT_EQ(files, 1u) << "no part of a file is left beside it";
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(place())) ++files;
+  EXPECT_EQ(files, 1u) << "no part of a file is left beside it, nor the recorder's output";
 
   submit(*screen);
   EXPECT_EQ(alertTitle(), "Recording saved successfully");
@@ -328,33 +334,39 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingThePhoneCannotStoreIsToldAndK
 TEST_F(VoiceRecordingViewControllerTest, RecordingsAreReadableByTheirOwnerOnly) {
   auto screen = openRecorder();
   record(*screen, "Private", 11);
-  const auto file = platform::AppFolders::documents() / "Private.m4a";
+  const auto file = place() / "Private.m4a";
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-// A recording not on the server exists nowhere else: a sign-out sets it aside for its owner, out
-// of the next participant's documents folder, and the owner's next sign-in brings it back.
-TEST_F(VoiceRecordingViewControllerTest, TheSessionResetSetsUnsentRecordingsAsideForTheirOwner) {
+// A recording not on the server exists nowhere else: made in its owner's place, it stays there
+// through a sign-out, no other sign-in reads it, and the owner's next one finds it.
+TEST_F(VoiceRecordingViewControllerTest, ARecordingStaysInItsOwnersPlaceThroughTheSessionsEnd) {
   adoptParticipant(7);
   auto screen = openRecorder();
   record(*screen, "Kept after a failure", 11);
   settle();
-  const auto file = platform::AppFolders::documents() / "Kept after a failure.m4a";
+  const auto file = place() / "Kept after a failure.m4a";
   ASSERT_TRUE(std::filesystem::exists(file));
   const auto recorded = readFile(file);
   diaryImageCache().insert("diary/1.jpg", platform::UIImage::named("record"));
 
   LogoutViewModel().clearUserSession();
-  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(readFile(file), recorded) << "nothing moves at a sign-out";
   EXPECT_EQ(diaryImageCache().byteCount(), 0u);
-  EXPECT_EQ(readFile(heldRecordingsFolder(AppConfig::shared().apiBaseURL, 7) / "Kept after a failure.m4a"), recorded);
+  EXPECT_TRUE(keptRecordings().empty());
 
   adoptParticipant(8);
+  platform::UserDefaults::standard().set(std::int64_t{8}, SessionKey::userId);
+  Stored::loggedIn.set(true);
   EXPECT_EQ(keptRecordings().size(), 0u) << "another participant finds nothing";
   LogoutViewModel().clearUserSession();
   adoptParticipant(7);
-  EXPECT_EQ(readFile(file), recorded) << "the owner finds it again";
+  platform::UserDefaults::standard().set(std::int64_t{7}, SessionKey::userId);
+  EXPECT_EQ(keptRecordings().size(), 0u) << "nor the owner before the code is accepted";
+  Stored::loggedIn.set(true);
+  ASSERT_EQ(keptRecordings().size(), 1u);
+  EXPECT_EQ(keptRecordings()[0].file, file) << "the owner finds it again";
 }
 
 // The reply accepting a recording comes after the participant has left the screen: the phone's
@@ -364,7 +376,7 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingAcceptedAfterTheScreenClosedI
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})").delayedBy(0.5));
   auto screen = openRecorder();
   record(*screen, "Walk", 11);
-  const auto file = platform::AppFolders::documents() / "Walk.m4a";
+  const auto file = place() / "Walk.m4a";
   ASSERT_TRUE(std::filesystem::exists(file));
   submit(*screen);
   navigation->popViewController(false);
@@ -383,7 +395,7 @@ TEST_F(VoiceRecordingViewControllerTest, LeavingAfterALostReplyAsksAgainUnderThe
   backEnd.replyInTurn("POST", uploadPath, {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved)});
   auto screen = openRecorder();
   record(*screen, "Walk", 11);
-  const auto file = platform::AppFolders::documents() / "Walk.m4a";
+  const auto file = place() / "Walk.m4a";
   submit(*screen);
   EXPECT_EQ(alertTitle(), "Please check network connection");
   dismissAlert();
@@ -406,130 +418,68 @@ TEST_F(VoiceRecordingViewControllerTest, LeavingAfterALostReplyAsksAgainUnderThe
   EXPECT_EQ(requestsTo(uploadPath).size(), 2u) << "nothing unanswered, nothing sent";
 }
 
-// The program ends between writing a recording's copy and renaming it; at the next start the
-// participant signs out, and participants of this back end and of another sign in, one after the
-// other: none finds anything of the first (documents, file picker, what comes back at sign-in),
-// while the first, signing in again, finds their recording.
-TEST_F(VoiceRecordingViewControllerTest, NothingOfAParticipantReachesAnotherOfEitherBackEnd) {
-  const std::string home = AppConfig::shared().apiBaseURL;
-  const std::string other = "http://127.0.0.1:1/other-study/api/";
-  adoptParticipant(1);
-  auto screen = openRecorder();
-  record(*screen, "Kept", 11);
-  settle();
-  const auto documents = platform::AppFolders::documents();
-  const auto kept = readFile(documents / "Kept.m4a");
-  ASSERT_FALSE(kept.empty());
-  std::ofstream(documents / "Itch notes.txt") << "the participant's own words";
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    platform::SecureFile::interruptBeforeRenameForTesting([](const std::filesystem::path&) {
-      ::raise(SIGKILL);
-      return true;
-    });
-    platform::SecureFile::write(recordingFileURL("Cut short"), "a whole recording, not yet renamed");
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  navigation->popViewController(false);
-  screen.reset();
-  settle();
-
-  platform::SecureFile::sweepTemporaryCopies();  // the next start
-  LogoutViewModel().clearUserSession();
-  const auto nothingOfTheFirst = [&](const std::string& who) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(documents)) found.push_back(entry.path().string());
-    EXPECT_EQ(found, std::vector<std::string>{}) << who;
-    EXPECT_TRUE(platform::UIDocumentPickerViewController::offeredFiles().empty()) << who;
-    EXPECT_EQ(keptRecordings().size(), 0u) << who;
-  };
-  adoptParticipant(2);
-  nothingOfTheFirst("participant 2 of the same back end");
-  LogoutViewModel().clearUserSession();
-  AppConfig::shared().apiBaseURL = other;
-  adoptParticipant(1);
-  nothingOfTheFirst("participant 1 of another back end");
-  LogoutViewModel().clearUserSession();
-
-  AppConfig::shared().apiBaseURL = home;
-  adoptParticipant(1);
-  EXPECT_EQ(readFile(documents / "Kept.m4a"), kept) << "the owner finds their recording again";
-  EXPECT_TRUE(std::filesystem::exists(documents / "Itch notes.txt"));
-  EXPECT_EQ(platform::UIDocumentPickerViewController::offeredFiles().size(), 2u) << "and no copy cut short";
-}
-
-// Recordings held by an earlier version under the participant's number alone go to the
-// participant whose choices the phone keeps, of that back end only.
-TEST_F(VoiceRecordingViewControllerTest, AnEarlierVersionsHeldFolderGoesToTheKeptOwnerOfTheirBackEndOnly) {
-  const std::string home = AppConfig::shared().apiBaseURL;
-  adoptParticipant(1);
-  LogoutViewModel().clearUserSession();
-  const auto unsorted = platform::AppFolders::library() / "Held recordings" / "1";
-  std::filesystem::create_directories(unsorted);
-  std::ofstream(unsorted / "Old.m4a") << "held before back ends were told apart";
-
-  AppConfig::shared().apiBaseURL = "http://127.0.0.1:1/other-study/api/";
-  adoptParticipant(1);
-  EXPECT_EQ(keptRecordings().size(), 0u) << "participant 1 of another back end";
-  LogoutViewModel().clearUserSession();
-  AppConfig::shared().apiBaseURL = home;
-  adoptParticipant(1);
-  EXPECT_EQ(keptRecordings().size(), 1u) << "participant 1 of the back end that kept it";
-  EXPECT_FALSE(std::filesystem::exists(unsorted));
-}
-
 }  // namespace
 }  // namespace app
 
 namespace app {
 namespace {
 
-// Leaving after a lost reply, the send under the recording's key fails as well: the participant is
-// told the recording is not sent (in the back end's words too, when it gave any), and sends it
-// again or keeps it. Kept, it stays on the phone as it was given, for My Diary to send. Every send
-// is the same bytes under the same key.
+// Leaving after a lost reply, the send under the recording's key fails as well: with no answer the
+// participant is told the study may have it, refused they are told it is not sent (in the back
+// end's words), and they send it again or keep it. Kept, it stays on the phone as it was given,
+// with its key, still in doubt when the last send had no answer. Every send is the same bytes
+// under the same key.
 TEST_F(VoiceRecordingViewControllerTest, ARecordingStillNotSentOnLeavingIsToldThenSentAgainOrKept) {
   const char* kept = "It is kept on this phone: send it again now, or keep it and send it later from My Diary.";
+  const char* noAnswer = "No answer came from the study, so it may already have it. ";
+  const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})";
   backEnd.replyInTurn(
       "POST", flareVoiceUploadPath,
-      {ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})").droppedAfter(0), ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})").droppedAfter(0),
+      {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved).droppedAfter(0),
        ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Not saved today"}})"),
-       ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})")});
+       ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})"),
+       ScriptedReply(200, saved).droppedAfter(0)});
   auto screen = openRecorder(true);
   record(*screen, " Flare at night ", 11);
   submit(*screen);
   EXPECT_EQ(alertTitle(), "Please check network connection");
+  EXPECT_EQ(alertMessage(),
+            "Your voice note may have been saved. It is kept on this phone, and sending it again never stores it "
+            "twice.");
   dismissAlert();
 
   screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
   const struct {
-    const char* message;
-  } resends[] = {{""}, {"Not saved today\n\n"}, {"You have stored as much as the study keeps.\n\n"}};
+    const char* title;
+    std::string message;
+  } resends[] = {{"Recording may have been saved", noAnswer},
+                 {"Recording not sent", "Not saved today\n\n"},
+                 {"Recording not sent", "You have stored as much as the study keeps.\n\n"},
+                 {"Recording may have been saved", noAnswer}};
   for (const auto& resend : resends) {
-    EXPECT_EQ(alertTitle(), "Recording not sent") << resend.message;
-    EXPECT_EQ(alertMessage(), std::string(resend.message) + kept);
+    EXPECT_EQ(alertTitle(), resend.title) << resend.message;
+    EXPECT_EQ(alertMessage(), resend.message + kept);
     EXPECT_EQ(driver.alert()->buttons, (std::vector<std::string>{"Keep", "Send Again"}));
-    if (resend.message != resends[2].message) tapAlertButton("Send Again");
+    if (&resend != &resends[3]) tapAlertButton("Send Again");
   }
   tapAlertButton("Keep");
   EXPECT_EQ(topScreen(), "Root");
 
   const auto sent = requestsTo(flareVoiceUploadPath);
-  ASSERT_EQ(sent.size(), 4u);
+  ASSERT_EQ(sent.size(), 5u);
   for (const auto& each : sent) {
     EXPECT_EQ(each.headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
     EXPECT_TRUE(each.body == sent[0].body) << "sent again byte for byte";
   }
   const auto onThePhone = keptRecordings();
   ASSERT_EQ(onThePhone.size(), 1u);
-  EXPECT_EQ(onThePhone[0].file, platform::AppFolders::documents() / " Flare at night .m4a");
+  EXPECT_EQ(onThePhone[0].file, place() / " Flare at night .m4a");
   EXPECT_EQ(onThePhone[0].title, "Flare at night") << "as it was given";
   EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
-  EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "kept by choice, it waits for the participant to send it";
+  EXPECT_TRUE(onThePhone[0].awaitingAnswer) << "kept, the last send had no answer: the study may have it";
+  const auto bytes = readRecording(onThePhone[0].file);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(keyRecordingWasGivenUnder(onThePhone[0].file, *bytes)->key, sent[0].headers.value("Idempotency-Key"));
 }
 
 // Submitted offline, nothing leaves the phone: the recording is kept as it was meant (its title and
@@ -552,9 +502,7 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingSubmittedOfflineIsKeptAsItWas
 // A recording the phone could not store exists only on the screen: Keep stays there, with Submit.
 TEST_F(VoiceRecordingViewControllerTest, ARecordingThePhoneCouldNotStoreIsKeptOnTheScreenWhenNotSent) {
   backEnd.reply("POST", uploadPath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})").droppedAfter(0));
-  const auto documents = platform::AppFolders::documents();
-  std::filesystem::remove_all(documents);
-  std::ofstream(documents) << "not a folder";
+  NoRoom full;
   auto screen = openRecorder();
   record(*screen, "Walk", 11);
   EXPECT_EQ(alertTitle(), "The recording could not be saved on this phone.");
@@ -563,13 +511,15 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingThePhoneCouldNotStoreIsKeptOn
   EXPECT_EQ(alertTitle(), "Please check network connection");
   dismissAlert();
   screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
-  EXPECT_EQ(alertTitle(), "Recording not sent");
-  EXPECT_EQ(alertMessage(), "This phone could not store it: send it again now, or keep it on this screen and submit it "
-                            "later.");
+  EXPECT_EQ(alertTitle(), "Recording may have been saved");
+  EXPECT_EQ(alertMessage(), "No answer came from the study, so it may already have it. This phone could not store "
+                            "it: send it again now, or keep it on this screen and submit it later.");
   tapAlertButton("Keep");
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_TRUE(screen->submitBtn->isEnabled());
   EXPECT_EQ(requestsTo(uploadPath).size(), 2u);
+  EXPECT_THAT(unsentNotices(navigation), testing::ElementsAre("Your voice note 'Walk' may not have been saved."))
+      << "it goes with the screen, and says so";
 }
 
 }  // namespace
