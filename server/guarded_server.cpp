@@ -103,7 +103,7 @@ class ConnectionStream final : public httplib::Stream {
         return Head::refused;
       }
       head = std::move(std::get<RequestHead>(read));
-      head_ = head.passed;
+      head_ = std::move(head.passed);
       if (head.chunked) chunks_.emplace();
       return Head::read;
     }
@@ -316,6 +316,8 @@ bool GuardedServer::process_and_close_socket(int socket) {
   try {
     admitted = guard_.admit(socket);
   } catch (...) {
+    // Refused as busy, told why: the server goes on.
+    announce_("A connection could not be taken: " + faultText(std::current_exception()));
   }
   if (!admitted) {
     refuseBusy(socket);

@@ -21,6 +21,9 @@ bool isToken(std::string_view text) {
 // character, a bare CR or NUL among them.
 bool isValueCharacter(unsigned char c) { return c == ' ' || c == '\t' || (c > 0x20 && c != 0x7f); }
 
+// A target's characters: visible ones and bytes past ASCII.
+bool isTargetCharacter(unsigned char c) { return c > 0x20 && c != 0x7f; }
+
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -47,7 +50,8 @@ bool namesOption(std::string_view options, std::string_view option) {
 }
 
 // A request line: a method, one blank, a target of visible characters, one blank, the version.
-// Which methods are known is httplib's to say; an over-long target is its own refusal.
+// Which methods are known is httplib's to say; an over-long line is refused here, by the bound
+// httplib would refuse it by.
 std::optional<int> requestLineRefusal(std::string_view line, bool& speaksOldVersion) {
   const auto firstSpace = line.find(' ');
   const auto lastSpace = line.rfind(' ');
@@ -55,11 +59,11 @@ std::optional<int> requestLineRefusal(std::string_view line, bool& speaksOldVers
   const std::string_view target = line.substr(firstSpace + 1, lastSpace - firstSpace - 1);
   const std::string_view version = line.substr(lastSpace + 1);
   if (!isToken(line.substr(0, firstSpace)) || target.empty() ||
-      !std::all_of(target.begin(), target.end(), [](unsigned char c) { return c > 0x20 && c != 0x7f; })) {
+      !std::all_of(target.begin(), target.end(), isTargetCharacter)) {
     return 400;
   }
   if (version != "HTTP/1.1" && version != "HTTP/1.0") return 400;
-  if (target.size() > maximumTarget) return 414;
+  if (line.size() + 2 > maximumRequestLine) return 414;
   speaksOldVersion = version == "HTTP/1.0";
   return std::nullopt;
 }
@@ -74,7 +78,7 @@ HeadRefusal headRefusal(std::string_view head, int status) {
   const std::string_view rest = line.substr(space + 1);
   const std::string_view target = rest.substr(0, rest.find_first_of(" ?"));
   // Nothing past a control character: the console's lines stay lines.
-  if (target.empty() || !std::all_of(target.begin(), target.end(), [](unsigned char c) { return c > 0x20 && c != 0x7f; })) {
+  if (target.empty() || !std::all_of(target.begin(), target.end(), isTargetCharacter)) {
     return refusal;
   }
   refusal.method = std::string(line.substr(0, space));
@@ -83,7 +87,8 @@ HeadRefusal headRefusal(std::string_view head, int status) {
 }
 
 std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
-  const HeadRefusal unreadable = headRefusal(head, 400);
+  // Made only for a head refused: a good one never needs it.
+  const auto unreadable = [head] { return headRefusal(head, 400); };
   RequestHead read;
   // Each line ends in CRLF: a CR or an LF anywhere else is a bare one.
   std::size_t lineStart = 0;
@@ -92,11 +97,11 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
   bool askedToClose = false;
   while (lineStart < head.size()) {
     const std::size_t lineEnd = head.find("\r\n", lineStart);
-    if (lineEnd == std::string_view::npos) return unreadable;
+    if (lineEnd == std::string_view::npos) return unreadable();
     const std::string_view line = head.substr(lineStart, lineEnd - lineStart);
     const std::string_view whole = head.substr(lineStart, lineEnd + 2 - lineStart);
     lineStart = lineEnd + 2;
-    if (line.find_first_of("\r\n") != std::string_view::npos) return unreadable;
+    if (line.find_first_of("\r\n") != std::string_view::npos) return unreadable();
     if (firstLine) {
       firstLine = false;
       if (const auto status = requestLineRefusal(line, speaksOldVersion)) return headRefusal(head, *status);
@@ -107,27 +112,27 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
       read.passed.append(whole);
       read.closes = askedToClose || speaksOldVersion;
       // HTTP/1.0 has no chunks: its framing is faulty.
-      if (lineStart != head.size() || (speaksOldVersion && read.chunked)) return unreadable;
+      if (lineStart != head.size() || (speaksOldVersion && read.chunked)) return unreadable();
       return read;
     }
     // A line over the bound, an obs-fold (a line that starts with a blank), a blank before the
     // colon, no colon, or a character no value may hold.
     const std::size_t colon = line.find(':');
     if (whole.size() > maximumHeaderLine || colon == std::string_view::npos || !isToken(line.substr(0, colon))) {
-      return unreadable;
+      return unreadable();
     }
     const std::string_view name = line.substr(0, colon);
     const std::string_view value = line.substr(colon + 1);
-    if (!std::all_of(value.begin(), value.end(), [](unsigned char c) { return isValueCharacter(c); })) {
-      return unreadable;
+    if (!std::all_of(value.begin(), value.end(), isValueCharacter)) {
+      return unreadable();
     }
     const std::string_view given = trimmed(value);
     if (sameName(name, "Content-Length") &&
         (given.empty() || !std::all_of(given.begin(), given.end(), [](unsigned char c) { return std::isdigit(c); }))) {
-      return unreadable;
+      return unreadable();
     }
     if (sameName(name, "Transfer-Encoding")) {
-      if (!sameName(given, "chunked")) return unreadable;
+      if (!sameName(given, "chunked")) return unreadable();
       read.chunked = true;
     }
     if (sameName(name, "Connection") && namesOption(given, "close")) askedToClose = true;
@@ -135,7 +140,7 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
       read.passed.append(whole);
     }
   }
-  return unreadable;
+  return unreadable();
 }
 
 std::size_t ChunkedBody::framed(std::string_view bytes) {

@@ -12,9 +12,9 @@ namespace study_server {
 inline constexpr const char* unreadableReason = "The request cannot be read";
 inline constexpr const char* tooLargeReason = "The request is larger than 64 MiB";
 
-// Bounds on a request's head: its target, each of its header lines (its CRLF counted), and the
-// whole head.
-inline constexpr std::size_t maximumTarget = 8 * 1024;
+// Bounds on a request's head: its request line and each of its header lines (their CRLF counted,
+// as httplib counts the request line), and the whole head.
+inline constexpr std::size_t maximumRequestLine = 8 * 1024;
 inline constexpr std::size_t maximumHeaderLine = 8 * 1024;
 inline constexpr std::size_t maximumHead = 64 * 1024;
 
