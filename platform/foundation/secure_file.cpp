@@ -215,10 +215,6 @@ bool SecureFile::canStore() {
   return true;
 }
 
-int SecureFile::read(const fs::path& path, std::string& bytes) { return readWhole(path, bytes); }
-
-int SecureFile::read(const fs::path& path, Data& bytes) { return readWhole(path, bytes); }
-
 int SecureFile::read(const fs::path& path, std::string& bytes, std::uintmax_t largest) {
   return readWhole(path, bytes, largest);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,13 +54,13 @@ class SecureFile {
 
   // Reads the whole file into `bytes`; answers 0 or the errno of the open or read that failed
   // (ENOENT when there is no file; EINVAL, at once and with nothing read, when what is there is
-  // no regular file: a pipe, a device, a folder or a link).
-  static int read(const std::filesystem::path& path, std::string& bytes);
-  static int read(const std::filesystem::path& path, Data& bytes);
-  // The same for a file that may be anyone's (one planted beside the app's own): past `largest`
-  // bytes it answers EFBIG, with nothing read beyond the bound.
-  static int read(const std::filesystem::path& path, std::string& bytes, std::uintmax_t largest);
-  static int read(const std::filesystem::path& path, Data& bytes, std::uintmax_t largest);
+  // no regular file: a pipe, a device, a folder or a link). A file that may be anyone's (one
+  // planted beside the app's own) is read with a bound: past `largest` bytes it answers EFBIG, with
+  // nothing read beyond the bound.
+  static int read(const std::filesystem::path& path, std::string& bytes,
+                  std::uintmax_t largest = std::numeric_limits<std::uintmax_t>::max());
+  static int read(const std::filesystem::path& path, Data& bytes,
+                  std::uintmax_t largest = std::numeric_limits<std::uintmax_t>::max());
 
   enum class LoadOutcome {
     absent,      // no file yet: the store starts empty
