@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "server/header_list.h"
+
 namespace study_server {
 namespace {
 
@@ -14,16 +16,7 @@ namespace {
 std::vector<std::string> entriesOf(const std::vector<std::string>& lines) {
   std::vector<std::string> entries;
   for (const std::string& line : lines) {
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t comma = line.find(',', start);
-      std::string entry = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      const std::size_t first = entry.find_first_not_of(" \t");
-      const std::size_t last = entry.find_last_not_of(" \t");
-      entries.push_back(first == std::string::npos ? "" : entry.substr(first, last - first + 1));
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
+    for (const std::string_view entry : headerListEntries(line)) entries.emplace_back(entry);
   }
   return entries;
 }

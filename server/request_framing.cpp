@@ -5,6 +5,8 @@
 #include <cctype>
 #include <optional>
 
+#include "server/header_list.h"
+
 namespace study_server {
 namespace {
 
@@ -41,12 +43,8 @@ constexpr std::array ignoredHeaders{"Range", "If-Range", "Accept-Encoding"};
 
 // Whether a list of connection options names `option`.
 bool namesOption(std::string_view options, std::string_view option) {
-  for (std::size_t start = 0; start <= options.size();) {
-    const std::size_t comma = std::min(options.find(',', start), options.size());
-    if (sameName(trimmed(options.substr(start, comma - start)), option)) return true;
-    start = comma + 1;
-  }
-  return false;
+  const auto entries = headerListEntries(options);
+  return std::any_of(entries.begin(), entries.end(), [option](std::string_view entry) { return sameName(entry, option); });
 }
 
 // A request line: a method, one blank, a target of visible characters, one blank, the version.

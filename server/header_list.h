@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace study_server {
+
+// A header value's list entries (RFC 9110's #rule), left to right as the commas part them, each
+// without the blanks and tabs around it; an empty entry stays, as an empty view.
+inline std::vector<std::string_view> headerListEntries(std::string_view value) {
+  std::vector<std::string_view> entries;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = value.find(',', start);
+    std::string_view entry = value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::size_t first = entry.find_first_not_of(" \t");
+    entries.push_back(first == std::string_view::npos
+                          ? std::string_view()
+                          : entry.substr(first, entry.find_last_not_of(" \t") - first + 1));
+    if (comma == std::string_view::npos) return entries;
+    start = comma + 1;
+  }
+}
+
+}  // namespace study_server
