@@ -95,11 +95,15 @@ void awaitGivingUp(int socket) {
 FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server_(std::make_unique<GatewayServer>()) {
   const httplib::Server::Handler handler = [this](const httplib::Request& request, httplib::Response& response) {
     KeptWaiting waiting(servedSocket);
+    const bool keyed = request.has_header("Idempotency-Key");
+    {
+      std::lock_guard lock(mutex_);
+      arrivals_.push_back({request.method, request.path, keyed, std::chrono::system_clock::now()});
+    }
+    letAWithheldCallAhead(request.method, request.path, keyed);
     std::function<void(const std::string&, const std::string&)> comes;
     {
       std::lock_guard lock(mutex_);
-      arrivals_.push_back({request.method, request.path, request.has_header("Idempotency-Key"),
-                           std::chrono::system_clock::now()});
       comes = whenCallComes_;
     }
     if (comes) comes(request.method, request.path);
@@ -238,6 +242,16 @@ void FailingGateway::withholdReplyUntilNextCall(const std::string& method, const
   std::lock_guard lock(mutex_);
   const Call call{method, "/api/" + path};
   withholding_[call][counted_[call] + nth] = Call{releasingMethod, "/api/" + releasingPath};
+}
+
+void FailingGateway::letAWithheldCallAhead(const std::string& method, const std::string& path, bool keyed) {
+  if (keyed) return;
+  std::unique_lock lock(mutex_);
+  const Call call{method, path};
+  letOn_.wait_for(lock, std::chrono::minutes(2), [&] {
+    const auto withheld = withholding_.find(call);
+    return withheld == withholding_.end() || !withheld->second.contains(counted_[call] + 1);
+  });
 }
 
 void FailingGateway::awaitNextCall(const Call& call, int number) {

@@ -49,8 +49,8 @@ class FailingGateway {
   // The `nth` call from now of `method` to `path` never reaches the server; its connection ends
   // unanswered.
   void dropCall(const std::string& method, const std::string& path, int nth);
-  // The `nth` call from now of `method` to `path` reaches the server, and the calls after it go on,
-  // but its reply never comes back: the program is kept waiting with interim replies ("102
+  // The `nth` call from now of `method` to `path`, one that names a thing, reaches the server, and
+  // the calls after it go on, but its reply never comes back: the program is kept waiting with interim replies ("102
   // Processing", as a slow back end sends) until the next call to the same address comes, then
   // hears nothing more, so that it gives up on the call by its own time-out only after the next
   // one has left it. The connection ends once the program has given up.
@@ -97,6 +97,11 @@ class FailingGateway {
   };
   Admission admit(const std::string& method, const std::string& path);
   void passTurn();
+  // A withheld call names a thing (it carries an Idempotency-Key). A read to the same address that
+  // the program sends while that call is on its way may come first, over a connection of its own;
+  // it waits here until the withheld call has come, so both are counted in the order they were
+  // sent and the read is the one that releases the reply.
+  void letAWithheldCallAhead(const std::string& method, const std::string& path, bool keyed);
   // Returns once a call to the address of `call` after its `number`th has come, or after two minutes.
   void awaitNextCall(const std::pair<std::string, std::string>& call, int number);
 

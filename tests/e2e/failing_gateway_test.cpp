@@ -1,0 +1,79 @@
+// The gateway counts the calls to one address in the order the program sent them, even where a
+// read sent while a step is on its way reaches it first over a connection of its own.
+#include "tests/e2e/failing_gateway.h"
+
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+// A back end that answers every call at once with what it was sent, and keeps the order.
+class RecordingBackEnd {
+ public:
+  RecordingBackEnd() {
+    server_.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+      {
+        std::lock_guard lock(mutex_);
+        heard_.push_back(request.body);
+      }
+      response.set_content(request.body, "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  ~RecordingBackEnd() {
+    server_.stop();
+    thread_.join();
+  }
+  int port() const { return port_; }
+  std::vector<std::string> heard() {
+    std::lock_guard lock(mutex_);
+    return heard_;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> heard_;
+};
+
+// Sends `body` to the gateway's "answer" address, keyed or not, giving up after `seconds` as the
+// program does; the answer's body, or none when it gave up.
+std::optional<std::string> post(const FailingGateway& gateway, const std::string& body, bool keyed, int seconds) {
+  httplib::Client client(gateway.baseURL());
+  client.set_read_timeout(seconds, 0);
+  httplib::Headers headers;
+  if (keyed) headers.emplace("Idempotency-Key", "step-key");
+  const auto answer = client.Post("/api/answer", headers, body, "text/plain");
+  if (!answer) return std::nullopt;
+  return answer->body;
+}
+
+TEST(FailingGatewayTest, AReadThatOvertakesAWithheldStepWaitsForItAndReleasesIt) {
+  RecordingBackEnd backEnd;
+  FailingGateway gateway(backEnd.port());
+  gateway.withholdReplyUntilNextCall("POST", "answer", 1);
+
+  auto read = std::async(std::launch::async, [&] { return post(gateway, "read", false, 30); });
+  while (gateway.arrivals().empty()) std::this_thread::yield();
+  EXPECT_TRUE(backEnd.heard().empty()) << "the read went on before the step it overtook";
+
+  // The step's reply is withheld; the program gives up on it once the read has left.
+  EXPECT_EQ(post(gateway, "step", true, 1), std::nullopt);
+  EXPECT_EQ(read.get(), "read");
+  EXPECT_THAT(backEnd.heard(), testing::ElementsAre("step", "read"));
+}
+
+}  // namespace
+}  // namespace e2e
