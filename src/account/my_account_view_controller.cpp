@@ -275,14 +275,21 @@ void MyAccountViewController::sendEdit(const ProfileEdit& edit, std::shared_ptr<
   RequestOptions options;
   // Once sent, the edit is settled by a call that always comes back with an outcome.
   if (attempt == EditTry::settling) options.offlineTitle = std::nullopt;
+  // The decoder tells a failure as an outcome, so the key is settled here, not by the road; like
+  // the road, it is in doubt from the moment the edit leaves, whatever becomes of the screen.
+  auto start = profileEditStart(edit, key->key());
+  const bool settlesADoubt = key->isInDoubt();
+  if (refuseWhenOffline(sharedAs<platform::UIViewController>(), options)) return;
+  key->sending();
   requestForScreen<MyAccountViewController, ProfileEditOutcome>(
-      sharedAs<MyAccountViewController>(), profileEditStart(edit, key->key()), &decodeProfileEdit,
-      [key, edit, attempt](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
+      sharedAs<MyAccountViewController>(), std::move(start), &decodeProfileEdit,
+      [key, edit, attempt, settlesADoubt](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
         const bool passwordChange = !edit.newPassword.empty();
-        const bool settlesADoubt = key->isInDoubt();
         // A failure comes here too, told as an outcome: only a stored edit ends the submission.
         if (outcome.saved) key->succeeded();
         if (outcome.replyLost) key->unanswered();
+        // Refused in the back end's words: the edit is out no more, and its key may go out again.
+        if (!outcome.saved && !outcome.replyLost) key->refused(std::nullopt);
         // The passwords typed are spent once a change given after a lost answer is settled: the
         // participant may well save again, and with them the current password would be wrong.
         if (outcome.saved && settlesADoubt && passwordChange) screen.clearPasswords();

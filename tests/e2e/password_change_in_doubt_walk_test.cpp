@@ -90,6 +90,16 @@ std::vector<Road> passwordInDoubtRoads() {
          EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 4u);
        },
        nullptr, nullptr, {settlingProfileEditDropped}},
+      // The program ends while the change is still out (it reaches the server once the program has
+      // gone): started again, the same change goes under its key and is told updated, never refused
+      // as a wrong current password.
+      {"PasswordChangeOutAsTheProgramEndsThenGivenAgain", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "users/editPatient/1", 1}, joined({passwordAloneSaved(), {"quit"}}),
+       joined({passwordAloneSaved(), {"wait-for Profile Updated successfully 30", "snapshot-end"}}),
+       [](T test) {
+         changedOnceAndNoWrongPassword(test);
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 2u) << "the change and the restart's";
+       }},
   };
 }
 
