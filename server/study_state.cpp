@@ -131,6 +131,22 @@ void StudyState::moveClockOn(std::int64_t seconds) { clockShift += seconds; }
 
 void StudyState::resetClock() { clockShift = 0; }
 
+void StudyState::announce(const std::string& line) const {
+  std::string shown;
+  shown.reserve(line.size());
+  for (const unsigned char c : line) {
+    if (c >= 0x20 && c != 0x7f) {
+      shown += static_cast<char>(c);
+      continue;
+    }
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+    shown += escaped;
+  }
+  std::lock_guard guard(consoleLock_);
+  console_(shown);
+}
+
 std::string StudyState::writeFile(std::int64_t userId, const std::string& kind, const std::string& bytes,
                                   const std::string& extension) const {
   // The name opens the file without a session, so its random part is as hard to guess as a

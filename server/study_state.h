@@ -58,11 +58,9 @@ class StudyState {
   static void resetClock();
   // Prints a line on the server's console (verification codes, start-up, each call). Every
   // connection's thread announces, inside the shared lock and outside it, so the console hears
-  // one line at a time.
-  void announce(const std::string& line) const {
-    std::lock_guard guard(consoleLock_);
-    console_(line);
-  }
+  // one line at a time. What a caller sent (a decoded path, an address) may hold control
+  // characters: each is shown as \xHH, so a line stays one line and a terminal takes no command.
+  void announce(const std::string& line) const;
 
   // Writes a picture or recording whole to a file of a fresh name and answers that name. Outside
   // the lock: no row names it yet, so nothing serves it, and a start finds it without a row and

@@ -308,5 +308,23 @@ TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
   close(held);
 }
 
+// A path's control characters, percent-encoded or not, reach the console escaped: no forged line,
+// no byte a terminal takes as a command.
+TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
+  for (const std::string path : {"/api/x%0aPOST%20/api/qir/authenticate%20200%201B%20in", "/api/x%1b%5b2J",
+                                  "/api/x%0d%0aGET%20/pages/terms-and-conditions%20200"}) {
+    console.clear();
+    const Exchange exchanged = exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    ASSERT_EQ(exchanged.answers.size(), 1u) << path;
+    EXPECT_NE(console.find("/api/x"), std::string::npos) << path << " not announced: " << console;
+    for (std::size_t at = 0, end; (end = console.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = console.substr(at, end - at);
+      EXPECT_FALSE(line.starts_with("POST ") || line.starts_with("GET /pages")) << "a forged line: " << line;
+      EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+          << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace study_server_test
