@@ -5,17 +5,21 @@
 
 namespace study_server {
 
+// `text` without the blanks and tabs around it.
+inline std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // A header value's list entries (RFC 9110's #rule), left to right as the commas part them, each
 // without the blanks and tabs around it; an empty entry stays, as an empty view.
 inline std::vector<std::string_view> headerListEntries(std::string_view value) {
   std::vector<std::string_view> entries;
   for (std::size_t start = 0;;) {
     const std::size_t comma = value.find(',', start);
-    std::string_view entry = value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    const std::size_t first = entry.find_first_not_of(" \t");
-    entries.push_back(first == std::string_view::npos
-                          ? std::string_view()
-                          : entry.substr(first, entry.find_last_not_of(" \t") - first + 1));
+    entries.push_back(
+        trimmed(value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
     if (comma == std::string_view::npos) return entries;
     start = comma + 1;
   }

@@ -26,12 +26,6 @@ bool isValueCharacter(unsigned char c) { return c == ' ' || c == '\t' || (c > 0x
 // A target's characters: visible ones and bytes past ASCII.
 bool isTargetCharacter(unsigned char c) { return c > 0x20 && c != 0x7f; }
 
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool sameName(std::string_view one, std::string_view other) {
   return std::equal(one.begin(), one.end(), other.begin(), other.end(),
                     [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });

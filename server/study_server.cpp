@@ -114,7 +114,7 @@ void sendBody(Reply reply, httplib::Response& response, ConnectionGuard& guard) 
   sendInSlices(
       response, guard, body->size(), reply.contentType,
       [body](char* buffer, std::size_t length, std::size_t offset) {
-        return offset < body->size() ? static_cast<ssize_t>(body->copy(buffer, length, offset)) : 0;
+        return static_cast<ssize_t>(body->copy(buffer, length, offset));
       },
       [] {});
 }
