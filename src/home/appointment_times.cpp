@@ -40,4 +40,17 @@ std::string AppointmentTimes::endDate(const std::string& dayText, const std::str
   return window.endDate(dayText, endTimeText);
 }
 
+bool listedAsSent(const CalendarModel& entry, const AppointmentDraft& sent) {
+  const bool sameRecord = sent.appointmentID.empty() || (entry.id && std::to_string(*entry.id) == sent.appointmentID);
+  if (!sameRecord || entry.title != sent.title || entry.datumDescription != sent.description ||
+      entry.physician != sent.email || entry.frequency != sent.frequency) {
+    return false;
+  }
+  const AppointmentTimes listed(entry.startDate.value_or(""), entry.endDate.value_or(""),
+                                entry.startDateA.value_or(""), entry.endDateA.value_or(""));
+  // What went is read as the list's texts are: with its offset, else as the phone's clock.
+  const AppointmentTimes went(sent.startDate, sent.endDate, sent.startDate, sent.endDate);
+  return went.start() && went.end() && listed.start() == went.start() && listed.end() == went.end();
+}
+
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/date.h"
 #include "src/home/appointment_form.h"
+#include "src/network/records/calendar_data_model.h"
 
 namespace app {
 
@@ -38,5 +39,10 @@ class AppointmentTimes {
   std::optional<platform::Date> start_;
   std::optional<platform::Date> end_;
 };
+
+// Whether the calendar lists `entry` as the save `sent` would have left it: the same appointment
+// for an update, the same words, member and frequency, starting and ending at the same moments,
+// whatever offset each side is written in.
+bool listedAsSent(const CalendarModel& entry, const AppointmentDraft& sent);
 
 }  // namespace app

@@ -326,19 +326,20 @@ void AppointmentsViewController::createEventBtnAction() {
 }
 
 void AppointmentsViewController::saveAppointment(const std::string& title) {
-  const auto body = appointmentBody({descriptionStr, memberEmail, endDate, appointmentID, frequencyStr, startDate, title});
+  const AppointmentDraft draft{descriptionStr, memberEmail, endDate, appointmentID, frequencyStr, startDate, title};
   const auto key = submission.keyFor(formWords());
   requestForScreen(
-      sharedAs<AppointmentsViewController>(), WebApiType::SaveAppointment(body), &DataViewModel::decodeAppointmentReply,
+      sharedAs<AppointmentsViewController>(), WebApiType::SaveAppointment(appointmentBody(draft)),
+      &DataViewModel::decodeAppointmentReply,
       [](AppointmentsViewController& screen, const ForgotPassModel& reply) { screen.showSaveOutcome(reply.data); },
-      [title, key](AppointmentsViewController& screen, const RequestFailure& failure) {
-        if (!failure.stated) return screen.readBackAppointment(title, key);
+      [draft, key](AppointmentsViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackAppointment(draft, key);
         showAlert(failure.text, "", "Retry");
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-void AppointmentsViewController::readBackAppointment(const std::string& title,
+void AppointmentsViewController::readBackAppointment(const AppointmentDraft& sent,
                                                      const std::shared_ptr<SubmissionKey>& key) {
   auto route = DataViewModel::appointmentListRoute();
   if (!route) return showInDoubtAlert(*this, "Retry");
@@ -346,13 +347,9 @@ void AppointmentsViewController::readBackAppointment(const std::string& title,
       sharedAs<AppointmentsViewController>(), key,
       {.read = routerStart(std::move(*route), RouterSend::data),
        .decode = &DataViewModel::decodeAppointmentList,
-       .shows = [title, note = descriptionStr, edited = appointmentID](AppointmentsViewController&,
-                                                                       const CalendarDataModel& calendar) {
-         const auto sameAppointment = [&](const CalendarModel& entry) {
-           const bool sameRecord = edited.empty() || (entry.id && std::to_string(*entry.id) == edited);
-           return sameRecord && entry.title == title && entry.datumDescription == note;
-         };
-         return HeldThere{.recordHeld = std::any_of(calendar.data.begin(), calendar.data.end(), sameAppointment)};
+       .shows = [sent](AppointmentsViewController&, const CalendarDataModel& calendar) {
+         const auto asSent = [&sent](const CalendarModel& entry) { return listedAsSent(entry, sent); };
+         return HeldThere{.recordHeld = std::any_of(calendar.data.begin(), calendar.data.end(), asSent)};
        }},
       [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry");
 }

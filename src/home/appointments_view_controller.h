@@ -121,9 +121,9 @@ class AppointmentsViewController : public BaseViewController,
   std::string shownForm() const;
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);
   void showSaveOutcome(const ForgotPassDataModel& reply);
-  // No reply told how a save of the appointment titled `title` under `key` ended: the calendar is
-  // read before anything is told.
-  void readBackAppointment(const std::string& title, const std::shared_ptr<SubmissionKey>& key);
+  // No reply told how the save `sent` under `key` ended: the calendar is read before anything is
+  // told.
+  void readBackAppointment(const AppointmentDraft& sent, const std::shared_ptr<SubmissionKey>& key);
   // Shows the end time, with the end's day when it lies after the start's.
   void showEndTime(std::string timeText);
   platform::NotificationCenter::Token keyboardObserver_;
