@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -66,7 +67,9 @@ TEST(FailingGatewayTest, AReadThatOvertakesAWithheldStepWaitsForItAndReleasesIt)
   gateway.withholdReplyUntilNextCall("POST", "answer", 1);
 
   auto read = std::async(std::launch::async, [&] { return post(gateway, "read", false, 30); });
-  while (gateway.arrivals().empty()) std::this_thread::yield();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (gateway.arrivals().empty() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  ASSERT_EQ(gateway.arrivals().size(), 1u) << "the read never reached the gateway";
   EXPECT_TRUE(backEnd.heard().empty()) << "the read went on before the step it overtook";
 
   // The step's reply is withheld; the program gives up on it once the read has left.
