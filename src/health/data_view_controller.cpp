@@ -6,6 +6,7 @@
 #include "platform/ui/nib.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "src/base/alerts.h"
+#include "src/base/error_alert_title.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/screen_routing.h"
@@ -131,7 +132,7 @@ void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>&
         self.endUpload();
         // A refusal is told as the reply's own refusal is, in the back end's words.
         if (failure.stated) return showAlert("Failed", failure.text, "Ok");
-        showAlert(transferFailureTitle(failure.text), "", "Retry");
+        showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
       },
       {.offlineTitle = std::nullopt, .submission = submission});
 }

@@ -1,7 +1,5 @@
 #include "src/health/health_upload_request.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -54,16 +52,6 @@ platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& 
   request.setJSONBody(healthUploadBody(records, zone));
   addIdempotencyKey(request.headers, idempotencyKey);
   return request;
-}
-
-std::string transferFailureTitle(std::string description) {
-  std::transform(description.begin(), description.end(), description.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  if (description.find("the request timed") != std::string::npos) return "Network connection was lost";
-  if (description.find("network") != std::string::npos || description.find("internet") != std::string::npos) {
-    return "Please check network connection";
-  }
-  return "Request is taking longer than expected. Please try restarting the app or check your internet connection";
 }
 
 bool healthUploadSucceeded(const ReplyBody& body) {

@@ -24,9 +24,6 @@ nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records, 
 platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records, const std::string& zone,
                                          const std::string& idempotencyKey);
 
-// The alert title of a health request's failed transfer, chosen by the words of its description.
-std::string transferFailureTitle(std::string description);
-
 // The upload's reply for a screen: a body decodes as a BulkHealthModel, one that does not as a
 // model without data (the participant reads "Something went wrong"); without a body, the
 // transfer's failure.

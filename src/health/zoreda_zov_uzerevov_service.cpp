@@ -6,6 +6,7 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/reachability.h"
+#include "src/base/error_alert_title.h"
 #include "src/base/sign_in_return.h"
 #include "src/components/screen_request.h"
 #include "src/health/health_day_bounds.h"
@@ -100,7 +101,7 @@ void ZoredaZovUzerevovService::readHeldDays() {
                   return endSessionAsTold(*session, refusal->error.message);
                 }
                 if (refusal) return service.fail(logLine, refusal->error.message);
-                service.fail(logLine, text && transport ? transferFailureTitle(*text) : heldDaysUnreadText);
+                service.fail(logLine, text && transport ? alertTitleForError(*text, ErrorTitleList::network) : heldDaysUnreadText);
               });
             });
       });
