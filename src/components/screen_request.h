@@ -128,6 +128,11 @@ inline std::shared_ptr<platform::UIView> loaderView(platform::UIView& view) {
   return std::static_pointer_cast<platform::UIView>(view.shared_from_this());
 }
 
+// Whether `envelope` answers a call of the signed-in `session` that the session has ended.
+inline bool saysSessionEnded(const std::optional<FailureModel>& envelope, const std::optional<std::string>& session) {
+  return envelope && session && envelope->error.code == sessionEndedStatus;
+}
+
 // The completion the road hands a decoder: on the main loop, while the screen lives, it hides the
 // loader and passes the model or the failure on. A call of the signed-in `session` answered that
 // the session has ended leads to sign-in, whatever screen asked (`endSessionAsTold`); the thing it
@@ -144,7 +149,7 @@ ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bo
     auto self = weak.lock();
     if (!self) return;
     if (loader) hideLoader(loaderView(*self));
-    if (envelope && session && envelope->error.code == sessionEndedStatus) {
+    if (saysSessionEnded(envelope, session)) {
       if (submission) submission->refused(envelope->error.code);
       return endSessionAsTold(*session, envelope->error.message);
     }

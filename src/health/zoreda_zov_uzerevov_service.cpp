@@ -95,7 +95,7 @@ void ZoredaZovUzerevovService::readHeldDays() {
                 if (held) return service.readStore(held->data);
                 const std::string logLine = "The days the back end holds could not be read";
                 // The participant who asked is led to sign in again, as from any screen.
-                if (refusal && refusal->error.code == sessionEndedStatus && session && !service.dailySync) {
+                if (saysSessionEnded(refusal, session) && !service.dailySync) {
                   Log::warning(logLine);
                   service.endChain();
                   return endSessionAsTold(*session, refusal->error.message);
