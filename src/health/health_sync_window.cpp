@@ -42,6 +42,8 @@ struct Reach {
 
 // None when this zone splits the day alike, or when its date names no day.
 std::optional<Reach> reachOf(const Calendar& here, const HealthDayHeld& held) {
+  // Split by this very zone: alike, with no date work (most days a sync reads).
+  if (held.timezone == here.timeZone().identifier()) return std::nullopt;
   const auto named = healthDayMidnight(here, held.date);
   if (!named) return std::nullopt;
   const auto zones = zonesThatMayHaveSplit(held);
