@@ -251,11 +251,13 @@ void KeptThings::save() {
     keys.push_back(std::move(entry));
   }
   // With none left (a sign-out) no file stays behind for the next participant to find.
+  const std::string text = keys.empty() ? std::string() : json{{"names", keyedNames}, {"keys", keys}}.dump();
+  if (text == written_) return;
   std::error_code removal;
-  const json stored{{"names", keyedNames}, {"keys", keys}};
-  const bool saved = keys.empty() ? std::filesystem::remove(*file_, removal) || !removal
-                                  : platform::SecureFile::write(*file_, stored.dump());
-  if (!saved) platform::Log::warning("The kept keys could not be written; they last for this run");
+  const bool saved =
+      text.empty() ? std::filesystem::remove(*file_, removal) || !removal : platform::SecureFile::write(*file_, text);
+  if (!saved) return platform::Log::warning("The kept keys could not be written; they last for this run");
+  written_ = text;
 }
 
 }  // namespace app

@@ -91,6 +91,9 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   const platform::Data secret_;
   std::mutex guard_;
   std::optional<std::filesystem::path> file_;
+  // What the file was last given ("" once removed): a call's leaving and its reply often change
+  // nothing written, and each write waits for the disk.
+  std::optional<std::string> written_;
   std::map<Thing, Kept> things_;
   std::deque<Thing> oldestFirst_;
 };
