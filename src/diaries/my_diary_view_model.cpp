@@ -164,7 +164,7 @@ void MyDiaryViewModel::sendKeptRecording(const std::shared_ptr<platform::UIViewC
           tellUploadFailure(failure);
           return thenShowKeptAgain();
         }
-        tellUploadFailure(failure, thenListAgain);
+        tellUploadFailure(failure, true, thenListAgain);
       });
 }
 

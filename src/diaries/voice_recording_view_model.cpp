@@ -46,11 +46,11 @@ ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& uploa
   };
 }
 
-void tellUploadFailure(const RequestFailure& failure, std::function<void()> then) {
+void tellUploadFailure(const RequestFailure& failure, bool keptOnThePhone, std::function<void()> then) {
   if (failure.stated) return showAlertWithAction("Failed", failure.text, "OK", std::move(then));
   showAlertWithAction(alertTitleForError(failure.text, ErrorTitleList::network),
-                      "Your voice note may have been saved. It is kept on this phone, and sending it again never "
-                      "stores it twice.",
+                      std::string("Your voice note may have been saved. It is kept on this ") +
+                          (keptOnThePhone ? "phone" : "screen") + ", and sending it again never stores it twice.",
                       "Retry", std::move(then));
 }
 
@@ -68,10 +68,10 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
         self.viewModel.unanswered_.reset();
         self.handleUploadReply(reply, true);
       },
-      [](VoiceRecordingViewController& self, const RequestFailure& failure) {
+      [keptOnThePhone = keptIn.has_value()](VoiceRecordingViewController& self, const RequestFailure& failure) {
         // Only a transfer that failed leaves it open whether the back end kept the recording.
         if (!failure.transport) self.viewModel.unanswered_.reset();
-        tellUploadFailure(failure);
+        tellUploadFailure(failure, keptOnThePhone);
         self.handleUploadReply(std::nullopt, true);
       },
       {.whenOffline = [weak] {

@@ -33,8 +33,9 @@ ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& uploa
 
 // A failed upload told: a refusal the back end explained (the participant's storage bound, an
 // unreadable file) in its own words under "Failed"; a failed transfer by the words of its text,
-// saying the study may have the recording, since no answer came. `then` runs once it is read.
-void tellUploadFailure(const RequestFailure& failure, std::function<void()> then = nullptr);
+// saying the study may have the recording, since no answer came, and where it is kept: on the
+// phone, or only on the screen when the phone could not store it. `then` runs once it is read.
+void tellUploadFailure(const RequestFailure& failure, bool keptOnThePhone = true, std::function<void()> then = nullptr);
 
 // A recorded voice note's upload: one multipart POST outside the catalogue.
 class VoiceRecordingViewController;

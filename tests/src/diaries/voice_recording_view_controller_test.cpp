@@ -509,6 +509,8 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingThePhoneCouldNotStoreIsKeptOn
   tapAlertButton("OK");
   submit(*screen);
   EXPECT_EQ(alertTitle(), "Please check network connection");
+  EXPECT_EQ(alertMessage(), "Your voice note may have been saved. It is kept on this screen, and sending it again "
+                            "never stores it twice.");
   dismissAlert();
   screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
   EXPECT_EQ(alertTitle(), "Recording may have been saved");
