@@ -1,16 +1,14 @@
 #include "src/base/account_names.h"
 
+#include "platform/foundation/characters.h"
 #include "platform/foundation/locale.h"
 #include "src/base/session_store.h"
 
 namespace app {
 
 std::string capitalizingFirstLetter(const std::string& text) {
-  if (text.empty()) return text;
-  // One character, however many bytes its UTF-8 takes.
-  std::size_t firstLength = 1;
-  while (firstLength < text.size() && (static_cast<unsigned char>(text[firstLength]) & 0xC0) == 0x80) ++firstLength;
-  return platform::Locale::current().uppercased(text.substr(0, firstLength)) + text.substr(firstLength);
+  const std::string first = platform::firstCharacter(text);
+  return platform::Locale::current().uppercased(first) + text.substr(first.size());
 }
 
 void storeAccountNames(const AccountNames& names) {
