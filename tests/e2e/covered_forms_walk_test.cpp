@@ -19,11 +19,6 @@ std::vector<std::string> theAlertsAndBack(const std::string& form) {
           "wait-for " + form, "wait-for-gone Loading", "snapshot-back"};
 }
 
-// How many keys the server kept for calls to `path`.
-std::int64_t keysOf(const LostReplyRoadsTest& test, const std::string& path) {
-  return test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%" + path + "'");
-}
-
 // One row: the form sent and its reply lost, the alert, the alerts and back, Submit again, the
 // confirmation; then, where the list offers "+", a new form with other words, sent.
 struct CoveredForm {

@@ -457,6 +457,11 @@ inline void expectEachStoredAndListed(const LostReplyRoadsTest& test, const std:
   }
 }
 
+// How many keys the server kept for calls to `path`.
+inline std::int64_t keysOf(const LostReplyRoadsTest& test, const std::string& path) {
+  return test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%" + path + "'");
+}
+
 // How many calls of `method` to `path` came through the gateway: only those the participant made,
 // none sent again by the program on its own.
 inline std::size_t callsMade(const LostReplyRoadsTest& test, const std::string& method, const std::string& path) {

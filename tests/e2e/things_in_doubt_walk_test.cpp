@@ -16,11 +16,6 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// How many keys the server kept for calls to `path`.
-std::int64_t keysOf(const LostReplyRoadsTest& test, const std::string& path) {
-  return test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%" + path + "'");
-}
-
 // Ten minutes away while the call is out, then the lock's `button`: the sign-in screen with what
 // the screens held, kept as the picture "ended".
 std::vector<std::string> lockAndThen(const std::string& button) {
