@@ -49,8 +49,7 @@ void changedOnceAndNoWrongPassword(const LostReplyRoadsTest& test) {
   EXPECT_EQ(test.count("SELECT COALESCE(SUM(count), 0) FROM growing_bounds WHERE what = 'wrongPassword'"), 0)
       << "a wrong password counted";
   // The server keeps the key of a call that changed something: the change's alone.
-  EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%users/editPatient/1'"),
-            1)
+  EXPECT_EQ(keysOf(test, "users/editPatient/1"), 1)
       << "the Save after the change was settled changed something";
   EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
   EXPECT_EQ(signInStatus(test, changedPassword), 200);
