@@ -7,6 +7,7 @@
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/text/text_field.h"
 #include "platform/ui/view_controller.h"
+#include "src/base/session_store.h"
 
 namespace app {
 namespace {
@@ -54,6 +55,12 @@ std::string UnsentThing::named() const {
 bool holdsTypedText(std::initializer_list<std::shared_ptr<platform::UITextField>> fields) {
   return std::any_of(fields.begin(), fields.end(),
                      [](const auto& field) { return field && !field->text().value_or("").empty(); });
+}
+
+std::vector<UnsentThing> typedOnTheWayIn(std::initializer_list<std::shared_ptr<platform::UITextField>> fields,
+                                         UnsentThing typed) {
+  if (Stored::loggedIn.valueOr(false) || !holdsTypedText(fields)) return {};
+  return {std::move(typed)};
 }
 
 std::vector<std::string> unsentNotices(const std::shared_ptr<platform::UIViewController>& root) {

@@ -73,6 +73,11 @@ class HoldsNoParticipantWords : public HoldsParticipantWords {
 // Whether any of `fields` holds typed text: a form's words before anything is sent.
 bool holdsTypedText(std::initializer_list<std::shared_ptr<platform::UITextField>> fields);
 
+// What a screen on the way in (sign-in, sign-up, a code) holds: `typed` while any of `fields`
+// holds text, until the sign-in they were typed for is complete and they have done their work.
+std::vector<UnsentThing> typedOnTheWayIn(std::initializer_list<std::shared_ptr<platform::UITextField>> fields,
+                                         UnsentThing typed);
+
 // What every screen under `root` holds unsent: its stacks, its tabs, the children of each and what
 // each presents, on show or covered, in that order.
 std::vector<std::string> unsentNotices(const std::shared_ptr<platform::UIViewController>& root);

@@ -58,10 +58,7 @@ void VelmSecurityKeyViewController::submitBtnTapped() {
 }
 
 std::vector<UnsentThing> VelmSecurityKeyViewController::unsentThings() const {
-  // Once the sign-in they were typed for is complete, they have done what they were for.
-  if (Stored::loggedIn.valueOr(false)) return {};
-  if (!holdsTypedText({securityKeyTextField})) return {};
-  return {{"study access code"}};
+  return typedOnTheWayIn({securityKeyTextField}, {"study access code"});
 }
 
 }  // namespace app

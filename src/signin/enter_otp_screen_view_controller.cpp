@@ -186,11 +186,8 @@ void EnterOtpScreenViewController::showResent(const std::optional<DataClassOTP>&
 }
 
 std::vector<UnsentThing> EnterOtpScreenViewController::unsentThings() const {
-  // Once the sign-in they were typed for is complete, they have done what they were for.
-  if (Stored::loggedIn.valueOr(false)) return {};
   const auto fields = codeFields();
-  if (!holdsTypedText({fields[0], fields[1], fields[2], fields[3]})) return {};
-  return {{"verification code"}};
+  return typedOnTheWayIn({fields[0], fields[1], fields[2], fields[3]}, {"verification code"});
 }
 
 }  // namespace app

@@ -82,10 +82,7 @@ void ForgotPasswordViewController::showReply(const std::optional<std::string>& t
 void ForgotPasswordViewController::loginBtnAction() { pushScene(*this, "Main", "LoginViewController"); }
 
 std::vector<UnsentThing> ForgotPasswordViewController::unsentThings() const {
-  // Once the sign-in they were typed for is complete, they have done what they were for.
-  if (Stored::loggedIn.valueOr(false)) return {};
-  if (!holdsTypedText({emailAddressTextField})) return {};
-  return {{"email address"}};
+  return typedOnTheWayIn({emailAddressTextField}, {"email address"});
 }
 
 }  // namespace app

@@ -144,10 +144,8 @@ void LoginViewController::forgotPassBtnAction() { pushScene(*this, "Main", "Forg
 void LoginViewController::signUpBtnAction() { pushScene(*this, "Main", "SignUpViewController"); }
 
 std::vector<UnsentThing> LoginViewController::unsentThings() const {
-  // Once the sign-in they were typed for is complete, they have done what they were for.
-  if (Stored::loggedIn.valueOr(false)) return {};
-  if (!holdsTypedText({emailAddressTextField, passwordTextField})) return {};
-  return {{"sign-in details", std::nullopt, SendOutcome::notSaved, true}};
+  return typedOnTheWayIn({emailAddressTextField, passwordTextField},
+                         {"sign-in details", std::nullopt, SendOutcome::notSaved, true});
 }
 
 }  // namespace app

@@ -256,13 +256,10 @@ void SignUpViewController::backToSignIn() {
 }
 
 std::vector<UnsentThing> SignUpViewController::unsentThings() const {
-  // Once the sign-in they were typed for is complete, they have done what they were for.
-  if (Stored::loggedIn.valueOr(false)) return {};
-  const bool typed = holdsTypedText({firstNameTextField, lastNameTextField, emailTextField, ageTextField,
-                                     phoneNumberTextField, passwordTextField, yearField, dayField, monthField,
-                                     phnNumField, extNumbField, countryCodeField});
-  if (!typed) return {};
-  return {{"registration details", std::nullopt, SendOutcome::notSaved, true}};
+  return typedOnTheWayIn({firstNameTextField, lastNameTextField, emailTextField, ageTextField, phoneNumberTextField,
+                          passwordTextField, yearField, dayField, monthField, phnNumField, extNumbField,
+                          countryCodeField},
+                         {"registration details", std::nullopt, SendOutcome::notSaved, true});
 }
 
 }  // namespace app
