@@ -275,14 +275,13 @@ void MyAccountViewController::sendEdit(const ProfileEdit& edit, std::shared_ptr<
   RequestOptions options;
   // Once sent, the edit is settled by a call that always comes back with an outcome.
   if (attempt == EditTry::settling) options.offlineTitle = std::nullopt;
-  // The decoder tells a failure as an outcome, so the key is settled here, not by the road; like
-  // the road, it is in doubt from the moment the edit leaves, whatever becomes of the screen.
-  auto start = profileEditStart(edit, key->key());
+  // The road marks the edit out as it leaves and settles a refusal; the decoder tells a failed
+  // transfer as an outcome too, so what the outcome says is settled here.
+  options.submission = key;
+  options.valueRecordsTheThing = false;
   const bool settlesADoubt = key->isInDoubt();
-  if (refuseWhenOffline(sharedAs<platform::UIViewController>(), options)) return;
-  key->sending();
   requestForScreen<MyAccountViewController, ProfileEditOutcome>(
-      sharedAs<MyAccountViewController>(), std::move(start), &decodeProfileEdit,
+      sharedAs<MyAccountViewController>(), profileEditStart(edit, key->key()), &decodeProfileEdit,
       [key, edit, attempt, settlesADoubt](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
         const bool passwordChange = !edit.newPassword.empty();
         // A failure comes here too, told as an outcome: only a stored edit ends the submission.
@@ -308,10 +307,9 @@ void MyAccountViewController::sendEdit(const ProfileEdit& edit, std::shared_ptr<
           screen.readProfile();
         }
       },
-      [key](MyAccountViewController& screen, const RequestFailure& failure) {
+      [](MyAccountViewController& screen, const RequestFailure& failure) {
         // Refused before the edit was looked at: told in the back end's words, the form kept. Too
-        // late to correct the edit before it, the key ends and the account is read as it stands.
-        key->refused(failure.code);
+        // late to correct the edit before it, the key has ended and the account is read as it stands.
         screen.editReadBack.answered();
         screen.handleEditPatientResponse({"Failed", failure.text});
         if (failure.code == refusedAsTooLate) screen.readProfile();

@@ -87,6 +87,9 @@ struct RequestOptions {
   // thing named by what it is keeps its key. After a failure the same key goes out again, except
   // after a refusal as too late (409), which ends it.
   std::shared_ptr<SubmissionKey> submission = nullptr;
+  // Whether a decoded value settles the submission as recorded. Off where the decoder makes an
+  // outcome of every reply, a failed transfer's too: the screen settles the key by what it reads.
+  bool valueRecordsTheThing = true;
   // The screen's reads of the state, and whether this request is one of them (see `StateReads`).
   std::shared_ptr<StateReads> stateReads = nullptr;
   bool readsState = false;
@@ -192,10 +195,12 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
   if (loader) showLoader(loaderView(*screen), *options.loaderLabel);
   guardAgainstStaleReplies<Screen, Model>(onValue, onFailure, options);
   if (options.submission) {
-    onValue = [submission = options.submission, onValue = std::move(onValue)](Screen& onScreen, Model value) {
-      submission->succeeded();
-      onValue(onScreen, std::move(value));
-    };
+    if (options.valueRecordsTheThing) {
+      onValue = [submission = options.submission, onValue = std::move(onValue)](Screen& onScreen, Model value) {
+        submission->succeeded();
+        onValue(onScreen, std::move(value));
+      };
+    }
     onFailure = [submission = options.submission, onFailure = std::move(onFailure)](Screen& onScreen,
                                                                                       const RequestFailure& failure) {
       // Without the back end's own reason the call may have been carried out.
