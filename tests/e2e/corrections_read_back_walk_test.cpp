@@ -16,25 +16,24 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// The day `daysBack` days before today, in the phone's zone, as "yyyy-MM-dd".
-std::string dayBefore(int daysBack) {
-  const std::time_t then = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() -
-                                                                 std::chrono::hours(24 * daysBack));
+// The day of `moment` in the phone's zone, as "yyyy-MM-dd".
+std::string localDay(std::time_t moment) {
   std::tm local{};
-  localtime_r(&then, &local);
+  localtime_r(&moment, &local);
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", &local);
   return text;
 }
 
-// The day, in the phone's zone, of a stored instant in milliseconds.
+// The day `daysBack` days before today.
+std::string dayBefore(int daysBack) {
+  return localDay(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() -
+                                                       std::chrono::hours(24 * daysBack)));
+}
+
+// The day of a stored instant in milliseconds.
 std::string dayOfStored(const std::string& milliseconds) {
-  const std::time_t then = static_cast<std::time_t>(std::stoll(milliseconds) / 1000);
-  std::tm local{};
-  localtime_r(&then, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
+  return localDay(static_cast<std::time_t>(std::stoll(milliseconds) / 1000));
 }
 
 // The event reported, its treatment saved from the edit form, then opened in the edit form again:
