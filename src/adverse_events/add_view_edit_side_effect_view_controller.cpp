@@ -310,32 +310,26 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
       [entries](AddViewEditSideEffectViewController& screen, ForgotPassModel reply) {
         screen.showSaveOutcome(reply, entries);
       },
-      [entries, key](AddViewEditSideEffectViewController& screen, const RequestFailure& failure) {
-        if (!failure.stated) return screen.readBackEvent(entries, key);
+      [entries, key, sent = form](AddViewEditSideEffectViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackEvent(sent, entries, key);
         showAlert(failure.text, "", "Retry");
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-void AddViewEditSideEffectViewController::readBackEvent(const SideEffectFormEntries& entries,
+void AddViewEditSideEffectViewController::readBackEvent(const SideEffectForm& sent, const SideEffectFormEntries& entries,
                                                         const std::shared_ptr<SubmissionKey>& key) {
   const auto userId = storedUserId();
   auto route = userId ? DataViewModel::sideEffectListRoute(*userId) : std::nullopt;
   if (!route) return showInDoubtAlert(*this, "Retry");
-  const auto edited = form.mode == SideEffectFormMode::editing && form.sideEffectData ? form.sideEffectData->adverseEventId : std::nullopt;
   tellSubmitInDoubt<AddViewEditSideEffectViewController, SideEffectsModel>(
       sharedAs<AddViewEditSideEffectViewController>(), key,
       {.read = routerStart(std::move(*route), RouterSend::data),
        .decode = &DataViewModel::decodeSideEffectList,
-       .shows = [entries, edited](AddViewEditSideEffectViewController&, const SideEffectsModel& list) {
+       .shows = [sent, entries](AddViewEditSideEffectViewController&, const SideEffectsModel& list) {
          const auto events = list.data.value_or(std::vector<SideEffectData>{});
-         const auto sameEvent = [&](const SideEffectData& event) {
-           return (!edited || event.adverseEventId == edited) &&
-                  event.typeOfReaction.value_or("") == entries.typeOfReaction &&
-                  event.treatedWith.value_or("") == entries.treatedWith &&
-                  (entries.description.empty() || event.description == entries.description);
-         };
-         return HeldThere{.recordHeld = std::any_of(events.begin(), events.end(), sameEvent)};
+         const auto held = [&](const SideEffectData& event) { return sent.isHeldIn(event, entries); };
+         return HeldThere{.recordHeld = std::any_of(events.begin(), events.end(), held)};
        }},
       [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); }, "Retry");
 }

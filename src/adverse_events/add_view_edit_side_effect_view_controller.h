@@ -99,9 +99,10 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   void showSaveOutcome(const ForgotPassModel& reply, const SideEffectFormEntries& entries);
   // The event is stored with `entries`: told so, and the form closes on OK.
   void showSaved(const SideEffectFormEntries& entries);
-  // No reply told how a save of `entries` under `key` ended: the adverse events are read before
-  // anything is told.
-  void readBackEvent(const SideEffectFormEntries& entries, const std::shared_ptr<SubmissionKey>& key);
+  // No reply told how a save of `entries` from the form `sent` under `key` ended: the adverse
+  // events are read before anything is told.
+  void readBackEvent(const SideEffectForm& sent, const SideEffectFormEntries& entries,
+                     const std::shared_ptr<SubmissionKey>& key);
   void storePhoto(const std::shared_ptr<platform::UIImage>& image);
 };
 

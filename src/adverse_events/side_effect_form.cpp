@@ -26,6 +26,9 @@ std::string sentDate(const std::string& day, SideEffectFormMode mode) {
   return day + "T00:00";
 }
 
+// What the back end lists for an event kept without a description.
+constexpr const char* descriptionStandIn = "Adverse event";
+
 std::string flagOf(const std::optional<std::string>& answer) {
   return answer == "true" || answer == "false" ? *answer : "";
 }
@@ -70,6 +73,18 @@ SideEffectData SideEffectForm::savedEvent(const SideEffectFormEntries& entries) 
   event.isTreatedForEvent = isTreatedForEvent;
   event.treatedWith = entries.treatedWith;
   return event;
+}
+
+bool SideEffectForm::isHeldIn(const SideEffectData& listed, const SideEffectFormEntries& entries) const {
+  const bool editing = mode == SideEffectFormMode::editing && sideEffectData;
+  if (editing && sideEffectData->adverseEventId && listed.adverseEventId != sideEffectData->adverseEventId) return false;
+  SideEffectForm sent;
+  sent.sideEffectData = savedEvent(entries);
+  SideEffectForm held;
+  held.sideEffectData = listed;
+  if (entries.description.empty() && listed.description == descriptionStandIn) held.sideEffectData->description = "";
+  return sent.openEvent() == held.openEvent() && sent.isTreatedByProvider == held.isTreatedByProvider &&
+         sent.isTreatedForEvent == held.isTreatedForEvent;
 }
 
 std::string SideEffectForm::answerText(const std::string& flag) {

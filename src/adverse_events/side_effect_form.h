@@ -18,6 +18,8 @@ struct SideEffectFormEntries {
   std::string dateOfOnset;
   std::string dateOfResolution;
   std::string treatedWith;
+
+  bool operator==(const SideEffectFormEntries&) const = default;
 };
 
 // The adverse-event form's answers and the request it sends.
@@ -39,6 +41,10 @@ class SideEffectForm {
   SideEffectFormEntries openEvent();
   // The event as the participant has just saved it, for the screen that showed it before.
   SideEffectData savedEvent(const SideEffectFormEntries& entries) const;
+  // Whether `listed`, as the back end lists it, holds what a Submit of `entries` with this form's
+  // treatment answers sent: both read as the form opens an event, so every field it sends that the
+  // list gives back is compared. An edit is held only by the event it edits.
+  bool isHeldIn(const SideEffectData& listed, const SideEffectFormEntries& entries) const;
   // "Yes", "No" or nothing for a treatment answer.
   static std::string answerText(const std::string& flag);
   // The message of a successful save.

@@ -51,4 +51,11 @@ TextParameters DrugLogEntryForm::body(const std::string& comment, const std::str
           {"studyId", studyId}};
 }
 
+bool DrugLogEntryForm::isHeldIn(const StudyDrugLogData& listed, const TextParameters& sent) {
+  const auto number = [](const std::optional<std::int64_t>& value) { return value ? std::to_string(*value) : ""; };
+  return number(listed.drugLogId) == sent.at("drugLogId") && number(listed.initiatedDate) == sent.at("initiatedDate") &&
+         number(listed.initiatedTime) == sent.at("initiatedTime") && listed.comments == sent.at("comments") &&
+         listed.location.value_or("") == sent.at("location");
+}
+
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/date.h"
 #include "src/network/http_task.h"
+#include "src/network/records/study_drug_log_listing_model.h"
 
 namespace app {
 
@@ -35,6 +36,9 @@ class DrugLogEntryForm {
   // The request body; every value a text.
   TextParameters body(const std::string& comment, const std::string& location, std::int64_t drugLogId,
                       const std::string& studyId) const;
+  // Whether the drug log's entry `listed` holds the dose a Submit of `sent` (its body) recorded:
+  // the same entry, day, time, place and comment.
+  static bool isHeldIn(const StudyDrugLogData& listed, const TextParameters& sent);
 
  private:
   platform::Date onPickedDay(platform::Date time, platform::Date now) const;

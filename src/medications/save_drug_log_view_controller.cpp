@@ -267,11 +267,8 @@ void SaveDrugLogViewController::readBackDose(const TextParameters& body, const s
        .decode = &DataViewModel::decodeDrugLog,
        .shows = [body](SaveDrugLogViewController&, const StudyDrugLogListingModel& log) {
          const auto doses = log.data.value_or(std::vector<StudyDrugLogData>{});
-         const auto sameDose = [&](const StudyDrugLogData& dose) {
-           return dose.drugLogId && std::to_string(*dose.drugLogId) == body.at("drugLogId") &&
-                  dose.comments == body.at("comments") && dose.location.value_or("") == body.at("location");
-         };
-         return HeldThere{.recordHeld = std::any_of(doses.begin(), doses.end(), sameDose)};
+         const auto held = [&](const StudyDrugLogData& dose) { return DrugLogEntryForm::isHeldIn(dose, body); };
+         return HeldThere{.recordHeld = std::any_of(doses.begin(), doses.end(), held)};
        }},
       [](SaveDrugLogViewController& screen) { screen.doseRecorded(doseReadBackSaved); }, "OK");
 }

@@ -216,7 +216,7 @@ TEST_F(DrugLogScreensTest, TodaysTimePickerStopsAtNowAndCancelKeepsTheField) {
 
 // A refusal is told in the back end's words. A reply that could not be understood may come of a
 // recorded dose: the drug log is read first, and the dose is told recorded when it shows the very
-// comment sent, else as one that may have been saved; never "Failed".
+// day, time, place and comment sent, else as one that may have been saved; never "Failed".
 TEST_F(DrugLogScreensTest, AFailedSaveIsToldAndAnUnreadableReplyReadsTheLogFirst) {
   struct Case {
     const char* reply;
@@ -229,17 +229,24 @@ TEST_F(DrugLogScreensTest, AFailedSaveIsToldAndAnUnreadableReplyReadsTheLogFirst
        "Dose already recorded"},
       {R"({"Message: ":5})", R"({"data":[{"drugLogId":9,"comments":"Kit 12"}]})",
        "Your study-drug dose 'Week 3' may have been saved", inDoubtMessage},
-      {R"({"Message: ":5})", R"({"data":[{"drugLogId":9,"comments":"Taken","location":""}]})", "Success",
-       "Your dose is recorded in the study drug log."},
+      {R"({"Message: ":5})",
+       R"({"data":[{"drugLogId":9,"comments":"Taken","location":"","initiatedDate":DAY,"initiatedTime":TIME}]})",
+       "Success", "Your dose is recorded in the study drug log."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, c.reply));
-    backEnd.reply("GET", listPath, ScriptedReply(200, c.logRead));
     auto screen = openEntry(scheduledDose());
     ASSERT_TRUE(driver.tap("#todayButton"));
     ASSERT_TRUE(driver.tap("#nowButton"));
     ASSERT_TRUE(driver.type("#commentsTextView", "Taken"));
+    // The log lists the dose with the day and time just picked.
+    std::string logRead = c.logRead;
+    for (const auto& [mark, value] : {std::pair{std::string("DAY"), screen->form.selectedLongDate()},
+                                      std::pair{std::string("TIME"), screen->form.selectedLongTime()}}) {
+      if (const auto at = logRead.find(mark); at != std::string::npos) logRead.replace(at, mark.size(), std::to_string(value));
+    }
+    backEnd.reply("GET", listPath, ScriptedReply(200, logRead));
     ASSERT_TRUE(driver.tap("#submitButton"));
     awaitReply(*screen);
     EXPECT_EQ(alertTitle(), c.title);
