@@ -40,23 +40,35 @@ struct ReadBackRequest {
   StoredPictureSource source = StoredPictureSource::surveyImages;
 };
 
-// Downloads the pictures at `paths` one after the other and tells whether one holds `sent`.
+// The way to one stored file by its address: the request that fetches it, and the decoder of the
+// bytes it brings.
+struct StoredFileRead {
+  std::function<RequestStart(const std::string&)> start = nullptr;
+  ReplyDecoder<platform::Data> decode = nullptr;
+};
+
+// Downloads the files at `addresses` one after the other by `read` and tells `found` whether one
+// holds what was sent (`isSent`): true at the first that does, false when none does, none when a
+// download failed first. No offline alert: a read after a lost reply says nothing of its own.
 template <typename Owner>
-void findSentPicture(const std::shared_ptr<Owner>& owner, StoredPictureSource source, std::vector<std::string> paths,
-                     SentPicture sent, std::function<void(Owner&, ReadBack)> settled) {
+void findSentBytes(const std::shared_ptr<Owner>& owner, StoredFileRead read, std::vector<std::string> addresses,
+                   std::function<bool(const platform::Data&)> isSent,
+                   std::type_identity_t<std::function<void(Owner&, std::optional<bool>)>> found) {
   if (!owner) return;
-  if (paths.empty()) return settled(*owner, ReadBack::earlierHeld);
-  const std::string path = paths.front();
-  paths.erase(paths.begin());
+  if (addresses.empty()) return found(*owner, false);
+  const std::string address = addresses.front();
+  addresses.erase(addresses.begin());
   std::weak_ptr<Owner> weak = owner;
+  RequestStart start = read.start(address);
+  ReplyDecoder<platform::Data> decode = read.decode;
   requestForScreen<Owner, platform::Data>(
-      owner, routerStart(storedPictureRoute(source, path), RouterSend::data), storedPictureDecoder(source),
-      [weak, source, paths, sent, settled](Owner& alive, const platform::Data& bytes) {
-        if (sent.isStoredAs(bytes)) return settled(alive, ReadBack::stored);
-        findSentPicture<Owner>(weak.lock(), source, paths, sent, settled);
+      owner, std::move(start), std::move(decode),
+      [weak, read = std::move(read), addresses, isSent, found](Owner& alive, const platform::Data& bytes) {
+        if (isSent(bytes)) return found(alive, true);
+        findSentBytes<Owner>(weak.lock(), read, addresses, isSent, found);
       },
-      [settled](Owner& alive, const RequestFailure&) { settled(alive, ReadBack::unread); },
-      {.send = RouterSend::data, .offlineTitle = std::nullopt});
+      [found](Owner& alive, const RequestFailure&) { found(alive, std::nullopt); },
+      {.offlineTitle = std::nullopt});
 }
 
 // Reads what the server holds after a save whose outcome is unknown (no reply came, or one that
@@ -75,7 +87,16 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
         const HeldThere there = shows(alive, reply);
         if (!sent) return settled(alive, there.recordHeld ? ReadBack::stored : ReadBack::absent);
         if (there.pictures.empty()) return settled(alive, ReadBack::absent);
-        findSentPicture<Owner>(weak.lock(), source, there.pictures, *sent, settled);
+        const StoredFileRead picture{
+            [source](const std::string& path) {
+              return routerStart(storedPictureRoute(source, path), RouterSend::data);
+            },
+            storedPictureDecoder(source)};
+        findSentBytes<Owner>(
+            weak.lock(), picture, there.pictures, [sent](const platform::Data& bytes) { return sent->isStoredAs(bytes); },
+            [settled](Owner& owner, std::optional<bool> found) {
+              settled(owner, !found ? ReadBack::unread : *found ? ReadBack::stored : ReadBack::earlierHeld);
+            });
       },
       [settled](Owner& alive, const RequestFailure&) { settled(alive, ReadBack::unread); },
       {.offlineTitle = std::nullopt});

@@ -9,6 +9,8 @@ WebApiType storedPictureRoute(StoredPictureSource source, const std::string& ima
       return WebApiType::GetAffectedAreaImages(query);
     case StoredPictureSource::screeningImages:
       return WebApiType::GetStudyImages(query);
+    case StoredPictureSource::photoDiaryImages:
+      return WebApiType::UserPhotoDiary(query);
     case StoredPictureSource::surveyImages:
       break;
   }
@@ -21,6 +23,8 @@ DecodeFunction<platform::Data> storedPictureDecoder(StoredPictureSource source) 
       return &DataViewModel::passAffectedAreaImageData;
     case StoredPictureSource::screeningImages:
       return &DataViewModel::passStudyImageData;
+    case StoredPictureSource::photoDiaryImages:
+      return &DataViewModel::passPhotoDiaryImageData;
     case StoredPictureSource::surveyImages:
       break;
   }

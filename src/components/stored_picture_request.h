@@ -15,8 +15,8 @@
 namespace app {
 
 // Which back-end call serves a stored photograph: the photograph-task pictures, the close-ups
-// of the places where the disease is worst, or the screening photographs.
-enum class StoredPictureSource { surveyImages, affectedAreaImages, screeningImages };
+// of the places where the disease is worst, the screening photographs, or the photo diary's.
+enum class StoredPictureSource { surveyImages, affectedAreaImages, screeningImages, photoDiaryImages };
 
 // What a picture download brought: the error text (the server's message when it answered with its
 // error envelope), or the bytes as they came; neither when the reply brought nothing.

@@ -3,6 +3,7 @@
 #include "platform/foundation/run_loop.h"
 #include "src/base/alerts.h"
 #include "src/base/session_store.h"
+#include "src/components/read_back.h"
 #include "src/components/screen_request.h"
 #include "src/diaries/diary_texts.h"
 #include "src/diaries/recording_read_back.h"
@@ -66,19 +67,13 @@ void decodeStoredRecording(const ReplyBody& body, const ReplyResponse& response,
 void findStoredRecording(const std::shared_ptr<platform::UIViewController>& screen,
                          std::vector<std::string> addresses, platform::Data bytes,
                          std::function<void(std::optional<bool>)> found) {
-  if (!screen) return;
-  if (addresses.empty()) return found(false);
-  platform::URLRequest request(addresses.front(), "GET");
-  addresses.erase(addresses.begin());
-  std::weak_ptr<platform::UIViewController> weak = screen;
-  requestForScreen<platform::UIViewController, platform::Data>(
-      screen, httpStart(std::move(request)), &decodeStoredRecording,
-      [weak, addresses, bytes, found](platform::UIViewController&, const platform::Data& stored) {
-        if (stored == bytes) return found(true);
-        findStoredRecording(weak.lock(), addresses, bytes, found);
-      },
-      [found](platform::UIViewController&, const RequestFailure&) { found(std::nullopt); },
-      {.offlineTitle = std::nullopt});
+  const StoredFileRead recording{
+      [](const std::string& address) { return httpStart(platform::URLRequest(address, "GET")); },
+      &decodeStoredRecording};
+  findSentBytes<platform::UIViewController>(
+      screen, recording, std::move(addresses),
+      [bytes = std::move(bytes)](const platform::Data& stored) { return stored == bytes; },
+      [found](platform::UIViewController&, std::optional<bool> held) { found(held); });
 }
 
 // Settles the first of `inDoubt` as the study's list shows it, then the rest, then runs `settled`.

@@ -1,7 +1,5 @@
 #include "src/diaries/photos_diary_view_controller.h"
 
-#include <algorithm>
-
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -120,14 +118,15 @@ void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const s
       [](PhotosDiaryViewController& screen, ForgotPassModel reply) {
         screen.handleSaveReply(std::nullopt, reply.data.isSuccess, reply.data.responseMessage);
       },
-      [title, key](PhotosDiaryViewController& screen, const RequestFailure& failure) {
-        if (!failure.stated) return screen.readBackEntry(title, key);
+      [title, photo, key](PhotosDiaryViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackEntry(title, photo, key);
         screen.handleSaveReply(failure.text, std::nullopt, "");
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-void PhotosDiaryViewController::readBackEntry(const std::string& title, const std::shared_ptr<SubmissionKey>& key) {
+void PhotosDiaryViewController::readBackEntry(const std::string& title, const std::string& photo,
+                                              const std::shared_ptr<SubmissionKey>& key) {
   const auto userId = storedUserId();
   if (!userId) return showInDoubtAlert(*this, "Retry");
   tellSubmitInDoubt<PhotosDiaryViewController, PhotoDiaryDataModel>(
@@ -135,9 +134,16 @@ void PhotosDiaryViewController::readBackEntry(const std::string& title, const st
       {.read = routerStart(WebApiType::GetPhotoDiary({{"patientId", std::to_string(*userId)}}), RouterSend::data),
        .decode = &DataViewModel::decodePhotoDiary,
        .shows = [title](PhotosDiaryViewController&, const PhotoDiaryDataModel& diary) {
-         return HeldThere{.recordHeld = std::any_of(diary.data.begin(), diary.data.end(),
-                                                    [&](const PhotoDiaryModel& entry) { return entry.title == title; })};
-       }},
+         HeldThere there;
+         for (const PhotoDiaryModel& entry : diary.data) {
+           if (entry.title == title && entry.filePath && !entry.filePath->empty()) {
+             there.pictures.push_back(*entry.filePath);
+           }
+         }
+         return there;
+       },
+       .sent = SentPicture::fromBase64(photo),
+       .source = StoredPictureSource::photoDiaryImages},
       [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); }, "Retry");
 }
 

@@ -37,9 +37,10 @@ class PhotosDiaryViewController : public BaseViewController,
   void handleSaveReply(const std::optional<std::string>& errorText, std::optional<bool> success,
                        const std::string& message);
   void showSavedAlert();
-  // No reply told how a save of the entry titled `title` under `key` ended: the diary's photographs
-  // are read before anything is told.
-  void readBackEntry(const std::string& title, const std::shared_ptr<SubmissionKey>& key);
+  // No reply told how a save of `photo` (Base64) titled `title` under `key` ended: the diary is read
+  // before anything is told, and only an entry of that title holding the very photograph proves it
+  // stored, since titles are given again.
+  void readBackEntry(const std::string& title, const std::string& photo, const std::shared_ptr<SubmissionKey>& key);
 
   std::shared_ptr<platform::UILabel> titleHeading;
   std::shared_ptr<platform::UIImageView> photoImgView;
