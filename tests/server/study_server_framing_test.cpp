@@ -296,16 +296,18 @@ TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
   connectionLimits.connectionsPerAddress = 1;
   connectionLimits.patience = patience;
   restart();
-  const int held = connectFrom();
-  send(held, "GET", 3, MSG_NOSIGNAL);
+  // The two connections are served by threads of their own, so the later one may be counted first:
+  // then it is answered (and closes, as it asks) and the pair is tried again.
   Exchange busy;
   EXPECT_TRUE(eventually([&] {
-    busy = exchange("GET /pages/privacy-policy HTTP/1.1\r\n\r\n");
+    const int held = connectFrom();
+    send(held, "GET", 3, MSG_NOSIGNAL);
+    busy = exchange("GET /pages/privacy-policy HTTP/1.1\r\nConnection: close\r\n\r\n");
+    close(held);
     return !busy.answers.empty() && busy.answers[0].statusLine.starts_with("HTTP/1.1 503 ");
   }));
   expectRefusal(busy, 503, "The server is busy. Please try again in a moment.", "a caller past its share");
   EXPECT_TRUE(!busy.answers.empty() && busy.answers[0].says("Retry-After: 1"));
-  close(held);
 }
 
 // A path's control characters, percent-encoded or not, reach the console escaped: no forged line,
