@@ -261,7 +261,7 @@ void MyAccountViewController::saveProfileAction() {
 }
 
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
-  const auto key = submission.keyFor(formWords());
+  const auto key = submission.send(formWords()).key;
   editReadBack.leaving({{edit.firstName, edit.lastName}, edit.photo.has_value(), shownNames,
                         Stored::imageName.valueOr("")});
   sendEdit(edit, key, EditTry::first);

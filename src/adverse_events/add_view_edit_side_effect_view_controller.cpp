@@ -303,7 +303,7 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
   const auto text = [](const std::shared_ptr<platform::UITextField>& field) { return field->text().value_or(""); };
   const SideEffectFormEntries entries{text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
                                       text(dateOfResolution), text(treatedWith)};
-  const auto key = submission.keyFor(formWords());
+  const auto key = submission.send(formWords()).key;
   requestForScreen(
       sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(form.body(entries)),
       &DataViewModel::decodeSideEffectReply,

@@ -24,7 +24,9 @@ void collect(const std::shared_ptr<platform::UIViewController>& screen, std::set
              std::vector<std::string>& notices) {
   if (!screen || !seen.insert(screen.get()).second) return;
   if (const auto* holder = dynamic_cast<const HoldsParticipantWords*>(screen.get())) {
-    for (const auto& thing : holder->unsentThings()) notices.push_back(thing.notice());
+    for (const auto& thing : holder->unsentThings()) {
+      if (thing.outcome != SendOutcome::saved) notices.push_back(thing.notice());
+    }
   }
   // A copy: a screen's answer must not be able to invalidate the walk.
   const auto children = screen->children();

@@ -21,6 +21,8 @@ enum class SendOutcome {
   // A Submit carrying them went out and no reply came that could be read: the back end may hold
   // these very words.
   maybeSaved,
+  // A Submit carrying them was accepted: the back end holds them, and nothing is unsent.
+  saved,
 };
 
 // One thing a screen holds that has not reached the back end, named as the participant knows it:

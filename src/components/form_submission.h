@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/view_controller.h"
 #include "src/base/unsent_words.h"
@@ -39,9 +41,11 @@ class WordsSent {
     key_ = key;
     latest_ = std::move(words);
   }
-  // Where the screen's `words` now stand: "may have been saved" only where a Submit carrying these
+  // Where the screen's `words` now stand: saved once a Submit carrying them was accepted (by its
+  // reply or a read that shows it stored); "may have been saved" only where a Submit carrying these
   // very words got no reply it could read. Words refused since, or changed since, were not saved.
   SendOutcome outcome(const std::string& words) const {
+    if (key_ && key_->wasLatestAccepted() && latest_ == words) return SendOutcome::saved;
     if (!key_ || !key_->isInDoubt()) return SendOutcome::notSaved;
     const bool held = mayBeHeld_.contains(words) || (key_->isLatestUnanswered() && latest_ == words);
     return held ? SendOutcome::maybeSaved : SendOutcome::notSaved;
@@ -63,26 +67,43 @@ class WordsSent {
 // never takes the place of the one given before; a reply that accepts the thing ends its key.
 // A thing whose Submit left and was not settled is in doubt, wherever the participant goes next:
 // the same words given again on a form of the same kind, in this form or a later one, after a
-// session's end or a restart, go under the key they went under (`FormThingKeys`).
+// session's end or a restart, go out as the very request first sent (`FormThingKeys`), until a
+// reply or a read of the form's list settles it.
 class FormSubmission {
  public:
+  // What a Submit sends: under `key`, with `stamp` as what the form makes as it sends (a note's
+  // date), the first Submit's own where these words go again.
+  struct Outgoing {
+    std::shared_ptr<SubmissionKey> key;
+    std::string stamp;
+  };
+
   // `form` names the kind of form: the call its Submit makes.
   explicit FormSubmission(std::string form) : form_(std::move(form)) {}
 
-  // The key of the Submit leaving now, which carries `words`: everything the participant gave on
-  // the form, as one text.
-  const std::shared_ptr<SubmissionKey>& keyFor(std::string words) {
-    // Nothing under the form's own key may be held, so these very words, if still in doubt from
-    // an earlier form, go under the key they went under.
+  // The Submit leaving now, which carries `words` (everything the participant gave on the form,
+  // as one text) and `stamp`; `listedAs` is what the form's list gives back of it
+  // (`FormThingKeys::Leaving`).
+  Outgoing send(std::string words, std::string stamp = {}, std::optional<std::string> listedAs = std::nullopt) {
+    const auto kept = FormThingKeys::inDoubt(form_, words);
     if (!key_->isInDoubt()) {
-      if (const auto kept = FormThingKeys::inDoubt(form_, words)) key_->carryOn(*kept);
+      listedBefore_ = FormThingKeys::lastListed(form_);
+      // Nothing under the form's own key may be held, so these very words, if still in doubt from
+      // an earlier form, go out as they went then.
+      if (kept) key_->carryOn(kept->key);
     }
-    FormThingKeys::sending(form_, words, key_);
+    if (kept && key_->is(kept->key.key)) {
+      stamp = kept->stamp;
+      listedBefore_ = kept->listedBefore;
+    }
+    FormThingKeys::sending(form_, words, key_, {stamp, std::move(listedAs), listedBefore_});
     sent_.leaving(key_, std::move(words));
-    return key_;
+    return {key_, std::move(stamp)};
   }
   // Where the form's `words` now stand (`WordsSent::outcome`).
   SendOutcome outcome(const std::string& words) const { return sent_.outcome(words); }
+  // The ids the form's list held, as read before the thing's first Submit; none without a read.
+  const std::optional<std::vector<std::string>>& listedBefore() const { return listedBefore_; }
   // The form went off screen; called from its viewDidDisappear.
   void disappeared(const platform::UIViewController& form) {
     // A fresh key rather than the old one ended: a reply still on its way settles the thing it
@@ -90,12 +111,14 @@ class FormSubmission {
     if (!isBeingClosed(form)) return;
     key_ = std::make_shared<SubmissionKey>();
     sent_ = {};
+    listedBefore_.reset();
   }
 
  private:
   std::string form_;
   std::shared_ptr<SubmissionKey> key_ = std::make_shared<SubmissionKey>();
   WordsSent sent_;
+  std::optional<std::vector<std::string>> listedBefore_;
 };
 
 }  // namespace app

@@ -11,6 +11,8 @@ WebApiType storedPictureRoute(StoredPictureSource source, const std::string& ima
       return WebApiType::GetStudyImages(query);
     case StoredPictureSource::photoDiaryImages:
       return WebApiType::UserPhotoDiary(query);
+    case StoredPictureSource::ticketAttachments:
+      return WebApiType::GetAttachment(query);
     case StoredPictureSource::surveyImages:
       break;
   }
@@ -25,6 +27,8 @@ DecodeFunction<platform::Data> storedPictureDecoder(StoredPictureSource source) 
       return &DataViewModel::passStudyImageData;
     case StoredPictureSource::photoDiaryImages:
       return &DataViewModel::passPhotoDiaryImageData;
+    case StoredPictureSource::ticketAttachments:
+      return &DataViewModel::passAttachmentData;
     case StoredPictureSource::surveyImages:
       break;
   }

@@ -16,7 +16,7 @@ namespace app {
 
 // Which back-end call serves a stored photograph: the photograph-task pictures, the close-ups
 // of the places where the disease is worst, the screening photographs, or the photo diary's.
-enum class StoredPictureSource { surveyImages, affectedAreaImages, screeningImages, photoDiaryImages };
+enum class StoredPictureSource { surveyImages, affectedAreaImages, screeningImages, photoDiaryImages, ticketAttachments };
 
 // What a picture download brought: the error text (the server's message when it answered with its
 // error envelope), or the bytes as they came; neither when the reply brought nothing.

@@ -1,7 +1,5 @@
 #include "src/diaries/my_notes_view_controller.h"
 
-#include <algorithm>
-
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "src/base/alerts.h"
@@ -86,37 +84,35 @@ void MyNotesViewController::submitNote() {
   if (auto problem = TextNoteForm::problem(title, description)) return showAlert(*problem, "", "OK");
   const auto userId = storedUserId();
   if (!userId) return showAlert("Failed", "Please sign in again to save notes.", "OK");
-  saveNote(TextNoteForm::body(*title, *description, *userId, storedStudyId(), platform::Date::now()));
+  // The same words while in doubt go out as first sent, their date too, so a repeat is no correction.
+  const auto outgoing = submission.send(formWords(), TextNoteForm::dateSent(platform::Date::now()),
+                                        TextNoteForm::listedAs(*title, *description));
+  saveNote(TextNoteForm::body(*title, *description, *userId, storedStudyId(), outgoing.stamp), outgoing.key);
 }
 
-void MyNotesViewController::saveNote(const TextParameters& body) {
-  const auto key = submission.keyFor(formWords());
+void MyNotesViewController::saveNote(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
   requestForScreen(
       sharedAs<MyNotesViewController>(), WebApiType::SaveTextNote(body), &DataViewModel::decodeTextNoteReply,
       [](MyNotesViewController& screen, ForgotPassModel reply) {
         screen.handleSaveReply(reply.data.isSuccess, reply.data.responseMessage);
       },
-      [body, key](MyNotesViewController& screen, const RequestFailure& failure) {
-        if (!failure.stated) return screen.readBackNote(body, key);
+      [key](MyNotesViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackNote(key);
         screen.handleSaveReply(std::nullopt, failure.text);
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-void MyNotesViewController::readBackNote(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
+void MyNotesViewController::readBackNote(const std::shared_ptr<SubmissionKey>& key) {
   const auto userId = storedUserId();
   if (!userId) return showInDoubtAlert(*this, "OK");
-  const std::string title = body.at("title");
-  const std::string text = body.at("text");
+  // The notes' read settles the note where it shows it (`FormThingKeys::listed`).
   tellSubmitInDoubt<MyNotesViewController, MyNotesDataModel>(
       sharedAs<MyNotesViewController>(), key,
       {.read = routerStart(WebApiType::GetTextNote(*userId), RouterSend::data),
        .decode = &DataViewModel::decodeTextNotes,
-       .shows = [title, text](MyNotesViewController&, const MyNotesDataModel& notes) {
-         const auto& listed = notes.data.value_or(std::vector<NotesDataModel>{});
-         return HeldThere{.recordHeld = std::any_of(listed.begin(), listed.end(), [&](const NotesDataModel& note) {
-                            return note.title == title && note.text == text;
-                          })};
+       .shows = [key](MyNotesViewController&, const MyNotesDataModel&) {
+         return HeldThere{.recordHeld = key->wasLatestAccepted()};
        }},
       [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK");
 }

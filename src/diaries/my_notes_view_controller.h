@@ -9,6 +9,7 @@
 #include "src/components/form_submission.h"
 #include "src/diaries/text_note_screen.h"
 #include "src/network/http_task.h"
+#include "src/network/listed_things.h"
 #include "src/network/records/my_notes_data_model.h"
 
 namespace app {
@@ -25,11 +26,11 @@ class MyNotesViewController : public TextNoteScreen, public HoldsParticipantWord
 
   void setUpView() override;
   void submitNote();
-  void saveNote(const TextParameters& body);
+  void saveNote(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key);
   void handleSaveReply(std::optional<bool> success, const std::string& message);
-  // No reply told how a Submit of `body` under `key` ended: the diary's notes are read before
-  // anything is told.
-  void readBackNote(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key);
+  // No reply told how the Submit under `key` ended: the diary's notes are read before anything
+  // is told.
+  void readBackNote(const std::shared_ptr<SubmissionKey>& key);
   // The note typed and not yet stored.
   std::vector<UnsentThing> unsentThings() const override;
 
@@ -38,7 +39,7 @@ class MyNotesViewController : public TextNoteScreen, public HoldsParticipantWord
   bool isViewing = false;
   std::optional<NotesDataModel> notesDataForViewing;
   // The note typed here, until the screen is closed.
-  FormSubmission submission{"userTextDiary/saveUserTextDiary"};
+  FormSubmission submission{std::string(noteForm)};
 
  protected:
   // Everything the form holds, as its Submit sends it.

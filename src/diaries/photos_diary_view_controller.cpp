@@ -110,7 +110,7 @@ void PhotosDiaryViewController::saveBtnAction() {
 }
 
 void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const std::string& title) {
-  const auto key = submission.keyFor(entryWords(title));
+  const auto key = submission.send(entryWords(title)).key;
   requestForScreen(
       sharedAs<PhotosDiaryViewController>(),
       WebApiType::SaveUserPhotoDiary(PhotosDiaryViewModel::saveBody(title, photo)),

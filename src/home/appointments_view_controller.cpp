@@ -327,7 +327,7 @@ void AppointmentsViewController::createEventBtnAction() {
 
 void AppointmentsViewController::saveAppointment(const std::string& title) {
   const AppointmentDraft draft{descriptionStr, memberEmail, endDate, appointmentID, frequencyStr, startDate, title};
-  const auto key = submission.keyFor(formWords());
+  const auto key = submission.send(formWords()).key;
   requestForScreen(
       sharedAs<AppointmentsViewController>(), WebApiType::SaveAppointment(appointmentBody(draft)),
       &DataViewModel::decodeAppointmentReply,

@@ -213,7 +213,10 @@ void CreateTicketViewController::addNewTicketBtnAction() {
 void CreateTicketViewController::createTicket(const std::string& title, const std::string& description,
                                               const std::string& attachment) {
   Log::debug("Ticket: sending, attachment " + std::to_string(attachment.size()) + " characters");
-  const auto key = submission.keyFor(formWords());
+  const auto key = submission
+                       .send(formWords(), {},
+                             attachment.empty() ? std::optional(ticketListedAs(title, description)) : std::nullopt)
+                       .key;
   requestForScreen(
       sharedAs<CreateTicketViewController>(),
       WebApiType::CreateNewTicket(TicketFormRules::body(title, description, attachment)),
@@ -221,27 +224,42 @@ void CreateTicketViewController::createTicket(const std::string& title, const st
       [](CreateTicketViewController& screen, const ForgotPassModel& reply) {
         screen.handleCreateTicketReply(std::nullopt, reply);
       },
-      [title, description, key](CreateTicketViewController& screen, const RequestFailure& failure) {
-        if (!failure.stated) return screen.readBackTicket(title, description, key);
+      [title, description, attachment, key](CreateTicketViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackTicket(title, description, attachment, key);
         screen.handleCreateTicketReply(failure.text, std::nullopt);
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
 void CreateTicketViewController::readBackTicket(const std::string& title, const std::string& description,
+                                                const std::string& attachment,
                                                 const std::shared_ptr<SubmissionKey>& key) {
   const auto userId = storedUserId();
   if (!userId) return showInDoubtAlert(*this, "Retry");
+  // A ticket without a picture is settled by the tickets' read itself (`FormThingKeys::listed`);
+  // one with a picture only by a ticket new since the Submit whose picture holds the bytes sent.
+  const auto before = submission.listedBefore();
   tellSubmitInDoubt<CreateTicketViewController, SupportDataModel>(
       sharedAs<CreateTicketViewController>(), key,
       {.read = routerStart(DataViewModel::ticketListRoute(*userId), RouterSend::data),
        .decode = &DataViewModel::decodeTicketList,
-       .shows = [title, description](CreateTicketViewController&, const SupportDataModel& tickets) {
-         const auto sameTicket = [&](const SupportModel& ticket) {
-           return ticket.title == title && ticket.description == description;
-         };
-         return HeldThere{.recordHeld = std::any_of(tickets.data.begin(), tickets.data.end(), sameTicket)};
-       }},
+       .shows = [title, description, before, pictured = !attachment.empty(),
+                 key](CreateTicketViewController&, const SupportDataModel& tickets) {
+         HeldThere there{.recordHeld = key->wasLatestAccepted()};
+         if (!pictured) return there;
+         for (const SupportModel& ticket : tickets.data) {
+           const bool listedBefore = ticket.ticketID && before &&
+                                     std::find(before->begin(), before->end(), std::to_string(*ticket.ticketID)) !=
+                                         before->end();
+           if (ticket.title == title && ticket.description == description && !listedBefore &&
+               !ticket.attachment.value_or("").empty()) {
+             there.pictures.push_back(*ticket.attachment);
+           }
+         }
+         return there;
+       },
+       .sent = attachment.empty() ? std::nullopt : SentPicture::fromBase64(attachment),
+       .source = StoredPictureSource::ticketAttachments},
       [](CreateTicketViewController& screen) { screen.ticketReceived(); }, "Retry");
 }
 

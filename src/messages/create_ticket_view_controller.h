@@ -14,6 +14,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
 #include "src/components/form_submission.h"
+#include "src/network/listed_things.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/network/reply_callbacks.h"
 
@@ -64,7 +65,7 @@ class CreateTicketViewController : public BaseViewController,
   std::optional<std::string> attachedImg;
   std::optional<bool> isShowTticket;
   // The new ticket given here, until the form is closed.
-  FormSubmission submission{"suggestionTicket/saveSuggestionTicket"};
+  FormSubmission submission{std::string(ticketForm)};
   // The ticket typed and not yet filed.
   std::vector<UnsentThing> unsentThings() const override;
 
@@ -87,7 +88,7 @@ class CreateTicketViewController : public BaseViewController,
   void ticketReceived();
   // No reply told how a Submit of the ticket under `key` ended: the tickets are read before
   // anything is told.
-  void readBackTicket(const std::string& title, const std::string& description,
+  void readBackTicket(const std::string& title, const std::string& description, const std::string& attachment,
                       const std::shared_ptr<SubmissionKey>& key);
   void openCustomCamera();
   void openPhotoLibrary();

@@ -16,6 +16,7 @@
 #include "src/network/records/notifications_data_model.h"
 #include "src/network/records/health_days_held_model.h"
 #include "src/network/data_view_model.h"
+#include "src/network/listed_things.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/network/records/success_model.h"
 #include "src/network/records/otp_success_model.h"
@@ -193,7 +194,11 @@ void DataViewModel::decodeHealthDaysHeld(const ReplyBody& body, const ReplyRespo
 
 void DataViewModel::decodeTextNotes(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                                     const ModelCallback<MyNotesDataModel>& callback) {
-  decodeListReply(body, failure, callback);
+  // Whoever reads the notes, a note in doubt that they show is settled by it.
+  decodeListReply<MyNotesDataModel>(body, failure, [callback](auto notes, auto envelope, auto text) {
+    if (notes) FormThingKeys::listed(noteForm, listedNotes(*notes));
+    callback(std::move(notes), std::move(envelope), std::move(text));
+  });
 }
 
 void DataViewModel::decodeTextNoteReply(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,

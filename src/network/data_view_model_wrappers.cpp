@@ -6,6 +6,7 @@
 
 #include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
+#include "src/network/listed_things.h"
 #include "src/network/records/calendar_data_model.h"
 #include "src/network/records/lab_data_model.h"
 #include "src/network/records/medication_data_model.h"
@@ -71,7 +72,14 @@ WebApiType DataViewModel::ticketListRoute(std::int64_t userId) {
 
 void DataViewModel::decodeTicketList(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                                      const ModelCallback<SupportDataModel>& callback) {
-  decodeListReply(body, failure, callback, true);
+  // Whoever reads the tickets, a ticket in doubt that they show is settled by it.
+  decodeListReply<SupportDataModel>(
+      body, failure,
+      [callback](auto tickets, auto envelope, auto text) {
+        if (tickets) FormThingKeys::listed(ticketForm, listedTickets(*tickets));
+        callback(std::move(tickets), std::move(envelope), std::move(text));
+      },
+      true);
 }
 
 void DataViewModel::fetchTicketList(std::int64_t userId, const ModelCallback<SupportDataModel>& callback,

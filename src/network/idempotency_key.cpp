@@ -43,23 +43,25 @@ void SubmissionKey::carryOn(const CarriedKey& carried) {
 void SubmissionKey::sending() {
   if (!key_) return;
   out_ = true;
+  latestAccepted_ = false;
   if (changed_) changed_();
 }
 
 void SubmissionKey::unanswered() {
-  out_ = false;
+  out_ = latestAccepted_ = false;
   if (key_) inDoubt_ = latestUnanswered_ = true;
   if (changed_) changed_();
 }
 
 void SubmissionKey::succeeded() {
   out_ = inDoubt_ = latestUnanswered_ = false;
+  latestAccepted_ = true;
   if (lifetime_ == Lifetime::untilAccepted) return end();
   if (changed_) changed_();
 }
 
 void SubmissionKey::refused(std::optional<std::int64_t> status) {
-  out_ = false;
+  out_ = latestAccepted_ = false;
   if (status) latestUnanswered_ = false;
   if (status == refusedAsTooLate) return end();
   if (changed_) changed_();
@@ -85,14 +87,26 @@ std::shared_ptr<SubmissionKey> ThingKeys::replacingOthersOf(std::initializer_lis
   return store->keyOf(KeptThings::currentOwner(), store->nameOf(what), store->nameOf(place), lifetime);
 }
 
-std::optional<CarriedKey> FormThingKeys::inDoubt(std::string_view form, std::string_view words) {
+std::optional<FormThingKeys::Sent> FormThingKeys::inDoubt(std::string_view form, std::string_view words) {
   const auto store = KeptThings::shared();
-  return store->keyInDoubt(KeptThings::currentOwner(), store->nameOf({"form", form, words}));
+  return store->formThingInDoubt(KeptThings::currentOwner(), store->nameOf({"form", form, words}));
 }
 
-void FormThingKeys::sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key) {
+void FormThingKeys::sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key,
+                            Leaving leaving) {
   const auto store = KeptThings::shared();
-  store->keepWhileInDoubt(KeptThings::currentOwner(), store->nameOf({"form", form, words}), key);
+  store->keepFormThing(KeptThings::currentOwner(), store->nameOf({"form", form, words}), store->nameOf({"form", form}),
+                       key, std::move(leaving));
+}
+
+std::optional<std::vector<std::string>> FormThingKeys::lastListed(std::string_view form) {
+  const auto store = KeptThings::shared();
+  return store->lastListed(KeptThings::currentOwner(), store->nameOf({"form", form}));
+}
+
+void FormThingKeys::listed(std::string_view form, const std::vector<ListedThing>& things) {
+  const auto store = KeptThings::shared();
+  store->listed(KeptThings::currentOwner(), store->nameOf({"form", form}), things);
 }
 
 void forgetKeysOfNoParticipant() { KeptThings::shared()->forgetThingsOfNoParticipant(); }

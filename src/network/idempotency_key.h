@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/date.h"
 #include "platform/net/http_headers.h"
@@ -78,6 +79,11 @@ class SubmissionKey {
   // Whether the latest call under the key got no reply it could read; a refusal with a reason
   // since says the back end kept nothing of that later call (what an earlier one left stands).
   bool isLatestUnanswered() const { return latestUnanswered_ || out_; }
+  // Whether the key is `text` now.
+  bool is(std::string_view text) const { return key_ == text; }
+  // Whether the latest call under the key was accepted, by its reply or by a read that shows it
+  // stored: the back end holds what it carried, whatever the key has become since.
+  bool wasLatestAccepted() const { return latestAccepted_; }
 
  private:
   friend class KeptThings;
@@ -87,6 +93,7 @@ class SubmissionKey {
   std::optional<std::string> key_;
   bool inDoubt_ = false;
   bool latestUnanswered_ = false;
+  bool latestAccepted_ = false;
   // A call under the key has left and its reply is not read yet.
   bool out_ = false;
   platform::Date madeAt_;
@@ -138,20 +145,54 @@ class ThingKeys {
       SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
 };
 
-// The keys of things named only by the form they are given on (a new note, ticket, appointment
-// or photo-diary entry, an edit of a record) whose Submit left: from that moment the back end may
-// hold the thing, so its key is kept by the form's call and everything the Submit carried, with
-// the participant and back end it belongs to, in the data folder: across the form's closing, every
-// end of a session and a restart, for the back end's two days. The same words given again on the
-// same kind of form go under the key they went under, so the back end keeps them once; other words
-// are another thing. A reply that accepts the thing or refuses it with a reason, or a read that
-// shows it stored, settles it, and the keeping ends.
+// A thing named only by its form as a read of its list shows it: its id there, and its members
+// that the list gives back, as one text (the same text its form writes of what it sent).
+struct ListedThing {
+  std::string id;
+  std::string members;
+};
+
+// The things named only by the form they are given on (a new note, ticket, appointment or
+// photo-diary entry, an edit of a record) whose Submit left: from that moment the back end may
+// hold the thing, so it is kept whole, by the form's call and everything the Submit carried, with
+// the participant and back end it belongs to, in the data folder: its key, what the form made as
+// it sent it (a note's date) and what its list showed before it left, across the form's closing,
+// every end of a session and a restart, for the back end's two days, and nothing else pushes it
+// out. The same words given again on the same kind of form go out as the very request first sent,
+// under its key, so a repeat never acts as a correction. A reply that accepts the thing or refuses
+// it with a reason settles it, and so does any read of its list that shows it stored: its key is
+// done with, and the same words given later are a new thing.
 class FormThingKeys {
  public:
-  // The key a Submit of `words` on the form `form` went under, while its thing is not settled.
-  static std::optional<CarriedKey> inDoubt(std::string_view form, std::string_view words);
-  // A Submit of `words` on `form` leaves under `key`.
-  static void sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key);
+  // What a thing in doubt went out as.
+  struct Sent {
+    CarriedKey key;
+    // What the form made as the Submit left, beside the participant's words (a note's date).
+    std::string stamp;
+    // The ids its list held as last read before the first Submit; none when no read came first.
+    std::optional<std::vector<std::string>> listedBefore;
+  };
+  // How a Submit of `words` on `form` leaves.
+  struct Leaving {
+    std::string stamp;
+    // What a read of the form's list gives back of the thing (`ListedThing::members`); none where
+    // the list alone cannot tell it (a picture it gives back only as an address).
+    std::optional<std::string> listedAs;
+    std::optional<std::vector<std::string>> listedBefore;
+  };
+
+  // What a Submit of `words` on the form `form` went out as, while its thing is in doubt.
+  static std::optional<Sent> inDoubt(std::string_view form, std::string_view words);
+  // A Submit of `words` on `form` leaves under `key`, as `leaving` tells.
+  static void sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key,
+                      Leaving leaving);
+  // The ids of `form`'s things as its list was last read for the participant signed in now; none
+  // before any read.
+  static std::optional<std::vector<std::string>> lastListed(std::string_view form);
+  // A read of `form`'s list shows `things`: each thing of the participant's in doubt that one of
+  // them is (listed as it was sent, and not listed before it left) is settled as its reply would
+  // have settled it.
+  static void listed(std::string_view form, const std::vector<ListedThing>& things);
 };
 
 // The session is over (a sign-out, a withdrawal, a session the back end ended): the keys asked

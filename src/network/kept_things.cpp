@@ -135,16 +135,22 @@ bool KeptThings::decode(std::string_view bytes) {
     const bool inDoubt = flag != entry.end() && flag->is_boolean() && flag->get<bool>();
     if (inDoubt) key->inDoubt_ = key->latestUnanswered_ = true;
     if (isExpired(key->madeAt_) || things.contains(thing)) continue;
-    things.emplace(thing, Kept{std::move(key), place, inDoubt});
+    Kept kept{std::move(key), place, inDoubt};
+    if (entry.contains("kind")) {
+      kept.kind = textAt(entry, "kind");
+      kept.stamp = textAt(entry, "stamp");
+      if (entry.contains("listedAs")) kept.listedAs = textAt(entry, "listedAs");
+      if (const auto before = entry.find("listedBefore"); before != entry.end()) {
+        kept.listedBefore = before->get<std::vector<std::string>>();
+      }
+    }
+    things.emplace(thing, std::move(kept));
     order.push_back(thing);
-  }
-  while (order.size() > ThingKeys::kept) {
-    things.erase(order.front());
-    order.pop_front();
   }
   const std::lock_guard lock(guard_);
   things_ = std::move(things);
   oldestFirst_ = std::move(order);
+  keepToTheMost();
   for (auto& [thing, kept] : things_) watch(*kept.key);
   return true;
 }
@@ -165,19 +171,33 @@ std::shared_ptr<SubmissionKey> KeptThings::keyOf(const Owner& owner, const std::
     found->second.place = place;
     return found->second.key;
   }
-  return remember(thing, std::make_shared<SubmissionKey>(lifetime), place);
+  return remember(thing, Kept{std::make_shared<SubmissionKey>(lifetime), place});
 }
 
-std::shared_ptr<SubmissionKey> KeptThings::remember(const Thing& thing, std::shared_ptr<SubmissionKey> key,
-                                                    std::string place, bool whileInDoubt) {
+std::shared_ptr<SubmissionKey> KeptThings::remember(const Thing& thing, Kept kept) {
+  auto key = kept.key;
   watch(*key);
-  things_.emplace(thing, Kept{key, std::move(place), whileInDoubt});
+  things_.emplace(thing, std::move(kept));
   oldestFirst_.push_back(thing);
   if (oldestFirst_.size() > ThingKeys::kept) {
-    forget(oldestFirst_.front());
+    keepToTheMost();
     save();
   }
   return key;
+}
+
+void KeptThings::keepToTheMost() {
+  const auto letGoFirst = [this](bool ofNoParticipant) {
+    const auto found = std::find_if(oldestFirst_.begin(), oldestFirst_.end(), [&](const Thing& thing) {
+      return !things_.at(thing).isInDoubt() && (!ofNoParticipant || thing.owner.participant.empty());
+    });
+    if (found == oldestFirst_.end()) return false;
+    forget(*found);
+    return true;
+  };
+  while (oldestFirst_.size() > ThingKeys::kept) {
+    if (!letGoFirst(true) && !letGoFirst(false)) return;
+  }
 }
 
 std::optional<CarriedKey> KeptThings::keyInDoubt(const Owner& owner, const std::string& name) {
@@ -195,8 +215,67 @@ void KeptThings::keepWhileInDoubt(const Owner& owner, const std::string& name,
   const Thing thing{owner, name};
   if (const auto found = things_.find(thing); found != things_.end() && found->second.key == key) return;
   forget(thing);
-  remember(thing, key, "", true);
+  remember(thing, Kept{key, "", true});
   save();
+}
+
+void KeptThings::keepFormThing(const Owner& owner, const std::string& name, const std::string& kind,
+                               const std::shared_ptr<SubmissionKey>& key, FormThingKeys::Leaving leaving) {
+  const std::lock_guard lock(guard_);
+  const Thing thing{owner, name};
+  if (const auto found = things_.find(thing); found != things_.end() && found->second.key == key) return;
+  forget(thing);
+  Kept kept{key, "", true, kind, std::move(leaving.stamp)};
+  if (leaving.listedAs) kept.listedAs = listedName(kind, *leaving.listedAs);
+  kept.listedBefore = std::move(leaving.listedBefore);
+  remember(thing, std::move(kept));
+  save();
+}
+
+std::optional<FormThingKeys::Sent> KeptThings::formThingInDoubt(const Owner& owner, const std::string& name) {
+  const std::lock_guard lock(guard_);
+  const auto found = things_.find(Thing{owner, name});
+  if (found == things_.end() || !found->second.isInDoubt()) return std::nullopt;
+  const Kept& kept = found->second;
+  if (!kept.key->key_ || isExpired(kept.key->madeAt_)) return std::nullopt;
+  return FormThingKeys::Sent{{*kept.key->key_, kept.key->madeAt_}, kept.stamp, kept.listedBefore};
+}
+
+std::optional<std::vector<std::string>> KeptThings::lastListed(const Owner& owner, const std::string& kind) {
+  const std::lock_guard lock(guard_);
+  const auto found = lastListed_.find({owner, kind});
+  if (found == lastListed_.end()) return std::nullopt;
+  return found->second;
+}
+
+void KeptThings::listed(const Owner& owner, const std::string& kind, const std::vector<ListedThing>& things) {
+  std::vector<std::shared_ptr<SubmissionKey>> stored;
+  {
+    const std::lock_guard lock(guard_);
+    std::vector<std::string> ids;
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const ListedThing& listed : things) {
+      ids.push_back(listed.id);
+      shown.emplace_back(listed.id, listedName(kind, listed.members));
+    }
+    for (const auto& [thing, kept] : things_) {
+      if (thing.owner != owner || kept.kind != kind || !kept.listedAs || !kept.isInDoubt()) continue;
+      // Listed as it was sent, and not an entry that was there before it left.
+      const auto isIt = [&kept](const std::pair<std::string, std::string>& listed) {
+        const auto& before = kept.listedBefore;
+        const bool unseen = !before || std::find(before->begin(), before->end(), listed.first) == before->end();
+        return unseen && listed.second == *kept.listedAs;
+      };
+      if (std::any_of(shown.begin(), shown.end(), isIt)) stored.push_back(kept.key);
+    }
+    lastListed_[{owner, kind}] = std::move(ids);
+  }
+  // Settled outside the guard: a key's change writes the file under it.
+  for (const auto& key : stored) key->succeeded();
+}
+
+std::string KeptThings::listedName(const std::string& kind, const std::string& members) const {
+  return nameOf({"listed", kind, members});
 }
 
 void KeptThings::forgetThingsOfNoParticipant() {
@@ -248,6 +327,12 @@ void KeptThings::save() {
                {"madeAt", kept.key->madeAt_.timeIntervalSince1970()},
                {"lifetime", lifetimeName(kept.key->lifetime_)}};
     if (kept.whileInDoubt) entry["inDoubt"] = true;
+    if (!kept.kind.empty()) {
+      entry["kind"] = kept.kind;
+      entry["stamp"] = kept.stamp;
+      if (kept.listedAs) entry["listedAs"] = *kept.listedAs;
+      if (kept.listedBefore) entry["listedBefore"] = *kept.listedBefore;
+    }
     keys.push_back(std::move(entry));
   }
   // With none left (a sign-out) no file stays behind for the next participant to find.

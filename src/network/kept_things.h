@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/data.h"
 #include "src/network/idempotency_key.h"
@@ -18,7 +20,8 @@ namespace app {
 
 // The keys `ThingKeys` hands out, kept in a file of the data folder so that a thing given again
 // after a restart goes under the key it had. Each key is kept with the participant and the back end
-// it belongs to, and handed out to them only. The most recent `ThingKeys::kept` things are kept;
+// it belongs to, and handed out to them only. Every thing in doubt is kept, and beside them the
+// most recent `ThingKeys::kept` others, a participant's before those asked before any sign-in;
 // a key older than the back end keeps keys is dropped when the file is read. A file that cannot be
 // read or written never stops a request: the keys then last for the run. The file names each
 // thing by a digest keyed by the install's own secret, kept in the keychain, so nothing in it
@@ -60,6 +63,17 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // written) only while the thing is in doubt: from the moment a call under it leaves until a
   // reply settles it. One key may name several things (a form's words and their correction).
   void keepWhileInDoubt(const Owner& owner, const std::string& name, const std::shared_ptr<SubmissionKey>& key);
+  // As `keepWhileInDoubt`, for a thing named only by its form, of the kind `kind`, with what it
+  // left as (`FormThingKeys::sending`). The same thing going again under its key keeps what it
+  // first left as.
+  void keepFormThing(const Owner& owner, const std::string& name, const std::string& kind,
+                     const std::shared_ptr<SubmissionKey>& key, FormThingKeys::Leaving leaving);
+  // What the form's thing `name` of `owner` went out as, while it is in doubt.
+  std::optional<FormThingKeys::Sent> formThingInDoubt(const Owner& owner, const std::string& name);
+  // The ids the list of `kind` showed `owner` last; none before any read this run.
+  std::optional<std::vector<std::string>> lastListed(const Owner& owner, const std::string& kind);
+  // A read of the list of `kind` showed `owner` `things` (`FormThingKeys::listed`).
+  void listed(const Owner& owner, const std::string& kind, const std::vector<ListedThing>& things);
   // Forgets the keys that belong to no participant (asked before a sign-in), in memory and in the
   // file; each participant's stay theirs.
   void forgetThingsOfNoParticipant();
@@ -75,6 +89,14 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
     std::string place;
     // Kept only while its thing is in doubt.
     bool whileInDoubt = false;
+    // A thing named only by its form: the kind of form, what it left as (its list's members
+    // by their digest, never as words) and the ids its list held before.
+    std::string kind = {};
+    std::string stamp = {};
+    std::optional<std::string> listedAs = {};
+    std::optional<std::vector<std::string>> listedBefore = {};
+
+    bool isInDoubt() const { return whileInDoubt && key->isInDoubt(); }
   };
 
   explicit KeptThings(std::optional<std::filesystem::path> file);
@@ -82,8 +104,11 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // Answers false for a file whose names were not made with a secret: they match nothing now.
   bool decode(std::string_view bytes);
   // Under `guard_`.
-  std::shared_ptr<SubmissionKey> remember(const Thing& thing, std::shared_ptr<SubmissionKey> key, std::string place,
-                                         bool whileInDoubt = false);
+  std::shared_ptr<SubmissionKey> remember(const Thing& thing, Kept kept);
+  // Lets the oldest things go past `ThingKeys::kept`: never one in doubt, and those of no
+  // participant before a participant's.
+  void keepToTheMost();
+  std::string listedName(const std::string& kind, const std::string& members) const;
   void forget(Thing thing);
   void watch(SubmissionKey& key);
   void save();
@@ -96,6 +121,7 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   std::optional<std::string> written_;
   std::map<Thing, Kept> things_;
   std::deque<Thing> oldestFirst_;
+  std::map<std::pair<Owner, std::string>, std::vector<std::string>> lastListed_;
 };
 
 }  // namespace app

@@ -2,10 +2,10 @@
 // a session (the lock's Sign out or "Forgot your passcode?", another phone's sign-in answered 401),
 // a note, a study-drug dose, an adverse event's edit, a consent and a survey answer are named over
 // the sign-in screen as things that may not have been saved, and the same thing given after the
-// next sign-in is stored once. A note whose reply was lost is read back before anything is told:
-// found, it is told saved; not found (the read failed too), it may have been saved, and the same
-// words given again on a new form, after Back or a restart, go under the key they went under, while
-// other words are a note of their own. Each row reads the server's database and the screen.
+// next sign-in is stored once unless a read has listed it meanwhile. A note whose reply was lost is
+// read back before anything is told: found, it is told saved; not found (the read failed too), it
+// may have been saved, until a list read after Back or a restart shows it stored, and the same words
+// after that are a note of their own. Each row reads the server's database and the screen.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -57,9 +57,9 @@ std::vector<Road> heldAtTheEndRoads() {
        {},
        [](T test) {
          namedInDoubt(test, "Your note 'After lunch'");
-         expectEachStoredAndListed(test, "textNote", {"After lunch"});
-         EXPECT_EQ(occurrences(test.shownAtEnd(), "After lunch"), 1u) << "listed once";
-         EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 1) << "given again under the key it went under";
+         // The notes read after the sign-in list it: no longer in doubt, the same words are a new note.
+         expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch"});
+         EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 2);
        }},
       {"DoseHeldThenForgotPasscodeAndGivenAgain", Start::enrolled,
        heldUntilTheSignOut("studyDrugLog/updateStudyDrugLog"),
@@ -133,6 +133,17 @@ const FailedCall noteLost{Fault::replyLost, "POST", "userTextDiary/saveUserTextD
 // The alert a note in doubt is told with, answered.
 const std::vector<std::string> noteInDoubtAlert = {"wait-for may have been saved 30", "snapshot-fault", "alert OK"};
 
+// Four hours away, then the passcode.
+const std::vector<std::string> hoursAwayAndBack = {"background 14400", "wait-for Enter personal passcode",
+                                                   "type #passcodeTextField1 2580", "tap #submitBtn",
+                                                   "wait-for-gone Enter personal passcode"};
+
+// The note's date as the first walk left it on the server.
+std::string& firstNoteDate() {
+  static std::string date;
+  return date;
+}
+
 void toldInDoubt(const LostReplyRoadsTest& test) {
   const std::string told = test.shownAtFault();
   EXPECT_THAT(told, HasSubstr("Your note 'After lunch' may have been saved"));
@@ -153,24 +164,33 @@ std::vector<Road> lostNoteRoads() {
             {},
             [](T test) {
               toldInDoubt(test);
-              expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"});
-              EXPECT_EQ(occurrences(test.shownAtEnd(), "After lunch"), 1u) << "the same words listed once";
+              // The list read after Back shows the first stored: the same words after it are a new note.
+              expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch", "Evening"});
               EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 3u);
-              EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 2) << "the same words under one key";
+              EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 3);
             }};
   back.whileReplyLost = readAfterItFails(notesRead);
 
+  // Hours after the start's read listed it, the same words are a new note, and the first stays.
   Road restarted{"NoteLostThenRestartAndTheSameWords", Start::enrolled, noteLost,
                  joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert}),
-                 joined({toTextNotes, {"wait-for After lunch"}, textNoteSent("After lunch", "Hands itchy"),
+                 joined({toTextNotes, {"wait-for After lunch", "wait-for-gone Loading"}, hoursAwayAndBack,
+                         {"tap Text Notes", "wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
                          {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn",
                           "tap Text Notes", "wait-for After lunch", "wait-for-gone Loading", "snapshot-end"}}),
                  [](T test) {
                    toldInDoubt(test);
-                   expectEachStoredAndListed(test, "textNote", {"After lunch"});
-                   EXPECT_EQ(occurrences(test.shownAtEnd(), "After lunch"), 1u);
-                   EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 1) << "its key kept across the restart";
+                   expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch"});
+                   const auto notes = test.records("textNote");
+                   ASSERT_EQ(notes.size(), 2u);
+                   EXPECT_EQ(notes[0].value("date", ""), firstNoteDate()) << "the first untouched";
+                   EXPECT_NE(notes[1].value("date", ""), firstNoteDate());
+                   EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 2);
                  }};
+  restarted.beforeRestart = [](LostReplyRoadsTest& test) {
+    const auto notes = test.records("textNote");
+    firstNoteDate() = notes.empty() ? std::string() : notes[0].value("date", "");
+  };
   restarted.whileReplyLost = readAfterItFails(notesRead);
 
   return {

@@ -203,7 +203,7 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
   const std::vector<Recording> recordings{
       {"/api/environmentFactor/saveEnvironmentFactors", sentJSON({environment.begin(), environment.end()}),
        "environment"},
-      {"/api/userTextDiary/saveUserTextDiary", sentJSON(app::TextNoteForm::body("Monday", "Itchy", std::stoll(userId), "1", now)),
+      {"/api/userTextDiary/saveUserTextDiary", sentJSON(app::TextNoteForm::body("Monday", "Itchy", std::stoll(userId), "1", app::TextNoteForm::dateSent(now))),
        "textNote"},
       {"/api/appointment/saveAppointment",
        sentJSON(app::appointmentBody({"Follow-up", "coordinator@velm-study.local(Demo Coordinator)",

@@ -36,7 +36,7 @@ class FormInDoubtTest : public testing_support::AppTest {
   // A new form of notes, its Submit of `words` leaving, and what became of it; answers its key.
   using Reply = SubmitReply;
   static std::string submitted(const std::string& words, Reply reply, FormSubmission form = FormSubmission("notes")) {
-    const auto key = form.keyFor(words);
+    const auto key = form.send(words).key;
     const std::string sent = key->key();
     key->sending();
     settle(*key, reply);
@@ -84,12 +84,38 @@ TEST_F(FormInDoubtTest, ACorrectionOnTheSameFormNamesItsKeyAndKeepsIt) {
   const std::string elsewhere = submitted("B", Reply::none);
   FormSubmission form("notes");
   const std::string first = submitted("A", Reply::none, form);
-  EXPECT_EQ(form.keyFor("B")->key(), first) << "the open form's correction";
-  form.keyFor("B")->unanswered();
+  EXPECT_EQ(form.send("B").key->key(), first) << "the open form's correction";
+  form.send("B").key->unanswered();
   EXPECT_NE(first, elsewhere);
   restart();
   EXPECT_EQ(submitted("A", Reply::out), first);
   EXPECT_EQ(submitted("B", Reply::out), first) << "the correction, as it may stand now";
+}
+
+// While in doubt the same words go again as first sent, its date too, so a repeat is never a
+// correction; a read that lists the thing ends the doubt, unless the entry it lists was there
+// before the Submit, and the same words after that are a new thing with its own date.
+TEST_F(FormInDoubtTest, TheSameWordsGoAgainAsFirstSentUntilANewEntryIsListed) {
+  FormThingKeys::listed("notes", {{"1", "After lunch"}});
+  const auto give = [](const std::string& date) {
+    FormSubmission form("notes");
+    const auto outgoing = form.send("After lunch\nHands itchy", date, "After lunch");
+    outgoing.key->key();
+    outgoing.key->sending();
+    outgoing.key->unanswered();
+    return outgoing;
+  };
+  const auto first = give("18:31");
+  const auto again = give("22:32");
+  EXPECT_EQ(again.stamp, "18:31") << "the very request first sent";
+  EXPECT_EQ(again.key->key(), first.key->key());
+
+  FormThingKeys::listed("notes", {{"1", "After lunch"}});
+  EXPECT_EQ(give("22:40").stamp, "18:31") << "an entry listed before it left is not it";
+  FormThingKeys::listed("notes", {{"1", "After lunch"}, {"2", "After lunch"}});
+  const auto later = give("22:45");
+  EXPECT_EQ(later.stamp, "22:45") << "listed: the same words are a new note";
+  EXPECT_NE(later.key->key(), first.key->key());
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class FormSubmissionTest : public platform::UITest {
     show(tabs);
     nav->pushViewController(form, false);
   }
-  std::string key() const { return form->submission.keyFor("")->key(); }
+  std::string key() const { return form->submission.send("").key->key(); }
 };
 
 // Covered without being closed, the form's thing keeps its key: a screen pushed over it, another
@@ -58,7 +58,7 @@ TEST_F(FormSubmissionTest, AKeyLastsWhileItsFormIsCovered) {
 // Closed (popped, or dismissed with the stack that holds it), the next Submit is a new thing; a
 // reply still on its way settles only the thing it was sent for, and an accepted one ends the key.
 TEST_F(FormSubmissionTest, AKeyEndsWhenItsFormIsClosedOrItsThingAccepted) {
-  auto lost = form->submission.keyFor("");
+  auto lost = form->submission.send("").key;
   const std::string first = lost->key();
   nav->popViewController(false);
   const std::string next = key();
@@ -66,20 +66,21 @@ TEST_F(FormSubmissionTest, AKeyEndsWhenItsFormIsClosedOrItsThingAccepted) {
   lost->succeeded();
   lost->refused(refusedAsTooLate);
   EXPECT_EQ(key(), next) << "a late reply to the thing before";
-  form->submission.keyFor("")->succeeded();
+  form->submission.send("").key->succeeded();
   EXPECT_NE(key(), next) << "accepted: the next Submit is a new thing";
 
   auto presented = std::make_shared<Form>();
   auto sheet = UINavigationController::withRoot(presented);
   sheet->modalPresentationStyle = UIModalPresentationStyle::fullScreen;
   tabs->present(sheet, false);
-  const std::string inSheet = presented->submission.keyFor("")->key();
+  const std::string inSheet = presented->submission.send("").key->key();
   presented->dismiss(false);
-  EXPECT_NE(presented->submission.keyFor("")->key(), inSheet) << "dismissed with its stack: a new thing";
+  EXPECT_NE(presented->submission.send("").key->key(), inSheet) << "dismissed with its stack: a new thing";
 }
 
 // What the notice of unsent words says of the form's words after each reply the road can give:
-// "may have been saved" only where a Submit carrying those very words is out or went unanswered.
+// "may have been saved" only where a Submit carrying those very words is out or went unanswered,
+// and nothing at all of words accepted.
 TEST_F(FormSubmissionTest, WordsMayBeSavedOnlyWhereAnUnansweredSubmitCarriedThem) {
   using Reply = SubmitReply;
   struct Sent {
@@ -106,14 +107,15 @@ TEST_F(FormSubmissionTest, WordsMayBeSavedOnlyWhereAnUnansweredSubmitCarriedThem
       {"unanswered, a correction refused, the first back", {{"A", Reply::none}, {"B", Reply::refusedWithReason}},
        "A", maybe},
       {"unanswered twice", {{"A", Reply::none}, {"B", Reply::none}}, "A", maybe},
-      {"unanswered, then accepted", {{"A", Reply::none}, {"A", Reply::accepted}}, "A", no},
+      {"unanswered, then accepted", {{"A", Reply::none}, {"A", Reply::accepted}}, "A", SendOutcome::saved},
+      {"accepted, then changed on screen", {{"A", Reply::accepted}}, "A, later", no},
       {"refused with a reason", {{"A", Reply::refusedWithReason}}, "A", no},
       {"unanswered, then too late", {{"A", Reply::none}, {"A", Reply::tooLate}}, "A", no},
   };
   for (const auto& each : cases) {
     FormSubmission submission{each.name};
     for (const auto& sent : each.sent) {
-      const auto key = submission.keyFor(sent.words);
+      const auto key = submission.send(sent.words).key;
       key->key();
       key->sending();
       settle(*key, sent.reply);

@@ -70,7 +70,7 @@ TEST_F(DiaryRulesTest, BackEndDatesAreWrittenAndReadTheSameWayWhateverTheDeviceL
     const auto read = readEntryDate(std::string("2024-03-01 08:15:00.000"));
     ASSERT_TRUE(read) << locale;
     EXPECT_EQ(read->timeIntervalSince1970(), 1709280900) << locale;
-    const auto body = TextNoteForm::body("t", "d", 7, std::nullopt, platform::Date(1709280900.5));
+    const auto body = TextNoteForm::body("t", "d", 7, std::nullopt, TextNoteForm::dateSent(platform::Date(1709280900.5)));
     EXPECT_EQ(body.at("date"), "2024-03-01T08:15:00.500+0000") << locale;
   }
 }
@@ -229,12 +229,12 @@ TEST_F(DiaryRulesTest, ANoteNeedsATitleThenADescriptionAndIsSentTrimmed) {
   EXPECT_EQ(TextNoteForm::problem(std::string(""), std::string("")), "Please enter Title");
   EXPECT_EQ(TextNoteForm::problem(std::string("t"), std::nullopt), "Please enter Description");
   EXPECT_EQ(TextNoteForm::problem(std::string("   "), std::string("d ")), std::nullopt);
-  const auto body = TextNoteForm::body("   ", "Itchy today \n", 7, std::nullopt, platform::Date(0));
+  const auto body = TextNoteForm::body("   ", "Itchy today \n", 7, std::nullopt, TextNoteForm::dateSent(platform::Date(0)));
   EXPECT_EQ(body.at("title"), "");
   EXPECT_EQ(body.at("text"), "Itchy today");
   EXPECT_EQ(body.at("userId"), "7");
   EXPECT_EQ(body.at("studyId"), "");
-  EXPECT_EQ(TextNoteForm::body("t", "d", 7, std::string("3"), platform::Date(0)).at("studyId"), "3");
+  EXPECT_EQ(TextNoteForm::body("t", "d", 7, std::string("3"), TextNoteForm::dateSent(platform::Date(0))).at("studyId"), "3");
 }
 
 TEST_F(DiaryRulesTest, AListTakesTheTableOnlyWhenItIsTheOneAskedForLast) {

@@ -136,7 +136,11 @@ TEST_F(MyNotesViewControllerTest, ANoteKeepsItsKeyOnItsFormAndANoteAfterClosingI
 // been saved, never "Failed", and the same words on a new form go under the key they went under.
 TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAnything) {
   const std::string notesPath = "userTextDiary/getUserTextDiaries/7";
-  const std::string listed = R"({"data":[{"id":4,"date":"2024-03-01 08:15:00.000","title":"After lunch","text":"Hands itchy"}]})";
+  // Each case's note is a new entry: one listed before its Submit would answer for nothing.
+  const auto listedAs = [](int id) {
+    return R"({"data":[{"id":)" + std::to_string(id) +
+           R"(,"date":"2024-03-01 08:15:00.000","title":"After lunch","text":"Hands itchy"}]})";
+  };
   struct Case {
     const char* name;
     ScriptedReply save;
@@ -144,8 +148,9 @@ TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAn
     const char* told;
   };
   const Case cases[] = {
-      {"lost, listed", ScriptedReply().closedWithoutReply(), ScriptedReply(200, listed), "Success"},
-      {"empty reply, listed", ScriptedReply(200, R"({"unexpected":true})"), ScriptedReply(200, listed), "Success"},
+      {"lost, listed", ScriptedReply().closedWithoutReply(), ScriptedReply(200, listedAs(4)), "Success"},
+      {"empty reply, listed", ScriptedReply(200, R"({"unexpected":true})"), ScriptedReply(200, listedAs(5)),
+       "Success"},
       {"lost, not listed", ScriptedReply().closedWithoutReply(), ScriptedReply(200, R"({"data":[]})"),
        "Your note 'After lunch' may have been saved"},
       {"lost, the read lost too", ScriptedReply().closedWithoutReply(), ScriptedReply().closedWithoutReply(),

@@ -138,6 +138,57 @@ TEST_F(KeptKeysTest, KeysBeyondTheBoundGiveWayOldestFirst) {
   EXPECT_NE(after->keyOf(robin, "thing 0", "", Lifetime::untilAccepted)->key(), oldest);
 }
 
+// A form's thing in doubt outlasts any number of other keys, before and after a restart; those
+// asked before any sign-in give way before a participant's.
+TEST_F(KeptKeysTest, AThingInDoubtIsNeverPushedOutAndKeysOfNoParticipantGoFirst) {
+  auto store = KeptThings::readFrom(file());
+  auto note = std::make_shared<SubmissionKey>();
+  store->keepFormThing(robin, "note", "notes", note, {"2026-12-15T18:31:00.000+0000", "After lunch", std::nullopt});
+  note->key();
+  note->sending();
+  note->unanswered();
+  const std::string photograph = store->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts)->key();
+  const KeptThings::Owner nobody{"", robin.backEnd};
+  for (std::size_t i = 0; i < 2 * ThingKeys::kept; ++i) {
+    store->keyOf(nobody, "mail " + std::to_string(i), "", Lifetime::untilAccepted)->key();
+  }
+  for (const auto& reading : {store, restarted()}) {
+    const auto sent = reading->formThingInDoubt(robin, "note");
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->key.key, note->key());
+    EXPECT_EQ(sent->stamp, "2026-12-15T18:31:00.000+0000") << "goes again as first sent";
+    EXPECT_EQ(reading->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts)->key(), photograph);
+  }
+}
+
+// A read of the list settles a thing in doubt it shows: listed as sent, and not an entry listed
+// before the thing left.
+TEST_F(KeptKeysTest, AListReadSettlesOnlyANewEntryListedAsSent) {
+  auto store = KeptThings::readFrom(file());
+  const auto inDoubt = [&](const std::string& name, std::optional<std::vector<std::string>> before) {
+    auto key = std::make_shared<SubmissionKey>();
+    store->keepFormThing(robin, name, "notes", key, {"", "After lunch", std::move(before)});
+    key->key();
+    key->sending();
+    key->unanswered();
+    return key;
+  };
+  const auto listedBefore = inDoubt("second note", std::vector<std::string>{"1"});
+  const auto unknownBefore = inDoubt("first note", std::nullopt);
+  store->listed(robin, "notes", {{"1", "After lunch"}});
+  EXPECT_TRUE(listedBefore->isInDoubt()) << "the entry was there before it left";
+  EXPECT_FALSE(unknownBefore->isInDoubt());
+  EXPECT_TRUE(unknownBefore->wasLatestAccepted());
+  store->listed(robin, "other kind", {{"2", "After lunch"}});
+  store->listed({"8", robin.backEnd}, "notes", {{"2", "After lunch"}});
+  store->listed(robin, "notes", {{"2", "Evening"}});
+  EXPECT_TRUE(listedBefore->isInDoubt()) << "another kind, participant or words shows nothing of it";
+  EXPECT_EQ(store->lastListed(robin, "notes"), std::vector<std::string>{"2"});
+  store->listed(robin, "notes", {{"1", "After lunch"}, {"2", "After lunch"}});
+  EXPECT_FALSE(listedBefore->isInDoubt());
+  EXPECT_FALSE(restarted()->formThingInDoubt(robin, "second note").has_value());
+}
+
 // A damaged file is set aside and the keys start over; a key text that could forge a header is
 // refused with it.
 TEST_F(KeptKeysTest, ADamagedFileIsSetAsideAndKeepingGoesOn) {

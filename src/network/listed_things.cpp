@@ -1,0 +1,42 @@
+#include "src/network/listed_things.h"
+
+namespace app {
+namespace {
+
+std::string joined(std::initializer_list<std::string_view> members) {
+  std::string text;
+  for (const std::string_view member : members) {
+    text += std::to_string(member.size()) + ':';
+    text += member;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string noteListedAs(std::string_view title, std::string_view text) { return joined({title, text}); }
+
+std::vector<ListedThing> listedNotes(const MyNotesDataModel& notes) {
+  std::vector<ListedThing> listed;
+  for (const NotesDataModel& note : notes.data.value_or(std::vector<NotesDataModel>{})) {
+    listed.push_back({std::to_string(note.id), noteListedAs(note.title.value_or(""), note.text.value_or(""))});
+  }
+  return listed;
+}
+
+std::string ticketListedAs(std::string_view title, std::string_view description) {
+  return joined({title, description, ""});
+}
+
+std::vector<ListedThing> listedTickets(const SupportDataModel& tickets) {
+  std::vector<ListedThing> listed;
+  for (const SupportModel& ticket : tickets.data) {
+    if (!ticket.ticketID) continue;
+    const bool pictured = !ticket.attachment.value_or("").empty();
+    listed.push_back({std::to_string(*ticket.ticketID),
+                      joined({ticket.title.value_or(""), ticket.description.value_or(""), pictured ? "picture" : ""})});
+  }
+  return listed;
+}
+
+}  // namespace app
