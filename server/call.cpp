@@ -22,6 +22,21 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
 
 std::optional<std::int64_t> Call::number(const std::string& key) const { return wholeNumber(text(key)); }
 
+Call Call::withFields(ordered_json replacing) const {
+  Call part;
+  part.method = method;
+  part.path = path;
+  part.userId = userId;
+  part.token = token;
+  part.address = address;
+  part.fields = std::move(replacing);
+  part.query = query;
+  part.pathNumber = pathNumber;
+  part.pathText = pathText;
+  part.media = media;
+  return part;
+}
+
 std::vector<std::string> Call::writtenFiles() const {
   std::vector<std::string> names;
   for (const auto& [key, staged] : media) {

@@ -54,6 +54,9 @@ struct Call {
   std::optional<std::int64_t> number(const std::string& key) const;
   // The files its pictures and recordings were written to.
   std::vector<std::string> writtenFiles() const;
+  // The same call with `replacing` as its fields: one part of a larger body (a day of the
+  // health upload) handled as a call of its own, without copying the rest of the body.
+  Call withFields(ordered_json replacing) const;
 };
 
 struct Reply {

@@ -439,9 +439,13 @@ bool holdsNothing(const Call& day) {
 // zone that split it. A day sent with nothing in it (its samples moved to another day with the
 // phone's zone, or went) keeps no record: the one kept for it goes, so the days kept add up to
 // what the phone's samples make.
+// The most days one health upload may hold: the app sends a month at most (32 days), and a
+// phone that catches up after a re-install more; every day is checked and kept under the
+// state's lock, so a longer list would hold every other caller.
+constexpr std::size_t maximumHealthDays = 400;
+
 void keepHealthDay(StudyState& state, const Call& call, const ordered_json& measures) {
-  Call day = call;
-  day.fields = measures;
+  Call day = call.withFields(measures);
   day.fields["date"] = keptHealthDay(day.text("date"));
   checkHealthMeasures(day);
   const std::optional<std::string> zone = splitZone(day);
@@ -464,6 +468,10 @@ Reply saveHealthInfo(StudyState& state, const Call& call) {
   Transaction transaction(state.database());
   // The upload of several days is a list of days.
   if (const auto list = call.fields.find("list"); list != call.fields.end() && list->is_array()) {
+    if (list->size() > maximumHealthDays) {
+      throw CallError{413, "A health upload holds at most " + std::to_string(maximumHealthDays) +
+                               " days: please send the others in another upload"};
+    }
     for (const auto& day : *list) {
       if (!day.is_object()) throw CallError{400, "Each day of the upload must be a JSON object"};
       keepHealthDay(state, call, day);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <unordered_map>
+#include <vector>
 
 #include "server/idempotency.h"
 #include "server/participation.h"
@@ -73,48 +74,87 @@ Match routeFor(const std::string& method, const std::string& path) {
 }
 
 // The deepest a request body may nest: the same bound as the app's reader of replies.
-constexpr int maximumNesting = 512;
+constexpr std::size_t maximumNesting = 512;
 
 // The most values a request body may hold: a tree takes several times the memory of its text
 // (16 bytes a value for the two bytes of "0,"), and no call of the app sends more than a few
 // thousand.
 constexpr std::size_t maximumValues = 100'000;
 
+// The most members one object of a body may hold, and the most parts a form may hold: the app's
+// largest object has a few dozen, its largest form a handful of parts. A handler that looks up
+// each of its members in turn then stays within a bounded cost.
+constexpr std::size_t maximumMembers = 1'000;
+constexpr std::size_t maximumParts = 100;
+
 // Builds a body's tree as the parser reads it, in one pass, and stops at the container that
-// would nest past the bound or the value past the count. (The parser's own callback re-examines
-// the tree at each value, so that a list of many small objects costs time with the square of
-// its length.)
+// would nest past the bound, the value past the count or the member past an object's bound.
+// Each open object's member names are indexed, so that a member is found in constant time
+// (the tree's own objects find one by looking at each in turn, which makes a body of many
+// members cost time with the square of their number).
 class BoundedTreeBuilder {
  public:
-  explicit BoundedTreeBuilder(ordered_json& tree) : tree_(tree, false) {}
+  explicit BoundedTreeBuilder(ordered_json& tree) : tree_(tree) {}
   // Why the body was refused before it was read whole, if it was.
   const std::optional<std::string>& refusal() const { return refusal_; }
 
-  bool null() { return counted() && tree_.null(); }
-  bool boolean(bool value) { return counted() && tree_.boolean(value); }
-  bool number_integer(ordered_json::number_integer_t value) { return counted() && tree_.number_integer(value); }
-  bool number_unsigned(ordered_json::number_unsigned_t value) { return counted() && tree_.number_unsigned(value); }
-  bool number_float(ordered_json::number_float_t value, const std::string& text) {
-    return counted() && tree_.number_float(value, text);
+  bool null() { return placed(nullptr); }
+  bool boolean(bool value) { return placed(value); }
+  bool number_integer(ordered_json::number_integer_t value) { return placed(value); }
+  bool number_unsigned(ordered_json::number_unsigned_t value) { return placed(value); }
+  bool number_float(ordered_json::number_float_t value, const std::string&) { return placed(value); }
+  bool string(std::string& value) { return placed(std::move(value)); }
+  bool binary(ordered_json::binary_t& value) { return placed(ordered_json::binary(std::move(value))); }
+  bool start_object(std::size_t) { return opened(ordered_json::object()); }
+  bool key(std::string& name) {
+    Open& open = open_.back();
+    auto& members = open.value->get_ref<ordered_json::object_t&>();
+    const auto [found, added] = open.members.try_emplace(name, members.size());
+    if (added) {
+      if (members.size() >= maximumMembers) {
+        refusal_ = "An object of the request body holds more than " + std::to_string(maximumMembers) + " members";
+        return false;
+      }
+      members.emplace_back(name, nullptr);
+    }
+    // A member named twice keeps the value named last.
+    member_ = &(members.begin() + static_cast<std::ptrdiff_t>(found->second))->second;
+    return true;
   }
-  bool string(std::string& value) { return counted() && tree_.string(value); }
-  bool binary(ordered_json::binary_t& value) { return counted() && tree_.binary(value); }
-  bool start_object(std::size_t members) { return counted() && deeper() && tree_.start_object(members); }
-  bool key(std::string& name) { return tree_.key(name); }
-  bool end_object() {
-    --depth_;
-    return tree_.end_object();
-  }
-  bool start_array(std::size_t elements) { return counted() && deeper() && tree_.start_array(elements); }
-  bool end_array() {
-    --depth_;
-    return tree_.end_array();
-  }
-  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) {
-    return tree_.parse_error(position, token, error);
-  }
+  bool end_object() { return closed(); }
+  bool start_array(std::size_t) { return opened(ordered_json::array()); }
+  bool end_array() { return closed(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
  private:
+  struct Open {
+    ordered_json* value;
+    std::unordered_map<std::string, std::size_t> members;
+  };
+  // Where the next value goes: the tree itself, the next element of the open list, or the
+  // member just named.
+  ordered_json* placeForNext() {
+    if (open_.empty()) return &tree_;
+    ordered_json& container = *open_.back().value;
+    if (container.is_array()) return &container.emplace_back();
+    return member_;
+  }
+  bool placed(ordered_json value) {
+    if (!counted()) return false;
+    *placeForNext() = std::move(value);
+    return true;
+  }
+  bool opened(ordered_json container) {
+    if (!counted() || !deeper()) return false;
+    ordered_json* place = placeForNext();
+    *place = std::move(container);
+    open_.push_back({place, {}});
+    return true;
+  }
+  bool closed() {
+    open_.pop_back();
+    return true;
+  }
   bool counted() {
     if (++values_ > maximumValues) {
       refusal_ = "The request body holds more than " + std::to_string(maximumValues) + " values";
@@ -122,12 +162,15 @@ class BoundedTreeBuilder {
     return !refusal_;
   }
   bool deeper() {
-    if (++depth_ > maximumNesting) refusal_ = "The request body is nested more than " + std::to_string(maximumNesting) + " deep";
+    if (open_.size() + 1 > maximumNesting) {
+      refusal_ = "The request body is nested more than " + std::to_string(maximumNesting) + " deep";
+    }
     return !refusal_;
   }
-  nlohmann::detail::json_sax_dom_parser<ordered_json> tree_;
+  ordered_json& tree_;
+  std::vector<Open> open_;
+  ordered_json* member_ = nullptr;
   std::size_t values_ = 0;
-  int depth_ = 0;
   std::optional<std::string> refusal_;
 };
 
@@ -154,7 +197,12 @@ std::optional<std::string> readFields(const Request& request, Call& call) {
   }
   call.query = request.query;
   if (request.parts) {
-    for (const auto& [name, content] : *request.parts) call.fields[name] = content;
+    if (request.parts->size() > maximumParts) {
+      return "The form holds more than " + std::to_string(maximumParts) + " parts";
+    }
+    // The names are the map's, each once: appended, not looked up.
+    auto& members = call.fields.get_ref<ordered_json::object_t&>();
+    for (const auto& [name, content] : *request.parts) members.emplace_back(name, content);
     return std::nullopt;
   }
   if (request.body.empty()) return std::nullopt;

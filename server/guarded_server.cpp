@@ -83,6 +83,7 @@ class ConnectionStream final : public httplib::Stream {
     written_ = 0;
     std::string text;
     std::size_t lineStart = 0;
+    std::size_t skipped = 0;
     for (;;) {
       if (held() == 0 && !fill()) break;
       const char byte = buffer_[start_++];
@@ -93,6 +94,13 @@ class ConnectionStream final : public httplib::Stream {
       }
       if (byte != '\n') continue;
       if (text.size() < 2 || text[text.size() - 2] != '\r') break;
+      // Blank lines before a request line are passed over (a client may send one after a
+      // body), counted against the head's bound.
+      if (text.size() == 2 && skipped + 2 <= maximumHead) {
+        skipped += 2;
+        text.clear();
+        continue;
+      }
       if (text.size() - lineStart > 2 || lineStart == 0) {
         lineStart = text.size();
         continue;

@@ -144,6 +144,8 @@ struct PhotographTask {
   std::int64_t week;
 };
 std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int64_t userId, bool flare);
+// Whether a task's id names one of a week's flare tasks (not a weekly one).
+bool isFlareTask(std::int64_t taskId);
 // The newest study week the task list shows (the week after the open one), from enrolment.
 std::int64_t newestListedWeek(std::int64_t enrolledAt);
 // Whether the participant recorded the study drug's dose of a study week (its "drugLogId").

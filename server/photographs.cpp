@@ -174,6 +174,17 @@ constexpr std::string_view bodyMapAreas[] = {
     "front_right_lower_arm", "back_right_lower_arm", "front_left_hand", "back_left_hand", "front_right_hand",
     "back_right_hand", "full_front", "full_back"};
 
+bool isBodyMapArea(std::string_view area) {
+  return std::find(std::begin(bodyMapAreas), std::end(bodyMapAreas), area) != std::end(bodyMapAreas);
+}
+
+// Refuses a body map photograph of an area the body map does not show.
+void requireBodyMapArea(const Call& call) {
+  if (!isBodyMapArea(call.text("description"))) {
+    throw CallError{400, "A body map photograph is described by the area of the body map it shows"};
+  }
+}
+
 // What a photograph sent is of, in the words of the screen that sent it: one of the task's views,
 // a side of the scalp, or else an area of the body map's optional photographs.
 struct SentPhotograph {
@@ -201,7 +212,7 @@ SentPhotograph sentPhotograph(const Call& call, bool flare) {
     return {nullptr, scalp.slot};
   }
   if (title == "Optional" && !flare) {
-    if (std::find(std::begin(bodyMapAreas), std::end(bodyMapAreas), description) == std::end(bodyMapAreas)) {
+    if (!isBodyMapArea(description)) {
       throw CallError{400, "An optional photograph is described by the area of the body map it shows"};
     }
     return {};
@@ -214,6 +225,20 @@ SentPhotograph sentPhotograph(const Call& call, bool flare) {
 bool ofTheSamePlace(const SentPhotograph& sent, const ordered_json& record) {
   if (sent.view) return viewOf(record) == sent.view;
   return !sent.slot.empty() && optionalSlotOf(record) == sent.slot;
+}
+
+// Refuses a retake whose "prevFileName" names a photograph another screen put elsewhere: one of
+// the other task (weekly or flare), or of another view or side. The body map's optional
+// photographs, each their own, may name one another.
+void requireRetakeInPlace(const SentPhotograph& sent, const ordered_json& named, bool flare) {
+  const auto taskId = numberIn(named, "taskId");
+  if (!taskId || isFlareTask(*taskId) != flare) {
+    throw CallError{400, flare ? "A flare photograph can only replace a photograph of your flare task"
+                               : "A weekly photograph can only replace a photograph of your weekly task"};
+  }
+  if (viewOf(named) != sent.view || optionalSlotOf(named) != sent.slot) {
+    throw CallError{400, "A photograph can only replace a photograph of the same view"};
+  }
 }
 
 // The photographs a new one filed as `filed` takes the place of: the one it replaces, and whatever
@@ -234,9 +259,9 @@ std::vector<ordered_json> picturesInPlaceOf(StudyState& state, std::int64_t user
 }
 
 // Files a guided photograph under its own view, in the current photograph task and its week. A
-// replacement ("prevFileName") names a stored photograph of the participant's, or it is refused:
-// one of its own view takes its place in that photograph's task; one of another view is left as
-// it is, and the new one filed as any other. Two retakes of one view sent together both name the
+// replacement ("prevFileName") names a stored photograph of the participant's, of the same task
+// (weekly or flare) and view, or it is refused; it takes that photograph's place in its task. Two
+// retakes of one view sent together both name the
 // picture they saw, so the second finds it gone and is refused.
 Reply savePhotograph(StudyState& state, const Call& call, bool flare) {
   const std::int64_t userId = participant(call);
@@ -247,6 +272,7 @@ Reply savePhotograph(StudyState& state, const Call& call, bool flare) {
     throw CallError{400, "The photograph this one was to replace is not one of your stored photographs: "
                          "please open your photographs again"};
   }
+  if (named) requireRetakeInPlace(sent, *named, flare);
   const auto replaced = named && ofTheSamePlace(sent, *named) ? named : std::nullopt;
   Call filed = call;
   // Where a photograph is filed is the server's to say, never the caller's.
@@ -386,11 +412,15 @@ std::int64_t photographTaskProgress(StudyState& state, std::int64_t userId, std:
 }
 
 Reply saveAffectedImage(StudyState& state, const Call& call) {
+  requireBodyMapArea(call);
+  // The body map sends its photographs of areas as this one type.
+  requireOneOf(call, "imageType", {"AFFECTEDAREAS"}, "The imageType of a body map photograph must be AFFECTEDAREAS");
   keepRecord(state, call, "affectedImage");
   return acknowledgement("Image saved successfully");
 }
 
 Reply saveGalleryImage(StudyState& state, const Call& call) {
+  requireBodyMapArea(call);
   keepRecord(state, call, "galleryImage");
   return acknowledgement("Image saved successfully");
 }
@@ -482,7 +512,13 @@ Reply weeksAndStatus(StudyState& state, const Call& call) {
 // app asks for a month by its key plus one.
 Reply monthPhotos(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
-  const std::int64_t month = call.number("month").value_or(1) - 1;
+  // Asked for by the app as a study month from 1; anything past a century of months is no month.
+  constexpr std::int64_t latestMonth = 1200;
+  const std::optional<std::int64_t> asked = call.text("month").empty() ? 1 : call.number("month");
+  if (!asked || *asked < 1 || *asked > latestMonth) {
+    return failureReply(400, "The month must be a study month from 1 to " + std::to_string(latestMonth));
+  }
+  const std::int64_t month = *asked - 1;
   const std::int64_t start = studyStart(state, userId);
   ordered_json sections{{"FullBody", ordered_json::object()},
                         {"Head And Neck", ordered_json::object()},

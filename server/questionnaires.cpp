@@ -150,7 +150,10 @@ std::optional<std::string> misfit(const DemoQuestion& question, const Call& call
     if (shape.choicesNamed == Named::byIdOrWords && !misfitIds(question, answer)) return std::nullopt;
     return refusal;
   } else if (type == "DATE" && wholeNumber(answer)) {
-    // A day picked is kept as its study day's noon in UTC, which may lie up to a day ahead.
+    // A day picked is kept as its study day's noon in UTC, which may lie up to a day ahead. No
+    // date asked about lies before 1900; the bound also keeps the day's subtraction in range.
+    constexpr std::int64_t firstPickable = -2'208'988'800'000;  // 1900-01-01, in milliseconds
+    if (*wholeNumber(answer) < firstPickable) return "Please choose a date from 1900 on";
     if (!notAfterNow(*wholeNumber(answer) - day * 1000)) return "Please choose a date no later than today";
   } else if ((type == "SCROLL BAR" || type == "SLIDER" || type == "SCALE") && !answer.empty()) {
     const auto number = wholeNumber(answer);

@@ -87,6 +87,7 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
   bool firstLine = true;
   bool speaksOldVersion = false;
   bool askedToClose = false;
+  int hosts = 0;
   while (lineStart < head.size()) {
     const std::size_t lineEnd = head.find("\r\n", lineStart);
     if (lineEnd == std::string_view::npos) return unreadable();
@@ -103,8 +104,10 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
     if (line.empty()) {
       read.passed.append(whole);
       read.closes = askedToClose || speaksOldVersion;
-      // HTTP/1.0 has no chunks: its framing is faulty.
+      // HTTP/1.0 has no chunks: its framing is faulty. A request names one host, and an HTTP/1.1
+      // one always names it.
       if (lineStart != head.size() || (speaksOldVersion && read.chunked)) return unreadable();
+      if (hosts > 1 || (hosts == 0 && !speaksOldVersion)) return unreadable();
       return read;
     }
     // A line over the bound, an obs-fold (a line that starts with a blank), a blank before the
@@ -128,6 +131,7 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
       read.chunked = true;
     }
     if (sameName(name, "Connection") && namesOption(given, "close")) askedToClose = true;
+    if (sameName(name, "Host")) ++hosts;
     if (std::none_of(ignoredHeaders.begin(), ignoredHeaders.end(), [&](const char* ignored) { return sameName(name, ignored); })) {
       read.passed.append(whole);
     }

@@ -134,7 +134,18 @@ void StudyState::resetClock() { clockShift = 0; }
 void StudyState::announce(const std::string& line) const {
   std::string shown;
   shown.reserve(line.size());
-  for (const unsigned char c : line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    // A C1 control (U+0080 to U+009F) is C2 and a byte from 80 to 9F in UTF-8: a terminal acts
+    // on it as on a C0 one.
+    const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
+    if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      char escaped[12];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", next);
+      shown += escaped;
+      ++i;
+      continue;
+    }
     if (c >= 0x20 && c != 0x7f) {
       shown += static_cast<char>(c);
       continue;

@@ -292,6 +292,8 @@ std::optional<PhotographTask> currentPhotographTask(StudyState& state, std::int6
   return std::nullopt;
 }
 
+bool isFlareTask(std::int64_t taskId) { return flareTaskOf(taskId) != nullptr; }
+
 std::int64_t newestListedWeek(std::int64_t enrolledAt) { return currentWeekOf(enrolledAt) + 1; }
 
 bool doseRecorded(StudyState& state, std::int64_t userId, std::int64_t weekNumber) {

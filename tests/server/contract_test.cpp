@@ -15,6 +15,7 @@
 #include "src/account/profile_edit_upload.h"
 #include "src/base/reply_dates.h"
 #include "src/base/selected_date.h"
+#include "src/gallery/body_map_keep.h"
 #include "src/home/calendar_view_model.h"
 #include "src/home/flares_home_view_model.h"
 #include "src/network/records/task_list_data_model.h"
@@ -47,8 +48,13 @@ json requestBody(std::string_view name) {
   if (name == "FetchAllQuest") return {{"forward", "NONE"}, {"studyId", "1"}};
   if (name == "SaveSurvey") return {{"surveyId", "101"}, {"forward", "NONE"}};
   if (name == "SaveFlareSurvey") return {{"surveyId", "1"}, {"forward", "NONE"}};
-  if (name == "SavePartImage" || name == "SaveAffectedImage" || name == "SaveAffectedImgToPhotoGallery") {
-    return {{"description", "Back"}, {"partImage", photo}};
+  if (name == "SavePartImage") return {{"description", "Back"}, {"partImage", photo}};
+  // The body map's photograph of an area, and its gallery copy.
+  if (name == "SaveAffectedImage") return app::BodyMapKeep::areaBody("front_head", photo);
+  if (name == "SaveAffectedImgToPhotoGallery") {
+    app::BodyMapKeep keep;
+    keep.begin("front_head", photo, true);
+    return keep.galleryCopyBody("1");
   }
   if (name == "SaveSurveyImage" || name == "SaveFlareSurveyImage") {
     const char* view = testing_support::photographViewTitles[0][0];

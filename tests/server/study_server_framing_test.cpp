@@ -249,6 +249,34 @@ TEST_F(StudyServerFramingTest, ConnectionOptionsAreReadInAnyCase) {
   }
 }
 
+// A request names its host once (RFC 9112): an HTTP/1.1 one naming none, or any naming two, is
+// refused and nothing after it is answered; blank lines before a request line are passed over.
+TEST_F(StudyServerFramingTest, AHostIsNamedOnceAndBlankLinesBeforeARequestArePassedOver) {
+  const struct {
+    const char* what;
+    std::string request;
+  } refused[] = {
+      {"no Host", "GET /pages/privacy-policy HTTP/1.1\r\n\r\n"},
+      {"no Host after a blank line", "\r\nGET /pages/privacy-policy HTTP/1.1\r\n\r\n"},
+      {"two Hosts", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: example.org\r\n\r\n"},
+      {"two Hosts of one name", "GET /pages/privacy-policy HTTP/1.1\r\nhost: 127.0.0.1\r\nHOST: 127.0.0.1\r\n\r\n"},
+      {"two Hosts in HTTP/1.0", "GET /pages/privacy-policy HTTP/1.0\r\nHost: 127.0.0.1\r\nHost: a\r\n\r\n"},
+  };
+  int row = 0;
+  for (const auto& [what, request] : refused) {
+    const std::string email = "hosts" + std::to_string(++row) + "@example.org";
+    expectRefusal(exchange(request + registrationOf(email)), 400, "The request cannot be read", what);
+    EXPECT_EQ(accountsOf(email), 0) << what;
+  }
+  const Exchange skipped = exchange("\r\n\r\nGET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n\r\n" +
+                                    registrationOf("after-blank-lines@example.org"),
+                                    true);
+  ASSERT_EQ(skipped.answers.size(), 2u);
+  EXPECT_EQ(skipped.answers[0].statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(skipped.answers[1].statusLine, "HTTP/1.1 200 OK") << skipped.answers[1].body;
+  EXPECT_EQ(accountsOf("after-blank-lines@example.org"), 1);
+}
+
 // Every kind of refusal, the server's own as it reads a head, its refusals at the header and of a
 // body, the HTTP library's own and a caller past its share, carries the promised headers and ends
 // its connection.
@@ -267,25 +295,25 @@ TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
       {"a version other than 1.0 and 1.1", "GET /pages/privacy-policy HTTP/1.2\r\nHost: 127.0.0.1\r\n\r\n", 400,
        unreadable, false},
       {"a head cut short", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\n", 400, unreadable, true},
-      {"a URI over 8 KiB", "GET /pages/privacy-policy?filler=" + longText.substr(0, 9000) + " HTTP/1.1\r\n\r\n", 414,
+      {"a URI over 8 KiB", "GET /pages/privacy-policy?filler=" + longText.substr(0, 9000) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 414,
        unreadable, false},
-      {"a head over 64 KiB", "GET /pages/privacy-policy HTTP/1.1\r\nX-Filler: " + longText + "\r\n\r\n", 431, unreadable,
+      {"a head over 64 KiB", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: " + longText + "\r\n\r\n", 431, unreadable,
        false},
-      {"a read declaring a body", "GET /pages/privacy-policy HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", 400, unreadable,
+      {"a read declaring a body", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n\r\nhello", 400, unreadable,
        false},
-      {"two lengths", "POST /api/qir/authenticate HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400,
+      {"two lengths", "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400,
        unreadable, false},
       {"two lengths, waiting to send the body",
-       "POST /api/qir/authenticate HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\nExpect: 100-continue\r\n\r\n",
+       "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\nContent-Length: 3\r\nExpect: 100-continue\r\n\r\n",
        400, unreadable, false},
-      {"a body declared past 64 MiB", "POST /api/qir/authenticate HTTP/1.1\r\nContent-Length: 68157440\r\n\r\n", 413,
+      {"a body declared past 64 MiB", "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 68157440\r\n\r\n", 413,
        "The request is larger than 64 MiB", false},
-      {"chunks cut short", "POST /api/qir/authenticate HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{}", 400,
+      {"chunks cut short", "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{}", 400,
        unreadable, true},
-      {"another method", "PUT /api/qir/authenticate HTTP/1.1\r\n\r\n", 404, "No such call", false},
-      {"a method HTTP does not know", "BREW /api/qir/authenticate HTTP/1.1\r\n\r\n", 400, unreadable, false},
+      {"another method", "PUT /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 404, "No such call", false},
+      {"a method HTTP does not know", "BREW /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, unreadable, false},
       {"a range and encodings asked of a refusal",
-       "GET /pages/privacy-policy HTTP/1.1\r\nRange: bytes=5000-\r\nAccept-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello",
+       "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=5000-\r\nAccept-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello",
        400, unreadable, false},
   };
   for (const auto& [what, request, status, reason, callerEnds] : cases) {
@@ -302,7 +330,7 @@ TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
   EXPECT_TRUE(eventually([&] {
     const int held = connectFrom();
     send(held, "GET", 3, MSG_NOSIGNAL);
-    busy = exchange("GET /pages/privacy-policy HTTP/1.1\r\nConnection: close\r\n\r\n");
+    busy = exchange("GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     close(held);
     return !busy.answers.empty() && busy.answers[0].statusLine.starts_with("HTTP/1.1 503 ");
   }));
@@ -310,11 +338,12 @@ TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
   EXPECT_TRUE(!busy.answers.empty() && busy.answers[0].says("Retry-After: 1"));
 }
 
-// A path's control characters, percent-encoded or not, reach the console escaped: no forged line,
+// A path's control characters, C0 and C1, percent-encoded or not, reach the console escaped: no forged line,
 // no byte a terminal takes as a command.
 TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
   for (const std::string path : {"/api/x%0aPOST%20/api/qir/authenticate%20200%201B%20in", "/api/x%1b%5b2J",
-                                  "/api/x%0d%0aGET%20/pages/terms-and-conditions%20200"}) {
+                                  "/api/x%0d%0aGET%20/pages/terms-and-conditions%20200", "/api/x%c2%9b2J%c2%85",
+                                  "/api/x\xc2\x9b" "2J"}) {
     console.clear();
     const Exchange exchanged = exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     ASSERT_EQ(exchanged.answers.size(), 1u) << path;
@@ -324,6 +353,8 @@ TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
       EXPECT_FALSE(line.starts_with("POST ") || line.starts_with("GET /pages")) << "a forged line: " << line;
       EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
           << line;
+      // C1 controls, U+0080 to U+009F, as UTF-8.
+      EXPECT_FALSE(std::regex_search(line, std::regex("\xc2[\x80-\x9f]"))) << line;
     }
   }
 }

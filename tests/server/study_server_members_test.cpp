@@ -183,7 +183,7 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
   const auto retake = app::partImageBody(*picture, "Arms and Hands", "3");
   ASSERT_TRUE(retake);
   app::BodyMapKeep keep;
-  keep.begin("Left forearm", photoBase64(), true);
+  keep.begin("front_left_lower_arm", photoBase64(), true);
   // The schedule screen opened on the window the server holds, then set to a custom one.
   app::NotificationScheduleRules schedule(now);
   app::NotificationTimeModel held;
@@ -220,7 +220,7 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
       {"/api/patientSelfEstimation/savePatientSelfEstimation", sentJSON(app::estimationBody("", handprints, "1", "")),
        "estimation", {}, {"estimationId"}, {"id", "taskId"}},
       {"/api/images/save-part-image", sentJSON(*retake), "partImage", {"partImage"}},
-      {"/api/images/save-affected-image", sentJSON(app::BodyMapKeep::areaBody("Left forearm", photoBase64())),
+      {"/api/images/save-affected-image", sentJSON(app::BodyMapKeep::areaBody("front_left_lower_arm", photoBase64())),
        "affectedImage", {"partImage"}},
       {"/api/affectedAreaImage/saveAffectedAreaImage", sentJSON(keep.galleryCopyBody("1")), "galleryImage", {"partImage"}},
       {"/api/notifications/addNotificationSchedule", sentJSON(schedule.body()), "notificationSchedule"},

@@ -1,7 +1,7 @@
 // The guided photograph routes keep only the photographs the app's screens send: a view by its
 // title, a side of the scalp, the body map's optional photographs of an area; each is filed under
-// its own view whatever "prevFileName" names, and a "prevFileName" that names none of the
-// participant's stored photographs is refused in words.
+// its own view, and a "prevFileName" that names none of the participant's stored photographs,
+// or one of another view or task, is refused in words.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -107,29 +107,39 @@ TEST_F(StudyServerPhotographViewsTest, APhotographNoScreenSendsIsRefusedInWordsA
   }
 }
 
-// A picture's view is its own title's: one whose "prevFileName" names the file of another view
-// takes its own view's place and leaves the other view's picture where it is.
-TEST_F(StudyServerPhotographViewsTest, APictureNamingAnotherViewsFileIsFiledUnderItsOwnView) {
+// A retake names a photograph of its own task and view: one naming a picture of another view, or
+// of the other task (weekly or flare) of the same view, is refused in words, and every picture
+// stays where it was.
+TEST_F(StudyServerPhotographViewsTest, ARetakeNamingAPictureOfAnotherViewOrTaskIsRefusedAndEachStays) {
   signUp();
   enrol(false);
   for (const char* route : {weeklyRoute, flareRoute}) {
-    SCOPED_TRACE(route);
     ASSERT_EQ(call("POST", route, viewBody("Front of your body"))->status, 200);
     ASSERT_EQ(call("POST", route, viewBody("Left side of your body"))->status, 200);
-    const json before = hub(route);
-    const std::string front = fileOf(before, "fullBody", "frontOfYourBody");
-    const std::string left = fileOf(before, "fullBody", "leftSideOfYourBody");
-
-    const auto reply = call("POST", route, viewBody("Front of your body", left));
-    ASSERT_EQ(reply->status, 200) << reply->body;
-    const json after = hub(route);
-    ASSERT_EQ(after["fullBody"]["frontOfYourBody"].size(), 1u) << after;
-    ASSERT_EQ(after["fullBody"]["leftSideOfYourBody"].size(), 1u) << after;
-    EXPECT_EQ(fileOf(after, "fullBody", "leftSideOfYourBody"), left) << "the left view keeps its picture";
-    EXPECT_NE(fileOf(after, "fullBody", "frontOfYourBody"), front) << "the front holds the new picture";
-    EXPECT_TRUE(std::filesystem::exists(folder / "files" / left));
-    EXPECT_FALSE(std::filesystem::exists(folder / "files" / front)) << "the front's earlier picture went";
   }
+  const json weekly = hub(weeklyRoute), flare = hub(flareRoute);
+  const auto front = [](const json& shown) { return fileOf(shown, "fullBody", "frontOfYourBody"); };
+  const auto left = [](const json& shown) { return fileOf(shown, "fullBody", "leftSideOfYourBody"); };
+  const std::string sameView = "A photograph can only replace a photograph of the same view";
+  expectRefused({
+      {"a weekly front naming the weekly left", weeklyRoute, viewBody("Front of your body", left(weekly)), sameView},
+      {"a flare front naming the flare left", flareRoute, viewBody("Front of your body", left(flare)), sameView},
+      {"a weekly front naming the flare front", weeklyRoute, viewBody("Front of your body", front(flare)),
+       "A weekly photograph can only replace a photograph of your weekly task"},
+      {"a flare front naming the weekly front", flareRoute, viewBody("Front of your body", front(weekly)),
+       "A flare photograph can only replace a photograph of your flare task"},
+  });
+  EXPECT_EQ(hub(weeklyRoute), weekly);
+  EXPECT_EQ(hub(flareRoute), flare);
+  for (const json* shown : {&weekly, &flare}) {
+    for (const std::string& file : {front(*shown), left(*shown)}) {
+      EXPECT_TRUE(std::filesystem::exists(folder / "files" / file)) << file;
+    }
+  }
+  // Its own task's picture of its own view it replaces.
+  ASSERT_EQ(call("POST", weeklyRoute, viewBody("Front of your body", front(weekly)))->status, 200);
+  EXPECT_NE(front(hub(weeklyRoute)), front(weekly));
+  EXPECT_EQ(hub(flareRoute), flare);
 }
 
 // A retake sent under its key, whose reply was lost: the same call again gets the first reply

@@ -226,6 +226,10 @@ TEST_F(StudyServerValuesTest, AValueNoScreenSendsIsRefusedInWordsAndChangesNothi
       {"an adverse event that started in 2030", {eventStepPath, {{"forward", "TRUE"}, {"answer", in2030},
                                                                  {"adverseEventId", unreportedEvent}}},
        400, "Please choose a date no later than today"},
+      {"an adverse event that started at the lowest number", {eventStepPath, {{"forward", "TRUE"},
+                                                                              {"answer", "-9223372036854775808"},
+                                                                              {"adverseEventId", unreportedEvent}}},
+       400, "Please choose a date from 1900 on"},
   };
   int number = 0;
   for (Refused given : refused) {

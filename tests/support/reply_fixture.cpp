@@ -8,8 +8,10 @@
 
 namespace testing_support {
 
+std::filesystem::path replyFixturesFolder() { return VELM_REPLY_FIXTURES_FOLDER; }
+
 std::string replyFixture(std::string_view caseName) {
-  auto path = std::filesystem::path(VELM_REPLY_FIXTURES_FOLDER) / (std::string(caseName) + ".json");
+  auto path = replyFixturesFolder() / (std::string(caseName) + ".json");
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     ADD_FAILURE() << "no reply fixture " << path;

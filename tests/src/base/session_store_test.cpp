@@ -151,7 +151,7 @@ TEST_F(SessionStoreTest, KeyPresenceCountsFalseAndEmptyText) {
 // before bytes had files of their own: the photograph inline, as hex.
 TEST_F(SessionStoreTest, AnEarlierStoreOfASignedInParticipantReadsTheSameAndIsMovedOutOnce) {
   namespace fs = std::filesystem;
-  const fs::path fixture = fs::path(__FILE__).parent_path() / "fixtures" / "signed_in_user_defaults.json";
+  const fs::path fixture = fs::path(VELM_SESSION_STORE_FIXTURES_FOLDER) / "signed_in_user_defaults.json";
   const fs::path file = platform::AppFolders::library() / "user_defaults.json";
   fs::copy_file(fixture, file);
   std::vector<std::string> keys;

@@ -13,8 +13,7 @@ namespace {
 
 using namespace decoding_test;
 
-const std::filesystem::path fixtureFolder =
-    std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "support" / "fixtures";
+const std::filesystem::path fixtureFolder = testing_support::replyFixturesFolder();
 
 std::set<std::string> fixtureNames(const std::filesystem::path& folder) {
   std::set<std::string> names;
