@@ -8,21 +8,20 @@
 // a participant's calls (the server saturated: its requests per second), with a participant's
 // pause of 250 ms between calls, as a person using the app would leave (the latency a
 // participant sees), and at that pace beside 50 slow connections that trickle their headers.
-// Counters: requests per second, failed calls and the latency percentiles in milliseconds, over
+// Counters: requests per second and the latency percentiles in milliseconds, over
 // every call and over the calls other than sign-up and sign-in (whose password hashing is
 // deliberately slow).
 //
 // Then one caller's answer time beside slow connections, each sending one byte every two seconds
 // and opened again when the server ends it: 50, 1,000 and 5,000 trickling their headers from 50
 // other addresses, and a flood of 17 addresses with 64 connections each trickling a body. The
-// caller makes 200 calls of the task list: their median, 99th percentile and slowest, and the
-// calls that failed (refused, or unanswered within five seconds); beside the flood it then sends
-// a real recording of some 5 MB, which must be answered. Needs an open-file limit of about
+// caller, enrolled, makes 200 calls of the task list: their median, 99th percentile and slowest;
+// beside the flood it then sends a real recording of some 5 MB, which must be answered. Needs an open-file limit of about
 // 12,000; the program raises its own to the hard limit. Every voice note is a real AAC recording.
 //
 // Then floods of bodies kept just above the floor rate, from a few addresses and spread over
 // many, some bursting as they open, each beside a participant's real recording sent from an address of its own at a
-// network's pace (the calls refused, the recording's bytes, time and answer, the peak memory, and
+// network's pace (the recording's bytes, time and answer, the peak memory, and
 // the memory and threads 30 s after the flood), the CPU time and memory of request bodies of
 // costly shapes, and the time a participant's list at the bound on what one participant keeps
 // takes to answer.
@@ -30,6 +29,9 @@
 // Last, a call on a kept connection against a call on a new one: 500 calls of the task list
 // each way, and the ratio of their rates (1 or more when a kept connection answers at loopback
 // speed, far below when each answer waits on the client's delayed acknowledgement).
+//
+// Every call is checked: a call refused or unanswered (beside a flood too) fails its benchmark,
+// which then gives no figures, and the program ends non-zero.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -38,14 +40,10 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
-#include <openssl/evp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
-// After cstdio: jpeglib.h uses FILE and size_t without including their headers.
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -61,11 +59,17 @@
 #include <thread>
 
 #include "platform/media/aac_file.h"
+#include "bench/support/study_server_bench.h"
 #include "server/study_server.h"
 
 namespace {
 
 using nlohmann::json;
+using bench_support::answered;
+using bench_support::BenchServer;
+using bench_support::enrolledCaller;
+using bench_support::failBenchmark;
+using bench_support::photoBase64;
 using Clock = std::chrono::steady_clock;
 
 constexpr int participants = 100;
@@ -196,40 +200,9 @@ struct Timings {
   // A call refused or left unanswered, and an answered call that took longer than a second: a
   // busy machine makes calls slow, which is not the same as the server failing them.
   int failures = 0;
+  std::string firstFailure;
   int slow = 0;
 };
-
-// A small real JPEG photograph, Base64 as the app sends it: the server decodes what it keeps.
-std::string photoBase64() {
-  static const std::string photo = [] {
-    jpeg_compress_struct encoder{};
-    jpeg_error_mgr errors{};
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&encoder, &buffer, &size);
-    encoder.image_width = 64;
-    encoder.image_height = 48;
-    encoder.input_components = 3;
-    encoder.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&encoder);
-    jpeg_start_compress(&encoder, TRUE);
-    std::vector<unsigned char> row(64 * 3);
-    while (encoder.next_scanline < encoder.image_height) {
-      for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>(x * 5 + encoder.next_scanline * 3);
-      unsigned char* line = row.data();
-      jpeg_write_scanlines(&encoder, &line, 1);
-    }
-    jpeg_finish_compress(&encoder);
-    std::string text(4 * ((size + 2) / 3), '\0');
-    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), buffer, static_cast<int>(size));
-    std::free(buffer);
-    jpeg_destroy_compress(&encoder);
-    return text;
-  }();
-  return photo;
-}
 
 // A real MPEG-4 AAC recording of that many seconds at that bit rate, as the app's recorder
 // writes it: a tone that rises, so that every frame carries sound.
@@ -256,25 +229,6 @@ httplib::MultipartFormDataItems voiceNoteForm(const std::string& recording) {
   return {{"title", "Monday", "", ""}, {"file", recording, "Monday.m4a", "audio/mp4"}};
 }
 
-// What a participant with eczema answers to a question as the server sends it: a number where
-// it asks for one, words where it asks for them, else a choice ("Yes", "1 to 5 years" or the
-// first).
-std::string answerTo(const json& step) {
-  std::string type;
-  for (const auto& member : step) {
-    if (member.is_object() && member.contains("questionType")) type = member.value("questionType", "");
-  }
-  const json choices = step.value("choices", json::array());
-  if (type == "SLIDER" || type == "SCALE" || type == "SCROLL BAR") return "3";
-  if (type.find("OPEN_ENDED") != std::string::npos) return "Creams and rest";
-  for (const char* preferred : {"Yes", "1 to 5 years"}) {
-    for (const json& choice : choices) {
-      if (choice.value("choice", "") == preferred) return std::to_string(choice.value("id", 0));
-    }
-  }
-  return choices.empty() ? "3" : std::to_string(choices[0].value("id", 0));
-}
-
 class Participant {
  public:
   Participant(int port, int number, int pauseMilliseconds, Timings& timings)
@@ -295,12 +249,7 @@ class Participant {
     token_ = call("POST", "/api/qir/registerUser", registration, true).value("authToken", "");
     call("POST", "/api/otp/sendOtp?type=email");
     call("POST", "/api/otp/verifyOtp", {{"code", "2468"}});
-    answerEveryQuestion("/api/answers/save", {{"studyId", "1"}});
-    call("POST", "/api/images/save-part-image", {{"description", "Back"}, {"partImage", photoBase64()}});
-    call("GET", "/api/patient/getPatientStudyStatus");
-    call("POST", "/api/consent/saveUserConsent",
-         {{"age", ""}, {"date", "03/04/26"}, {"parentName", ""}, {"patientName", "Pat"}, {"parentSignature", ""},
-          {"patientSignature", photoBase64()}});
+    bench_support::enrolAsTheAppDoes(asCall());
     for (int day = 0; day < 7; ++day) {
       if (day == 3) {
         token_ = call("POST", "/api/qir/authenticate", account, true).value("authToken", "");
@@ -310,10 +259,14 @@ class Participant {
       call("GET", "/api/qir/patient/task-list");
       call("GET", "/api/notifications/list");
     }
-    for (const char* survey : {"101", "102"}) answerEveryQuestion("/api/qir/survey/answer-save", {{"surveyId", survey}});
-    for (const char* part : {"frontOfYourBody", "backOfYourBody", "leftSideOfYourBody", "rightSideOfYourBody"}) {
+    for (const char* survey : {"101", "102"}) {
+      bench_support::answerEveryQuestion(asCall(), "/api/qir/survey/answer-save", {{"surveyId", survey}});
+    }
+    // The week's photograph task as its screens send each view: described by its title.
+    for (const char* view : {"Front of your body", "Left side of your body", "Right side of your body",
+                             "Back of your body"}) {
       call("POST", "/api/qir/surveyImage/save-survey-image",
-           {{"title", "fullBody"}, {"description", part}, {"partImage", photoBase64()}});
+           {{"description", view}, {"id", ""}, {"partImage", photoBase64()}, {"title", view}});
     }
     call("POST", "/api/qir/surveyImage/getAllImages");
     call("GET", "/api/medicine/getAllMedicineContent");
@@ -345,17 +298,8 @@ class Participant {
     return bytes;
   }
 
-  // A questionnaire from its first question to its last, each answered as the question asks.
-  void answerEveryQuestion(const std::string& path, const json& which) {
-    json opening = which;
-    opening["forward"] = "NONE";
-    json step = call("POST", path, opening);
-    const int questions = step.value("totalQuestions", 0);
-    for (int question = 0; question < questions; ++question) {
-      json forward = which;
-      forward.update({{"forward", "TRUE"}, {"answer", answerTo(step)}});
-      step = call("POST", path, forward);
-    }
+  bench_support::ParticipantCall asCall() {
+    return [this](const std::string& method, const std::string& path, const json& body) { return call(method, path, body); };
   }
 
   json call(const std::string& method, const std::string& path, const json& body = nullptr, bool hashing = false) {
@@ -382,11 +326,7 @@ class Participant {
     if (!hashing) timings_.withoutHashing.push_back(milliseconds);
     if (milliseconds > 1000) ++timings_.slow;
     if (!reply || reply->status != 200) {
-      if (timings_.failures < 5) {
-        std::fprintf(stderr, "%s: %s\n", what.c_str(),
-                     reply ? std::to_string(reply->status).c_str() : httplib::to_string(reply.error()).c_str());
-      }
-      ++timings_.failures;
+      if (timings_.failures++ == 0) timings_.firstFailure = what + ": " + bench_support::outcomeOf(reply);
       return json::object();
     }
     const json parsed = json::parse(reply->body, nullptr, false);
@@ -436,6 +376,11 @@ void BM_StudyServerWeekOf100Participants(benchmark::State& state) {
       elapsed = Clock::now() - started;
     }
     std::filesystem::remove_all(folder);
+    if (timings.failures > 0) {
+      failBenchmark(state, std::to_string(timings.failures) + " of " + std::to_string(timings.all.size()) +
+                               " calls failed, the first " + timings.firstFailure);
+      break;
+    }
     state.SetIterationTime(elapsed.count());
     state.counters["requests"] = static_cast<double>(timings.all.size());
     state.counters["failures"] = timings.failures;
@@ -455,40 +400,6 @@ BENCHMARK(BM_StudyServerWeekOf100Participants)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-// A study server on a free port, its data in a fresh folder removed after it.
-class BenchServer {
- public:
-  explicit BenchServer(const std::string& name)
-      : folder_(std::filesystem::temp_directory_path() / (name + std::to_string(std::random_device()()))) {
-    study_server::ServerSettings settings;
-    settings.port = 0;
-    settings.dataDir = folder_;
-    settings.demoCode = "2468";
-    server_ = std::make_unique<study_server::StudyServer>(settings, [](const std::string&) {});
-    server_->start();
-  }
-  ~BenchServer() {
-    server_.reset();
-    std::filesystem::remove_all(folder_);
-  }
-  int port() const { return server_->port(); }
-
- private:
-  std::filesystem::path folder_;
-  std::unique_ptr<study_server::StudyServer> server_;
-};
-
-// A participant signed up and verified on `client`: the header their calls carry.
-httplib::Headers signedUpCaller(httplib::Client& client) {
-  const json account{{"email", "caller@example.org"}, {"password", "Secret#12"}, {"dateOfBirth", "02/28/1990"}};
-  const auto signedUp = client.Post("/api/qir/registerUser", account.dump(), "application/json");
-  const httplib::Headers bearer{
-      {"Authorization", "Bearer " + json::parse(signedUp->body)["data"]["authToken"].get<std::string>()}};
-  client.Post("/api/otp/sendOtp?type=email", bearer, "", "application/json");
-  client.Post("/api/otp/verifyOtp", bearer, json{{"code", "2468"}}.dump(), "application/json");
-  return bearer;
-}
-
 // A caller who gives up on a call after five seconds.
 void setCallerPatience(httplib::Client& client) {
   client.set_read_timeout(std::chrono::seconds(5));
@@ -497,30 +408,31 @@ void setCallerPatience(httplib::Client& client) {
 }
 
 // One caller's 200 calls of the task list, 20 ms apart, each on a new connection as a phone
-// coming back would open it: the answered ones' times and the failed calls as counters.
+// coming back would open it: the answered ones' times as counters. A call that failed fails the
+// benchmark, with the count of them.
 void callTaskListBeside(benchmark::State& state, httplib::Client& client, const httplib::Headers& bearer) {
-  std::vector<double> answered;
+  std::vector<double> times;
   int failures = 0;
+  std::string firstFailure;
   for (int call = 0; call < 200; ++call) {
     const auto started = Clock::now();
     const auto reply = client.Get("/api/qir/patient/task-list", bearer);
     const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     if (reply && reply->status == 200) {
-      answered.push_back(milliseconds);
-    } else {
-      if (failures < 5) {
-        std::fprintf(stderr, "call %d: %s\n", call,
-                     reply ? std::to_string(reply->status).c_str() : httplib::to_string(reply.error()).c_str());
-      }
-      ++failures;
+      times.push_back(milliseconds);
+    } else if (failures++ == 0) {
+      firstFailure = "call " + std::to_string(call) + ": " + bench_support::outcomeOf(reply);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  state.counters["answered"] = static_cast<double>(answered.size());
-  state.counters["failures"] = failures;
-  state.counters["p50_ms"] = percentile(answered, 0.5);
-  state.counters["p99_ms"] = percentile(answered, 0.99);
-  state.counters["max_ms"] = answered.empty() ? 0 : *std::max_element(answered.begin(), answered.end());
+  if (failures > 0) {
+    return failBenchmark(state, std::to_string(failures) + " of 200 calls of the task list failed, the first " +
+                                    firstFailure);
+  }
+  state.counters["answered"] = static_cast<double>(times.size());
+  state.counters["p50_ms"] = percentile(times, 0.5);
+  state.counters["p99_ms"] = percentile(times, 0.99);
+  state.counters["max_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
 }
 
 void BM_StudyServerCallBesideSlowConnections(benchmark::State& state) {
@@ -529,12 +441,13 @@ void BM_StudyServerCallBesideSlowConnections(benchmark::State& state) {
     const BenchServer server("velm-slow-");
     httplib::Client client("127.0.0.1", server.port());
     setCallerPatience(client);
-    const httplib::Headers bearer = signedUpCaller(client);
+    const auto bearer = enrolledCaller(state, client);
+    if (!bearer) break;
     const SlowConnections slow(server.port(), static_cast<int>(state.range(0)), headerTrickle);
     // The slow connections fill every place they can, and have waited longer than a new
     // connection's patience, before the caller's first call.
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    callTaskListBeside(state, client, bearer);
+    callTaskListBeside(state, client, *bearer);
     state.counters["slow_reopened"] = slow.reopened();
   }
 }
@@ -554,17 +467,18 @@ void BM_StudyServerCallBesideBodyFlood(benchmark::State& state) {
     const BenchServer server("velm-flood-");
     httplib::Client client("127.0.0.1", server.port());
     setCallerPatience(client);
-    const httplib::Headers bearer = signedUpCaller(client);
+    const auto bearer = enrolledCaller(state, client);
+    if (!bearer) break;
     const SlowConnections flood(server.port(), 17 * 64, bodyTrickle);
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    callTaskListBeside(state, client, bearer);
+    callTaskListBeside(state, client, *bearer);
     // A participant's real recording of some 5 MB, sent at loopback speed, answered within the
     // caller's patience.
     const std::string recording = recordingOf(310, 256'000);
-    const auto upload = client.Post("/api/userVoiceDiary/uploadUserVoice/", bearer, voiceNoteForm(recording));
-    if (upload && upload->status != 200) std::fprintf(stderr, "5 MB upload: %d %s\n", upload->status, upload->body.substr(0, 200).c_str());
+    const auto upload = client.Post("/api/userVoiceDiary/uploadUserVoice/", *bearer, voiceNoteForm(recording));
+    if (!answered(state, "the 5 MB recording beside the flood", upload)) break;
     state.counters["upload_MB"] = static_cast<double>(recording.size()) / 1e6;
-    state.counters["upload_5MB_answered"] = upload && upload->status == 200 ? 1 : 0;
+    state.counters["upload_5MB_status"] = upload->status;
     state.counters["flood_reopened"] = flood.reopened();
   }
 }
@@ -667,25 +581,36 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
     const BenchServer server("velm-stream-");
     httplib::Client client("127.0.0.1", server.port());
     setCallerPatience(client);
-    const httplib::Headers bearer = signedUpCaller(client);
+    const auto bearer = enrolledCaller(state, client);
+    if (!bearer) break;
     const double before = memoryMiB("VmRSS:");
     resetPeakMemory();
     int calls = 0, refused = 0, reopened = 0;
-    HonestUpload honest(server.port(), bearer, recording, honestRate);
+    std::string firstRefusal;
+    HonestUpload honest(server.port(), *bearer, recording, honestRate);
     {
       const SlowConnections flood(server.port(), addresses * perAddress, trickle);
       // Bounded: twice the recording's time at its pace.
       const auto until = Clock::now() + std::chrono::seconds(2 * honestBytes / honestRate + 10);
       while (!honest.finished() && Clock::now() < until) {
-        const auto reply = client.Get("/api/qir/patient/task-list", bearer);
+        const auto reply = client.Get("/api/qir/patient/task-list", *bearer);
         ++calls;
-        if (!reply || reply->status != 200) ++refused;
+        if ((!reply || reply->status != 200) && refused++ == 0) firstRefusal = bench_support::outcomeOf(reply);
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
       }
       reopened = flood.reopened();
       state.counters["peak_MiB"] = memoryMiB("VmHWM:");
     }
     honest.finish();
+    if (honest.status() != 200) {
+      failBenchmark(state, "the honest recording beside the flood was answered " + std::to_string(honest.status()));
+      break;
+    }
+    if (refused > 0) {
+      failBenchmark(state, std::to_string(refused) + " of " + std::to_string(calls) +
+                               " calls of the task list beside the flood failed, the first " + firstRefusal);
+      break;
+    }
     state.counters["honest_MB"] = static_cast<double>(recording.size()) / 1e6;
     state.counters["honest_sent_MB"] = static_cast<double>(honest.sent()) / 1e6;
     state.counters["honest_s"] = honest.seconds();
@@ -694,7 +619,6 @@ void BM_StudyServerFloodAboveTheFloorRate(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::seconds(30));
     state.counters["threads_30s_after"] = static_cast<double>(threadCount() - threadsBefore);
     state.counters["calls"] = calls;
-    state.counters["refused"] = refused;
     state.counters["before_MiB"] = before;
     state.counters["after_MiB"] = memoryMiB("VmRSS:");
     state.counters["flood_reopened"] = reopened;
@@ -743,7 +667,14 @@ void BM_StudyServerCostlyBodies(benchmark::State& state) {
     const double started = cpuSeconds();
     const auto listed = client.Post("/api/qir/authenticate", objects, "application/json");
     state.counters["objects_40k_cpu_s"] = cpuSeconds() - started;
-    state.counters["objects_40k_status"] = listed ? listed->status : 0;
+    // Neither body is a sign-in: each is answered with a refusal in words.
+    const auto refused = [&state](const std::string& what, const httplib::Result& reply) {
+      if (reply && reply->status >= 400 && reply->status < 500) return true;
+      failBenchmark(state, what + ": " + bench_support::outcomeOf(reply));
+      return false;
+    };
+    if (!refused("40,000 empty objects", listed)) break;
+    state.counters["objects_40k_status"] = listed->status;
 
     std::string zeros = "[0";
     while (zeros.size() < 10'000'000) zeros += ",0";
@@ -753,7 +684,8 @@ void BM_StudyServerCostlyBodies(benchmark::State& state) {
     const auto zeroed = client.Post("/api/qir/authenticate", zeros, "application/json");
     state.counters["zeros_10MB_peak_MiB"] = memoryMiB("VmHWM:");
     state.counters["zeros_10MB_before_MiB"] = before;
-    state.counters["zeros_10MB_status"] = zeroed ? zeroed->status : 0;
+    if (!refused("10 MB of zeros", zeroed)) break;
+    state.counters["zeros_10MB_status"] = zeroed->status;
   }
 }
 BENCHMARK(BM_StudyServerCostlyBodies)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -764,18 +696,20 @@ void BM_StudyServerListAtTheBound(benchmark::State& state) {
   const BenchServer server("velm-list-");
   httplib::Client client("127.0.0.1", server.port());
   client.set_read_timeout(std::chrono::seconds(600));
-  const httplib::Headers bearer = signedUpCaller(client);
+  const auto bearer = enrolledCaller(state, client);
+  if (!bearer) return;
   const std::string note = json{{"title", "Note"}, {"text", std::string(64'000, '\x01')}}.dump();
   int kept = 0;
-  for (int i = 0; i < 200; ++i) {
-    const auto reply = client.Post("/api/userTextDiary/saveUserTextDiary", bearer, note, "application/json");
-    if (!reply || reply->status != 200) break;
-    ++kept;
-  }
+  const auto nextNote = [&] { return client.Post("/api/userTextDiary/saveUserTextDiary", *bearer, note, "application/json"); };
+  auto reply = nextNote();
+  for (; reply && reply->status == 200 && kept < 200; reply = nextNote()) ++kept;
+  // The bound is reached when the next note is refused in words.
+  if (!answered(state, "the note past the bound", reply, 400)) return;
   std::size_t size = 0;
   for (auto _ : state) {
-    const auto list = client.Get("/api/userTextDiary/getUserTextDiaries/1", bearer);
-    size = list ? list->body.size() : 0;
+    const auto list = client.Get("/api/userTextDiary/getUserTextDiaries/1", *bearer);
+    if (!answered(state, "the list at the bound", list)) break;
+    size = list->body.size();
   }
   state.counters["notes"] = kept;
   state.counters["list_MiB"] = static_cast<double>(size) / (1024 * 1024);
@@ -790,7 +724,8 @@ void BM_StudyServerKeptConnection(benchmark::State& state) {
   for (auto _ : state) {
     const BenchServer server("velm-kept-");
     httplib::Client signingUp("127.0.0.1", server.port());
-    const httplib::Headers bearer = signedUpCaller(signingUp);
+    const auto bearer = enrolledCaller(state, signingUp);
+    if (!bearer) break;
     const auto callsPerSecond = [&](bool keepAlive) {
       httplib::Client client("127.0.0.1", server.port());
       setCallerPatience(client);
@@ -798,15 +733,19 @@ void BM_StudyServerKeptConnection(benchmark::State& state) {
       int failures = 0;
       const auto started = Clock::now();
       for (int call = 0; call < calls; ++call) {
-        const auto reply = client.Get("/api/qir/patient/task-list", bearer);
+        const auto reply = client.Get("/api/qir/patient/task-list", *bearer);
         if (!reply || reply->status != 200) ++failures;
       }
       const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-      state.counters[keepAlive ? "kept_failures" : "new_failures"] = failures;
+      if (failures > 0) {
+        failBenchmark(state, std::to_string(failures) + " of " + std::to_string(calls) + " calls on " +
+                                 (keepAlive ? "a kept connection" : "new connections") + " failed");
+      }
       return calls / seconds;
     };
     const double kept = callsPerSecond(true);
     const double fresh = callsPerSecond(false);
+    if (state.error_occurred()) break;
     state.counters["kept_calls_per_s"] = kept;
     state.counters["new_calls_per_s"] = fresh;
     state.counters["kept_over_new"] = kept / fresh;
@@ -816,4 +755,4 @@ BENCHMARK(BM_StudyServerKeptConnection)->Iterations(1)->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_support::runBenchmarks(argc, argv); }

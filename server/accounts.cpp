@@ -65,13 +65,14 @@ std::string newSession(StudyState& state, std::int64_t userId) {
   return token;
 }
 
-// How long a session ended for a reason (another phone's sign-in, a withdrawal) is told so, rather
+// How long a session ended for a reason (another phone's sign-in, a new password, a withdrawal) is told so, rather
 // than as expired, and how many of an account's latest are: the phones a participant uses.
 constexpr std::int64_t endedSessionToldFor = 30 * 24 * 60 * 60;
 constexpr std::int64_t endedSessionsToldPerAccount = 8;
 // Why a session ended, as `ended_sessions` keeps it.
 constexpr const char* endedBySignInElsewhere = "signedInElsewhere";
 constexpr const char* endedByWithdrawal = "withdrawn";
+constexpr const char* endedByNewPassword = "passwordChanged";
 
 // Ends every session of the account but the one kept by `keptDigest`, each remembered as ended
 // for `why`, so that the phone holding it is told.
@@ -423,12 +424,30 @@ CallError endedSession(StudyState& state, const std::string& token) {
   if (why == endedBySignInElsewhere) {
     return CallError{401, "Your account was signed in on another phone, so this session has ended. Please log in again."};
   }
+  if (why == endedByNewPassword) {
+    return CallError{401, "Your password was changed, so this session has ended. Please log in again with the new "
+                          "password."};
+  }
   if (why == endedByWithdrawal) {
     // The phone that sent the withdrawal may never have heard its reply.
     return CallError{401, "Your withdrawal from the study has been received, so this session has ended. Thank you for "
                           "taking part."};
   }
   return sessionEnded();
+}
+
+void keepNewPassword(StudyState& state, std::int64_t userId, const std::string& password,
+                     const std::string& keptDigest) {
+  Database& database = state.database();
+  const std::string salt = randomHex(16);
+  database.run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",
+               {salt, passwordHash(password, salt), userId});
+  database.run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
+  AccountBounds(database).startAfresh(userId);
+  // A phone another phone's sign-in ended before would try the old password: it hears of the new one.
+  database.run("UPDATE ended_sessions SET why = ?2 WHERE user_id = ?1 AND why = ?3",
+               {userId, std::string(endedByNewPassword), std::string(endedBySignInElsewhere)});
+  endSessionsFor(state, userId, endedByNewPassword, keptDigest);
 }
 
 std::optional<Session> sessionOf(StudyState& state, const std::string& token) {
@@ -506,15 +525,8 @@ Reply editPatient(StudyState& state, const Call& call) {
   Transaction transaction(state.database());
   if (!password.empty()) {
     if (!meetsPasswordRule(password)) return refusedEdit(state, userId, *call.token, 400, passwordRuleText);
-    const std::string salt = randomHex(16);
-    state.database().run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",
-                         {salt, passwordHash(password, salt), userId});
-    // Whoever held the old password holds nothing now: its codes, its sign-ins waiting for one
-    // and every other session end; the session that changed it stays.
-    state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {userId});
-    AccountBounds(state.database()).startAfresh(userId);
-    state.database().run("DELETE FROM sessions WHERE user_id = ?1 AND token_digest != ?2",
-                         {userId, tokenDigest(*call.token)});
+    // The session that changed it stays.
+    keepNewPassword(state, userId, password, tokenDigest(*call.token));
   }
   state.database().run("UPDATE users SET first_name = ?1, last_name = ?2 WHERE id = ?3", {firstName, lastName, userId});
   ordered_json account = settingsReply(state, userId, *call.token);

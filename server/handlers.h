@@ -71,9 +71,14 @@ struct Session {
 // allow (it ends there).
 std::optional<Session> sessionOf(StudyState& state, const std::string& token);
 // The refusal of a signed-in call whose `token` opens no session: in words that say the session
-// ended because the account signed in on another phone, or because the participant's withdrawal
-// was received, where that is why (for 30 days after).
+// ended because the account signed in on another phone, because its password was changed, or
+// because the participant's withdrawal was received, where that is why (for 30 days after).
 CallError endedSession(StudyState& state, const std::string& token);
+// Keeps the account's new password. Whoever held the old one holds nothing now: its codes, its
+// sign-ins waiting for one and every session but the one `keptDigest` names end, each phone told
+// that the password was changed; the bounds a stranger's tries left start afresh.
+void keepNewPassword(StudyState& state, std::int64_t userId, const std::string& password,
+                     const std::string& keptDigest = "");
 // Whether a session still waiting for its code may make the call: only the code's own calls
 // and sign-out.
 bool opensBeforeVerification(Handler handler);

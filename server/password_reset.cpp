@@ -105,19 +105,13 @@ Reply changeForgottenPassword(StudyState& state, const Call& call) {
     return resetForm(token, std::string(passwordRuleText) + " The special characters are $@!%*?&amp;#.", 400);
   }
   if (password != call.text("confirmation")) return resetForm(token, "The two passwords differ", 400);
-  const std::string salt = randomHex(16);
   Transaction transaction(state.database());
-  state.database().run("UPDATE users SET password_salt = ?1, password_hash = ?2 WHERE id = ?3",
-                       {salt, passwordHash(password, salt), *userId});
   // Every link of the account is spent, and whoever held the old password is signed out, waiting
-  // for a code or not. The owner, who has the mail, waits for nothing a stranger started, and the
-  // address they chose the password from is theirs, as one they entered a code from is.
+  // for a code or not. The address the owner, who has the mail, chose the password from is
+  // theirs, as one they entered a code from is.
+  keepNewPassword(state, *userId, password);
   state.database().run("DELETE FROM password_resets WHERE user_id = ?1", {*userId});
-  state.database().run("DELETE FROM sessions WHERE user_id = ?1", {*userId});
-  state.database().run("DELETE FROM verification_codes WHERE user_id = ?1", {*userId});
-  AccountBounds bounds(state.database());
-  bounds.startAfresh(*userId);
-  bounds.knowAddress(*userId, call.address);
+  AccountBounds(state.database()).knowAddress(*userId, call.address);
   transaction.commit();
   return htmlPage("Your password has been changed", "<p>Sign in with the new password in the app.</p>");
 }

@@ -134,6 +134,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::storedData;
   using ParticipantWalkTest::reachStorageBound;
   using ParticipantWalkTest::signInElsewhere;
+  using ParticipantWalkTest::changePasswordElsewhere;
+  using ParticipantWalkTest::resetPasswordByMail;
   using ParticipantWalkTest::phoneSession;
   using ParticipantWalkTest::forgetParticipantInformation;
   using ParticipantWalkTest::chatRooms;

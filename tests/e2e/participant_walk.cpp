@@ -250,18 +250,69 @@ void ParticipantWalkTest::reachStorageBound() const {
   ASSERT_EQ(status, 400) << "the bound is reached";
 }
 
-bool ParticipantWalkTest::signInElsewhere(const std::string& email, const std::string& password) const {
-  httplib::Client client("127.0.0.1", server->port());
+namespace {
+
+// The bearer of a session the participant opens on another phone, its code accepted; none when
+// the server refused a step of it.
+std::optional<httplib::Headers> sessionElsewhere(httplib::Client& client, const std::string& email,
+                                                 const std::string& password, const std::string& code) {
   const auto signedIn = client.Post("/api/qir/authenticate",
                                     nlohmann::json{{"email", email}, {"password", password}}.dump(), "application/json");
-  if (!signedIn || signedIn->status != 200) return false;
+  if (!signedIn || signedIn->status != 200) return std::nullopt;
   const std::string token = nlohmann::json::parse(signedIn->body)["data"].value("authToken", "");
   const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
-  if (!client.Post("/api/otp/sendOtp?type=email", bearer, "{}", "application/json")) return false;
+  if (!client.Post("/api/otp/sendOtp?type=email", bearer, "{}", "application/json")) return std::nullopt;
   const auto verified = client.Post(
-      "/api/otp/verifyOtp", bearer,
-      nlohmann::json{{"code", verificationCode}, {"email", email}, {"isNew", "false"}}.dump(), "application/json");
-  return verified && verified->status == 200;
+      "/api/otp/verifyOtp", bearer, nlohmann::json{{"code", code}, {"email", email}, {"isNew", "false"}}.dump(),
+      "application/json");
+  if (!verified || verified->status != 200) return std::nullopt;
+  return bearer;
+}
+
+}  // namespace
+
+bool ParticipantWalkTest::signInElsewhere(const std::string& email, const std::string& password) const {
+  httplib::Client client("127.0.0.1", server->port());
+  return sessionElsewhere(client, email, password, verificationCode).has_value();
+}
+
+bool ParticipantWalkTest::changePasswordElsewhere(const std::string& email, const std::string& password,
+                                                  const std::string& newPassword) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto bearer = sessionElsewhere(client, email, password, verificationCode);
+  if (!bearer) return false;
+  const auto account = client.Post("/api/users/getAccountSettingData", *bearer, "", "application/json");
+  if (!account || account->status != 200) return false;
+  const nlohmann::json names = nlohmann::json::parse(account->body)["data"];
+  const httplib::MultipartFormDataItems form{{"firstName", names.value("firstName", ""), "", ""},
+                                             {"lastName", names.value("lastName", ""), "", ""},
+                                             {"oldPassword", password, "", ""},
+                                             {"newPassword", newPassword, "", ""}};
+  const auto edited =
+      client.Post("/api/users/editPatient/" + std::to_string(names.value("id", std::int64_t{0})), *bearer, form);
+  return edited && edited->status == 200;
+}
+
+bool ParticipantWalkTest::resetPasswordByMail(const std::string& email, const std::string& newPassword) const {
+  httplib::Client client("127.0.0.1", server->port());
+  const auto asked = client.Post("/api/password/forget-password", nlohmann::json{{"email", email}}.dump(),
+                                 "application/json");
+  if (!asked || asked->status != 200) return false;
+  std::filesystem::path newest;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "server" / "outbox")) {
+    if (newest.empty() || entry.path() > newest) newest = entry.path();
+  }
+  std::ifstream file(newest);
+  const std::string mail{std::istreambuf_iterator<char>(file), {}};
+  const std::string prefix = server->baseURL() + "/password/reset?token=";
+  const auto link = mail.find(prefix);
+  if (link == std::string::npos) return false;
+  const auto token = link + prefix.size();
+  const auto chosen = client.Post("/password/reset", httplib::MultipartFormDataItems{
+                                                         {"token", mail.substr(token, mail.find("\r\n", token) - token), "", ""},
+                                                         {"password", newPassword, "", ""},
+                                                         {"confirmation", newPassword, "", ""}});
+  return chosen && chosen->status == 200;
 }
 
 void ParticipantWalkTest::seedChatWelcome() const {

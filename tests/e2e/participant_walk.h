@@ -65,6 +65,14 @@ class ParticipantWalkTest : public ::testing::Test {
   // The participant signs in on another phone: once its code is accepted, the server ends every
   // older session, the program's among them. False when the server refused a step of it.
   bool signInElsewhere(const std::string& email, const std::string& password) const;
+  // The participant changes their password to `newPassword` on another phone: signed in there
+  // (which ends the program's session first), then the account screen's edit. False when the
+  // server refused a step of it.
+  bool changePasswordElsewhere(const std::string& email, const std::string& password,
+                               const std::string& newPassword) const;
+  // The participant chooses `newPassword` through the reset link the server mails: asked for, and
+  // the link of the newest mail in the outbox followed. False when the server refused a step of it.
+  bool resetPasswordByMail(const std::string& email, const std::string& newPassword) const;
   // Puts the study team's welcome in every chat room the phone opens from now on, from the file
   // that `scripts/run` seeds demo runs with.
   void seedChatWelcome() const;

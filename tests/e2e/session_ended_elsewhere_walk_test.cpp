@@ -3,7 +3,8 @@
 // that holds the participant's words, answers, photographs or signature sends them and is answered
 // that the session has ended: the program shows the sign-in screen with the server's words over it
 // and names what the screen held that was not saved, and the server keeps nothing of the call. The
-// lock's Sign out and "Forgot your passcode?" name it too.
+// lock's Sign out and "Forgot your passcode?" name it too. A password changed on another phone or
+// through the mailed link is told in its own words.
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -11,7 +12,7 @@
 #include <ctime>
 #include <memory>
 
-#include "tests/e2e/lost_reply_roads.h"
+#include "tests/e2e/password_sign_in.h"
 
 namespace e2e {
 namespace {
@@ -23,10 +24,10 @@ constexpr const char* sessionEnded = sessionEndedElsewhere;
 
 // The server's words over the sign-in screen with what was not saved, and no session left on the
 // phone.
-void signInAsked(const LostReplyRoadsTest& test, const std::string& notSaved) {
+void signInAsked(const LostReplyRoadsTest& test, const std::string& notSaved, const char* words = sessionEnded) {
   const std::string shown = test.shownAtEnd();
   EXPECT_THAT(shown, HasSubstr("LoginViewController"));
-  EXPECT_THAT(shown, HasSubstr(sessionEnded));
+  EXPECT_THAT(shown, HasSubstr(words));
   EXPECT_THAT(shown, HasSubstr(notSaved));
   EXPECT_EQ(test.phoneSession(), "") << "the ended session is gone from the phone";
 }
@@ -260,9 +261,54 @@ std::vector<Road> ownEndRoads() {
   };
 }
 
+constexpr const char* passwordChangedElsewhere =
+    "Your password was changed, so this session has ended. Please log in again with the new password.";
+constexpr const char* passwordChosenElsewhere = "Changed#34";
+
+// A note sent as the participant's password is changed elsewhere by `change`, before the server
+// reads the note: the phone is told the password was changed, the server keeps no note, every ended
+// session is told that reason, and only the new password signs in.
+Road noteAfterAPasswordChanged(const std::string& name, std::function<bool(const LostReplyRoadsTest&)> change) {
+  return {name, Start::enrolled, {Fault::none, "", "", 0},
+          joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"),
+                  {"wait-for " + std::string(passwordChangedElsewhere) + " 30", "snapshot-end", "alert OK",
+                   "wait-for #logInButton"}}),
+          {},
+          [](const LostReplyRoadsTest& test) {
+            signInAsked(test, "Your note 'After lunch' was not saved.", passwordChangedElsewhere);
+            EXPECT_TRUE(test.records("textNote").empty());
+            // The phone's session and the enrolment's before it, each told the new password.
+            EXPECT_EQ(test.count("SELECT COUNT(*) FROM ended_sessions WHERE why = 'passwordChanged'"), 2);
+            EXPECT_EQ(test.count("SELECT COUNT(*) FROM ended_sessions"), 2);
+            EXPECT_EQ(signInStatus(test, passwordChosenElsewhere), 200);
+            EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 401);
+          },
+          [change](LostReplyRoadsTest& test) {
+            auto changed = std::make_shared<std::atomic<bool>>(false);
+            test.failingGateway().whenCallComes([&test, change, changed](const std::string&, const std::string& came) {
+              if (!came.ends_with("userTextDiary/saveUserTextDiary") || changed->exchange(true)) return;
+              EXPECT_TRUE(change(test));
+            });
+          }};
+}
+
+std::vector<Road> passwordChangedRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {noteAfterAPasswordChanged("TextNoteAfterAPasswordChangedOnAnotherPhone",
+                                    [](T test) {
+                                      return test.changePasswordElsewhere(LostReplyRoadsTest::email,
+                                                                          LostReplyRoadsTest::password, passwordChosenElsewhere);
+                                    }),
+          noteAfterAPasswordChanged("TextNoteAfterAPasswordResetThroughTheMail", [](T test) {
+            return test.resetPasswordByMail(LostReplyRoadsTest::email, passwordChosenElsewhere);
+          })};
+}
+
 INSTANTIATE_TEST_SUITE_P(HeldWordsEndedElsewhere, LostReplyRoadsTest, testing::ValuesIn(heldWordsRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(OwnAndRefusedEnds, LostReplyRoadsTest, testing::ValuesIn(ownEndRoads()), roadName);
 INSTANTIATE_TEST_SUITE_P(SessionEndedElsewhere, LostReplyRoadsTest, testing::ValuesIn(sessionEndedRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(PasswordChangedElsewhere, LostReplyRoadsTest, testing::ValuesIn(passwordChangedRoads()),
+                         roadName);
 
 }  // namespace
 }  // namespace e2e

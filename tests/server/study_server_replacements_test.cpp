@@ -467,6 +467,59 @@ TEST_F(StudyServerPasswordResetTest, TheMailInTheOutboxResetsThePasswordOnce) {
   EXPECT_EQ(client.Get(link.substr(link.find("/password")))->status, 404);
 }
 
+// A phone whose session a new password ended is told so on its next call, whether the password
+// was chosen through the mailed link or changed on another phone, whose sign-in ended the session
+// first; the session that changed it stays.
+TEST_F(StudyServerPasswordResetTest, ASessionANewPasswordEndedIsToldThePasswordWasChanged) {
+  constexpr const char* passwordChanged =
+      "Your password was changed, so this session has ended. Please log in again with the new password.";
+  const auto errorOf = [this](const std::string& session) {
+    token = session;
+    const auto reply = call("GET", "/api/study/fetchStudies");
+    const json body = json::parse(reply->body, nullptr, false);
+    return std::pair(reply->status, body.contains("error") ? body["error"].value("message", "") : "");
+  };
+  // Each account's password changed to "NewSecret#1"; the session still open after it, if any.
+  const struct {
+    const char* email;
+    std::function<std::string()> change;
+  } changes[] = {
+      {"demo@example.org",
+       [this] {
+         askForReset("demo@example.org");
+         EXPECT_EQ(choose(onlyLink(), "NewSecret#1", "NewSecret#1")->status, 200);
+         return std::string();
+       }},
+      {"lee@example.org",
+       [this] {
+         signIn("lee@example.org");
+         const httplib::MultipartFormDataItems form{{"firstName", "Lee", "", ""},
+                                                    {"lastName", "Demo", "", ""},
+                                                    {"oldPassword", "Secret#12", "", ""},
+                                                    {"newPassword", "NewSecret#1", "", ""}};
+         const auto edited = loopbackClient().Post("/api/users/editPatient/2", {{"Authorization", "Bearer " + token}}, form);
+         EXPECT_EQ(edited ? edited->status : 0, 200);
+         return token;
+       }},
+  };
+  for (const auto& [email, change] : changes) {
+    SCOPED_TRACE(email);
+    signUp(email);
+    const std::string phone = token;
+    const std::string changer = change();
+    EXPECT_EQ(errorOf(phone), std::pair(401, std::string(passwordChanged)));
+    if (!changer.empty()) {
+      EXPECT_EQ(errorOf(changer).first, 200) << "the session that changed it stays";
+    }
+    study_server::Database database(folder / "study.sqlite3");
+    const auto ended = database.query("SELECT why FROM ended_sessions WHERE token_digest = sha256_hex(?1)", {phone});
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(study_server::textOf(ended[0][0]), "passwordChanged");
+    token.clear();
+    EXPECT_EQ(call("POST", "/api/qir/authenticate", {{"email", email}, {"password", "NewSecret#1"}})->status, 200);
+  }
+}
+
 // Every mail's link works until it expires or one of the account's links is used: a newer mail
 // voids no older one.
 TEST_F(StudyServerPasswordResetTest, EveryLinkWorksUntilItExpiresOrOneIsUsed) {
