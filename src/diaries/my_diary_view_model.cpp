@@ -48,7 +48,7 @@ void fetchList(MyDiaryViewModel& model, const std::shared_ptr<platform::UIViewCo
 std::optional<RecordingUpload> uploadOf(const KeptRecording& recording) {
   auto bytes = readRecording(recording.file);
   if (!bytes) return std::nullopt;
-  return RecordingUpload{std::move(bytes), recording.title, recording.path, recording.file};
+  return RecordingUpload{std::move(bytes), recording.title, recording.path, recording.file, std::nullopt};
 }
 
 // The recording at an address of the study's list, as it came; a reply other than the recording

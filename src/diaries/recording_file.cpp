@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -126,6 +128,19 @@ std::optional<CarriedKey> keyOfState(std::string_view state) {
   return CarriedKey{rest.substr(0, gap), platform::Date(static_cast<double>(madeAt))};
 }
 
+// "awaiting its answer" or "not sent", then the key as `keyOfState` reads it.
+std::string stateLine(bool awaitingAnswer, const std::optional<CarriedKey>& key) {
+  std::string state(awaitingAnswer ? awaited : notSent);
+  if (key) {
+    // Whole seconds, rounded down: the key is taken to be a little older than it is, never younger.
+    const auto madeAt = static_cast<std::int64_t>(std::floor(key->madeAt.timeIntervalSince1970()));
+    state += " " + key->key + " " + std::to_string(madeAt);
+  }
+  return state;
+}
+
+bool isDiaryCall(const std::string& path) { return path == voiceDiaryUploadPath || path == flareVoiceUploadPath; }
+
 std::optional<Given> readGivenNote(const fs::path& note) {
   std::string text;
   if (platform::SecureFile::read(note, text, largestNote) != 0) return std::nullopt;
@@ -136,19 +151,14 @@ std::optional<Given> readGivenNote(const fs::path& note) {
   const auto key = keyOfState(state);
   Given given{text.substr(0, pathEnd), state.starts_with(awaited), text.substr(stateEnd + 1), key};
   // Only the diary's own calls: a note is never a way to send a recording elsewhere.
-  if (given.path != voiceDiaryUploadPath && given.path != flareVoiceUploadPath) return std::nullopt;
+  if (!isDiaryCall(given.path)) return std::nullopt;
   return given;
 }
 
 void writeGivenNote(const fs::path& note, const Given& given) {
   // Without the note the recording is still sent, under the voice diary's call and its file's name.
-  std::string state(given.awaitingAnswer ? awaited : notSent);
-  if (given.key) {
-    // Whole seconds, rounded down: the key is taken to be a little older than it is, never younger.
-    const auto madeAt = static_cast<std::int64_t>(std::floor(given.key->madeAt.timeIntervalSince1970()));
-    state += " " + given.key->key + " " + std::to_string(madeAt);
-  }
-  if (!platform::SecureFile::write(note, given.path + "\n" + state + "\n" + given.title)) {
+  if (!platform::SecureFile::write(note, given.path + "\n" + stateLine(given.awaitingAnswer, given.key) + "\n" +
+                                             given.title)) {
     platform::Log::error("How a recording was given could not be noted");
   }
 }
@@ -203,21 +213,50 @@ std::optional<fs::path> ownerOfDocuments() {
   return heldRecordingsFolder(choicesOwnerBackEnd(), *keptOwner);
 }
 
-}  // namespace
+// The note of the take under way, beside the recorder's output: its call, its state line, the
+// file of the take it replaces (or nothing), then its title.
+constexpr const char* takeNoteName = ".recording.take";
 
-std::optional<std::filesystem::path> signedInRecordingsFolder() {
-  const auto participant = storedUserId();
-  if (!Stored::loggedIn.valueOr(false) || !participant) return std::nullopt;
-  const auto folder = heldRecordingsFolder(AppConfig::shared().apiBaseURL, *participant);
-  std::error_code error;
-  platform::AppFolders::makeOwnerOnlyFolder(folder, error);
-  if (error) platform::Log::error("The recordings' folder could not be made: " + error.message());
-  return folder;
+fs::path recorderOutputIn(const fs::path& folder) { return folder / ".recording.m4a"; }
+
+void letRecorderOutputGoFrom(const fs::path& folder) {
+  removeFile(recorderOutputIn(folder));
+  removeFile(folder / takeNoteName);
 }
 
-std::optional<std::filesystem::path> recordingFileURL(const std::string& title) {
-  const auto folder = signedInRecordingsFolder();
-  if (!folder) return std::nullopt;
+std::optional<Take> readTakeNote(const fs::path& folder) {
+  std::string text;
+  if (platform::SecureFile::read(folder / takeNoteName, text, largestNote) != 0) return std::nullopt;
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (int line = 0; line < 3; ++line) {
+    const auto end = text.find('\n', from);
+    if (end == std::string::npos) return std::nullopt;
+    lines.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  // Only the diary's own calls, and only a recording beside it: a note is never a way elsewhere.
+  if (!isDiaryCall(lines[0]) || lines[2].find('/') != std::string::npos || lines[2].starts_with('.')) {
+    return std::nullopt;
+  }
+  Take take{text.substr(from), lines[0], std::nullopt, keyOfState(lines[1])};
+  if (!lines[2].empty()) take.replacing = folder / lines[2];
+  return take;
+}
+
+// Whether `file` is named `name`, or `name` with the number a taken name gets.
+bool bearsName(const fs::path& file, const std::string& name) {
+  const std::string stem = file.stem().string();
+  if (file.extension() != ".m4a" || !stem.starts_with(name)) return false;
+  if (stem.size() == name.size()) return true;
+  const std::string rest = stem.substr(name.size());
+  return rest.size() > 1 && rest[0] == ' ' &&
+         std::all_of(rest.begin() + 1, rest.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// `title` made safe as a file name: separators and control characters become "_", a name of dots
+// alone has them replaced, at most `longestName` bytes are kept.
+std::string safeRecordingName(const std::string& title) {
   std::string name;
   for (char c : title) {
     const auto byte = static_cast<unsigned char>(c);
@@ -232,15 +271,91 @@ std::optional<std::filesystem::path> recordingFileURL(const std::string& title) 
     std::replace(name.begin(), name.end(), '.', '_');
     if (name.empty()) name = "_";
   }
+  return name;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> signedInRecordingsFolder() {
+
+  const auto participant = storedUserId();
+  if (!Stored::loggedIn.valueOr(false) || !participant) return std::nullopt;
+  const auto folder = heldRecordingsFolder(AppConfig::shared().apiBaseURL, *participant);
+  std::error_code error;
+  platform::AppFolders::makeOwnerOnlyFolder(folder, error);
+  if (error) platform::Log::error("The recordings' folder could not be made: " + error.message());
+  return folder;
+}
+
+std::optional<std::filesystem::path> recordingFileURL(const std::string& title) {
+  const auto folder = signedInRecordingsFolder();
+  if (!folder) return std::nullopt;
   // Titles that differ only in what was replaced share a name; a recording not yet uploaded
   // keeps its file.
-  return freeRecordingName(*folder, name);
+  return freeRecordingName(*folder, safeRecordingName(title));
 }
 
 std::optional<std::filesystem::path> recorderOutputFile() {
   const auto folder = signedInRecordingsFolder();
   if (!folder) return std::nullopt;
-  return *folder / ".recording.m4a";
+  keepTakeLeftUnkept(*folder);
+  return recorderOutputIn(*folder);
+}
+
+void noteTakeBegun(const Take& take) {
+  const auto folder = signedInRecordingsFolder();
+  if (!folder) return;
+  const std::string replacing = take.replacing ? take.replacing->filename().string() : std::string();
+  if (!platform::SecureFile::write(*folder / takeNoteName, take.path + "\n" + stateLine(false, take.correcting) +
+                                                               "\n" + replacing + "\n" + take.title)) {
+    platform::Log::error("A take's title could not be noted");
+  }
+}
+
+std::optional<std::filesystem::path> keepFinishedTake(const Take& take, const platform::Data& bytes) {
+  const auto folder = signedInRecordingsFolder();
+  if (!folder) return std::nullopt;
+  const auto replaced = take.replacing ? readRecording(*take.replacing) : std::nullopt;
+  const std::string name = safeRecordingName(take.title);
+  // Written over the earlier take when that bears the title, so the two are never listed together.
+  const bool over = replaced && take.replacing->parent_path() == *folder && bearsName(*take.replacing, name);
+  const fs::path file = over ? *take.replacing : freeRecordingName(*folder, name);
+  // The key first: a take found without it would go as a new thing beside the one in doubt.
+  if (take.correcting) {
+    writeGivenNote(givenNoteOf(file, bytes), Given{take.path, false, trimmedWhitespace(take.title), take.correcting});
+  }
+  if (!platform::SecureFile::write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    return std::nullopt;
+  }
+  if (replaced && *replaced != bytes) removeFile(givenNoteOf(*take.replacing, *replaced));
+  if (replaced && !over) removeFile(*take.replacing);
+  letRecorderOutputGoFrom(*folder);
+  return file;
+}
+
+void letRecorderOutputGo() {
+  if (const auto folder = signedInRecordingsFolder()) letRecorderOutputGoFrom(*folder);
+}
+
+void keepTakeLeftUnkept(const fs::path& folder) {
+  static std::mutex guard;
+  static std::set<fs::path> looked;
+  {
+    const std::lock_guard lock(guard);
+    if (!looked.insert(folder).second) return;
+  }
+  std::error_code ignored;
+  const auto output = recorderOutputIn(folder);
+  if (!fs::exists(output, ignored)) return removeFile(folder / takeNoteName);
+  const auto bytes = readRecording(output);
+  if (!bytes) return platform::Log::error("A take left unkept could not be read; it stays where it is");
+  if (bytes->empty()) return letRecorderOutputGoFrom(folder);
+  for (const auto& file : recordingsIn(folder)) {
+    if (readRecording(file) == bytes) return letRecorderOutputGoFrom(folder);
+  }
+  const auto take = readTakeNote(folder).value_or(Take{"Untitled recording", voiceDiaryUploadPath, std::nullopt, std::nullopt});
+  platform::Log::info("A take left unkept is kept now");
+  if (!keepFinishedTake(take, *bytes)) platform::Log::error("A take left unkept could not be kept; it stays where it is");
 }
 
 std::string recordingName(const platform::Data& recording) {
@@ -260,6 +375,7 @@ std::optional<platform::Data> readRecording(const fs::path& file) {
 std::vector<KeptRecording> keptRecordings() {
   const auto folder = signedInRecordingsFolder();
   if (!folder) return {};
+  keepTakeLeftUnkept(*folder);
   std::vector<KeptRecording> kept;
   for (const auto& file : recordingsIn(*folder)) {
     KeptRecording recording{file, trimmedWhitespace(file.stem().string()), voiceDiaryUploadPath, writtenAt(file)};

@@ -27,8 +27,40 @@ std::optional<std::filesystem::path> signedInRecordingsFolder();
 // " 3"...), so a recording never replaces another.
 std::optional<std::filesystem::path> recordingFileURL(const std::string& title);
 
-// Where the recorder writes while it records, in the same place; hidden, so never listed.
+// Where the recorder writes while it records, in the same place; hidden, so never listed. A take
+// an earlier run of the program left there unkept is kept first (`keepTakeLeftUnkept`).
 std::optional<std::filesystem::path> recorderOutputFile();
+
+// A take as it is recorded: what it is kept as once the recorder has finished it.
+struct Take {
+  std::string title;
+  // The call it is meant for.
+  std::string path;
+  // The same screen's earlier take, not accepted by the study, which this one takes the place of.
+  std::optional<std::filesystem::path> replacing;
+  // The key an earlier take of the same screen went under and no answer came for: the study may
+  // hold that one, so this one goes under the same key, as its correction, and is stored once.
+  std::optional<CarriedKey> correcting;
+};
+
+// Noted beside the recorder's output before it records, so a finished take the program was ended
+// before keeping is kept as it was meant at the next listing.
+void noteTakeBegun(const Take& take);
+
+// The finished take `bytes` kept whole under its title, its key noted beside it when it corrects
+// one in doubt; only then does the earlier take it replaces go, and then the recorder's output, so
+// at whatever point the program is ended the take is on the phone, listed once. None when the
+// phone cannot store it; the earlier take then stays.
+std::optional<std::filesystem::path> keepFinishedTake(const Take& take, const platform::Data& bytes);
+
+// The recorder's output goes, with the note of its take.
+void letRecorderOutputGo();
+
+// A finished take the recorder left in `folder` when the program was ended before keeping it: let
+// go when a recording there holds it whole already, else kept as its note says (a take without
+// one as "Untitled recording"); one that cannot be read stays where it is. Once a run of the
+// program for each place, before its first take can begin.
+void keepTakeLeftUnkept(const std::filesystem::path& folder);
 
 // A recording's own name, the same wherever its file lies and whatever it is titled: 32 hex digits
 // of the SHA-256 of its bytes.

@@ -1,11 +1,8 @@
 #include "src/diaries/voice_recording_view_controller.h"
 
-#include <string_view>
-
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
-#include "platform/foundation/secure_file.h"
 #include "platform/media/audio_session.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -173,10 +170,6 @@ void VoiceRecordingViewController::recordAction() {
 bool VoiceRecordingViewController::startRecording() {
   const auto& title = mTitleTextField->text();
   if (!title) return false;
-  // A new take replaces this screen's own earlier one, never another recording.
-  if (newPathUrl) deleteKeptRecording(*newPathUrl);
-  newPathUrl.reset();
-  recording.reset();
   // Recorded aside first, in the participant's own place (one recording runs at a time): the
   // finished recording is taken into memory, then stored under its title beside it.
   const auto file = recorderOutputFile();
@@ -192,7 +185,11 @@ bool VoiceRecordingViewController::startRecording() {
     return false;
   }
   urlPath = *file;
-  recordingTitle_ = *title;
+  // A new take takes the place of this screen's earlier one once it is kept, never of another
+  // recording; after an upload that got no answer it is that upload's correction.
+  if (const auto inDoubt = viewModel.keyInDoubt()) correcting_ = inDoubt;
+  take_ = Take{*title, isFlare ? flareVoiceUploadPath : voiceDiaryUploadPath, newPathUrl, correcting_};
+  noteTakeBegun(take_);
   audioRecorder = recorder;
   audioRecorder->delegate =
       std::static_pointer_cast<platform::AVAudioRecorderDelegate>(sharedAs<VoiceRecordingViewController>());
@@ -216,13 +213,11 @@ void VoiceRecordingViewController::finishRecording(bool success) {
   // An unfinished recording is not offered for upload, so its end is not reported either.
   if (!success) {
     audioRecorder->delegate.reset();
-    urlPath.reset();
+    // The earlier take, still kept, can be submitted yet.
+    if (!recording) urlPath.reset();
   }
   audioRecorder->stop();
-  if (!success) {
-    std::error_code ignored;
-    std::filesystem::remove(audioRecorder->url(), ignored);
-  }
+  if (!success) letRecorderOutputGo();
   audioRecorder = nullptr;
   rules.recordingEnded();
   platform::Log::info("Voice diary: recording stopped");
@@ -239,18 +234,20 @@ void VoiceRecordingViewController::audioRecorderDidFinishRecording(platform::AVA
                                                                     bool successfully) {
   if (!successfully) return recordingNotMade();
   auto bytes = readRecording(recorder.url());
-  std::error_code ignored;
-  std::filesystem::remove(recorder.url(), ignored);
-  if (!bytes || bytes->empty()) return recordingNotMade();
+  if (!bytes || bytes->empty()) {
+    letRecorderOutputGo();
+    return recordingNotMade();
+  }
   recording = std::move(bytes);
+  viewModel.takeReplaced();
   platform::Log::info("Voice diary: recording finished");
   storeRecording();
 }
 
 void VoiceRecordingViewController::recordingNotMade() {
   // Nothing was recorded that could be kept: the participant hears so rather than finding Record again.
-  urlPath.reset();
-  submitBtn->setHidden(true);
+  if (!recording) urlPath.reset();
+  submitBtn->setHidden(!recording);
   recordLabel->setText("Record");
   finishRecording(false);
   showAlert("The recording could not be saved on this phone.",
@@ -259,12 +256,14 @@ void VoiceRecordingViewController::recordingNotMade() {
 
 void VoiceRecordingViewController::storeRecording() {
   if (!recording) return;
-  const auto file = recordingFileURL(recordingTitle_);
-  if (file && platform::SecureFile::write(*file, std::string_view(reinterpret_cast<const char*>(recording->data()),
-                                                                   recording->size()))) {
+  if (const auto file = keepFinishedTake(take_, *recording)) {
     newPathUrl = file;
+    take_.replacing = file;
     return;
   }
+  // Held on this screen alone from here: a copy left aside would be found as another take.
+  letRecorderOutputGo();
+  newPathUrl.reset();
   std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
   showAlertWithTwoActions("The recording could not be saved on this phone.",
                           "It is kept on this screen: you can submit it now, or make room on the phone and try again.",
@@ -288,17 +287,26 @@ void VoiceRecordingViewController::submitBtnAction() {
   const auto file = recording;
   setSubmitEnabled(false);
   const std::string path = isFlare ? flareVoiceUploadPath : voiceDiaryUploadPath;
-  sent_.leaving(recordingKey({file, trimmedWhitespace(*title), path, newPathUrl}), trimmedWhitespace(*title));
+  sent_.leaving(recordingKey({file, trimmedWhitespace(*title), path, newPathUrl, correcting_}),
+                trimmedWhitespace(*title));
   viewModel.uploadVoiceRecording(file, trimmedWhitespace(*title), path, sharedAs<VoiceRecordingViewController>(),
-                                 newPathUrl);
+                                 newPathUrl, correcting_);
 }
 
 std::vector<UnsentThing> VoiceRecordingViewController::unsentThings() const {
-  if (!recording) return {};
   const auto title = mTitleTextField->text();
+  std::vector<UnsentThing> held;
+  // A take under way ends with the screen, unkept.
+  if (audioRecorder) held.emplace_back("recording", take_.title);
   // One stored on the phone stays in its owner's place for their next sign-in: named here, under
   // its title, and left out of the count of the recordings kept there (`recordingsNamedOnScreen`).
-  return {{"voice note", title, sent_.outcome(trimmedWhitespace(title.value_or(""))), false, newPathUrl.has_value()}};
+  if (recording) {
+    held.emplace_back("voice note", title, sent_.outcome(trimmedWhitespace(title.value_or(""))), false,
+                      newPathUrl.has_value());
+  } else if (!audioRecorder && holdsTypedText({mTitleTextField})) {
+    held.emplace_back("voice note", title);
+  }
+  return held;
 }
 
 void VoiceRecordingViewController::handleUploadReply(const std::optional<ForgotPassModel>& reply, bool answered) {
@@ -308,10 +316,13 @@ void VoiceRecordingViewController::handleUploadReply(const std::optional<ForgotP
     showAlert("Failed", reply->data.responseMessage, "OK");
     return setSubmitEnabled(true);
   }
-  // The back end keeps the recording now; the upload removed the copy on the phone.
+  // The back end keeps the recording now; the upload removed the copy on the phone. A take after
+  // it is a new thing.
   newPathUrl.reset();
   recording.reset();
   urlPath.reset();
+  correcting_.reset();
+  take_.replacing.reset();
   showSavedAlert("Recording saved successfully", "");
 }
 

@@ -17,6 +17,7 @@
 #include "src/base/unsent_words.h"
 #include "src/components/form_submission.h"
 #include "src/app/base_view_controller.h"
+#include "src/diaries/recording_file.h"
 #include "src/diaries/voice_recording_rules.h"
 #include "src/diaries/voice_recording_view_model.h"
 #include "src/diaries/week_strip.h"
@@ -94,8 +95,12 @@ class VoiceRecordingViewController : public BaseViewController,
   // to try again, keeping it on screen meanwhile.
   void storeRecording();
   void recordingNotMade();
-  // The title the recording was started under names its file.
-  std::string recordingTitle_;
+  // The take under way or last finished: its title names its file, and it takes the place of the
+  // screen's earlier take not accepted.
+  Take take_;
+  // The key of a take of this screen that went out and got no answer, until one is accepted: every
+  // later take goes under it, so the study keeps one voice note, the last take.
+  std::optional<CarriedKey> correcting_;
   WordsSent sent_;
   std::shared_ptr<platform::Timer> recTime_;
 };

@@ -22,6 +22,7 @@ std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload) {
   if (!upload.file) return std::make_shared<SubmissionKey>();
   const std::string_view bytes(reinterpret_cast<const char*>(upload.file->data()), upload.file->size());
   auto key = ThingKeys::of({upload.path, bytes}, SubmissionKey::Lifetime::whileTheThingLasts);
+  if (upload.correcting) key->carryOn(*upload.correcting);
   // The phone's copy went out under a key before, perhaps in a session that has ended since, or
   // more than the phone's other kept keys ago: it goes again under that one.
   if (upload.keptIn) {
@@ -57,9 +58,10 @@ void tellUploadFailure(const RequestFailure& failure, bool keptOnThePhone, std::
 void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title,
                                                    const std::string& path,
                                                    const std::shared_ptr<VoiceRecordingViewController>& screen,
-                                                   const std::optional<std::filesystem::path>& keptIn) {
+                                                   const std::optional<std::filesystem::path>& keptIn,
+                                                   const std::optional<CarriedKey>& correcting) {
   std::weak_ptr<VoiceRecordingViewController> weak = screen;
-  const RecordingUpload upload{file, title, path, keptIn};
+  const RecordingUpload upload{file, title, path, keptIn, correcting};
   if (keptIn && file) noteRecordingMeantAs(*keptIn, *file, title, path);
   unanswered_ = upload;
   sendRecording<VoiceRecordingViewController>(
@@ -96,6 +98,11 @@ bool VoiceRecordingViewModel::confirmUnansweredUpload(const std::shared_ptr<Voic
       },
       {.offlineTitle = std::nullopt});
   return true;
+}
+
+std::optional<CarriedKey> VoiceRecordingViewModel::keyInDoubt() const {
+  if (!unanswered_) return std::nullopt;
+  return recordingKey(*unanswered_)->carried();
 }
 
 RequestStart recordingUploadStart(const RecordingUpload& upload, const std::shared_ptr<SubmissionKey>& key) {

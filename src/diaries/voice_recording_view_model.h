@@ -8,6 +8,7 @@
 
 #include "platform/foundation/data.h"
 #include "src/components/screen_request.h"
+#include "src/network/idempotency_key.h"
 #include "src/network/records/forgot_pass_model.h"
 
 namespace app {
@@ -18,12 +19,14 @@ struct RecordingUpload {
   std::string title;
   std::string path;
   std::optional<std::filesystem::path> keptIn;
+  // The key of the same screen's earlier take in doubt, which this one corrects.
+  std::optional<CarriedKey> correcting;
 };
 
 // The key a recording goes under: the recording itself, for its call. It outlives the reply, so
 // the same recording sent again, from whichever screen, after a restart and after a sign-out and
 // its owner's next sign-in, is answered as the first and stored once; other words under it (a
-// corrected title) correct the first.
+// corrected title, a new take of the thing in doubt) correct the first.
 std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload);
 
 // The upload's reply decoded; a reply that accepts the recording removes the phone's copy, even
@@ -48,7 +51,8 @@ class VoiceRecordingViewModel {
   // leaves, and goes once a reply accepts it, whether or not the screen still lives.
   void uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title, const std::string& path,
                             const std::shared_ptr<VoiceRecordingViewController>& screen,
-                            const std::optional<std::filesystem::path>& keptIn);
+                            const std::optional<std::filesystem::path>& keptIn,
+                            const std::optional<CarriedKey>& correcting = std::nullopt);
 
   // Posts the title and the file to the base URL followed by `path`, named by `idempotencyKey`.
   static RequestStart uploadStart(const std::optional<platform::Data>& file, const std::string& title,
@@ -61,6 +65,11 @@ class VoiceRecordingViewModel {
   // not sent and lets the participant send it again or keep it. False (nothing sent) when every
   // upload was answered.
   bool confirmUnansweredUpload(const std::shared_ptr<VoiceRecordingViewController>& screen);
+
+  // The key of the last upload while no reply to it has come: the study may hold it.
+  std::optional<CarriedKey> keyInDoubt() const;
+  // A new take has taken the place of the last upload's: that one is not sent again on leaving.
+  void takeReplaced() { unanswered_.reset(); }
 
  private:
   // The last upload, while no reply to it has come.

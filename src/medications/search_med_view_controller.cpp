@@ -45,7 +45,7 @@ void SearchMedViewController::loadView() {
   searchTextfield->setFont(screenFont("Roboto-Regular", 17));
   searchTextfield->clearButtonMode = platform::UITextFieldViewMode::whileEditing;
   searchTextfield->setAccessibilityIdentifier("searchTextfield");
-  // It finds a medicine in the catalogue; what is typed is no one's answer.
+  // It finds a medicine in the catalogue, or names one the catalogue lacks.
   searchTextfield->traits.returnKeyType = platform::UIReturnKeyType::search;
   imgSearchCross = std::make_shared<platform::UIImageView>(CGRect{300, 10, 24, 24});
   btnSearchCross = makeButton(CGRect{296, 4, 40, 36}, "X", "btnSearchCross");
@@ -169,6 +169,11 @@ void SearchMedViewController::close() {
 }
 
 void SearchMedViewController::backBtnAction() { close(); }
+
+std::vector<UnsentThing> SearchMedViewController::unsentThings() const {
+  if (!holdsTypedText({searchTextfield})) return {};
+  return {{"medicine", searchTextfield->text()}};
+}
 
 void SearchMedViewController::notificationBtnAction() {
   isFromSideMenu = true;

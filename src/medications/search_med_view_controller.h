@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/controls/button.h"
 #include "platform/ui/image_view.h"
@@ -22,7 +23,7 @@ class SearchMedViewController : public BaseViewController,
                                 public platform::UITableViewDataSource,
                                 public platform::UITableViewDelegate,
                                 public platform::UITextFieldDelegate,
-                                public HoldsNoParticipantWords {
+                                public HoldsParticipantWords {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -45,6 +46,9 @@ class SearchMedViewController : public BaseViewController,
   void crossBtnAction();
   void backBtnAction();
   void notificationBtnAction();
+
+  // A medicine typed and not yet handed back.
+  std::vector<UnsentThing> unsentThings() const override;
 
   std::shared_ptr<platform::UILabel> lblHeader;
   std::shared_ptr<platform::UIImageView> imgSearchCross;

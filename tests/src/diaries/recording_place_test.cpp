@@ -186,7 +186,7 @@ TEST_F(RecordingPlaceTest, ARecordingKeepsTheKeyItWasGivenUnderUntilTheStudySett
   signIn(7);
   const platform::Data bytes = platform::dataFromString("a morning");
   const auto file = recorded("Morning", "a morning");
-  const auto first = recordingKey({bytes, "Morning", voiceDiaryUploadPath, file})->carried();
+  const auto first = recordingKey({bytes, "Morning", voiceDiaryUploadPath, file, std::nullopt})->carried();
   noteRecordingGiven(file, bytes, "Morning", voiceDiaryUploadPath, first);
   ASSERT_TRUE(keptRecordings().at(0).awaitingAnswer);
 
@@ -198,15 +198,15 @@ TEST_F(RecordingPlaceTest, ARecordingKeepsTheKeyItWasGivenUnderUntilTheStudySett
 
   signOut();
   signIn(8);
-  EXPECT_NE(recordingKey({bytes, "Morning", voiceDiaryUploadPath, std::nullopt})->key(), first.key);
+  EXPECT_NE(recordingKey({bytes, "Morning", voiceDiaryUploadPath, std::nullopt, std::nullopt})->key(), first.key);
   signOut();
   fs::remove(platform::AppFolders::library() / "kept-keys.json");
   signIn(7);
-  EXPECT_EQ(recordingKey({bytes, "Morning walk", voiceDiaryUploadPath, file})->key(), first.key);
+  EXPECT_EQ(recordingKey({bytes, "Morning walk", voiceDiaryUploadPath, file, std::nullopt})->key(), first.key);
 
   const CarriedKey stale{newIdempotencyKey(), platform::Date::now().addingTimeInterval(-keyLifetimeSeconds - 60)};
   noteRecordingGiven(file, bytes, "Morning", voiceDiaryUploadPath, stale);
-  EXPECT_NE(recordingKey({bytes, "Morning", voiceDiaryUploadPath, file})->key(), stale.key)
+  EXPECT_NE(recordingKey({bytes, "Morning", voiceDiaryUploadPath, file, std::nullopt})->key(), stale.key)
       << "the back end has forgotten it";
 }
 

@@ -200,6 +200,7 @@ const std::map<std::string, Handling>& handlings() {
               test.tap("#recordButton");
             },
         .notices = {"Your voice note '7 Given' was not saved. It is kept on this phone for when you sign in again."}}},
+      {"SearchMedViewController", {.notices = {"Your medicine '7 Given' was not saved."}}},
       {"ShowMedicationViewController",
        {.prepare = as<ShowMedicationViewController>([](EveryScreenTest&, ShowMedicationViewController& screen) {
           Archived medicine;

@@ -111,7 +111,7 @@ class ScreenGivingTest : public ScreenTest {
   // The participant's hand over every control of `view` that takes what they give: types into each
   // field and text view, draws on each signature pad, turns each switch, wheel and step. Sliders and
   // segments here scroll, zoom, seek or filter what is shown; a slider that answers sits on a
-  // question screen, which states its answer. A field whose keyboard searches only finds.
+  // question screen, which states its answer.
   Given giveOnEveryControl(const std::shared_ptr<platform::UIView>& view) {
     Given given;
     giveWithin(view, given);
@@ -136,7 +136,7 @@ class ScreenGivingTest : public ScreenTest {
   void giveWithin(const std::shared_ptr<platform::UIView>& view, Given& given) {
     if (!view || !driver.isVisible(*view)) return;
     if (auto field = std::dynamic_pointer_cast<platform::UITextField>(view)) {
-      if (field->acceptsTouches() && field->traits.returnKeyType != platform::UIReturnKeyType::search) {
+      if (field->acceptsTouches()) {
         given.controls.push_back("text field " + field->accessibilityIdentifier().value_or(""));
         typeInto(*field, *field);
       }
