@@ -153,6 +153,7 @@ std::optional<std::string> readFields(const Request& request, Call& call) {
     if (!isUTF8(key) || !isUTF8(value)) return "The request's query is not valid UTF-8";
   }
   call.query = request.query;
+  call.told = request.told;
   if (request.parts) {
     for (const auto& [name, content] : *request.parts) call.fields[name] = content;
     return std::nullopt;
