@@ -73,16 +73,18 @@ bool moveEntry(const fs::path& entry, const fs::path& folder) {
   return !error;
 }
 
+// Whether `folder` is there, owner-only, to file things in.
+bool madeOwnerOnly(const fs::path& folder) {
+  std::error_code error;
+  platform::AppFolders::makeOwnerOnlyFolder(folder, error);
+  if (error) platform::Log::error("Files could not be filed: " + error.message());
+  return !error;
+}
+
 // Moves everything `from` holds into `to` (made owner-only first); answers how many moved.
 std::size_t moveAll(const fs::path& from, const fs::path& to) {
   const auto entries = entriesOf(from);
-  if (entries.empty()) return 0;
-  std::error_code error;
-  platform::AppFolders::makeOwnerOnlyFolder(to, error);
-  if (error) {
-    platform::Log::error("Files could not be filed: " + error.message());
-    return 0;
-  }
+  if (entries.empty() || !madeOwnerOnly(to)) return 0;
   std::size_t moved = 0;
   for (const auto& entry : entries) moved += moveEntry(entry, to) ? 1 : 0;
   return moved;
@@ -94,6 +96,37 @@ std::size_t moveAll(const fs::path& from, const fs::path& to) {
 // finds it.
 fs::path givenNoteOf(const fs::path& file, const platform::Data& recording) {
   return file.parent_path() / ("." + recordingName(recording) + ".given");
+}
+
+// A recording an earlier version wrote, and the note of how it was given beside it.
+struct EarlierRecording {
+  fs::path file;
+  fs::path note;
+};
+
+// The recordings an earlier version wrote in `folder`: "<title>.m4a" with its note beside it,
+// named by its bytes. Any other file, a sound of the participant's own among them, is none.
+std::vector<EarlierRecording> earlierRecordingsIn(const fs::path& folder) {
+  std::vector<EarlierRecording> found;
+  for (const auto& file : recordingsIn(folder)) {
+    const auto bytes = readRecording(file);
+    if (!bytes) continue;
+    std::error_code ignored;
+    if (auto note = givenNoteOf(file, *bytes); fs::is_regular_file(note, ignored)) found.push_back({file, std::move(note)});
+  }
+  return found;
+}
+
+// Moves each recording with its note into `to`, made owner-only first; answers how many moved.
+std::size_t moveWithNotes(const std::vector<EarlierRecording>& recordings, const fs::path& to) {
+  if (!madeOwnerOnly(to)) return 0;
+  std::size_t moved = 0;
+  for (const auto& recording : recordings) {
+    if (!moveEntry(recording.file, to)) continue;
+    ++moved;
+    moveEntry(recording.note, to);
+  }
+  return moved;
 }
 
 constexpr std::string_view awaited = "awaiting its answer";
@@ -328,10 +361,10 @@ fs::path unclaimedRecordingsFolder() { return heldRoot() / "Owner unknown"; }
 
 void fileRecordingsOfEarlierVersions() {
   const auto documents = platform::AppFolders::documents();
-  if (!entriesOf(documents).empty()) {
+  if (const auto recordings = earlierRecordingsIn(documents); !recordings.empty()) {
     const auto owner = ownerOfDocuments();
-    const std::size_t moved = moveAll(documents, owner.value_or(unclaimedRecordingsFolder()));
-    platform::Log::info("Files an earlier version left in Documents filed " +
+    const std::size_t moved = moveWithNotes(recordings, owner.value_or(unclaimedRecordingsFolder()));
+    platform::Log::info("Recordings an earlier version left in Documents filed " +
                         std::string(owner ? "with their owner: " : "for no one: ") + std::to_string(moved));
   }
   const auto keptOwner = choicesOwnerId();
