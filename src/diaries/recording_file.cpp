@@ -98,35 +98,22 @@ fs::path givenNoteOf(const fs::path& file, const platform::Data& recording) {
   return file.parent_path() / ("." + recordingName(recording) + ".given");
 }
 
-// A recording an earlier version wrote, and the note of how it was given beside it.
-struct EarlierRecording {
-  fs::path file;
-  fs::path note;
-};
-
-// The recordings an earlier version wrote in `folder`: "<title>.m4a" with its note beside it,
-// named by its bytes. Any other file, a sound of the participant's own among them, is none.
-std::vector<EarlierRecording> earlierRecordingsIn(const fs::path& folder) {
-  std::vector<EarlierRecording> found;
-  for (const auto& file : recordingsIn(folder)) {
-    const auto bytes = readRecording(file);
-    if (!bytes) continue;
+// What an earlier version wrote in `folder` of its recordings: each recording ("<title>.m4a") and
+// the note of how it was given beside it. A file past a recording's bound is none, nor is anything
+// else: a copy a write left cut short ("<title>.m4a.x1Y2z3") cannot be told from a document named
+// alike ("visit.m4a.Morgan").
+std::vector<fs::path> earlierRecordingsIn(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& path : entriesOf(folder)) {
+    const std::string name = path.filename().string();
     std::error_code ignored;
-    if (auto note = givenNoteOf(file, *bytes); fs::is_regular_file(note, ignored)) found.push_back({file, std::move(note)});
+    if (path.extension() != ".m4a" || name.starts_with('.') || !fs::is_regular_file(path, ignored)) continue;
+    const auto bytes = readRecording(path);
+    if (!bytes) continue;
+    found.push_back(path);
+    if (auto note = givenNoteOf(path, *bytes); fs::is_regular_file(note, ignored)) found.push_back(std::move(note));
   }
   return found;
-}
-
-// Moves each recording with its note into `to`, made owner-only first; answers how many moved.
-std::size_t moveWithNotes(const std::vector<EarlierRecording>& recordings, const fs::path& to) {
-  if (!madeOwnerOnly(to)) return 0;
-  std::size_t moved = 0;
-  for (const auto& recording : recordings) {
-    if (!moveEntry(recording.file, to)) continue;
-    ++moved;
-    moveEntry(recording.note, to);
-  }
-  return moved;
 }
 
 constexpr std::string_view awaited = "awaiting its answer";
@@ -363,7 +350,11 @@ void fileRecordingsOfEarlierVersions() {
   const auto documents = platform::AppFolders::documents();
   if (const auto recordings = earlierRecordingsIn(documents); !recordings.empty()) {
     const auto owner = ownerOfDocuments();
-    const std::size_t moved = moveWithNotes(recordings, owner.value_or(unclaimedRecordingsFolder()));
+    std::size_t moved = 0;
+    const auto to = owner.value_or(unclaimedRecordingsFolder());
+    if (madeOwnerOnly(to)) {
+      for (const auto& file : recordings) moved += moveEntry(file, to) ? 1 : 0;
+    }
     platform::Log::info("Recordings an earlier version left in Documents filed " +
                         std::string(owner ? "with their owner: " : "for no one: ") + std::to_string(moved));
   }

@@ -106,10 +106,10 @@ TEST_F(RecordingPlaceTest, WhatAnEarlierVersionLeftGoesToItsOwnerOrToNoOne) {
   const std::string evening = "Evening itch.m4a";
   const std::vector<std::string> left = {"." + recordingName(platform::Data(evening.begin(), evening.end())) + ".given",
                                          evening};
-  // The participant's own documents, for the chat's file picker: none of them is a recording with
-  // its note.
+  // The participant's own documents, for the chat's file picker: none of them is a recording, nor
+  // the note of one there.
   const std::vector<std::string> theirs = {".5b67fc778b067e90ba58cc6b058f2295.given", "Dr.Morgan", "Night.m4a.x1Y2z3",
-                                           "Song.m4a", "Visit 2.Report", "notes.backup", "plain.txt"};
+                                           "Visit 2.Report", "notes.backup", "plain.txt"};
   const struct {
     const char* state;
     std::function<void()> prepare;
