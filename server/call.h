@@ -31,6 +31,11 @@ struct StagedMedia {
 // A whole decimal number, its sign included, with nothing around it; none for any other text.
 std::optional<std::int64_t> wholeNumber(std::string_view text);
 
+// The headers in which our phone tells what a back end that does not know them ignores: the
+// time zone that split the health days of an upload.
+inline constexpr const char* healthZoneHeader = "X-Health-Day-Zone";
+inline constexpr const char* toldHeaders[] = {healthZoneHeader};
+
 // One call as a handler sees it: who made it, its fields and what follows the path prefix.
 struct Call {
   std::string method;
@@ -46,6 +51,8 @@ struct Call {
   // The number and text in a path such as "userVoiceDiary/getUserVoiceDiaries/12".
   std::optional<std::int64_t> pathNumber;
   std::string pathText;
+  // What our phone tells beside the documented members, by header name (`toldHeaders`).
+  std::map<std::string, std::string> told;
   // Its pictures and recordings by field, as the check outside the lock left them.
   std::map<std::string, StagedMedia> media;
 

@@ -2,6 +2,7 @@
 // support tickets: what the participant enters, kept as records and listed back.
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -307,9 +308,21 @@ Reply savePhotoDiary(StudyState& state, const Call& call) {
   return acknowledgement("Photo saved successfully");
 }
 
+// The time zone that split each of the participant's health days, by record, where it is known.
+std::map<std::int64_t, std::string> healthDayZones(StudyState& state, std::int64_t userId) {
+  std::map<std::int64_t, std::string> zones;
+  for (const Row& row : state.database().query(
+           "SELECT id, zone FROM records WHERE user_id = ?1 AND kind = 'health' AND zone IS NOT NULL", {userId})) {
+    zones.emplace(integerOf(row[0]), textOf(row[1]));
+  }
+  return zones;
+}
+
 // One stored day as the health and sleep replies list it: every measure a text, "0" when the
-// upload did not carry it.
-ordered_json storedDay(const ordered_json& saved, std::int64_t userId, std::initializer_list<const char*> measures) {
+// upload did not carry it, and, added to what the study's back end lists, the zone that split it
+// ("timezone") where the upload named one.
+ordered_json storedDay(const ordered_json& saved, std::int64_t userId, std::initializer_list<const char*> measures,
+                       const std::map<std::int64_t, std::string>& zones) {
   const std::int64_t created = saved["createdAt"].get<std::int64_t>();
   const std::string date = saved.value("date", dayText(created));
   ordered_json day{{"id", saved["id"]},
@@ -324,14 +337,16 @@ ordered_json storedDay(const ordered_json& saved, std::int64_t userId, std::init
     const auto found = saved.find(measure);
     day[measure] = found != saved.end() && found->is_string() ? found->get<std::string>() : std::string("0");
   }
+  if (const auto zone = zones.find(saved["id"].get<std::int64_t>()); zone != zones.end()) day["timezone"] = zone->second;
   return day;
 }
 
 Reply healthInfo(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
+  const auto zones = healthDayZones(state, userId);
   for (const auto& saved : recordsOf(state, userId, "health", RecordOrder::byDay)) {
-    list.push_back(storedDay(saved, userId, {"steps", "exercise", "move", "stand"}));
+    list.push_back(storedDay(saved, userId, {"steps", "exercise", "move", "stand"}, zones));
   }
   return dataReply(list);
 }
@@ -361,17 +376,18 @@ std::string keptHealthDay(std::string_view sent) {
   return std::string(sent.substr(0, 10));
 }
 
-// The time zone whose midnights split a day, as the phone names it ("Europe/Berlin",
-// "GMT+05:30"); none when the call names none. Any other text is refused.
-std::optional<std::string> splitZone(const Call& day) {
-  if (!day.fields.contains("timezone")) return std::nullopt;
-  const std::string zone = day.text("timezone");
+// The time zone whose midnights split the days of an upload, as the phone names it in its header
+// ("Europe/Berlin", "GMT+05:30"); none when the call names none. Any other text is refused.
+std::optional<std::string> splitZone(const Call& call) {
+  const auto told = call.told.find(healthZoneHeader);
+  if (told == call.told.end()) return std::nullopt;
+  const std::string& zone = told->second;
   const auto nameCharacter = [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
            std::string_view("/_+-:").find(c) != std::string_view::npos;
   };
   if (zone.empty() || zone.size() > 64 || !std::all_of(zone.begin(), zone.end(), nameCharacter)) {
-    throw CallError{400, "The time zone of each day must be the name of a zone, as Europe/Berlin"};
+    throw CallError{400, std::string("The ") + healthZoneHeader + " header must name a time zone, as Europe/Berlin"};
   }
   return zone;
 }
@@ -448,8 +464,7 @@ void keepHealthDay(StudyState& state, const Call& call, const ordered_json& meas
   Call day = call.withFields(measures);
   day.fields["date"] = keptHealthDay(day.text("date"));
   checkHealthMeasures(day);
-  const std::optional<std::string> zone = splitZone(day);
-  day.fields.erase("timezone");
+  const std::optional<std::string> zone = splitZone(call);
   const auto kept = state.database().query(
       "SELECT id FROM records WHERE user_id = ?1 AND kind = 'health' AND json_extract(fields, '$.date') = ?2",
       {participant(call), day.text("date")});
@@ -484,8 +499,8 @@ Reply saveHealthInfo(StudyState& state, const Call& call) {
 }
 
 // The days of health data kept for the participant, in day order, each with the time zone that
-// split it ("timezone", left out where that is not known), whichever phone sent it: a phone in
-// another zone sends again every day its zone splits otherwise.
+// split it ("timezone", left out where that is not known), whichever phone sent it. Kept for the
+// phones that read it; the phone now reads the same from the health days' own list.
 Reply healthDaysHeld(StudyState& state, const Call& call) {
   ordered_json list = ordered_json::array();
   for (const Row& row : state.database().query(
@@ -502,8 +517,9 @@ Reply healthDaysHeld(StudyState& state, const Call& call) {
 Reply sleepInfo(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
+  const auto zones = healthDayZones(state, userId);
   for (const auto& saved : recordsOf(state, userId, "health", RecordOrder::byDay)) {
-    if (saved.contains("time")) list.push_back(storedDay(saved, userId, {"time", "status"}));
+    if (saved.contains("time")) list.push_back(storedDay(saved, userId, {"time", "status"}, zones));
   }
   return dataReply(list);
 }

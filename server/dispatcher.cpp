@@ -196,6 +196,7 @@ std::optional<std::string> readFields(const Request& request, Call& call) {
     if (!isUTF8(key) || !isUTF8(value)) return "The request's query is not valid UTF-8";
   }
   call.query = request.query;
+  call.told = request.told;
   if (request.parts) {
     if (request.parts->size() > maximumParts) {
       return "The form holds more than " + std::to_string(maximumParts) + " parts";

@@ -22,6 +22,8 @@ struct Request {
   std::optional<std::map<std::string, std::string>> parts;
   std::string address;  // the caller's network address (caller_address.h)
   std::string idempotencyKey;  // the Idempotency-Key header (idempotency.h)
+  // The headers by which our phone tells more than a call's documented members, by name.
+  std::map<std::string, std::string> told = {};
 };
 
 // Finds the call a request names, reads its fields and its bearer, and answers it: the one

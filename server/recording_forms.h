@@ -69,10 +69,10 @@ VELM_FORM(AdverseEventStep, "adverseEventAnswers/save",
 VELM_FORM(AdverseEventFollowUpStep, "AdverseEventFollowUp/save",
           {"adverseEventId", "answer", "answerDescription", "forward", "image1", "image2", "studyId", "taskId"})
 VELM_DAYS_FORM(SaveHealthDays, "appleHealth/saveAppleHeathAndSleepData",
-          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "timezone", "userId"})
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
 VELM_DAYS_FORM(SaveHealthDayList, "appleHealth/saveHeathAndSleepDataList",
-          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "timezone", "userId"})
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
 VELM_DAYS_FORM(SaveHealthDay, "appleHealth/saveAppleHeathInfo",
-          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "timezone", "userId"})
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})
 VELM_DAYS_FORM(SaveSleepDay, "patientSleep/saveSleepInfo",
-          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "timezone", "userId"})
+          {"date", "exercise", "move", "stand", "status", "steps", "studyId", "time", "userId"})

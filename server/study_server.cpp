@@ -230,6 +230,9 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
     Request received{request.method, request.path, {}, request.get_header_value("Authorization"), "", {},
                      callerOf(callers_, request), request.get_header_value("Idempotency-Key")};
     for (const auto& [key, value] : request.params) received.query.emplace(key, value);
+    for (const char* name : toldHeaders) {
+      if (request.has_header(name)) received.told.emplace(name, request.get_header_value(name));
+    }
     return received;
   };
   const auto answer = [this](const Request& request, httplib::Response& response) {

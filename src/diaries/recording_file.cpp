@@ -75,16 +75,18 @@ bool moveEntry(const fs::path& entry, const fs::path& folder) {
   return !error;
 }
 
+// Whether `folder` is there, owner-only, to file things in.
+bool madeOwnerOnly(const fs::path& folder) {
+  std::error_code error;
+  platform::AppFolders::makeOwnerOnlyFolder(folder, error);
+  if (error) platform::Log::error("Files could not be filed: " + error.message());
+  return !error;
+}
+
 // Moves everything `from` holds into `to` (made owner-only first); answers how many moved.
 std::size_t moveAll(const fs::path& from, const fs::path& to) {
   const auto entries = entriesOf(from);
-  if (entries.empty()) return 0;
-  std::error_code error;
-  platform::AppFolders::makeOwnerOnlyFolder(to, error);
-  if (error) {
-    platform::Log::error("Files could not be filed: " + error.message());
-    return 0;
-  }
+  if (entries.empty() || !madeOwnerOnly(to)) return 0;
   std::size_t moved = 0;
   for (const auto& entry : entries) moved += moveEntry(entry, to) ? 1 : 0;
   return moved;
@@ -96,6 +98,24 @@ std::size_t moveAll(const fs::path& from, const fs::path& to) {
 // finds it.
 fs::path givenNoteOf(const fs::path& file, const platform::Data& recording) {
   return file.parent_path() / ("." + recordingName(recording) + ".given");
+}
+
+// What an earlier version wrote in `folder` of its recordings: each recording ("<title>.m4a") and
+// the note of how it was given beside it. A file past a recording's bound is none, nor is anything
+// else: a copy a write left cut short ("<title>.m4a.x1Y2z3") cannot be told from a document named
+// alike ("visit.m4a.Morgan").
+std::vector<fs::path> earlierRecordingsIn(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& path : entriesOf(folder)) {
+    const std::string name = path.filename().string();
+    std::error_code ignored;
+    if (path.extension() != ".m4a" || name.starts_with('.') || !fs::is_regular_file(path, ignored)) continue;
+    const auto bytes = readRecording(path);
+    if (!bytes) continue;
+    found.push_back(path);
+    if (auto note = givenNoteOf(path, *bytes); fs::is_regular_file(note, ignored)) found.push_back(std::move(note));
+  }
+  return found;
 }
 
 constexpr std::string_view awaited = "awaiting its answer";
@@ -444,10 +464,14 @@ fs::path unclaimedRecordingsFolder() { return heldRoot() / "Owner unknown"; }
 
 void fileRecordingsOfEarlierVersions() {
   const auto documents = platform::AppFolders::documents();
-  if (!entriesOf(documents).empty()) {
+  if (const auto recordings = earlierRecordingsIn(documents); !recordings.empty()) {
     const auto owner = ownerOfDocuments();
-    const std::size_t moved = moveAll(documents, owner.value_or(unclaimedRecordingsFolder()));
-    platform::Log::info("Files an earlier version left in Documents filed " +
+    std::size_t moved = 0;
+    const auto to = owner.value_or(unclaimedRecordingsFolder());
+    if (madeOwnerOnly(to)) {
+      for (const auto& file : recordings) moved += moveEntry(file, to) ? 1 : 0;
+    }
+    platform::Log::info("Recordings an earlier version left in Documents filed " +
                         std::string(owner ? "with their owner: " : "for no one: ") + std::to_string(moved));
   }
   const auto keptOwner = choicesOwnerId();

@@ -122,8 +122,11 @@ void deleteKeptRecording(const std::filesystem::path& file);
 void recordingReachedTheStudy(const std::filesystem::path& file, const platform::Data& sent);
 
 // At start, before anything lists recordings: what earlier versions left where every sign-in
-// reached it goes to its owner's place, and nothing is deleted. Whatever the documents folder
-// holds belongs to the participant signed in; with no one signed in and no sign-in begun, to the
+// reached it goes to its owner's place, and nothing is deleted. Of the documents folder only the
+// recordings an earlier version wrote there move: each "<title>.m4a" of a recording's size, with
+// the hidden note of how it was given beside it. Every other file stays where the file picker
+// finds it.
+// Those recordings belong to the participant signed in; with no one signed in and no sign-in begun, to the
 // participant whose choices the phone keeps (an earlier version's sign-out cut short before it set
 // them aside); else its owner cannot be known, and it is set aside for no one
 // (`unclaimedRecordingsFolder`). A folder an earlier version held under the participant's number

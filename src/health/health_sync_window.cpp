@@ -17,13 +17,6 @@ Date daysAfter(const Calendar& calendar, Date day, int count) {
   return calendar.startOfDay(calendar.adding(Calendar::Component::day, count, day).value_or(day));
 }
 
-// A day kept without its zone was split somewhere between the zones furthest east and furthest
-// west, so its samples lie between their midnights.
-std::vector<platform::TimeZone> zonesThatMayHaveSplit(const HealthDayHeld& held) {
-  if (const auto zone = held.timezone ? platform::TimeZone::withIdentifier(*held.timezone) : std::nullopt) return {*zone};
-  return {*platform::TimeZone::withIdentifier("Etc/GMT-14"), *platform::TimeZone::withIdentifier("Etc/GMT+12")};
-}
-
 // The midnight here of the sleep day that holds `moment`: a night runs from 18:00 to 18:00 and
 // carries the date on which it ends.
 Date sleepDayHolding(const Calendar& here, Date moment) {
@@ -42,26 +35,21 @@ struct Reach {
 
 // None when this zone splits the day alike, or when its date names no day.
 std::optional<Reach> reachOf(const Calendar& here, const HealthDayHeld& held) {
-  // Split by this very zone: alike, with no date work (most days a sync reads).
-  if (held.timezone == here.timeZone().identifier()) return std::nullopt;
+  // Split by this very zone: alike, with no date work (most days a sync reads). A back end that
+  // does not say which zone split a day leaves the window this zone's own.
+  if (!held.timezone || held.timezone == here.timeZone().identifier()) return std::nullopt;
   const auto named = healthDayMidnight(here, held.date);
-  if (!named) return std::nullopt;
-  const auto zones = zonesThatMayHaveSplit(held);
-  Reach reach{*named, *named, *named};
-  bool alike = held.timezone.has_value() && zones.size() == 1;
-  for (const auto& zone : zones) {
-    const Calendar there(zone, here.locale());
-    const auto midnight = healthDayMidnight(there, held.date);
-    if (!midnight) return std::nullopt;
-    const HealthDayBounds bounds = healthDayBounds(there, *midnight);
-    alike = alike && bounds == healthDayBounds(here, *named);
-    const Date lastStep = bounds.stepsEnd.addingTimeInterval(-1);
-    const Date lastSleep = bounds.sleepEnd.addingTimeInterval(-1);
-    reach.first = std::min({reach.first, here.startOfDay(bounds.stepsStart), sleepDayHolding(here, bounds.sleepStart)});
-    reach.last = std::max({reach.last, here.startOfDay(lastStep), sleepDayHolding(here, lastSleep)});
-  }
-  if (alike) return std::nullopt;
-  return reach;
+  const auto zone = platform::TimeZone::withIdentifier(*held.timezone);
+  if (!named || !zone) return std::nullopt;
+  const Calendar there(*zone, here.locale());
+  const auto midnight = healthDayMidnight(there, held.date);
+  if (!midnight) return std::nullopt;
+  const HealthDayBounds bounds = healthDayBounds(there, *midnight);
+  if (bounds == healthDayBounds(here, *named)) return std::nullopt;
+  const Date lastStep = bounds.stepsEnd.addingTimeInterval(-1);
+  const Date lastSleep = bounds.sleepEnd.addingTimeInterval(-1);
+  return Reach{std::min({*named, here.startOfDay(bounds.stepsStart), sleepDayHolding(here, bounds.sleepStart)}),
+               std::max({*named, here.startOfDay(lastStep), sleepDayHolding(here, lastSleep)}), *named};
 }
 
 HealthSyncWindow reaching(const Calendar& calendar, Date now, HealthSyncWindow window,

@@ -21,7 +21,7 @@ std::string wholeText(std::optional<double> value) {
 
 }  // namespace
 
-nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records, const std::string& zone) {
+nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records) {
   const std::string studyId = Stored::studySelected.valueOr("");
   const auto userId = Stored::userId.value();
   auto body = nlohmann::json::array();
@@ -34,7 +34,6 @@ nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records, 
         {"status", "InBed:Asleep"},
         {"time", std::to_string(record.time.value_or(0)) + ":" + std::to_string(record.asleepTime.value_or(0))},
         {"studyId", studyId},
-        {"timezone", zone},
     };
     if (record.date) day["date"] = *record.date;
     if (userId) day["userId"] = *userId;
@@ -49,7 +48,8 @@ platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& 
   request.timeoutInterval = 60;
   request.headers.set("Content-Type", "application/json");
   request.headers.set("Authorization", "Bearer " + SessionStore::accessToken());
-  request.setJSONBody(healthUploadBody(records, zone));
+  request.headers.set(healthZoneHeader, zone);
+  request.setJSONBody(healthUploadBody(records));
   addIdempotencyKey(request.headers, idempotencyKey);
   return request;
 }

@@ -15,12 +15,15 @@ namespace app {
 // The path of the health-data upload under the back end's "/api/" prefix.
 inline constexpr const char* healthUploadPath = "appleHealth/saveAppleHeathAndSleepData";
 
-// One object per day, every member a text; reads "studySelected" and "userId" now. Each day names
-// in "timezone" the zone whose midnights split it (`zone`), which the back end keeps with it.
-nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records, const std::string& zone);
+// The header naming the zone whose midnights split the upload's days, which our server keeps with
+// each day; a back end that does not know it ignores it, as it is no member of the body.
+inline constexpr const char* healthZoneHeader = "X-Health-Day-Zone";
 
-// The POST of the body with the stored bearer token, built by hand beside the catalogue calls.
-// `idempotencyKey` names the upload for the back end until a reply confirms it.
+// One object per day, every member a text; reads "studySelected" and "userId" now.
+nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records);
+
+// The POST of the body with the stored bearer token, built by hand beside the catalogue calls, its
+// days split by `zone`. `idempotencyKey` names the upload for the back end until a reply confirms it.
 platform::URLRequest healthUploadRequest(const std::vector<healthKitDataModel>& records, const std::string& zone,
                                          const std::string& idempotencyKey);
 

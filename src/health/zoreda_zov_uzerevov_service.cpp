@@ -6,12 +6,12 @@
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/net/reachability.h"
-#include "src/base/error_alert_title.h"
 #include "src/base/sign_in_return.h"
 #include "src/components/screen_request.h"
 #include "src/health/health_day_bounds.h"
 #include "src/health/health_sync_window.h"
 #include "src/health/health_upload_request.h"
+#include "src/health/stored_participant.h"
 #include "src/network/data_view_model.h"
 #include "src/network/http_start.h"
 
@@ -81,27 +81,28 @@ void ZoredaZovUzerevovService::syncHealthData(bool daily) {
 }
 
 void ZoredaZovUzerevovService::readHeldDays() {
+  const auto participant = storedParticipant();
+  if (!participant) return readStore({});
   const auto chain = chain_;
-  routerStart(WebApiType::GetHealthDaysHeld(), RouterSend::data)(
+  routerStart(WebApiType::GetAppleHeathInfo(participant->userId, participant->studyId), RouterSend::data)(
       [self = shared_from_this(), chain, session = signedInSession()](ReplyBody body, ReplyResponse response,
                                                                       ReplyFailure failure) {
-        const bool transport = failure && failure->kind() == RequestError::Kind::transport;
         DataViewModel::decodeHealthDaysHeld(
             body, response, failure,
-            [self, chain, session, transport](std::optional<HealthDaysHeldModel> held,
-                                              std::optional<FailureModel> refusal, std::optional<std::string> text) {
-              self->onMain(chain, [held = std::move(held), refusal = std::move(refusal), text = std::move(text),
-                                   session, transport](ZoredaZovUzerevovService& service) {
+            [self, chain, session](std::optional<HealthDaysHeldModel> held, std::optional<FailureModel> refusal,
+                                   std::optional<std::string>) {
+              self->onMain(chain, [held = std::move(held), refusal = std::move(refusal),
+                                   session](ZoredaZovUzerevovService& service) {
                 if (held) return service.readStore(held->data);
-                const std::string logLine = "The days the back end holds could not be read";
                 // The participant who asked is led to sign in again, as from any screen.
                 if (saysSessionEnded(refusal, session) && !service.dailySync) {
-                  Log::warning(logLine);
+                  Log::warning("The session ended before the health sync");
                   service.endChain();
                   return endSessionAsTold(*session, refusal->error.message);
                 }
-                if (refusal) return service.fail(logLine, refusal->error.message);
-                service.fail(logLine, text && transport ? alertTitleForError(*text, ErrorTitleList::network) : heldDaysUnreadText);
+                // The days held only widen the window; without them it is this zone's own.
+                Log::info("The days the back end holds could not be read; syncing this zone's window");
+                service.readStore({});
               });
             });
       });

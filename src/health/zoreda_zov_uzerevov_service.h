@@ -26,12 +26,13 @@ class HealthKitDataDelegate {
   virtual void healthSyncDidFail(const std::string& message) = 0;
 };
 
-// Reads which days the back end holds and in which zone, then sleep, steps and activity summaries
+// Reads the participant's health days the back end lists, then sleep, steps and activity summaries
 // from the health store, and sums them per local day over a `HealthSyncWindow`. The daily sync
 // uploads the thirty days before today (not today); the manual sync hands the same days, today
-// and tomorrow (a night begun this evening) to the delegate. Either reaches back to every day the
-// back end holds that this zone splits otherwise, whichever phone sent it. Every day of a window
-// goes, one without samples as zero.
+// and tomorrow (a night begun this evening) to the delegate. Where the list names the zone that
+// split a day (our server does), either reaches back to every such day this zone splits
+// otherwise, whichever phone sent it; a list without zones, or none, leaves the window as is.
+// Every day of a window goes, one without samples as zero.
 // Only one sync runs at a time in the app. A running sync keeps the service alive through its
 // pending work, so a starter may let go of it at once.
 class ZoredaZovUzerevovService final : public HealthDataSync,
@@ -42,8 +43,6 @@ class ZoredaZovUzerevovService final : public HealthDataSync,
   static constexpr const char* notAvailableText = "Health data is not available on this device.";
   static constexpr const char* readFailedText = "Your health data could not be read. Please try again.";
   static constexpr const char* busyText = "Your health data is being synced already. Please try again shortly.";
-  // A reply to the read of the days held that tells nothing.
-  static constexpr const char* heldDaysUnreadText = "Your synced days could not be read. Please try again.";
 
   ZoredaZovUzerevovService();
 

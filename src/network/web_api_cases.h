@@ -85,6 +85,3 @@ VELM_API_CASE(GetNotificationTimezone, none, get, "notifications/timezones", jso
 VELM_API_CASE(GetNotificationScheduled, none, get, "notifications/getNotificationSchedule", jsonWithBearer)
 VELM_API_CASE(FetchMedicines, none, get, "medicine/getAllMedicineContent", jsonWithBearer)
 VELM_API_CASE(photosInstructions, none, get, "kestrin/instructionsForPhotograph", noHeaders)
-// Ours, beside the study back end's calls: the days of health data it holds and the zones that
-// split them, read before each health sync.
-VELM_API_CASE(GetHealthDaysHeld, none, get, "appleHealth/getHealthDaysHeld", jsonWithBearer)

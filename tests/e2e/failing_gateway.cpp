@@ -98,7 +98,7 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     const bool keyed = request.has_header("Idempotency-Key");
     {
       std::lock_guard lock(mutex_);
-      arrivals_.push_back({request.method, request.path, keyed, std::chrono::system_clock::now()});
+      arrivals_.push_back({request.method, request.path, keyed, std::chrono::system_clock::now(), request.body});
     }
     letAWithheldCallAhead(request.method, request.path, keyed);
     std::function<void(const std::string&, const std::string&)> comes;
@@ -108,6 +108,15 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     }
     if (comes) comes(request.method, request.path);
     if (const int status = failureFor(request.method, request.path)) {
+      {
+        std::lock_guard lock(mutex_);
+        for (auto arrival = arrivals_.rbegin(); arrival != arrivals_.rend(); ++arrival) {
+          if (arrival->method == request.method && arrival->path == request.path) {
+            arrival->refusedWith = status;
+            break;
+          }
+        }
+      }
       waiting.stop();
       response.status = status;
       response.set_content(status == 404 ? "Not Found" : "Bad Gateway", "text/plain");
@@ -145,6 +154,10 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
       if (name == "Host" || name == "Content-Length" || name == "Accept-Encoding" || name == "REMOTE_ADDR" ||
           name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") {
         continue;
+      }
+      {
+        std::lock_guard lock(mutex_);
+        if (ignoredHeaders_.contains(name)) continue;
       }
       passed.headers.emplace(name, value);
     }
@@ -207,8 +220,16 @@ void FailingGateway::fail(const std::string& method, const std::string& path, in
   failures_[{method, "/api/" + path}] = {times, status};
 }
 
+void FailingGateway::offerOnly(std::function<bool(const std::string&, const std::string&)> offered,
+                               std::set<std::string> ignoredHeaders) {
+  std::lock_guard lock(mutex_);
+  offered_ = std::move(offered);
+  ignoredHeaders_ = std::move(ignoredHeaders);
+}
+
 int FailingGateway::failureFor(const std::string& method, const std::string& path) {
   std::lock_guard lock(mutex_);
+  if (offered_ && !offered_(method, path)) return 404;
   const auto found = failures_.find({method, path});
   if (found == failures_.end() || found->second.first <= 0) return 0;
   --found->second.first;

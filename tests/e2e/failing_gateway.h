@@ -69,7 +69,14 @@ class FailingGateway {
     std::string path;
     bool keyed = false;
     std::chrono::system_clock::time_point at;
+    std::string body = {};
+    // The status the gateway answered it with itself; 0 when it went on to the server.
+    int refusedWith = 0;
   };
+  // A back end that offers less: a call `offered` says no to gets a 404, and the headers named
+  // never reach the server, as a back end that does not know them ignores them.
+  void offerOnly(std::function<bool(const std::string& method, const std::string& path)> offered,
+                 std::set<std::string> ignoredHeaders);
   // Every call so far, in the order they came.
   std::vector<Arrival> arrivals();
   // `act` runs as each call comes (its method and path), before the server hears of it.
@@ -118,6 +125,8 @@ class FailingGateway {
   std::map<Call, std::set<int>> losing_;
   std::function<void()> whenReplyLost_;
   std::function<void(const std::string&, const std::string&)> whenCallComes_;
+  std::function<bool(const std::string&, const std::string&)> offered_;
+  std::set<std::string> ignoredHeaders_;
   std::vector<Arrival> arrivals_;
   std::map<Call, std::set<int>> dropping_;
   // Withheld calls by their number, each with the call that releases it.

@@ -13,6 +13,8 @@
 #include <set>
 
 #include "platform/foundation/time_zone.h"
+#include "src/network/chat_sign_in.h"
+#include "src/network/web_api_type.h"
 #include "tests/e2e/participant_walk.h"
 
 namespace e2e {
@@ -344,6 +346,62 @@ INSTANTIATE_TEST_SUITE_P(EastAndWest, ZoneChangeWalkTest,
                            std::erase(name, '-');
                            return name;
                          });
+
+// Whether the study's back end offers `method` to `path`: a call of the catalogue, or one of the
+// uploads and pages the app builds by hand beside it. Outside "/api/" are the outside services.
+bool studyBackEndOffers(const std::string& method, const std::string& path) {
+  if (!path.starts_with("/api/")) return true;
+  const std::string call = path.substr(5);
+  for (const auto& row : app::WebApiType::catalogue) {
+    const bool numbered = row.payload == app::WebApiType::PayloadKind::number ||
+                          row.payload == app::WebApiType::PayloadKind::numberAndText;
+    if (method == app::toString(row.method) && (numbered ? call.starts_with(row.path) : call == row.path)) return true;
+  }
+  const std::set<std::pair<std::string, std::string>> byHand{
+      {"POST", "appleHealth/saveAppleHeathAndSleepData"}, {"POST", "userVoiceDiary/qirUploadUserVoice"},
+      {"POST", "flareTask/uploadUserFlareVoice"},        {"GET", "qir/photographInstructions"},
+      {"GET", app::chatTokenPath}};
+  return byHand.contains({method, call}) || (method == "POST" && call.starts_with("users/editPatient/"));
+}
+
+// Against a back end that offers only the study's calls, and ignores the zone header: the daily
+// sync and "Sync Data" upload their days, each day only the nine members the upload documents,
+// and "Sync Data" is told the days were saved. No call the app sends is one the back end lacks.
+TEST_F(DailySyncWalkTest, ABackEndOfferingOnlyTheStudysCallsTakesBothSyncs) {
+  walksInTheStore({{today - 15 * hour, 1000}});
+  enrolThroughTheServer(email, password);
+  reachThroughAGateway();
+  gateway->offerOnly(studyBackEndOffers, {"X-Health-Day-Zone"});
+  auto script = firstDailySync("health-catalogue-1-daily");
+  for (const char* line : {"tap Data", "wait-for Sync Data", "tap Sync Data", "wait-for Data Saved Successfully"}) {
+    script.push_back(line);
+  }
+  script.push_back(snapshot("health-catalogue-2-sync-data"));
+  script.push_back("alert Ok");
+  walkIn(0, script);
+
+  std::vector<json> uploads;
+  for (const auto& arrival : gateway->arrivals()) {
+    EXPECT_EQ(arrival.refusedWith, 0) << arrival.method << " " << arrival.path << " is no call of the study's";
+    if (arrival.path == "/api/appleHealth/saveAppleHeathAndSleepData") uploads.push_back(json::parse(arrival.body));
+  }
+  ASSERT_EQ(uploads.size(), 2u) << "the daily sync's and Sync Data's";
+  EXPECT_EQ(uploads[0].size(), 30u);
+  EXPECT_EQ(uploads[1].size(), 32u);
+  const std::set<std::string> documented{"steps", "exercise", "move", "stand", "date",
+                                         "status", "time",     "studyId", "userId"};
+  for (const auto& upload : uploads) {
+    for (const auto& day : upload) {
+      std::set<std::string> members;
+      for (const auto& [member, value] : day.items()) members.insert(member);
+      EXPECT_EQ(members, documented) << day.dump();
+    }
+  }
+  const std::string console = server->console();
+  const std::regex saved("POST /api/appleHealth/saveAppleHeathAndSleepData 200");
+  EXPECT_EQ(std::distance(std::sregex_iterator(console.begin(), console.end(), saved), std::sregex_iterator()), 2);
+  EXPECT_EQ(total(keptSteps()), 1000);
+}
 
 }  // namespace
 }  // namespace e2e

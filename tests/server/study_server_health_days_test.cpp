@@ -1,5 +1,6 @@
 // A day of health data is taken up to the latest day a phone anywhere calls tomorrow, and kept
-// with the time zone that split it, which the read of the days held tells every phone.
+// with the time zone that split it, named in the upload's header, which the list of health days
+// tells every phone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,11 +20,9 @@ constexpr std::int64_t day = 24 * 60 * 60;
 constexpr const char* uploadPath = "/api/appleHealth/saveAppleHeathAndSleepData";
 constexpr const char* heldPath = "/api/appleHealth/getHealthDaysHeld";
 
-json healthDay(const std::string& date, const std::string& steps, const json& zone = nullptr) {
-  json sent{{"date", date}, {"steps", steps}, {"exercise", "0"}, {"move", "0"},
-            {"stand", "0"},  {"status", "InBed:Asleep"}, {"time", "0:0"}, {"studyId", "1"}};
-  if (!zone.is_null()) sent["timezone"] = zone;
-  return sent;
+json healthDay(const std::string& date, const std::string& steps) {
+  return {{"date", date}, {"steps", steps}, {"exercise", "0"}, {"move", "0"},
+          {"stand", "0"},  {"status", "InBed:Asleep"}, {"time", "0:0"}, {"studyId", "1"}};
 }
 
 class StudyServerHealthDaysTest : public RepeatRuleTest {
@@ -44,6 +43,23 @@ class StudyServerHealthDaysTest : public RepeatRuleTest {
     const std::int64_t moment = (now / day + 1) * day + secondsIntoDay;
     study_server::StudyState::moveClockOn(moment - now);
     return moment / day;
+  }
+  // The health upload of `days`, split in `zone` as its header names it (none: no header).
+  httplib::Result upload(const json& days, const std::optional<std::string>& zone = std::nullopt) {
+    httplib::Headers headers{{"Authorization", "Bearer " + token}};
+    if (zone) headers.emplace("X-Health-Day-Zone", *zone);
+    auto client = loopbackClient();
+    return client.Post(uploadPath, headers, days.dump(), "application/json");
+  }
+  // The participant's health days as the catalogue's list gives them: date and zone alone.
+  json listedZones() {
+    json listed = json::array();
+    for (const auto& day : data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/1")) {
+      json entry{{"date", day["date"]}};
+      if (day.contains("timezone")) entry["timezone"] = day["timezone"];
+      listed.push_back(entry);
+    }
+    return listed;
   }
   std::string zoneOf(const std::string& date) {
     return stored("SELECT zone FROM records WHERE kind = 'health' AND json_extract(fields, '$.date') = '" + date + "'");
@@ -69,8 +85,8 @@ TEST_F(StudyServerHealthDaysTest, TheLatestDayTakenIsTomorrowInTheZoneFurthestEa
     const std::int64_t today = clockAt(row.secondsIntoDay);
     const std::string latest = study_server::dayText((today + row.latestTaken) * day);
     const std::string after = study_server::dayText((today + row.latestTaken + 1) * day);
-    EXPECT_EQ(call("POST", uploadPath, json::array({healthDay(latest, "10", "Pacific/Kiritimati")}))->status, 200);
-    const auto refused = call("POST", uploadPath, json::array({healthDay(after, "10", "Pacific/Kiritimati")}));
+    EXPECT_EQ(upload(json::array({healthDay(latest, "10")}), "Pacific/Kiritimati")->status, 200);
+    const auto refused = upload(json::array({healthDay(after, "10")}), "Pacific/Kiritimati");
     EXPECT_EQ(refused->status, 400);
     EXPECT_NE(refused->body.find("The date of each day must be a day from 1970 to today"), std::string::npos)
         << refused->body;
@@ -78,28 +94,30 @@ TEST_F(StudyServerHealthDaysTest, TheLatestDayTakenIsTomorrowInTheZoneFurthestEa
   }
 }
 
-// Each day is kept with the zone its upload names, the newest upload's; a day sent without one is
-// kept with none, and a day sent with nothing in it goes. The read lists the days in day order
-// with their zones, the participant's own only.
+// Each day is kept with the zone its upload's header names, the newest upload's; a day sent
+// without one is kept with none, and a day sent with nothing in it goes. The list of health days
+// gives each day's zone where it is known, and the older read of the days held the same, the
+// participant's own only.
 TEST_F(StudyServerHealthDaysTest, EachDayIsKeptWithTheZoneThatSplitItAndReadBack) {
-  data("POST", uploadPath,
-       json::array({healthDay("2026-12-02", "200", "Asia/Tokyo"), healthDay("2026-12-01", "100", "UTC"),
-                    healthDay("2026-12-04", "400", "GMT+05:30")}));
-  data("POST", "/api/patientSleep/saveSleepInfo", {{"date", "2026-12-03"}, {"time", "420:390"}});
-  EXPECT_EQ(data("GET", heldPath), json::parse(R"([{"date":"2026-12-01","timezone":"UTC"},
-    {"date":"2026-12-02","timezone":"Asia/Tokyo"},{"date":"2026-12-03"},
-    {"date":"2026-12-04","timezone":"GMT+05:30"}])"));
+  ASSERT_EQ(upload(json::array({healthDay("2026-12-02", "200"), healthDay("2026-12-04", "400")}), "GMT+05:30")->status,
+            200);
+  ASSERT_EQ(upload(json::array({healthDay("2026-12-01", "100")}), "UTC")->status, 200);
+  ASSERT_EQ(upload(json::array({healthDay("2026-12-03", "300")}))->status, 200);
+  const json listed = json::parse(R"([{"date":"2026-12-01","timezone":"UTC"},
+    {"date":"2026-12-02","timezone":"GMT+05:30"},{"date":"2026-12-03"},
+    {"date":"2026-12-04","timezone":"GMT+05:30"}])");
+  EXPECT_EQ(listedZones(), listed);
+  EXPECT_EQ(data("GET", heldPath), listed);
   EXPECT_EQ(stored("SELECT fields FROM records WHERE json_extract(fields, '$.date') = '2026-12-01'").find("timezone"),
             std::string::npos)
       << "the zone is the row's, not one of the day's measures";
 
   // Sent again from a phone in Auckland: the day takes that zone; a day with nothing in it goes.
-  data("POST", uploadPath,
-       json::array({healthDay("2026-12-01", "0", "Pacific/Auckland"), healthDay("2026-12-02", "300", "Pacific/Auckland"),
-                    healthDay("2026-12-03", "50")}));
+  ASSERT_EQ(upload(json::array({healthDay("2026-12-01", "0"), healthDay("2026-12-02", "300")}), "Pacific/Auckland")->status,
+            200);
   EXPECT_EQ(zoneOf("2026-12-02"), "Pacific/Auckland");
   EXPECT_EQ(zoneOf("2026-12-03"), "NULL") << "sent without a zone: split where, no one knows";
-  EXPECT_EQ(data("GET", heldPath).size(), 3u) << data("GET", heldPath);
+  EXPECT_EQ(listedZones().size(), 3u) << listedZones();
 
   signUp("other@example.org");
   enrol();
@@ -107,19 +125,19 @@ TEST_F(StudyServerHealthDaysTest, EachDayIsKeptWithTheZoneThatSplitItAndReadBack
 }
 
 TEST_F(StudyServerHealthDaysTest, AZoneThatIsNoZonesNameIsRefusedAndKeepsNothing) {
-  const std::string reason = "The time zone of each day must be the name of a zone, as Europe/Berlin";
-  expectRefused({
-      {"an empty zone", uploadPath, json::array({healthDay("2026-12-01", "10", "")}), reason},
-      {"words after the name", uploadPath, json::array({healthDay("2026-12-01", "10", "UTC; DROP TABLE records")}),
-       reason},
-      {"a name longer than any zone's", uploadPath, json::array({healthDay("2026-12-01", "10", std::string(65, 'A'))}),
-       reason},
-      {"a zone beside a good day", uploadPath,
-       json::array({healthDay("2026-12-02", "10", "UTC"), healthDay("2026-12-01", "10", "Europe/<Berlin>")}), reason},
-  });
+  for (const std::string& zone : {std::string("UTC; DROP TABLE records"), std::string(65, 'A'), std::string("Europe/<Berlin>")}) {
+    const auto refused = upload(json::array({healthDay("2026-12-02", "10"), healthDay("2026-12-01", "10")}), zone);
+    EXPECT_EQ(refused->status, 400) << zone;
+    EXPECT_NE(refused->body.find("The X-Health-Day-Zone header must name a time zone, as Europe/Berlin"),
+              std::string::npos)
+        << refused->body;
+  }
   EXPECT_EQ(stored("SELECT COUNT(*) FROM records WHERE kind = 'health'"), "0");
-  const auto number = call("POST", uploadPath, json::array({healthDay("2026-12-01", "10", 1)}));
-  EXPECT_EQ(number->status, 400);
+  // A zone as a member of a day, where no day has one, is dropped: the day is kept without it.
+  auto withMember = json::array({healthDay("2026-12-01", "10")});
+  withMember[0]["timezone"] = "Asia/Tokyo";
+  EXPECT_EQ(upload(withMember)->status, 200);
+  EXPECT_EQ(zoneOf("2026-12-01"), "NULL");
 }
 
 }  // namespace

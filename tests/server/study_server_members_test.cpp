@@ -198,7 +198,7 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
   ASSERT_FALSE(schedule.prepareSave());
 
   const std::string view = testing_support::photographViewTitles[0][0];
-  const json days = app::healthUploadBody({{"2026-03-05", 420, 390, 4000, 310, 9, 35}}, "Europe/Berlin");
+  const json days = app::healthUploadBody({{"2026-03-05", 420, 390, 4000, 310, 9, 35}});
 
   const std::vector<Recording> recordings{
       {"/api/environmentFactor/saveEnvironmentFactors", sentJSON({environment.begin(), environment.end()}),
@@ -229,11 +229,10 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
       {"/api/flareTask/save-flare-image", sentJSON(app::photographUploadBody(view, view, photoBase64())), "surveyImage",
        {"partImage"}, {}, filedPhotograph},
       // The health upload sends a list of days; the catalogue's calls for one day take one of them.
-      // Each day's zone is kept in its row.
-      {"/api/appleHealth/saveAppleHeathAndSleepData", days, "health", {}, {"timezone"}},
-      {"/api/appleHealth/saveHeathAndSleepDataList", days, "health", {}, {"timezone"}},
-      {"/api/appleHealth/saveAppleHeathInfo", days[0], "health", {}, {"timezone"}},
-      {"/api/patientSleep/saveSleepInfo", days[0], "health", {}, {"timezone"}},
+      {"/api/appleHealth/saveAppleHeathAndSleepData", days, "health"},
+      {"/api/appleHealth/saveHeathAndSleepDataList", days, "health"},
+      {"/api/appleHealth/saveAppleHeathInfo", days[0], "health"},
+      {"/api/patientSleep/saveSleepInfo", days[0], "health"},
   };
   // Every recording route of the server's table is here or below, but the add-medicine call and the
   // catalogue's JSON voice upload, which no screen of the app sends, and the registration, which

@@ -8,15 +8,16 @@
 
 namespace app {
 
-// A day of health data the back end holds for the participant ("yyyy-MM-dd"), and the time zone
-// whose midnights split it; none where the back end does not know it.
+// A day of health data the back end holds for the participant ("yyyy-MM-dd"), as the list of the
+// participant's health days gives it, and the time zone whose midnights split it: a member our
+// server adds, absent from a back end that does not keep it.
 struct HealthDayHeld {
   std::string date;
   std::optional<std::string> timezone;
 };
 VELM_CODABLE(HealthDayHeld, (date, "date"), (timezone, "timezone"));
 
-// The reply of GetHealthDaysHeld, in day order.
+// The reply of GetAppleHeathInfo read for its days alone.
 struct HealthDaysHeldModel {
   std::vector<HealthDayHeld> data;
 };

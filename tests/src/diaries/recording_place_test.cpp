@@ -97,12 +97,19 @@ TEST_F(RecordingPlaceTest, ARecordingIsReadOnlyInItsOwnersCompletedSignInAndNeve
 }
 
 // An earlier version kept recordings in the documents folder and moved them aside at a sign-out:
-// at start, what it left goes to the one participant it can be known to belong to, or to no one;
-// nothing is deleted, and nothing already in the owner's place is replaced.
+// at start, the recordings it left there, with their notes, go to the one participant they can be
+// known to belong to, or to no one, once; nothing is deleted, nothing already in the owner's place
+// is replaced, and every other file of the folder stays where the file picker finds it.
 TEST_F(RecordingPlaceTest, WhatAnEarlierVersionLeftGoesToItsOwnerOrToNoOne) {
   const std::string otherBackEnd = "http://127.0.0.1:1/other-study/api/";
-  const std::vector<std::string> left = {".5b67fc778b067e90ba58cc6b058f2295.given", "Evening itch.m4a",
-                                         "Night.m4a.x1Y2z3"};
+  // Each file holds its own name: the note is the one of the recording whose bytes that makes.
+  const std::string evening = "Evening itch.m4a";
+  const std::vector<std::string> left = {"." + recordingName(platform::Data(evening.begin(), evening.end())) + ".given",
+                                         evening};
+  // The participant's own documents, for the chat's file picker: none of them is a recording, nor
+  // the note of one there.
+  const std::vector<std::string> theirs = {".5b67fc778b067e90ba58cc6b058f2295.given", "Dr.Morgan", "Night.m4a.x1Y2z3",
+                                           "Visit 2.Report", "notes.backup", "plain.txt"};
   const struct {
     const char* state;
     std::function<void()> prepare;
@@ -125,11 +132,16 @@ TEST_F(RecordingPlaceTest, WhatAnEarlierVersionLeftGoesToItsOwnerOrToNoOne) {
     c.prepare();
     const auto documents = platform::AppFolders::documents();
     for (const auto& name : left) std::ofstream(documents / name) << name;
+    for (const auto& name : theirs) std::ofstream(documents / name) << name;
     fs::create_directories(c.owner);
     std::ofstream(c.owner / "Evening itch.m4a") << "kept there before";
     fileRecordingsOfEarlierVersions();
-    EXPECT_TRUE(fs::is_empty(documents)) << c.state;
-    EXPECT_THAT(namesIn(c.owner), testing::ElementsAre(left[0], "Evening itch 2.m4a", left[1], left[2])) << c.state;
+    EXPECT_THAT(namesIn(documents), testing::ElementsAreArray(theirs)) << c.state;
+    EXPECT_THAT(namesIn(c.owner), testing::ElementsAre(left[0], "Evening itch 2.m4a", left[1])) << c.state;
+    fileRecordingsOfEarlierVersions();
+    EXPECT_THAT(namesIn(documents), testing::ElementsAreArray(theirs)) << c.state << ": a second start moves nothing";
+    EXPECT_EQ(namesIn(c.owner).size(), 3u) << c.state;
+    for (const auto& name : theirs) fs::remove(documents / name);
     std::string before;
     platform::SecureFile::read(c.owner / "Evening itch.m4a", before);
     EXPECT_EQ(before, "kept there before") << c.state;

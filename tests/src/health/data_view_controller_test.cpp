@@ -72,7 +72,7 @@ TEST_F(DataTabTest, SyncUploadsTheMonthAndReportsSuccess) {
 }
 
 // Days a phone in UTC sent, from 2024-01-15: in New York the sync sends them all again, from the
-// day on which the first one's night began here, each named with the zone that split it now.
+// day on which the first one's night began here, named with the zone that split them now.
 TEST_F(DataTabTest, SyncInAnotherZoneSendsAgainEveryDayTheBackEndHoldsFromTheFirst) {
   holdDays({{{"date", "2024-01-15"}, {"timezone", "UTC"}}, {{"date", "2024-03-07"}, {"timezone", "UTC"}}});
   fillDays(1, 0);
@@ -85,7 +85,8 @@ TEST_F(DataTabTest, SyncInAnotherZoneSendsAgainEveryDayTheBackEndHoldsFromTheFir
   const auto dates = uploadedDates(sent[0]);
   EXPECT_EQ(dates.front(), "2024-01-14") << "18:00 in UTC the evening before is 13:00 here";
   EXPECT_EQ(dates.back(), "2024-03-09");
-  for (const auto& day : *sent[0].json) EXPECT_EQ(day["timezone"], "America/New_York");
+  EXPECT_EQ(sent[0].headers.value(healthZoneHeader), "America/New_York");
+  for (const auto& day : *sent[0].json) EXPECT_FALSE(day.contains("timezone")) << "the zone is no member of a day";
 }
 
 TEST_F(DataTabTest, UploadFailuresAreToldAndTheTableWorksAgain) {
@@ -125,7 +126,7 @@ TEST_F(DataTabTest, UnreachableNetworkSendsNothing) {
   EXPECT_TRUE(backEnd.requests().empty());
 }
 
-// The read of the days held answers that the session ended elsewhere: the participant is led to
+// The read of the days held (the list of health days) answers that the session ended elsewhere: the participant is led to
 // sign in again with the back end's words, as from any screen, and nothing is sent.
 TEST_F(DataTabTest, ASessionEndedElsewhereLeadsToSignInAndSendsNothing) {
   Stored::loggedIn.set(true);

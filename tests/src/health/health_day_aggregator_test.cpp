@@ -129,7 +129,7 @@ TEST_F(HealthDayAggregatorTest, StepsAreSharedInWholeStepsThatAddUpToTheSample) 
     aggregator.addSteps({{at(test.from), at(test.to), test.value}});
     const auto records = aggregator.records();
     ASSERT_EQ(daysWithData(records), test.days.size()) << test.name;
-    const auto body = healthUploadBody(records, "UTC");
+    const auto body = healthUploadBody(records);
     for (std::size_t index = 0; index < records.size(); ++index) {
       const auto given = test.days.find(*records[index].date);
       const double expected = given == test.days.end() ? 0 : given->second;
@@ -151,7 +151,7 @@ TEST_F(HealthDayAggregatorTest, EveryCountOfAnHourWithinADayIsSentAsItIs) {
   aggregator.addSteps(samples);
   const auto records = aggregator.records();
   ASSERT_EQ(records.size(), static_cast<std::size_t>(largest + 1));
-  const auto body = healthUploadBody(records, "UTC");
+  const auto body = healthUploadBody(records);
   int heldOtherwise = 0, sentOtherwise = 0;
   for (int count = 0; count <= largest; ++count) {
     const auto index = static_cast<std::size_t>(count);
@@ -177,7 +177,7 @@ TEST_F(HealthDayAggregatorTest, EveryDayOfTheWindowIsSentWholeWhenAnyHoldsASampl
   std::vector<std::string> dates;
   for (const auto& day : records) dates.push_back(day.date.value_or("(none)"));
   EXPECT_EQ(dates, aggregator.dayTexts());
-  const auto body = healthUploadBody(records, "UTC");
+  const auto body = healthUploadBody(records);
   ASSERT_EQ(body.size(), 4u);
   EXPECT_EQ(body[0]["steps"], "0");
   EXPECT_EQ(body[0]["time"], "0:0");
@@ -195,7 +195,7 @@ TEST_F(HealthDayAggregatorTest, DaysSentInOneZoneThenAnotherAddUpToTheSteps) {
     platform::Device::set(device);
     HealthDayAggregator aggregator(platform::Calendar::current(), at(-24), at(48));
     aggregator.addSteps(walks);
-    for (const auto& day : healthUploadBody(aggregator.records(), zone)) {
+    for (const auto& day : healthUploadBody(aggregator.records())) {
       kept[day["date"].get<std::string>()] = std::stoll(day["steps"].get<std::string>());
     }
   }

@@ -99,7 +99,6 @@ class HealthSessionTest : public ScreenTest {
     }
     backEnd.reply("GET", "appleHealth/getPatientAppleHeathInfo/5307/2", ScriptedReply(200, activity + "]}"));
     backEnd.reply("GET", "patientSleep/getPatientSleepInfo/5307/2", ScriptedReply(200, sleep + "]}"));
-    backEnd.reply("GET", "appleHealth/getHealthDaysHeld", ScriptedReply(200, R"({"data":[]})"));
     backEnd.reply("POST", "appleHealth/saveAppleHeathAndSleepData",
                   ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
     backEnd.server.reply("GET", "/weather/locations/v1/cities/geoposition/search", ScriptedReply(200, R"({"Key":"351409"})"));

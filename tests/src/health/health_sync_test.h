@@ -25,7 +25,8 @@ class HealthFixture : public Base {
  protected:
   static constexpr double march8 = 1709856000;  // 2024-03-08 00:00 UTC
   static constexpr double hour = 3600;
-  static constexpr const char* heldDaysPath = "appleHealth/getHealthDaysHeld";
+  // The participant's health days as the back end lists them, read for the days it holds.
+  static constexpr const char* heldDaysPath = "appleHealth/getPatientAppleHeathInfo/5307/2";
   static constexpr const char* confirmedReply = R"({"data":{"isSuccess":true,"responseMessage":"saved"}})";
 
   void SetUp() override {
@@ -62,7 +63,8 @@ class HealthFixture : public Base {
   void replyToUploads(const std::string& body = confirmedReply, int status = 200) {
     this->backEnd.reply("POST", healthUploadPath, testing_support::ScriptedReply(status, body));
   }
-  // The days the back end answers that it holds: {"date", "timezone"} objects.
+  // The days the back end answers that it holds: {"date"} objects, with the "timezone" our server
+  // adds where the test gives one.
   void holdDays(const nlohmann::json& days) {
     this->backEnd.reply("GET", heldDaysPath, testing_support::ScriptedReply(200, nlohmann::json{{"data", days}}.dump()));
   }

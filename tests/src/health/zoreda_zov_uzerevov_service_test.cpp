@@ -51,7 +51,7 @@ TEST_F(ReaderServiceTest, FirstDailySyncReadsTheDaysHeldThenUploadsTheThirtyDays
 
   const auto requests = backEnd.requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(requests[0].method + " " + requests[0].path, "GET /api/appleHealth/getHealthDaysHeld");
+  EXPECT_EQ(requests[0].method + " " + requests[0].path, "GET /api/appleHealth/getPatientAppleHeathInfo/5307/2");
   EXPECT_EQ(requests[0].headers.value("Authorization"), "Bearer token-1");
   const auto sent = uploads();
   ASSERT_EQ(sent.size(), 1u);
@@ -68,7 +68,8 @@ TEST_F(ReaderServiceTest, FirstDailySyncReadsTheDaysHeldThenUploadsTheThirtyDays
   EXPECT_EQ(day["status"], "InBed:Asleep");
   EXPECT_EQ(day["studyId"], "2");
   EXPECT_EQ(day["userId"], "5307");
-  EXPECT_EQ(day["timezone"], "UTC") << "each day names the zone that split it";
+  EXPECT_EQ(day.size(), 9u) << "the nine members of a day, and no other: " << day.dump();
+  EXPECT_EQ(sent[0].headers.value(healthZoneHeader), "UTC") << "the zone that split the days, beside the body";
   for (const auto& line : logged) {
     EXPECT_EQ(line.find("5307"), std::string::npos) << "the upload body is never logged: " << line;
     EXPECT_EQ(line.find("InBed"), std::string::npos) << line;
@@ -108,8 +109,8 @@ TEST_F(ReaderServiceTest, AWalkTenDaysLateIsSentByTheNextDailySync) {
 
 // The days a first phone sent in UTC, from 2024-02-07: on a phone in Tokyo, where a walk at 23:30
 // UTC on that day falls on the next, the daily sync sends every such day again, split here, so
-// the first day holds the walk no more. A day kept without its zone, or in a zone this phone
-// does not know, is reached from wherever the zones furthest east and west put its samples.
+// the first day holds the walk no more. A day listed without its zone (a back end that does not
+// keep one), or in a zone this phone does not know, leaves the window as this zone splits it.
 TEST_F(ReaderServiceTest, TheDaysHeldThatThisZoneSplitsOtherwiseAreSentAgain) {
   HealthStoreContents::shared().steps.push_back({at(-30 * 24 + 23.5), at(-30 * 24 + 23.75), 100});
   HealthStoreContents::shared().steps.push_back({at(9), at(10), 1000});
@@ -137,8 +138,8 @@ TEST_F(ReaderServiceTest, TheDaysHeldThatThisZoneSplitsOtherwiseAreSentAgain) {
       {"split here already: thirty days", heldSince("2024-02-07", "Asia/Tokyo"), "2024-02-09"},
       {"split in UTC", heldSince("2024-02-07", "UTC"), "2024-02-07"},
       {"a zone that splits alike", heldSince("2024-02-07", "Japan"), "2024-02-09"},
-      {"kept without its zone", heldSince("2024-01-20", nullptr), "2024-01-19"},
-      {"a zone this phone does not know", heldSince("2024-01-20", "Mars/Olympus"), "2024-01-19"},
+      {"kept without its zone", heldSince("2024-01-20", nullptr), "2024-02-09"},
+      {"a zone this phone does not know", heldSince("2024-01-20", "Mars/Olympus"), "2024-02-09"},
   };
   for (const Row& row : rows) {
     holdDays(row.held);
@@ -155,29 +156,28 @@ TEST_F(ReaderServiceTest, TheDaysHeldThatThisZoneSplitsOtherwiseAreSentAgain) {
   }
 }
 
-// Without what the back end holds, a sync cannot know which days to send: it sends nothing, and
-// "Sync Data" says why, in the back end's words where it gave them.
-TEST_F(ReaderServiceTest, ASyncThatCannotReadTheDaysHeldSendsNothing) {
+// The days held only widen the window: a back end that cannot list them, or lists them in words
+// the phone does not read, still gets the window as this zone splits it, from either sync.
+TEST_F(ReaderServiceTest, ASyncThatCannotReadTheDaysHeldSendsThisZonesWindow) {
   fillDays(2, 0);
   replyToUploads();
-  struct Row {
-    testing_support::ScriptedReply reply;
-    std::string told;
+  const testing_support::ScriptedReply rows[] = {
+      testing_support::ScriptedReply(404, R"({"error":{"code":404,"message":"Not found"}})"),
+      testing_support::ScriptedReply(503, R"({"error":{"code":503,"message":"Back soon."}})"),
+      testing_support::ScriptedReply(200, R"({"data":{"date":"2024-03-01"}})"),
+      testing_support::ScriptedReply(200, "{}").closedWithoutReply(),
   };
-  const Row rows[] = {
-      {testing_support::ScriptedReply(503, R"({"error":{"code":503,"message":"Back soon."}})"), "Back soon."},
-      {testing_support::ScriptedReply(200, R"({"data":{"date":"2024-03-01"}})"),
-       ZoredaZovUzerevovService::heldDaysUnreadText},
-      {testing_support::ScriptedReply(200, "{}").closedWithoutReply(), "Please check network connection"},
-  };
-  for (const Row& row : rows) {
-    backEnd.reply("GET", heldDaysPath, row.reply);
+  for (const auto& reply : rows) {
+    const auto before = uploads().size();
+    backEnd.reply("GET", heldDaysPath, reply);
     runDailySync();
+    ASSERT_EQ(uploads().size(), before + 1);
+    EXPECT_EQ(uploadedDates(uploads().back()).front(), "2024-02-07");
+    EXPECT_EQ(uploadedDates(uploads().back()).back(), "2024-03-07");
     const auto receiver = runManualSync();
-    EXPECT_FALSE(receiver->received) << row.told;
-    EXPECT_EQ(receiver->failure.value_or(""), row.told);
+    EXPECT_TRUE(receiver->received);
+    EXPECT_EQ(receiver->failure, std::nullopt);
   }
-  EXPECT_TRUE(uploads().empty());
   EXPECT_FALSE(ZoredaZovUzerevovService::isSyncRunning());
 }
 

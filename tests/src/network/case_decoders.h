@@ -100,7 +100,6 @@ inline const std::map<std::string, Run>& caseDecoders() {
        }},
       {"GetAppleHeathInfo", run(&DVM::decodeAppleHealthInfo)},
       {"GetSleepInfo", runSleepInfo()},
-      {"GetHealthDaysHeld", run(&DVM::decodeHealthDaysHeld)},
       {"GetVoiceNotesList", run(&DVM::decodeVoiceNotes)},
       {"GetFlareVoiceNotesList", run(&DVM::decodeFlareVoiceNotes)},
       {"SaveTextNote", run(&DVM::decodeTextNoteReply)},

@@ -59,8 +59,8 @@ class CatalogueTest : public testing_support::AppTest {
 TEST_F(CatalogueTest, EveryFactoryBuildsItsOwnCaseWithItsRow) {
   SessionStore::setAccessToken("tok");
   const auto cases = everyCase();
-  ASSERT_EQ(cases.size(), 83u);
-  ASSERT_EQ(WebApiType::caseCount, 83u);
+  ASSERT_EQ(cases.size(), 82u);
+  ASSERT_EQ(WebApiType::caseCount, 82u);
   for (std::size_t index = 0; index < cases.size(); ++index) {
     const WebApiType& route = cases[index];
     const auto& row = WebApiType::catalogue[index];
@@ -75,6 +75,108 @@ TEST_F(CatalogueTest, EveryFactoryBuildsItsOwnCaseWithItsRow) {
       EXPECT_EQ(headers->fields(),
                 (HTTPHeaders{{"Content-Type", "application/json"}, {"Authorization", "Bearer tok"}}.fields()));
     }
+  }
+}
+
+// The study's back end offers these calls and no other: a call added to the app's list, or one
+// whose method or path moved, fails here. What our server offers besides travels in headers or in
+// members of its replies, never as a call of its own.
+TEST_F(CatalogueTest, TheAppSendsOnlyTheStudyBackEndsCalls) {
+  struct Call {
+    std::string_view name;
+    std::string_view method;
+    std::string_view path;
+  };
+  const Call backEnds[] = {
+      {"UserAuthentication", "POST", "qir/authenticate"},
+      {"UserRegister", "POST", "qir/registerUser"},
+      {"VerifyOTP", "POST", "otp/verifyOtp"},
+      {"NewPassword", "POST", "password/forget-password"},
+      {"FetchAllQuest", "POST", "answers/save"},
+      {"SentOTP", "POST", "otp/sendOtp"},
+      {"SentConsentForm", "POST", "consent/saveUserConsent"},
+      {"SavePartImage", "POST", "images/save-part-image"},
+      {"SaveAffectedImage", "POST", "images/save-affected-image"},
+      {"SaveSurvey", "POST", "qir/survey/answer-save"},
+      {"SaveFlareSurvey", "POST", "flareTask/save-flare-survey-ans"},
+      {"SaveAppointment", "POST", "appointment/saveAppointment"},
+      {"GetAppointmentList", "GET", "appointment/getAppointmentsAndTasks/studyId="},
+      {"SaveAppleHeathInfo", "POST", "appleHealth/saveAppleHeathInfo"},
+      {"SaveBulkAppleHeathInfo", "POST", "appleHealth/saveHeathAndSleepDataList"},
+      {"GetAppleHeathInfo", "GET", "appleHealth/getPatientAppleHeathInfo/"},
+      {"SaveSleepInfo", "POST", "patientSleep/saveSleepInfo"},
+      {"GetSleepInfo", "GET", "patientSleep/getPatientSleepInfo/"},
+      {"GetVoiceNotesList", "GET", "userVoiceDiary/getUserVoiceDiaries/"},
+      {"GetFlareVoiceNotesList", "GET", "flareTask/getUserFlareVoiceDiaries/"},
+      {"SaveRecording", "POST", "userVoiceDiary/uploadUserVoice/"},
+      {"SaveFlareRecording", "POST", "flareTask/uploadUserFlareVoice"},
+      {"SaveTextNote", "POST", "userTextDiary/saveUserTextDiary"},
+      {"GetTextNote", "GET", "userTextDiary/getUserTextDiaries/"},
+      {"UpdateSettings", "POST", "users/updateAccountSettings"},
+      {"GetAccountSettingData", "POST", "users/getAccountSettingData"},
+      {"GetScreeningData", "POST", "study/reviewStudy"},
+      {"GetStudyImages", "GET", "study/getImage"},
+      {"AllBodyImages", "POST", "qir/surveyImage/getAllImages"},
+      {"AllFlareBodyImages", "POST", "flareTask/getAllImages"},
+      {"SaveSurveyImage", "POST", "qir/surveyImage/save-survey-image"},
+      {"SaveFlareSurveyImage", "POST", "flareTask/save-flare-image"},
+      {"SaveEstimationArea", "POST", "patientSelfEstimation/savePatientSelfEstimation"},
+      {"GetSurveyImages", "POST", "kestrin/surveyImages/getImage"},
+      {"GetAffectedAreaImages", "POST", "affectedAreaImage/getAffectedAreaImage"},
+      {"WithdrawalAccount", "POST", "users/withdrawalAccount"},
+      {"AddNotificationSchedule", "POST", "notifications/addNotificationSchedule"},
+      {"GetWeeksAndStatus", "GET", "affectedAreaImage/getImageMonthsAndStatusForQir"},
+      {"GetMonthWisePhotos", "GET", "affectedAreaImage/getImagesByMonthForQirStudy"},
+      {"CreateNewTicket", "POST", "suggestionTicket/saveSuggestionTicket"},
+      {"FetchTicketList", "GET", "suggestionTicket/getAllSuggestionTicket"},
+      {"GetAttachment", "GET", "suggestionTicket/getTicketAttachment"},
+      {"SaveAffectedImgToPhotoGallery", "POST", "affectedAreaImage/saveAffectedAreaImage"},
+      {"SaveUserPhotoDiary", "POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy"},
+      {"GetPhotoDiary", "GET", "userPhotoDiary/getUserPhotoDiaries"},
+      {"UserPhotoDiary", "GET", "userPhotoDiary/getPhoto"},
+      {"FetchMedList", "GET", "patientMedication/getPatientMedication"},
+      {"AddMedicine", "POST", "patientMedication/savePatientMedication"},
+      {"FetchAllMedQuest", "POST", "qir/medication/save"},
+      {"FetchAllNewMedQuest", "POST", "qir/savePrescriptionAndOtcMedication"},
+      {"FetchFlareAllMedQuest", "POST", "flareTask/save-flare-medication"},
+      {"UpdateMedication", "POST", "medicationAnswers/updateMedicineEndDateQirStudy"},
+      {"GetTakenMedication", "POST", "medicationAnswers/patientTakenMedicine"},
+      {"FetchMedHistoryQues", "POST", "medicalHistory/answers/save"},
+      {"FetchMedHistoryQuesKestrin", "POST", "qir/medicalHistory/answers/saveAnswers"},
+      {"SideEffectsList", "GET", "adverseEventAnswers/getPatientAdverseEvents"},
+      {"SaveSideEffect", "POST", "adverseEvents/saveAdverseEvents"},
+      {"GetSideEffectPhoto", "GET", "adverseEvents/getPhoto"},
+      {"SaveSideEffectQuestionare", "POST", "adverseEventAnswers/save"},
+      {"SaveEnvironmenFactors", "POST", "environmentFactor/saveEnvironmentFactors"},
+      {"SaveSideEffectFollowupQuestionare", "POST", "AdverseEventFollowUp/save"},
+      {"GetDrugLogDetails", "GET", "studyDrugLog/getStudyDrugLogByPatientId"},
+      {"SaveStudyDrugLog", "POST", "studyDrugLog/updateStudyDrugLog"},
+      {"GetLabDataList", "GET", "patientLabTests/getPatientLabTests"},
+      {"GetMedicationTypesByUserId", "GET", "qir/medication/getMedicationTypesByUserId"},
+      {"UserLogout", "POST", "logout"},
+      {"ResendOTP", "POST", "otp/resend-code"},
+      {"SaveUserTask", "POST", "qir/patient/saveUserTasks"},
+      {"FetchAllStudy", "GET", "study/fetchStudies"},
+      {"GetConsent", "GET", "consent/getConsentForm"},
+      {"GetBodyPartList", "GET", "images/get-body-parts/1"},
+      {"GetApproval", "GET", "patient/getPatientStudyStatus"},
+      {"GetNotification", "GET", "notifications/list"},
+      {"GetTaskList", "GET", "qir/patient/task-list"},
+      {"GetFlareTaskList", "GET", "flareTask/task-list"},
+      {"GetImageQuality", "GET", "kestrin/imageQuality/getImageQuality"},
+      {"GetSurveyList", "GET", "qir/patient/task-list"},
+      {"GetStudyTeamList", "GET", "admin/getActiveStudyTeam"},
+      {"GetNotificationTimezone", "GET", "notifications/timezones"},
+      {"GetNotificationScheduled", "GET", "notifications/getNotificationSchedule"},
+      {"FetchMedicines", "GET", "medicine/getAllMedicineContent"},
+      {"photosInstructions", "GET", "kestrin/instructionsForPhotograph"},
+  };
+  ASSERT_EQ(WebApiType::catalogue.size(), std::size(backEnds));
+  for (std::size_t index = 0; index < std::size(backEnds); ++index) {
+    const auto& row = WebApiType::catalogue[index];
+    EXPECT_EQ(row.name, backEnds[index].name) << index;
+    EXPECT_EQ(toString(row.method), backEnds[index].method) << row.name;
+    EXPECT_EQ(row.path, backEnds[index].path) << row.name;
   }
 }
 
