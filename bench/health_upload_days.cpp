@@ -1,10 +1,11 @@
 // velm-study-server's cost of a health upload as the app sends it: one call of a list of days,
-// each with its steps, exercise, move, stand hours and sleep, its zone and its date, over loopback
-// HTTP. Its time for each count of days, and the time per day (flat when the cost is linear in the
-// days). Then another enrolled participant's task list timed alone and while the longest upload
-// runs: their medians and the slowest beside it, over the median alone (near 1 when no upload
-// holds another participant's call). An upload the server refuses, or any other call that fails,
-// fails the benchmark: a refusal is not a figure.
+// each with its steps, exercise, move, stand hours, sleep and date, the zone they were split in
+// as a header, over loopback HTTP. Its time for each count of days, and the time per day (flat
+// when the cost is linear in the days). Then another enrolled participant's task list timed alone
+// and while the longest upload the server takes runs: their medians and the slowest beside it,
+// over the median alone (near 1 when no upload holds another participant's call). Uploads past the
+// server's bound are timed as the refusals they must be. An upload answered otherwise than it
+// must be, or any other call that fails, fails the benchmark: a refusal is not a figure.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -29,9 +30,11 @@ using bench_support::enrolledCaller;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-// The days of each upload: the app's longest window, and two far beyond it. The last is the one
-// another participant's call is timed beside.
-constexpr int uploadDays[] = {32, 500, 2'000};
+// The days of each upload the server takes: the app's longest window, and up to the server's bound
+// (room for a re-install's catch-up). The last is the one another participant's call is timed
+// beside. Past the bound, the uploads the server must refuse at once.
+constexpr int uploadDays[] = {32, 200, 400};
+constexpr int refusedDays[] = {500, 2'000};
 
 // `days` days up to yesterday in UTC, as the app's health upload lists them.
 json healthDays(int days) {
@@ -50,7 +53,6 @@ json healthDays(int days) {
                     {"status", "InBed:Asleep"},
                     {"time", "450:410"},
                     {"studyId", "1"},
-                    {"timezone", "Europe/Berlin"},
                     {"date", date},
                     {"userId", "1"}});
   }
@@ -67,6 +69,7 @@ TimedUpload timedUpload(httplib::Client& client, const httplib::Headers& bearer,
   static std::atomic<int> sent = 0;
   httplib::Headers headers = bearer;
   headers.emplace("Idempotency-Key", "health-upload-" + std::to_string(++sent));
+  headers.emplace("X-Health-Day-Zone", "Europe/Berlin");
   const auto started = Clock::now();
   auto reply = client.Post("/api/appleHealth/saveAppleHeathAndSleepData", headers, body, "application/json");
   return {std::move(reply), std::chrono::duration<double, std::milli>(Clock::now() - started).count()};
@@ -86,9 +89,10 @@ double median(std::vector<double> values) {
 }
 
 // The upload of `days` days, first kept and then sent again (every day taken in place): the time
-// of each call.
+// of each call. Past the bound, each is refused 413 and keeps nothing.
 void BM_HealthUpload(benchmark::State& state) {
   const int days = static_cast<int>(state.range(0));
+  const int status = days > uploadDays[std::size(uploadDays) - 1] ? 413 : 200;
   const BenchServer server("velm-health-");
   httplib::Client client("127.0.0.1", server.port());
   patient(client);
@@ -98,7 +102,7 @@ void BM_HealthUpload(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     const TimedUpload upload = timedUpload(client, *bearer, body);
-    if (!answered(state, uploadOf(days), upload.reply)) break;
+    if (!answered(state, uploadOf(days), upload.reply, status)) break;
     total += upload.milliseconds;
     state.SetIterationTime(upload.milliseconds / 1000);
   }
@@ -112,6 +116,7 @@ void registerUploads() {
   auto* uploads = benchmark::RegisterBenchmark("BM_HealthUpload", BM_HealthUpload);
   uploads->ArgName("days")->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
   for (const int days : uploadDays) uploads->Arg(days);
+  for (const int days : refusedDays) uploads->Arg(days);
 }
 
 // The task list of another participant: 50 calls alone, then calls one after another for as long

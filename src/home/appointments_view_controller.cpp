@@ -347,8 +347,15 @@ void AppointmentsViewController::readBackAppointment(const AppointmentDraft& sen
       sharedAs<AppointmentsViewController>(), key,
       {.read = routerStart(std::move(*route), RouterSend::data),
        .decode = &DataViewModel::decodeAppointmentList,
-       .shows = [sent](AppointmentsViewController&, const CalendarDataModel& calendar) {
-         const auto asSent = [&sent](const CalendarModel& entry) { return listedAsSent(entry, sent); };
+       .shows = [sent, before = submission.listedBefore()](AppointmentsViewController&,
+                                                           const CalendarDataModel& calendar) {
+         // A new appointment is never one the calendar listed before it left.
+         const auto asSent = [&sent, &before](const CalendarModel& entry) {
+           const bool listedBefore = sent.appointmentID.empty() && entry.id && before &&
+                                     std::find(before->begin(), before->end(), std::to_string(*entry.id)) !=
+                                         before->end();
+           return !listedBefore && listedAsSent(entry, sent);
+         };
          return HeldThere{.recordHeld = std::any_of(calendar.data.begin(), calendar.data.end(), asSent)};
        }},
       [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry");

@@ -16,6 +16,7 @@
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
 #include "src/components/form_submission.h"
+#include "src/network/listed_things.h"
 #include "src/home/appointment_form.h"
 #include "src/home/appointment_times.h"
 #include "src/home/appointments_view_model.h"
@@ -109,7 +110,7 @@ class AppointmentsViewController : public BaseViewController,
   // The end, else the start, handed over; before now, the appointment cannot be sent again.
   platform::Date existingStartDate = platform::Date::now();
   // The appointment made or updated here, until the form is closed.
-  FormSubmission submission{"appointment/saveAppointment"};
+  FormSubmission submission{std::string(appointmentForm)};
   // The words typed and not yet stored.
   std::vector<UnsentThing> unsentThings() const override;
 

@@ -55,7 +55,13 @@ std::optional<WebApiType> DataViewModel::appointmentListRoute() {
 
 void DataViewModel::decodeAppointmentList(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                                           const ModelCallback<CalendarDataModel>& callback) {
-  decodeListReply(body, failure, callback, true);
+  decodeListReply<CalendarDataModel>(
+      body, failure,
+      [callback](auto calendar, auto envelope, auto text) {
+        if (calendar) FormThingKeys::listedIds(appointmentForm, listedAppointmentIds(*calendar));
+        callback(std::move(calendar), std::move(envelope), std::move(text));
+      },
+      true);
 }
 
 void DataViewModel::fetchAppointmentList(const ModelCallback<CalendarDataModel>& callback, Router& router) {

@@ -109,6 +109,12 @@ void FormThingKeys::listed(std::string_view form, const std::vector<ListedThing>
   store->listed(KeptThings::currentOwner(), store->nameOf({"form", form}), things);
 }
 
+void FormThingKeys::listedIds(std::string_view form, const std::vector<std::string>& ids) {
+  std::vector<ListedThing> things;
+  for (const std::string& id : ids) things.push_back({id, {}});
+  listed(form, things);
+}
+
 void forgetKeysOfNoParticipant() { KeptThings::shared()->forgetThingsOfNoParticipant(); }
 
 }  // namespace app

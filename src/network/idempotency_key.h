@@ -193,6 +193,8 @@ class FormThingKeys {
   // them is (listed as it was sent, and not listed before it left) is settled as its reply would
   // have settled it.
   static void listed(std::string_view form, const std::vector<ListedThing>& things);
+  // A read of `form`'s list whose things only their form can tell: their ids, for `lastListed`.
+  static void listedIds(std::string_view form, const std::vector<std::string>& ids);
 };
 
 // The session is over (a sign-out, a withdrawal, a session the back end ended): the keys asked

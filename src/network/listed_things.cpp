@@ -39,4 +39,14 @@ std::vector<ListedThing> listedTickets(const SupportDataModel& tickets) {
   return listed;
 }
 
+std::vector<std::string> listedAppointmentIds(const CalendarDataModel& calendar) {
+  std::vector<std::string> ids;
+  for (const CalendarModel& entry : calendar.data) {
+    if (entry.id && entry.type.value_or(TypeEnum::appointment) == TypeEnum::appointment) {
+      ids.push_back(std::to_string(*entry.id));
+    }
+  }
+  return ids;
+}
+
 }  // namespace app

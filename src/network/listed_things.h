@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/network/idempotency_key.h"
+#include "src/network/records/calendar_data_model.h"
 #include "src/network/records/my_notes_data_model.h"
 #include "src/network/records/support_data_model.h"
 
@@ -13,6 +14,7 @@ namespace app {
 // The forms whose things a list read can show stored, by the call their Submit makes.
 inline constexpr std::string_view noteForm = "userTextDiary/saveUserTextDiary";
 inline constexpr std::string_view ticketForm = "suggestionTicket/saveSuggestionTicket";
+inline constexpr std::string_view appointmentForm = "appointment/saveAppointment";
 
 // What the notes' list gives back of a note: its title and text as they were sent. Its date is
 // when the back end wrote it, not the one sent, so it tells nothing of which note it is.
@@ -24,5 +26,9 @@ std::vector<ListedThing> listedNotes(const MyNotesDataModel& notes);
 // as an address to download.
 std::string ticketListedAs(std::string_view title, std::string_view description);
 std::vector<ListedThing> listedTickets(const SupportDataModel& tickets);
+
+// The ids of the appointments the calendar lists. An appointment is told by its moments, which
+// its form compares as moments (`listedAsSent`), so the list alone settles none.
+std::vector<std::string> listedAppointmentIds(const CalendarDataModel& calendar);
 
 }  // namespace app
