@@ -54,10 +54,15 @@ std::vector<Road> sessionEndedRoads() {
       // hold the note, and the words say so.
       {"TextNoteLostThenSubmittedAfterASignInElsewhere", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
-       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert, {"tap #submitBtn"}, toldAndSignIn}),
+       // Submit again sends the very request first sent: the server answers a repeat by its key
+       // before the session, with the first reply, so the note is told saved and the session's end
+       // is told at the diary's next read.
+       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert,
+               {"tap #submitBtn", "wait-for Note saved successfully 30", "alert OK"}, toldAndSignIn}),
        {},
        [](T test) {
-         signInAsked(test, "Your note 'After lunch' may not have been saved.");
+         signInAsked(test, "");
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("After lunch"))) << "the note is saved";
          EXPECT_EQ(test.records("textNote").size(), 1u) << "the first Submit's note, stored before its reply was lost";
        },
        signInElsewhereAsItComes("userTextDiary/saveUserTextDiary", 2), nullptr, {}, readAfterItFails(notesRead)},
