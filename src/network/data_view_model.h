@@ -279,6 +279,21 @@ class DataViewModel {
                               bool logsReply = false) {
     decodeReply(logsReply ? loggedListReplySettings : listReplySettings, body, failure, callback);
   }
+  // Replies whose "data" lists things a form may hold in doubt: `listed` hears of every such list,
+  // whoever read it, before the caller does.
+  template <typename Model>
+  static void decodeListOfFormThings(const ReplyBody& body, const ReplyFailure& failure,
+                                     const ModelCallback<Model>& callback, void (*listed)(const Model&),
+                                     bool logsReply = false) {
+    decodeListReply<Model>(
+        body, failure,
+        [callback, listed](std::optional<Model> model, std::optional<FailureModel> envelope,
+                           std::optional<std::string> text) {
+          if (model) listed(*model);
+          callback(std::move(model), std::move(envelope), std::move(text));
+        },
+        logsReply);
+  }
   // Resend-code and save-task acknowledgements.
   template <typename Model>
   static void decodeAcknowledgement(const ReplyBody& body, const ReplyFailure& failure,

@@ -194,11 +194,7 @@ void DataViewModel::decodeHealthDaysHeld(const ReplyBody& body, const ReplyRespo
 
 void DataViewModel::decodeTextNotes(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                                     const ModelCallback<MyNotesDataModel>& callback) {
-  // Whoever reads the notes, a note in doubt that they show is settled by it.
-  decodeListReply<MyNotesDataModel>(body, failure, [callback](auto notes, auto envelope, auto text) {
-    if (notes) FormThingKeys::listed(noteForm, listedNotes(*notes));
-    callback(std::move(notes), std::move(envelope), std::move(text));
-  });
+  decodeListOfFormThings(body, failure, callback, &notesListed);
 }
 
 void DataViewModel::decodeTextNoteReply(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,

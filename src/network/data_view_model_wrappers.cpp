@@ -55,13 +55,7 @@ std::optional<WebApiType> DataViewModel::appointmentListRoute() {
 
 void DataViewModel::decodeAppointmentList(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                                           const ModelCallback<CalendarDataModel>& callback) {
-  decodeListReply<CalendarDataModel>(
-      body, failure,
-      [callback](auto calendar, auto envelope, auto text) {
-        if (calendar) FormThingKeys::listedIds(appointmentForm, listedAppointmentIds(*calendar));
-        callback(std::move(calendar), std::move(envelope), std::move(text));
-      },
-      true);
+  decodeListOfFormThings(body, failure, callback, &appointmentsListed, true);
 }
 
 void DataViewModel::fetchAppointmentList(const ModelCallback<CalendarDataModel>& callback, Router& router) {
@@ -78,14 +72,7 @@ WebApiType DataViewModel::ticketListRoute(std::int64_t userId) {
 
 void DataViewModel::decodeTicketList(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                                      const ModelCallback<SupportDataModel>& callback) {
-  // Whoever reads the tickets, a ticket in doubt that they show is settled by it.
-  decodeListReply<SupportDataModel>(
-      body, failure,
-      [callback](auto tickets, auto envelope, auto text) {
-        if (tickets) FormThingKeys::listed(ticketForm, listedTickets(*tickets));
-        callback(std::move(tickets), std::move(envelope), std::move(text));
-      },
-      true);
+  decodeListOfFormThings(body, failure, callback, &ticketsListed, true);
 }
 
 void DataViewModel::fetchTicketList(std::int64_t userId, const ModelCallback<SupportDataModel>& callback,

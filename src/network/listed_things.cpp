@@ -49,4 +49,12 @@ std::vector<std::string> listedAppointmentIds(const CalendarDataModel& calendar)
   return ids;
 }
 
+void notesListed(const MyNotesDataModel& notes) { FormThingKeys::listed(noteForm, listedNotes(notes)); }
+
+void ticketsListed(const SupportDataModel& tickets) { FormThingKeys::listed(ticketForm, listedTickets(tickets)); }
+
+void appointmentsListed(const CalendarDataModel& calendar) {
+  FormThingKeys::listedIds(appointmentForm, listedAppointmentIds(calendar));
+}
+
 }  // namespace app

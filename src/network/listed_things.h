@@ -31,4 +31,9 @@ std::vector<ListedThing> listedTickets(const SupportDataModel& tickets);
 // its form compares as moments (`listedAsSent`), so the list alone settles none.
 std::vector<std::string> listedAppointmentIds(const CalendarDataModel& calendar);
 
+// What each list read tells the things in doubt (`FormThingKeys::listed`), whoever made the read.
+void notesListed(const MyNotesDataModel& notes);
+void ticketsListed(const SupportDataModel& tickets);
+void appointmentsListed(const CalendarDataModel& calendar);
+
 }  // namespace app

@@ -9,12 +9,11 @@
 
 #include <filesystem>
 #include <iostream>
-#include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/user_defaults.h"
+#include "tests/e2e/kill_points.h"
 #include "tests/e2e/kept_recording_walks.h"
 #include "tests/e2e/lost_reply_roads.h"
 
@@ -36,20 +35,9 @@ constexpr const char* armingSnapshot = "kill-points-armed";
 
 class LogoutKillPointsWalkTest : public ParticipantWalkTest, public testing::WithParamInterface<int> {
  protected:
-  // The program's points as the preload numbered them in `log`, one a line, the random part of a
-  // temporary copy's name left out.
-  static std::vector<std::string> pointsIn(const fs::path& log) {
-    static const std::regex copyName("partial-[A-Za-z0-9]{6}");
-    std::ifstream file(log);
-    std::vector<std::string> points;
-    for (std::string line; std::getline(file, line);) points.push_back(std::regex_replace(line, copyName, "partial-"));
-    return points;
-  }
   // Runs the Logout under the preload, ended at `point` (none: not at all), its points in `log`.
   int logoutWalk(std::optional<long> point, const fs::path& log) {
-    programSettings = {"LD_PRELOAD=" + std::string(VELM_KILL_AT_FILE_CHANGE), "KILL_AT_FILE_CHANGE_LOG=" + log.string(),
-                       std::string("KILL_AT_FILE_CHANGE_ARM=") + armingSnapshot};
-    if (point) programSettings.push_back("KILL_AT_FILE_CHANGE_AT=" + std::to_string(*point));
+    programSettings = killAtFileChange(VELM_KILL_AT_FILE_CHANGE, log, armingSnapshot, point);
     const int status = walk(lines(joined(
         {secondStart(), logoutFromTheSideMenu,
          {"wait-for Kept on this phone", snapshot(armingSnapshot), "alert Logout", "wait-for #emailAddressTextField",
@@ -100,7 +88,7 @@ TEST_P(LogoutKillPointsWalkTest, AKillAtAnyPointOfALogoutHandsNoRecordingToTheNe
 
   // The Logout counted whole: its points.
   ASSERT_EQ(logoutWalk(std::nullopt, folder / "points.log"), 0) << output;
-  const auto points = pointsIn(folder / "points.log");
+  const auto points = killPointsIn(folder / "points.log");
   ASSERT_FALSE(points.empty()) << "the Logout changes the phone's files";
   RecordProperty("points", static_cast<int>(points.size()));
   std::cout << "The Logout's " << points.size() << " points:\n";
@@ -113,7 +101,7 @@ TEST_P(LogoutKillPointsWalkTest, AKillAtAnyPointOfALogoutHandsNoRecordingToTheNe
     const std::int64_t ownersBefore = storedVoiceNotesOf(folder / "server", 1);
     const fs::path log = folder / ("point-" + std::to_string(point) + ".log");
     EXPECT_NE(logoutWalk(point, log), 0) << "killed";
-    const auto reached = pointsIn(log);
+    const auto reached = killPointsIn(log);
     EXPECT_TRUE(!reached.empty() && reached.back() == points[static_cast<std::size_t>(point - 1)])
         << "killed where it was counted: " << output;
 

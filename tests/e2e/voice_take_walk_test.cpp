@@ -10,9 +10,9 @@
 #include <iostream>
 #include <iterator>
 #include <mutex>
-#include <regex>
 
 #include "platform/foundation/app_folders.h"
+#include "tests/e2e/kill_points.h"
 #include "tests/e2e/kept_recording_walks.h"
 #include "tests/e2e/lost_reply_roads.h"
 
@@ -104,18 +104,9 @@ constexpr const char* armingSnapshot = "take-kill-armed";
 
 class VoiceTakeKillPointsWalkTest : public ParticipantWalkTest, public testing::WithParamInterface<int> {
  protected:
-  static std::vector<std::string> pointsIn(const fs::path& log) {
-    static const std::regex copyName("partial-[A-Za-z0-9]{6}");
-    std::ifstream file(log);
-    std::vector<std::string> points;
-    for (std::string line; std::getline(file, line);) points.push_back(std::regex_replace(line, copyName, "partial-"));
-    return points;
-  }
   // A take recorded and stopped under the preload, the program ended at `point` (none: not at all).
   int takeWalk(std::optional<long> point, const fs::path& log) {
-    programSettings = {"LD_PRELOAD=" + std::string(VELM_KILL_AT_FILE_CHANGE), "KILL_AT_FILE_CHANGE_LOG=" + log.string(),
-                       std::string("KILL_AT_FILE_CHANGE_ARM=") + armingSnapshot};
-    if (point) programSettings.push_back("KILL_AT_FILE_CHANGE_AT=" + std::to_string(*point));
+    programSettings = killAtFileChange(VELM_KILL_AT_FILE_CHANGE, log, armingSnapshot, point);
     const int status = walk(lines(joined(
         {secondStart(), toMyDiary,
          {"tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Knee rash", "tap #recordButton",
@@ -133,7 +124,7 @@ TEST_P(VoiceTakeKillPointsWalkTest, AFinishedTakeIsListedOnceWhereverTheProgramI
   fs::copy(folder / "phone", before, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
 
   ASSERT_EQ(takeWalk(std::nullopt, folder / "points.log"), 0) << output;
-  const auto points = pointsIn(folder / "points.log");
+  const auto points = killPointsIn(folder / "points.log");
   ASSERT_FALSE(points.empty()) << "keeping a take changes the phone's files";
   std::cout << "The take's " << points.size() << " points:\n";
   for (const auto& each : points) std::cout << "  " << each << "\n";
