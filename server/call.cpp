@@ -13,6 +13,11 @@ std::string Call::text(const std::string& key) const {
   return "";
 }
 
+std::string Call::toldText(const char* name) const {
+  const auto found = told.find(name);
+  return found == told.end() ? std::string() : found->second;
+}
+
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
   std::int64_t number = 0;
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);

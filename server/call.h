@@ -32,9 +32,12 @@ struct StagedMedia {
 std::optional<std::int64_t> wholeNumber(std::string_view text);
 
 // The headers in which our phone tells what a back end that does not know them ignores: the
-// time zone that split the health days of an upload.
+// time zone that split the health days of an upload, a survey answer the participant emptied
+// ("true") and the photograph task a head-area estimate was given for.
 inline constexpr const char* healthZoneHeader = "X-Health-Day-Zone";
-inline constexpr const char* toldHeaders[] = {healthZoneHeader};
+inline constexpr const char* answerClearedHeader = "X-Answer-Cleared";
+inline constexpr const char* taskIdHeader = "X-Task-Id";
+inline constexpr const char* toldHeaders[] = {healthZoneHeader, answerClearedHeader, taskIdHeader};
 
 // One call as a handler sees it: who made it, its fields and what follows the path prefix.
 struct Call {
@@ -53,6 +56,8 @@ struct Call {
   std::string pathText;
   // What our phone tells beside the documented members, by header name (`toldHeaders`).
   std::map<std::string, std::string> told;
+  // What the call tells under the header `name`; empty when it tells nothing there.
+  std::string toldText(const char* name) const;
   // Its pictures and recordings by field, as the check outside the lock left them.
   std::map<std::string, StagedMedia> media;
 

@@ -63,6 +63,12 @@ std::string digestOf(std::initializer_list<const std::string*> texts, const Requ
     } else {
       addText(digest, request->body);
     }
+    // What our phone tells in headers is part of what the call asks (an answer emptied or only
+    // left empty).
+    for (const auto& [name, value] : request->told) {
+      addText(digest, name);
+      addText(digest, value);
+    }
   }
   unsigned char bytes[EVP_MAX_MD_SIZE];
   unsigned int length = 0;

@@ -34,7 +34,7 @@ struct CallKey {
   std::string key;          // as the caller sent it: it opens the kept reply
   std::string keyDigest;    // what the server keeps it by
   std::string route;        // the method and path it was sent to
-  std::string fingerprint;  // the digest of its method, path, query and body bytes
+  std::string fingerprint;  // the digest of its method, path, query, body bytes and told headers
   std::string tokenDigest;  // the digest of its bearer token; empty when it carried none
 };
 

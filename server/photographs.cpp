@@ -426,8 +426,8 @@ Reply saveGalleryImage(StudyState& state, const Call& call) {
 }
 
 // An estimate that names one ("estimationId") corrects it in place, on its task; one that names
-// none is filed on the task it names ("taskId"), or on the one task waiting for it when it names
-// none. A task's estimate is only ever its own: one that follows its photographs, or a
+// none is filed on the task the phone tells (taskIdHeader), or on the one task waiting for it
+// when it tells none, as for a phone that knows no such header. A task's estimate is only ever its own: one that follows its photographs, or a
 // correction of it.
 Reply saveEstimation(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
@@ -435,9 +435,11 @@ Reply saveEstimation(StudyState& state, const Call& call) {
   requireOneOf(call, "rangeMaxVal", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
                "The head-area estimate must be a number of handprints from 0 to 9");
   std::optional<std::int64_t> namedTask;
-  if (!call.text("taskId").empty()) {
-    namedTask = call.number("taskId");
-    if (!namedTask) return failureReply(400, "The taskId must be the number of a photograph task");
+  if (const std::string told = call.toldText(taskIdHeader); !told.empty()) {
+    namedTask = wholeNumber(told);
+    if (!namedTask) {
+      return failureReply(400, std::string("The ") + taskIdHeader + " header must be the number of a photograph task");
+    }
   }
   std::optional<std::int64_t> corrected;
   if (!call.text("estimationId").empty()) {
@@ -451,10 +453,9 @@ Reply saveEstimation(StudyState& state, const Call& call) {
       return failureReply(409, "That estimate belongs to another photograph task");
     }
   }
-  // The estimate's id and task are the record's own, not members it keeps.
+  // The estimate's id is the record's own, not a member it keeps.
   Call filed = call;
   filed.fields.erase("estimationId");
-  filed.fields.erase("taskId");
   if (!corrected) {
     const EstimateTarget target = estimateTarget(state, userId, namedTask);
     if (target.refusal) return *target.refusal;

@@ -251,7 +251,7 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
   const bool sentAnAnswer = !call.text("answer").empty() || !call.text("answerDescription").empty();
   // The participant emptied the answer on screen (every box unticked, the field cleared), where an
   // empty answer alone means the one stored was left as it was.
-  const bool emptied = !sentAnAnswer && call.text("answerCleared") == "true";
+  const bool emptied = !sentAnAnswer && call.toldText(answerClearedHeader) == "true";
   bool keepsAnswer = forward == "TRUE" || (forward == "FALSE" && sentAnAnswer);
   // The question the step answers: the one it names, else the one the server showed last. It
   // may name only that one or one already answered, never one the participant has not reached.

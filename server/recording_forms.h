@@ -1,6 +1,8 @@
 // The routes that record what a screen fills in, one line each, with the members the screen
 // sends: VELM_FORM(name, path under "/api/", {members}). The server keeps these members of such
-// a call, as sent, and nothing else. VELM_DAYS_FORM is a route of health days: one day, or a list
+// a call, as sent, and nothing else. Each is a member the study's back end documents for the call
+// (study_server_members_test.cpp): what our server needs besides, the phone tells in headers
+// (call.h). VELM_DAYS_FORM is a route of health days: one day, or a list
 // of days, each with the members named. Deliberately without an include guard: each place that
 // expands the list defines VELM_FORM and VELM_DAYS_FORM first.
 
@@ -23,8 +25,7 @@ VELM_FORM(SaveAdverseEvent, "adverseEvents/saveAdverseEvents",
            "title", "treatedWith", "typeOfReaction"})
 VELM_FORM(SaveDrugLog, "studyDrugLog/updateStudyDrugLog",
           {"comments", "drugLogId", "initiatedDate", "initiatedTime", "location", "studyId"})
-VELM_FORM(SaveEstimation, "patientSelfEstimation/savePatientSelfEstimation",
-          {"estimationId", "rangeMaxVal", "studyId", "taskId"})
+VELM_FORM(SaveEstimation, "patientSelfEstimation/savePatientSelfEstimation", {"estimationId", "rangeMaxVal", "studyId"})
 VELM_FORM(SavePartImage, "images/save-part-image", {"description", "id", "partImage", "prevFileName"})
 VELM_FORM(SaveAffectedImage, "images/save-affected-image", {"description", "imageType", "partImage"})
 VELM_FORM(SaveGalleryImage, "affectedAreaImage/saveAffectedAreaImage", {"description", "partImage", "studyId"})
@@ -36,10 +37,9 @@ VELM_FORM(AddMedicine, "patientMedication/savePatientMedication",
 VELM_FORM(ScreeningStep, "answers/save", {"answer", "answerDescription", "forward", "quesID", "studyId"})
 VELM_FORM(SaveConsent, "consent/saveUserConsent",
           {"age", "date", "parentName", "parentSignature", "patientName", "patientSignature"})
-VELM_FORM(SurveyStep, "qir/survey/answer-save",
-          {"answer", "answerCleared", "answerDescription", "forward", "quesID", "surveyId"})
+VELM_FORM(SurveyStep, "qir/survey/answer-save", {"answer", "answerDescription", "forward", "quesID", "surveyId"})
 VELM_FORM(FlareSurveyStep, "flareTask/save-flare-survey-ans",
-          {"answer", "answerCleared", "answerDescription", "forward", "quesID", "surveyId"})
+          {"answer", "answerDescription", "forward", "quesID", "surveyId"})
 VELM_FORM(SaveSurveyImage, "qir/surveyImage/save-survey-image",
           {"description", "id", "partImage", "prevFileName", "title"})
 VELM_FORM(SaveFlareSurveyImage, "flareTask/save-flare-image", {"description", "id", "partImage", "prevFileName", "title"})
@@ -50,14 +50,12 @@ VELM_FORM(UpdateSettings, "users/updateAccountSettings", {"Type", "Value"})
 VELM_FORM(Withdraw, "users/withdrawalAccount", {"reason", "signature"})
 VELM_FORM(EditProfile, "users/editPatient/", {"file", "firstName", "lastName", "newPassword", "oldPassword"})
 VELM_FORM(MedicationStep, "qir/medication/save",
-          {"answer", "answerDescription", "forward", "medicationId", "questionCondition", "studyId", "supplementId",
-           "taskId"})
+          {"answer", "answerDescription", "forward", "medicationId", "studyId", "supplementId", "taskId"})
 VELM_FORM(NewMedicationStep, "qir/savePrescriptionAndOtcMedication",
           {"answer", "answerDescription", "forward", "medicationId", "questionCondition", "studyId", "supplementId",
            "taskId"})
 VELM_FORM(FlareMedicationStep, "flareTask/save-flare-medication",
-          {"answer", "answerDescription", "forward", "medicationId", "questionCondition", "studyId", "supplementId",
-           "taskId"})
+          {"answer", "answerDescription", "forward", "medicationId", "studyId", "supplementId", "taskId"})
 VELM_FORM(EndMedicine, "medicationAnswers/updateMedicineEndDateQirStudy", {"endDate", "medicationId", "supplementId"})
 VELM_FORM(MedicalHistoryStep, "medicalHistory/answers/save",
           {"answer", "answerDescription", "choiceDescString", "forward", "quesID", "studyId"})

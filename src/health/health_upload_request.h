@@ -8,16 +8,13 @@
 #include "platform/net/url_request.h"
 #include "src/network/records/bulk_health_model.h"
 #include "src/network/reply_callbacks.h"
+#include "src/network/told_headers.h"
 #include "src/health/health_kit_data_model.h"
 
 namespace app {
 
 // The path of the health-data upload under the back end's "/api/" prefix.
 inline constexpr const char* healthUploadPath = "appleHealth/saveAppleHeathAndSleepData";
-
-// The header naming the zone whose midnights split the upload's days, which our server keeps with
-// each day; a back end that does not know it ignores it, as it is no member of the body.
-inline constexpr const char* healthZoneHeader = "X-Health-Day-Zone";
 
 // One object per day, every member a text; reads "studySelected" and "userId" now.
 nlohmann::json healthUploadBody(const std::vector<healthKitDataModel>& records);

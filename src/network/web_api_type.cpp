@@ -96,6 +96,10 @@ std::optional<platform::HTTPHeaders> WebApiType::headers() const {
     if (!headers) headers.emplace();
     addIdempotencyKey(*headers, idempotencyKey_);
   }
+  for (const auto& [name, value] : told_) {
+    if (!headers) headers.emplace();
+    headers->set(name, value);
+  }
   return headers;
 }
 
@@ -103,6 +107,12 @@ WebApiType WebApiType::withIdempotencyKey(std::string key) const {
   WebApiType keyed = *this;
   keyed.idempotencyKey_ = std::move(key);
   return keyed;
+}
+
+WebApiType WebApiType::telling(std::string name, std::string value) const {
+  WebApiType told = *this;
+  told.told_.emplace_back(std::move(name), std::move(value));
+  return told;
 }
 
 WebApiType WebApiType::inSession(std::string token) const {

@@ -87,11 +87,14 @@ class WebApiType final : public EndPointType {
   HTTPMethod httpMethod() const override;
   HTTPTask task() const override;
   // Read at each call, so a token stored a moment ago is used by the very next request. A call
-  // that records something adds its idempotency key.
+  // that records something adds its idempotency key, and then what it tells beside its body.
   std::optional<platform::HTTPHeaders> headers() const override;
 
   // The same call, naming what it records with `key` (see idempotency_key.h).
   WebApiType withIdempotencyKey(std::string key) const;
+  // The same call telling our server `value` under the header `name` (told_headers.h), beside
+  // the body, where a back end that does not know the header ignores it.
+  WebApiType telling(std::string name, std::string value) const;
   // The same call in the session `token` names rather than the stored one: a session the phone has
   // left, for the logout that ends it on the back end.
   WebApiType inSession(std::string token) const;
@@ -116,6 +119,7 @@ class WebApiType final : public EndPointType {
   Case case_;
   Payload payload_;
   std::optional<std::string> idempotencyKey_;
+  std::vector<std::pair<std::string, std::string>> told_;
   std::optional<std::string> session_;
 };
 

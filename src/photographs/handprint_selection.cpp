@@ -1,5 +1,7 @@
 #include "src/photographs/handprint_selection.h"
 
+#include "src/network/told_headers.h"
+
 namespace app {
 
 void HandprintSelection::toggle(int answer) {
@@ -23,14 +25,13 @@ std::optional<int> HandprintSelection::answerOf(const std::string& value) {
   return std::nullopt;
 }
 
-TextParameters estimationBody(const std::string& estimationId, const HandprintSelection& selection,
-                              const std::string& studyId, const std::string& taskId) {
-  TextParameters body{{"estimationId", estimationId},
-                      {"rangeMaxVal", selection.selectedRangeId().value_or("")},
-                      {"studyId", studyId}};
-  // An added member, so a back end that does not know it reads the estimate as before.
-  if (!taskId.empty()) body["taskId"] = taskId;
-  return body;
+WebApiType estimationCall(const std::string& estimationId, const HandprintSelection& selection,
+                          const std::string& studyId, const std::string& taskId) {
+  const WebApiType call = WebApiType::SaveEstimationArea({{"estimationId", estimationId},
+                                                          {"rangeMaxVal", selection.selectedRangeId().value_or("")},
+                                                          {"studyId", studyId}});
+  // A back end that does not know the header takes the estimate as it always has.
+  return taskId.empty() ? call : call.telling(taskIdHeader, taskId);
 }
 
 }  // namespace app

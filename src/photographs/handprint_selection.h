@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "src/network/http_task.h"
+#include "src/network/web_api_type.h"
 
 namespace app {
 
@@ -31,9 +31,9 @@ class HandprintSelection {
   std::optional<std::string> selectedRangeId_;
 };
 
-// The SaveEstimationArea body: the estimate corrected (empty for a new one), the chosen answer,
-// the study and, when the screen has it, the photograph task the estimate belongs to.
-TextParameters estimationBody(const std::string& estimationId, const HandprintSelection& selection,
-                              const std::string& studyId, const std::string& taskId);
+// The SaveEstimationArea call: the estimate corrected (empty for a new one), the chosen answer and
+// the study, and, told beside them when the screen has it, the photograph task it belongs to.
+WebApiType estimationCall(const std::string& estimationId, const HandprintSelection& selection,
+                          const std::string& studyId, const std::string& taskId);
 
 }  // namespace app

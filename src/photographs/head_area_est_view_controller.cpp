@@ -129,10 +129,10 @@ void HeadAreaEstViewController::nextBtnAction() {
 }
 
 void HeadAreaEstViewController::saveEstimation() {
-  TextParameters body = estimationBody(estimationId, selection_, storedStudyId().value_or(""), taskID);
   sent_.leaving(submission, selection_.selectedRangeId().value_or(""));
   requestForScreen(
-      sharedAs<HeadAreaEstViewController>(), WebApiType::SaveEstimationArea(std::move(body)),
+      sharedAs<HeadAreaEstViewController>(),
+      estimationCall(estimationId, selection_, storedStudyId().value_or(""), taskID),
       &DataViewModel::decodeEstimationArea,
       [](HeadAreaEstViewController& screen, const HeadAreaEstimationDataModel& reply) {
         handleHeadAreaEstimationResponse(reply, std::nullopt, std::nullopt, screen.estimationSaved());

@@ -3,6 +3,7 @@
 #include "src/components/screen_request.h"
 #include "src/components/step_failure.h"
 #include "src/network/data_view_model.h"
+#include "src/network/told_headers.h"
 
 namespace app {
 
@@ -21,8 +22,7 @@ void SurveyViewModel::saveFlareSurveyAnswer(const std::shared_ptr<platform::UIVi
 void SurveyViewModel::postAnswer(const std::shared_ptr<platform::UIViewController>& screen,
                                  const std::string& surveyId, const std::string& direction, bool flare,
                                  StepCompletion completion) {
-  TextParameters body = answerParameters(surveyId, direction);
-  auto route = flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body));
+  const WebApiType route = answerCall(surveyId, direction, flare);
   // The opening request only reads where the survey stands: under the step's key its other words
   // would undo a step whose reply was lost.
   const bool step = direction != kOpeningDirection;
@@ -49,15 +49,15 @@ constexpr const char* kStepWithoutInformation = "No Data found";
 
 }  // namespace
 
-TextParameters SurveyViewModel::answerParameters(const std::string& surveyId, const std::string& direction) {
+WebApiType SurveyViewModel::answerCall(const std::string& surveyId, const std::string& direction, bool flare) {
   const SurveyAnswerTexts answer = question.compose();
   TextParameters body{{"surveyId", surveyId},
                       {"answer", answer.answer},
                       {"answerDescription", answer.answerDescription},
                       {"forward", direction}};
-  // An added member: a back end that does not know it reads an empty answer as before.
-  if (answer.emptied) body["answerCleared"] = "true";
-  return body;
+  WebApiType call = flare ? WebApiType::SaveFlareSurvey(std::move(body)) : WebApiType::SaveSurvey(std::move(body));
+  // A back end that does not know the header reads an empty answer, as it always has.
+  return answer.emptied ? call.telling(answerClearedHeader, "true") : call;
 }
 
 std::optional<std::string> SurveyViewModel::applySurveyReply(const SurveyDataModel& model) {

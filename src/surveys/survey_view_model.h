@@ -48,8 +48,9 @@ class SurveyViewModel : public std::enable_shared_from_this<SurveyViewModel> {
   void saveFlareSurveyAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& surveyId,
                              const std::string& direction, StepCompletion completion);
 
-  // The request body that posts the answer on screen with the direction ("NONE", "TRUE" or "FALSE").
-  TextParameters answerParameters(const std::string& surveyId, const std::string& direction);
+  // The call that posts the answer on screen with the direction ("NONE", "TRUE" or "FALSE"), to the
+  // flare survey's road when `flare`.
+  WebApiType answerCall(const std::string& surveyId, const std::string& direction, bool flare);
   // Takes the next step the back end sent; none after a good step, otherwise why it cannot be shown.
   std::optional<std::string> applySurveyReply(const SurveyDataModel& model);
 

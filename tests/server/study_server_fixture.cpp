@@ -128,10 +128,11 @@ httplib::Client patientClient(int port) {
   return client;
 }
 
-httplib::Result StudyServerTest::call(const std::string& method, const std::string& path, const nlohmann::json& body) {
+httplib::Result StudyServerTest::call(const std::string& method, const std::string& path, const nlohmann::json& body,
+                                     const httplib::Headers& told) {
   httplib::Client client = loopbackClient();
   client.set_interface(callerAddress);
-  httplib::Headers headers;
+  httplib::Headers headers = told;
   if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
   const std::string text = body.is_null() ? "" : body.dump();
   if (method == "GET") return client.Get(path, headers);

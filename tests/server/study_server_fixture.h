@@ -90,8 +90,9 @@ class StudyServerTest : public ::testing::Test {
 
   // A client of this server that waits the patience for every reply.
   httplib::Client loopbackClient() const { return patientClient(server->port()); }
-  // A call over HTTP with the current bearer token; the reply's status and body.
-  httplib::Result call(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr);
+  // A call over HTTP with the current bearer token and the headers `told`; the reply's status and body.
+  httplib::Result call(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr,
+                       const httplib::Headers& told = {});
   // The "data" of a call's reply, failing the test when the call did not succeed.
   nlohmann::json data(const std::string& method, const std::string& path, const nlohmann::json& body = nullptr);
 

@@ -69,6 +69,16 @@ json sentJSON(const app::TextParameters& body) {
   return sent;
 }
 
+// The body a catalogue call sends, as its request builder makes it.
+app::TextParameters bodyOf(const app::WebApiType& call) {
+  const app::HTTPTask task = call.task();
+  app::TextParameters body;
+  for (const auto& [key, value] : std::get<app::HTTPTask::requestWith>(task.kind).bodyParameters->items()) {
+    body[key] = value.get<std::string>();
+  }
+  return body;
+}
+
 class StudyServerMembersTest : public RepeatRuleTest {
  protected:
   void SetUp() override {
@@ -136,18 +146,14 @@ std::vector<std::pair<std::string, app::TextParameters>> questionnaireSteps() {
   event.isSkip = true;
   app::SideEffectQuestionnaire followUp;
   followUp.isFollowup = true;
-  const auto medication = medicine.composeBody("0", "1", "NONE", "0", std::string("Prescription medication"));
-  // The screening's call, its body as the request builder sends it.
-  const auto screening = std::make_shared<app::ScreeningQuesViewModel>()->answerCall("1", "NONE").task();
-  app::TextParameters screeningBody;
-  for (const auto& [key, value] : std::get<app::HTTPTask::requestWith>(screening.kind).bodyParameters->items()) {
-    screeningBody[key] = value.get<std::string>();
-  }
-  return {{"/api/answers/save", screeningBody},
-          {"/api/qir/survey/answer-save", survey->answerParameters("101", "NONE")},
-          {"/api/flareTask/save-flare-survey-ans", survey->answerParameters("151", "NONE")},
+  // Only a medicine added from the medications screen names its type.
+  const auto newMedication = medicine.composeBody("0", "1", "NONE", "0", std::string("Prescription medication"));
+  const auto medication = medicine.composeBody("0", "1", "NONE", "0", std::nullopt);
+  return {{"/api/answers/save", bodyOf(std::make_shared<app::ScreeningQuesViewModel>()->answerCall("1", "NONE"))},
+          {"/api/qir/survey/answer-save", bodyOf(survey->answerCall("101", "NONE", false))},
+          {"/api/flareTask/save-flare-survey-ans", bodyOf(survey->answerCall("151", "NONE", true))},
           {"/api/qir/medication/save", medication},
-          {"/api/qir/savePrescriptionAndOtcMedication", medication},
+          {"/api/qir/savePrescriptionAndOtcMedication", newMedication},
           {"/api/flareTask/save-flare-medication", medication},
           {"/api/medicalHistory/answers/save", history.composeBody("1", "NONE", "")},
           {"/api/qir/medicalHistory/answers/saveAnswers", history.composeBody("1", "NONE", "")},
@@ -217,7 +223,8 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
        "photoDiary", {"photo"}},
       {"/api/suggestionTicket/saveSuggestionTicket",
        sentJSON(app::TicketFormRules::body("Camera", "It froze", photoBase64())), "ticket", {"attachment"}},
-      {"/api/patientSelfEstimation/savePatientSelfEstimation", sentJSON(app::estimationBody("", handprints, "1", "")),
+      {"/api/patientSelfEstimation/savePatientSelfEstimation",
+       sentJSON(bodyOf(app::estimationCall("", handprints, "1", "103"))),
        "estimation", {}, {"estimationId"}, {"id", "taskId"}},
       {"/api/images/save-part-image", sentJSON(*retake), "partImage", {"partImage"}},
       {"/api/images/save-affected-image", sentJSON(app::BodyMapKeep::areaBody("front_left_lower_arm", photoBase64())),
@@ -364,6 +371,98 @@ TEST_F(StudyServerMembersTest, QuestionnaireStepsSwitchesAndEndDatesTakeOnlyWhat
   data("POST", "/api/medicationAnswers/updateMedicineEndDateQirStudy?" + query + "id=" + other);
   EXPECT_EQ(stored("SELECT json_extract(fields, '$.endDate') FROM records WHERE id = " + ended), "1765000000000");
   EXPECT_EQ(stored("SELECT json_extract(fields, '$.endDate') FROM records WHERE id = " + other), "NULL");
+}
+
+// The members of each call's body as the study's back end documents them, under "/api/": a
+// back end that binds its bodies strictly knows these and refuses any other.
+const std::map<std::string, std::set<std::string>> documentedMembers{
+    {"/api/qir/registerUser",
+     {"firstName", "lastName", "email", "password", "phone", "phoneCode", "deviceId", "dateOfBirth", "healthConditions",
+      "userRoles"}},
+    {"/api/environmentFactor/saveEnvironmentFactors",
+     {"patientId", "studyId", "date", "dateTime", "minTemp", "maxTemp", "uvIndex", "airQuality", "grass", "mold",
+      "ragweed", "tree"}},
+    {"/api/userTextDiary/saveUserTextDiary", {"title", "text", "date", "userId", "studyId"}},
+    {"/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy", {"title", "description", "photo"}},
+    {"/api/suggestionTicket/saveSuggestionTicket", {"title", "description", "attachment"}},
+    {"/api/appointment/saveAppointment", {"title", "description", "email", "startDate", "endDate", "frequency", "guid", "id"}},
+    {"/api/adverseEvents/saveAdverseEvents",
+     {"id", "typeOfReaction", "description", "onSetDate", "resolutionDate", "isTreatedByProvider", "isTreatedForEvent",
+      "treatedWith", "title", "photo"}},
+    {"/api/studyDrugLog/updateStudyDrugLog", {"drugLogId", "initiatedDate", "initiatedTime", "location", "comments", "studyId"}},
+    {"/api/patientSelfEstimation/savePatientSelfEstimation", {"estimationId", "rangeMaxVal", "studyId"}},
+    {"/api/images/save-part-image", {"description", "id", "partImage", "prevFileName"}},
+    {"/api/images/save-affected-image", {"description", "partImage", "imageType"}},
+    {"/api/affectedAreaImage/saveAffectedAreaImage", {"studyId", "partImage", "description"}},
+    {"/api/notifications/addNotificationSchedule", {"id", "type", "timezone", "startDate", "endDate"}},
+    {"/api/answers/save", {"studyId", "answer", "answerDescription", "forward"}},
+    {"/api/consent/saveUserConsent", {"age", "date", "parentName", "patientName", "parentSignature", "patientSignature"}},
+    {"/api/qir/survey/answer-save", {"surveyId", "answer", "answerDescription", "forward"}},
+    {"/api/flareTask/save-flare-survey-ans", {"surveyId", "answer", "answerDescription", "forward"}},
+    {"/api/qir/surveyImage/save-survey-image", {"id", "title", "description", "partImage", "prevFileName"}},
+    {"/api/flareTask/save-flare-image", {"id", "title", "description", "partImage", "prevFileName"}},
+    // The voice diary's and the profile edit's hand-built multipart uploads: their parts.
+    {"/api/userVoiceDiary/qirUploadUserVoice", {"title", "file"}},
+    {"/api/flareTask/uploadUserFlareVoice", {"title", "file"}},
+    {"/api/users/editPatient/", {"firstName", "lastName", "oldPassword", "newPassword", "file"}},
+    {"/api/users/updateAccountSettings", {"Type", "Value"}},
+    {"/api/users/withdrawalAccount", {"reason", "signature"}},
+    {"/api/qir/medication/save", {"taskId", "medicationId", "supplementId", "studyId", "answer", "answerDescription", "forward"}},
+    {"/api/qir/savePrescriptionAndOtcMedication",
+     {"taskId", "medicationId", "supplementId", "studyId", "answer", "answerDescription", "forward", "questionCondition"}},
+    {"/api/flareTask/save-flare-medication",
+     {"taskId", "medicationId", "supplementId", "studyId", "answer", "answerDescription", "forward"}},
+    {"/api/medicationAnswers/updateMedicineEndDateQirStudy", {"medicationId", "supplementId", "endDate"}},
+    {"/api/qir/medicalHistory/answers/saveAnswers",
+     {"quesID", "answer", "answerDescription", "forward", "studyId", "choiceDescString"}},
+    {"/api/adverseEventAnswers/save",
+     {"adverseEventId", "taskId", "studyId", "answer", "answerDescription", "forward", "image1", "image2", "update", "skip"}},
+    {"/api/AdverseEventFollowUp/save",
+     {"adverseEventId", "taskId", "studyId", "answer", "answerDescription", "forward", "image1", "image2"}},
+    // The health upload, each of its days.
+    {"/api/appleHealth/saveAppleHeathAndSleepData",
+     {"steps", "exercise", "move", "stand", "date", "status", "time", "studyId", "userId"}},
+};
+
+// Calls of the study's list that no code of the app sends, whose bodies it documents no member
+// of: our server takes for them the members of the call the screens do send.
+const std::set<std::string> sentByNoScreen{"/api/patientMedication/savePatientMedication", "/api/userVoiceDiary/uploadUserVoice/",
+                                           "/api/medicalHistory/answers/save", "/api/appleHealth/saveHeathAndSleepDataList",
+                                           "/api/appleHealth/saveAppleHeathInfo", "/api/patientSleep/saveSleepInfo"};
+
+// Members our server takes from other callers (a step naming the question it answers), which no
+// screen of the app sends on these calls.
+const std::map<std::string, std::set<std::string>> takenFromOtherCallers{
+    {"/api/answers/save", {"quesID"}}, {"/api/qir/survey/answer-save", {"quesID"}},
+    {"/api/flareTask/save-flare-survey-ans", {"quesID"}}};
+
+// Every member a recording route takes is one its call documents: each screen's body is tied to its
+// route's line above, so a member a screen adds later, and so its route, fails here. What our
+// server needs beyond them is told in headers.
+TEST_F(StudyServerMembersTest, EveryRecordingRouteTakesOnlyTheMembersItsCallDocuments) {
+  std::map<std::string, std::vector<std::string_view>> forms;
+#define VELM_FORM(name, path, ...) \
+  forms[std::string("/api/") + path] = study_server::recordingForm(study_server::FormName::name).members;
+#define VELM_DAYS_FORM VELM_FORM
+#include "server/recording_forms.h"
+#undef VELM_FORM
+#undef VELM_DAYS_FORM
+  for (const auto& [path, members] : forms) {
+    SCOPED_TRACE(path);
+    if (sentByNoScreen.contains(path)) continue;
+    ASSERT_TRUE(documentedMembers.contains(path)) << "a route of no documented call";
+    const auto& documented = documentedMembers.at(path);
+    const auto others = takenFromOtherCallers.find(path);
+    for (const std::string_view member : members) {
+      const bool fromOthers = others != takenFromOtherCallers.end() && others->second.contains(std::string(member));
+      EXPECT_TRUE(documented.contains(std::string(member)) || fromOthers) << member << " is no documented member";
+    }
+  }
+  for (const auto& [path, body] : questionnaireSteps()) {
+    const auto others = takenFromOtherCallers.find(path);
+    if (others == takenFromOtherCallers.end()) continue;
+    for (const std::string& member : others->second) EXPECT_FALSE(body.contains(member)) << path << " sends " << member;
+  }
 }
 
 }  // namespace

@@ -109,14 +109,16 @@ TEST_F(StudyServerTasksTest, ASurveyTakesOneBlankAndAnswersThatAnswerTheirQuesti
   EXPECT_EQ(task(101), std::make_pair(std::string("completed"), std::int64_t{100}));
 }
 
-// An answer the participant emptied says so ("answerCleared"): its question is stored blank, the
-// earlier words gone, and it is the survey's one blank; an empty answer without the word still
-// means the stored one was left as it was. Previous with an emptied answer leaves it unanswered.
+// An answer the phone tells was emptied (its header): its question is stored blank, the earlier
+// words gone, and it is the survey's one blank; an empty answer without the header still means the
+// stored one was left as it was, as a back end that knows no such header reads it, whatever member
+// the body adds. Previous with an emptied answer leaves it unanswered.
 TEST_F(StudyServerTasksTest, AnEmptiedAnswerIsStoredBlankAndIsTheSurveysOneBlank) {
   const auto step = [this](const std::string& forward, const std::string& answer, bool emptied = false) {
     json body{{"surveyId", "101"}, {"forward", forward}, {"answer", answer}, {"answerDescription", answer}};
-    if (emptied) body["answerCleared"] = "true";
-    const auto reply = call("POST", "/api/qir/survey/answer-save", body);
+    httplib::Headers told;
+    if (emptied) told.emplace(study_server::answerClearedHeader, "true");
+    const auto reply = call("POST", "/api/qir/survey/answer-save", body, told);
     const json parsed = reply ? json::parse(reply->body, nullptr, false) : json();
     return std::make_pair(reply ? reply->status : 0, reply && reply->status == 200 ? parsed["data"] : parsed["error"]["message"]);
   };
@@ -130,8 +132,12 @@ TEST_F(StudyServerTasksTest, AnEmptiedAnswerIsStoredBlankAndIsTheSurveysOneBlank
   };
   for (const char* answer : {"20101", "20201", "20301"}) ASSERT_EQ(step("TRUE", answer).first, 200) << answer;
   ASSERT_EQ(step("FALSE", "4").second["surveyAnswer"]["answerChoice"], "20301");
-  // Next on W3 with an empty answer alone: W3 as it was.
+  // Next on W3 with an empty answer alone, or with the emptying named in its body: W3 as it was.
   step("TRUE", "");
+  EXPECT_EQ(stored(2), "20301");
+  step("FALSE", "4");
+  ASSERT_TRUE(call("POST", "/api/qir/survey/answer-save",
+                   {{"surveyId", "101"}, {"forward", "TRUE"}, {"answer", ""}, {"answerCleared", "true"}}));
   EXPECT_EQ(stored(2), "20301");
   step("FALSE", "4");
 

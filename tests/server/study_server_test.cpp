@@ -470,16 +470,18 @@ TEST_F(StudyServerPhotographTest, ASecondEstimateCorrectsTheEstimateItNamesOnIts
   EXPECT_EQ(hub("/api/flareTask/getAllImages?studyId=1")["estimation"]["rangeMaxVal"], "7");
 }
 
-// With the weekly and the flare task both waiting, an estimate is filed on the task it names, and
-// one naming none is refused rather than guessed; a named task must be the participant's in
+// With the weekly and the flare task both waiting, an estimate is filed on the task the phone tells
+// in its header, and one telling none (a task named in its body is no name) is refused rather than
+// guessed; a named task must be the participant's in
 // progress with its photographs stored, and an estimate corrected on it must be its own.
 TEST_F(StudyServerPhotographTest, AnEstimateIsFiledOnTheTaskItNames) {
   signUp();
   enrol();
   const auto estimate = [this](const std::string& taskId, const std::string& value, const std::string& id = "") {
-    json body{{"estimationId", id}, {"rangeMaxVal", value}, {"studyId", "1"}};
-    if (!taskId.empty()) body["taskId"] = taskId;
-    const auto reply = call("POST", "/api/patientSelfEstimation/savePatientSelfEstimation", body);
+    const json body{{"estimationId", id}, {"rangeMaxVal", value}, {"studyId", "1"}};
+    httplib::Headers told;
+    if (!taskId.empty()) told.emplace(study_server::taskIdHeader, taskId);
+    const auto reply = call("POST", "/api/patientSelfEstimation/savePatientSelfEstimation", body, told);
     const json parsed = reply ? json::parse(reply->body, nullptr, false) : json();
     return std::make_pair(reply ? reply->status : 0,
                           reply && reply->status == 200 ? parsed["data"] : parsed["error"]["message"]);
@@ -506,6 +508,10 @@ TEST_F(StudyServerPhotographTest, AnEstimateIsFiledOnTheTaskItNames) {
     EXPECT_EQ(status, named.status) << named.taskId;
     EXPECT_FALSE(reason.get<std::string>().empty()) << named.taskId;
   }
+  const auto inBody = call("POST", "/api/patientSelfEstimation/savePatientSelfEstimation",
+                           {{"estimationId", ""}, {"rangeMaxVal", "2"}, {"studyId", "1"}, {"taskId", "103"}});
+  ASSERT_TRUE(inBody);
+  EXPECT_EQ(inBody->status, 409);
   EXPECT_EQ(estimates(), study_server::Value(std::int64_t{0}));
 
   ASSERT_EQ(estimate("103", "3").first, 200);

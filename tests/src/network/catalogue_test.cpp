@@ -246,6 +246,19 @@ TEST_F(CatalogueTest, AuthorizationFollowsTheStoredTokenAtEachCall) {
   EXPECT_EQ(route.headers()->value("Content-Type"), "application/json");
 }
 
+// What the phone tells our server goes beside the documented headers, never into the body, and
+// stays with the call however it is named again.
+TEST_F(CatalogueTest, AToldHeaderGoesBesideTheBodyAndNeverIntoIt) {
+  SessionStore::setAccessToken("tok");
+  const auto plain = WebApiType::SaveEstimationArea({{"rangeMaxVal", "4"}});
+  const auto told = plain.telling("X-Task-Id", "103").withIdempotencyKey(std::string(32, 'a'));
+  EXPECT_EQ(told.task(), plain.task());
+  EXPECT_EQ(told.headers()->value("X-Task-Id"), "103");
+  EXPECT_EQ(told.headers()->value("Authorization"), "Bearer tok");
+  EXPECT_EQ(plain.headers()->value("X-Task-Id"), std::nullopt);
+  EXPECT_EQ(told.asURLRequest()->bodyParameters, plain.asURLRequest()->bodyParameters);
+}
+
 // At least one row per payload kind: where its parameters go in the task and in the request.
 TEST_F(CatalogueTest, EachPayloadKindPlacesItsParameters) {
   const Parameters none = Parameters::object();

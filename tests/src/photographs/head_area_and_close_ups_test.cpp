@@ -3,6 +3,7 @@
 
 #include "src/photographs/close_up_photographs_view_controller.h"
 #include "platform/ui/storyboard.h"
+#include "src/network/told_headers.h"
 #include "src/photographs/head_area_est_view_controller.h"
 #include "src/photographs/photograph_view_controller.h"
 #include "tests/src/photographs/photographs_screen_test.h"
@@ -96,8 +97,9 @@ TEST_F(HeadAreaAndCloseUpsTest, TheEstimateNamesTheTaskOfTheHubItWasGivenOn) {
   tap("#fourBtn");
   tap("#nextBtn");
   awaitReply(*estimation);
-  const auto sent = *requestsTo(kEstimationPath).front().json;
-  EXPECT_EQ(sent, (nlohmann::json{{"estimationId", ""}, {"rangeMaxVal", "4"}, {"studyId", "3"}, {"taskId", "103"}}));
+  const auto sent = requestsTo(kEstimationPath).front();
+  EXPECT_EQ(*sent.json, (nlohmann::json{{"estimationId", ""}, {"rangeMaxVal", "4"}, {"studyId", "3"}}));
+  EXPECT_EQ(sent.headers.value(taskIdHeader), "103") << "the task, beside the body";
 }
 
 TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {

@@ -8,6 +8,7 @@
 #include "src/base/navigation_flags.h"
 #include "src/home/task_routing.h"
 #include "src/surveys/survey_thankyou_view_controller.h"
+#include "src/network/told_headers.h"
 #include "tests/src/surveys/survey_screen_test.h"
 
 namespace app {
@@ -407,6 +408,24 @@ TEST_F(SurveyScreenTest, AStoredAnswerIsShownAndPostedAgain) {
   EXPECT_EQ((*field)->text(), "Dry patches");
   tapAndAwait(*survey, "Next");
   EXPECT_EQ(stepBodies().back(), body("42", "Dry patches", "Dry patches", "TRUE"));
+}
+
+// An answer on record that the participant emptied goes as an empty answer, as any back end reads
+// one, and the phone tells our server beside the body that it was emptied.
+TEST_F(SurveyScreenTest, AnEmptiedAnswerIsPostedEmptyAndToldSoInAHeader) {
+  StepReply boxes;
+  boxes.type = "CHECKBOX";
+  boxes.choices = {{4, "Hands"}, {5, "Knees"}};
+  boxes.stored = "4";
+  answerSteps(boxes);
+  auto survey = openSurvey("42", "POEM");
+  tap("a. Hands");
+  tapAndAwait(*survey, "Next");
+  const auto requests = backEnd.requests();
+  ASSERT_TRUE(requests.back().json);
+  EXPECT_EQ(*requests.back().json, body("42", "", "", "TRUE"));
+  EXPECT_EQ(requests.back().headers.value(answerClearedHeader), "true");
+  EXPECT_EQ(requests.front().headers.value(answerClearedHeader), std::nullopt) << "the opening";
 }
 
 TEST_F(SurveyScreenTest, TypedTextIsPostedWithoutLeavingTheField) {
