@@ -1,7 +1,8 @@
 // An appointment's Submit dropped before the server heard it is read back before anything is told:
-// a correction of the day alone, or a new appointment that differs from an earlier one only in
-// how often it is, is not the appointment already stored. Told it may have been saved, the
-// participant sends it again, and the server holds it with the new values.
+// a correction of the day alone, a new appointment that differs from an earlier one only in how
+// often it is, or the same appointment made again on purpose, is not the appointment already
+// stored. Told it may have been saved, the participant sends it again, and the server holds it
+// with the new values.
 #include <gmock/gmock.h>
 
 #include <ctime>
@@ -73,6 +74,15 @@ std::vector<Road> readBackRoads() {
            frequencies.push_back(stored.value("frequency", ""));
          }
          EXPECT_THAT(frequencies, testing::UnorderedElementsAre("One Time", "Daily"));
+       }},
+      // The same appointment made again on purpose: the one the calendar listed before it left
+      // never answers for it.
+      {"AppointmentMadeTwiceOnPurposeTheSecondDropped", Start::enrolled, secondSaveDropped,
+       joined({skinCheckCreated, appointmentCreated("Skin check", "Bring the diary"), inDoubtThenSentAgain}),
+       {},
+       [](T test) {
+         toldInDoubt(test);
+         EXPECT_EQ(test.records("appointment").size(), 2u);
        }},
   };
 }
