@@ -87,7 +87,7 @@ std::vector<Road> readBackRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(AppointmentReadBack, LostReplyRoadsTest, testing::ValuesIn(readBackRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(AppointmentReadBack, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(readBackRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

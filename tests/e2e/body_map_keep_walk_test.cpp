@@ -98,7 +98,7 @@ std::vector<Road> keepRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(BodyMapKeep, LostReplyRoadsTest, testing::ValuesIn(keepRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(BodyMapKeep, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(keepRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

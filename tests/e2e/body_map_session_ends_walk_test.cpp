@@ -129,7 +129,7 @@ std::vector<Road> sessionEndRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(BodyMapSessionEnds, LostReplyRoadsTest, testing::ValuesIn(sessionEndRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(BodyMapSessionEnds, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(sessionEndRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

@@ -98,7 +98,7 @@ std::vector<Road> comingBackRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(ComingBack, LostReplyRoadsTest, testing::ValuesIn(comingBackRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(ComingBack, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(comingBackRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

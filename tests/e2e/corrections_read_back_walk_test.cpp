@@ -119,7 +119,7 @@ std::vector<Road> correctionRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(CorrectionsReadBack, LostReplyRoadsTest, testing::ValuesIn(correctionRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(CorrectionsReadBack, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(correctionRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

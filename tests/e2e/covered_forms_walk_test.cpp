@@ -135,8 +135,8 @@ std::vector<Road> coveredEditRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(CoveredForms, LostReplyRoadsTest, testing::ValuesIn(coveredFormRoads()), roadName);
-INSTANTIATE_TEST_SUITE_P(CoveredEdits, LostReplyRoadsTest, testing::ValuesIn(coveredEditRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(CoveredForms, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(coveredFormRoads())), roadName);
+INSTANTIATE_TEST_SUITE_P(CoveredEdits, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(coveredEditRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

@@ -5,18 +5,50 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <chrono>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <utility>
 
+#include "src/network/idempotency_key.h"
+#include "src/network/web_api_type.h"
+
 // httplib's own serving of one connection, private to it; reached by its name, as the study
 // server reaches it.
 bool httplibServeConnection(httplib::Server* server, int socket) asm("_ZN7httplib6Server24process_and_close_socketEi");
 
 namespace e2e {
+
+bool studyBackEndOffers(const std::string& method, const std::string& path) {
+  if (!path.starts_with("/api/")) return true;
+  const std::string call = path.substr(5);
+  for (const auto& row : app::WebApiType::catalogue) {
+    const bool numbered = row.payload == app::WebApiType::PayloadKind::number ||
+                          row.payload == app::WebApiType::PayloadKind::numberAndText;
+    if (method == app::toString(row.method) && (numbered ? call.starts_with(row.path) : call == row.path)) return true;
+  }
+  const std::set<std::pair<std::string, std::string>> byHand{{"POST", "appleHealth/saveAppleHeathAndSleepData"},
+                                                             {"POST", "userVoiceDiary/qirUploadUserVoice"},
+                                                             {"POST", "flareTask/uploadUserFlareVoice"},
+                                                             {"GET", "qir/photographInstructions"}};
+  return byHand.contains({method, call}) || (method == "POST" && call.starts_with("users/editPatient/"));
+}
+
 namespace {
+
+// Whether the study's own back end reads the header `name`: not the repeat key, nor any "X-"
+// header of our server's.
+bool isTheStudysHeader(std::string_view name) {
+  const auto lowered = [](std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+  };
+  const std::string header = lowered(name);
+  return header != lowered(app::idempotencyKeyHeader) && !header.starts_with("x-");
+}
 
 // The connection the gateway's thread serves, so a handler can end it without a reply.
 thread_local int servedSocket = -1;
@@ -158,6 +190,7 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
       {
         std::lock_guard lock(mutex_);
         if (ignoredHeaders_.contains(name)) continue;
+        if (onlyTheStudysHeaders_ && !isTheStudysHeader(name)) continue;
       }
       passed.headers.emplace(name, value);
     }
@@ -225,6 +258,12 @@ void FailingGateway::offerOnly(std::function<bool(const std::string&, const std:
   std::lock_guard lock(mutex_);
   offered_ = std::move(offered);
   ignoredHeaders_ = std::move(ignoredHeaders);
+}
+
+void FailingGateway::answerAsTheStudysBackEnd() {
+  std::lock_guard lock(mutex_);
+  offered_ = studyBackEndOffers;
+  onlyTheStudysHeaders_ = true;
 }
 
 int FailingGateway::failureFor(const std::string& method, const std::string& path) {

@@ -31,6 +31,11 @@ namespace e2e {
 // while one waits for its turn or for the server, the program hears interim replies ("102
 // Processing") once a second, so that only the calls the gateway falls silent on run into the
 // program's time-out, however busy the machine.
+// Whether the study's own back end offers `method` to `path` (the path under the gateway, "/api/"
+// first): a call of the catalogue, or one of the uploads and pages the app builds by hand beside
+// it. Outside "/api/" are the outside services, which the study does not run.
+bool studyBackEndOffers(const std::string& method, const std::string& path);
+
 class FailingGateway {
  public:
   explicit FailingGateway(int serverPort);
@@ -77,6 +82,10 @@ class FailingGateway {
   // never reach the server, as a back end that does not know them ignores them.
   void offerOnly(std::function<bool(const std::string& method, const std::string& path)> offered,
                  std::set<std::string> ignoredHeaders);
+  // A back end that answers as the study's own: it offers only the catalogue's calls and the
+  // uploads the app builds by hand beside them (`studyBackEndOffers`), and knows none of our
+  // server's additions: no repeat key and no "X-" header reaches the server.
+  void answerAsTheStudysBackEnd();
   // Every call so far, in the order they came.
   std::vector<Arrival> arrivals();
   // `act` runs as each call comes (its method and path), before the server hears of it.
@@ -127,6 +136,7 @@ class FailingGateway {
   std::function<void(const std::string&, const std::string&)> whenCallComes_;
   std::function<bool(const std::string&, const std::string&)> offered_;
   std::set<std::string> ignoredHeaders_;
+  bool onlyTheStudysHeaders_ = false;
   std::vector<Arrival> arrivals_;
   std::map<Call, std::set<int>> dropping_;
   // Withheld calls by their number, each with the call that releases it.

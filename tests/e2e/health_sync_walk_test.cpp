@@ -13,8 +13,6 @@
 #include <set>
 
 #include "platform/foundation/time_zone.h"
-#include "src/network/chat_sign_in.h"
-#include "src/network/web_api_type.h"
 #include "tests/e2e/participant_walk.h"
 
 namespace e2e {
@@ -347,23 +345,6 @@ INSTANTIATE_TEST_SUITE_P(EastAndWest, ZoneChangeWalkTest,
                            return name;
                          });
 
-// Whether the study's back end offers `method` to `path`: a call of the catalogue, or one of the
-// uploads and pages the app builds by hand beside it. Outside "/api/" are the outside services.
-bool studyBackEndOffers(const std::string& method, const std::string& path) {
-  if (!path.starts_with("/api/")) return true;
-  const std::string call = path.substr(5);
-  for (const auto& row : app::WebApiType::catalogue) {
-    const bool numbered = row.payload == app::WebApiType::PayloadKind::number ||
-                          row.payload == app::WebApiType::PayloadKind::numberAndText;
-    if (method == app::toString(row.method) && (numbered ? call.starts_with(row.path) : call == row.path)) return true;
-  }
-  const std::set<std::pair<std::string, std::string>> byHand{
-      {"POST", "appleHealth/saveAppleHeathAndSleepData"}, {"POST", "userVoiceDiary/qirUploadUserVoice"},
-      {"POST", "flareTask/uploadUserFlareVoice"},        {"GET", "qir/photographInstructions"},
-      {"GET", app::chatTokenPath}};
-  return byHand.contains({method, call}) || (method == "POST" && call.starts_with("users/editPatient/"));
-}
-
 // Against a back end that offers only the study's calls, and ignores the zone header: the daily
 // sync and "Sync Data" upload their days, each day only the nine members the upload documents,
 // and "Sync Data" is told the days were saved. No call the app sends is one the back end lacks.
@@ -371,7 +352,7 @@ TEST_F(DailySyncWalkTest, ABackEndOfferingOnlyTheStudysCallsTakesBothSyncs) {
   walksInTheStore({{today - 15 * hour, 1000}});
   enrolThroughTheServer(email, password);
   reachThroughAGateway();
-  gateway->offerOnly(studyBackEndOffers, {"X-Health-Day-Zone"});
+  gateway->answerAsTheStudysBackEnd();
   auto script = firstDailySync("health-catalogue-1-daily");
   for (const char* line : {"tap Data", "wait-for Sync Data", "tap Sync Data", "wait-for Data Saved Successfully"}) {
     script.push_back(line);

@@ -127,7 +127,7 @@ std::vector<Road> heldThingsRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(HeldThingsNamed, LostReplyRoadsTest, testing::ValuesIn(heldThingsRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(HeldThingsNamed, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(heldThingsRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

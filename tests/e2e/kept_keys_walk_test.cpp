@@ -114,7 +114,7 @@ std::vector<Road> keptKeyRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(KeptKeys, LostReplyRoadsTest, testing::ValuesIn(keptKeyRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(KeptKeys, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(keptKeyRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

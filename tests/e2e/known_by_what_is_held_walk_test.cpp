@@ -107,7 +107,7 @@ std::vector<Road> knownByWhatIsHeldRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(KnownByWhatIsHeld, LostReplyRoadsTest, testing::ValuesIn(knownByWhatIsHeldRoads()),
+INSTANTIATE_TEST_SUITE_P(KnownByWhatIsHeld, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(knownByWhatIsHeldRoads())),
                          roadName);
 
 }  // namespace

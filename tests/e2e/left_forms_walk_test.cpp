@@ -130,7 +130,7 @@ std::vector<Road> leftFormRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(LeftForms, LostReplyRoadsTest, testing::ValuesIn(leftFormRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(LeftForms, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(leftFormRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

@@ -166,8 +166,8 @@ std::vector<Road> newcomerRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(PhotographTask, LostReplyRoadsTest, testing::ValuesIn(photographTaskRoads()), roadName);
-INSTANTIATE_TEST_SUITE_P(Newcomer, LostReplyRoadsTest, testing::ValuesIn(newcomerRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(PhotographTask, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(photographTaskRoads())), roadName);
+INSTANTIATE_TEST_SUITE_P(Newcomer, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(newcomerRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

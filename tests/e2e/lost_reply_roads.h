@@ -78,7 +78,23 @@ struct Road {
   // Whether the restart finds the phone signed out (the first walk ended with a sign-out), so its
   // steps begin at the sign-in screen.
   bool restartsSignedOut = false;
+  // Whether the gateway answers as the study's own back end (`answerAsTheStudysBackEnd`): no repeat
+  // key reaches the server, so only the phone's reads keep a thing from being stored twice.
+  bool onTheStudysBackEnd = false;
 };
+
+// Each road twice: against our server, which knows a repeat by its key, and as the study's own
+// back end answers, which knows no keys. Both must store one thing.
+inline std::vector<Road> onBothBackEnds(std::vector<Road> roads) {
+  const std::size_t count = roads.size();
+  for (std::size_t index = 0; index < count; ++index) {
+    Road keyless = roads[index];
+    keyless.name += "OnTheStudysBackEnd";
+    keyless.onTheStudysBackEnd = true;
+    roads.push_back(std::move(keyless));
+  }
+  return roads;
+}
 
 inline std::ostream& operator<<(std::ostream& stream, const Road& road) { return stream << road.name; }
 
@@ -161,6 +177,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
       passwordHashAtStart = text("SELECT password_hash FROM users");
     }
     reachThroughAGateway();
+    if (GetParam().onTheStudysBackEnd) gateway->answerAsTheStudysBackEnd();
     programSettings.push_back("VELM_REQUEST_TIMEOUT=" + std::to_string(timeOutSeconds));
   }
 

@@ -102,7 +102,7 @@ std::vector<Road> passwordInDoubtRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(PasswordInDoubt, LostReplyRoadsTest, testing::ValuesIn(passwordInDoubtRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(PasswordInDoubt, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(passwordInDoubtRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

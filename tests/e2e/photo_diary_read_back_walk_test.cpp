@@ -90,7 +90,7 @@ std::vector<Road> photoDiaryReadBackRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(PhotoDiaryReadBack, LostReplyRoadsTest, testing::ValuesIn(photoDiaryReadBackRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(PhotoDiaryReadBack, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(photoDiaryReadBackRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

@@ -154,7 +154,7 @@ std::vector<Road> profileRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(ProfileReadBack, LostReplyRoadsTest, testing::ValuesIn(profileRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(ProfileReadBack, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(profileRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

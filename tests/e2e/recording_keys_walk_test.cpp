@@ -85,7 +85,7 @@ std::vector<Road> recordingKeyRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(RecordingKeys, LostReplyRoadsTest, testing::ValuesIn(recordingKeyRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(RecordingKeys, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(recordingKeyRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

@@ -300,7 +300,7 @@ std::vector<Road> replacedPhotographRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(ReplacedPhotographs, LostReplyRoadsTest, testing::ValuesIn(replacedPhotographRoads()),
+INSTANTIATE_TEST_SUITE_P(ReplacedPhotographs, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(replacedPhotographRoads())),
                          roadName);
 
 }  // namespace

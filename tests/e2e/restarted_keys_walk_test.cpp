@@ -173,7 +173,7 @@ std::vector<Road> restartedKeyRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(RestartedKeys, LostReplyRoadsTest, testing::ValuesIn(restartedKeyRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(RestartedKeys, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(restartedKeyRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

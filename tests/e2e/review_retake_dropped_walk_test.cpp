@@ -42,7 +42,7 @@ std::vector<Road> droppedRetakeRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(DroppedRetakes, LostReplyRoadsTest, testing::ValuesIn(droppedRetakeRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(DroppedRetakes, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(droppedRetakeRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

@@ -309,10 +309,10 @@ std::vector<Road> passwordChangedRoads() {
           })};
 }
 
-INSTANTIATE_TEST_SUITE_P(HeldWordsEndedElsewhere, LostReplyRoadsTest, testing::ValuesIn(heldWordsRoads()), roadName);
-INSTANTIATE_TEST_SUITE_P(OwnAndRefusedEnds, LostReplyRoadsTest, testing::ValuesIn(ownEndRoads()), roadName);
-INSTANTIATE_TEST_SUITE_P(SessionEndedElsewhere, LostReplyRoadsTest, testing::ValuesIn(sessionEndedRoads()), roadName);
-INSTANTIATE_TEST_SUITE_P(PasswordChangedElsewhere, LostReplyRoadsTest, testing::ValuesIn(passwordChangedRoads()),
+INSTANTIATE_TEST_SUITE_P(HeldWordsEndedElsewhere, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(heldWordsRoads())), roadName);
+INSTANTIATE_TEST_SUITE_P(OwnAndRefusedEnds, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(ownEndRoads())), roadName);
+INSTANTIATE_TEST_SUITE_P(SessionEndedElsewhere, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(sessionEndedRoads())), roadName);
+INSTANTIATE_TEST_SUITE_P(PasswordChangedElsewhere, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(passwordChangedRoads())),
                          roadName);
 
 }  // namespace

@@ -123,7 +123,7 @@ std::vector<Road> signedOutKeyRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(SignedOutKeys, LostReplyRoadsTest, testing::ValuesIn(signedOutKeyRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(SignedOutKeys, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(signedOutKeyRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

@@ -213,8 +213,8 @@ std::vector<Road> lostNoteRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(HeldAtTheEnd, LostReplyRoadsTest, testing::ValuesIn(heldAtTheEndRoads()), roadName);
-INSTANTIATE_TEST_SUITE_P(LostNote, LostReplyRoadsTest, testing::ValuesIn(lostNoteRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(HeldAtTheEnd, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(heldAtTheEndRoads())), roadName);
+INSTANTIATE_TEST_SUITE_P(LostNote, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(lostNoteRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

@@ -127,7 +127,7 @@ std::vector<Road> toldInItsWordsRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(ToldInItsWords, LostReplyRoadsTest, testing::ValuesIn(toldInItsWordsRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(ToldInItsWords, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(toldInItsWordsRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

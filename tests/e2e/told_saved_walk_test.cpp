@@ -91,7 +91,7 @@ std::vector<Road> toldSavedRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(ToldSaved, LostReplyRoadsTest, testing::ValuesIn(toldSavedRoads()), roadName);
+INSTANTIATE_TEST_SUITE_P(ToldSaved, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(toldSavedRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

@@ -219,7 +219,7 @@ std::vector<Road> whatTheServerHoldsRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(WhatTheServerHolds, LostReplyRoadsTest, testing::ValuesIn(whatTheServerHoldsRoads()),
+INSTANTIATE_TEST_SUITE_P(WhatTheServerHolds, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(whatTheServerHoldsRoads())),
                          roadName);
 
 }  // namespace
