@@ -19,6 +19,12 @@ std::optional<platform::Date> readReplyDate(std::string_view text) {
   return posixFormatter(replyDatePattern).date(text);
 }
 
+std::optional<platform::Date> readAppointmentDate(std::string_view text) {
+  platform::DateFormatter formatter;
+  formatter.setDateFormat("yyyy-MM-dd HH:mm:ss.S");
+  return formatter.date(text);
+}
+
 platform::Date replyDateOrNow(const std::optional<std::string>& text) {
   if (text) {
     if (auto date = readReplyDate(*text)) return *date;

@@ -48,6 +48,8 @@ std::string UnsentThing::notice() const {
 
 std::string UnsentThing::inDoubt() const { return named() + " may have been saved"; }
 
+std::string UnsentThing::savedAsFirstGiven() const { return named() + (plural ? " were" : " was") + " saved as first given"; }
+
 std::string UnsentThing::named() const {
   const std::string given = trimmed(title);
   if (given.empty()) return "Your " + what;

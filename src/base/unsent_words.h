@@ -45,6 +45,9 @@ struct UnsentThing {
   std::string notice() const;
   // "Your note 'After lunch' may have been saved": the words of a thing in doubt at its failure.
   std::string inDoubt() const;
+  // "Your note 'After lunch' was saved as first given": a thing a read found held with the words it
+  // first carried, where the screen's words changed since.
+  std::string savedAsFirstGiven() const;
 
  private:
   // "Your note 'After lunch'", without the title when it has nothing but blanks.

@@ -9,6 +9,7 @@
 
 #include "platform/ui/view_controller.h"
 #include "src/base/unsent_words.h"
+#include "src/components/sent_picture.h"
 #include "src/network/idempotency_key.h"
 
 namespace app {
@@ -41,6 +42,8 @@ class WordsSent {
     key_ = key;
     latest_ = std::move(words);
   }
+  // The words of the latest Submit.
+  const std::string& latest() const { return latest_; }
   // Where the screen's `words` now stand: saved once a Submit carrying them was accepted (by its
   // reply or a read that shows it stored); "may have been saved" only where a Submit carrying these
   // very words got no reply it could read. Words refused since, or changed since, were not saved.
@@ -58,17 +61,32 @@ class WordsSent {
   std::string latest_;
 };
 
+// What a form gives on a Submit: everything the participant gave, as one text (`words`); what the
+// form makes as it sends (`stamp`, a note's date); what its list gives back of the thing
+// (`listedAs`, `listed_things.h`), and the picture it carries, which only its bytes can tell.
+struct FormGiving {
+  FormGiving(std::string words, std::string stamp = {}, std::optional<std::string> listedAs = std::nullopt,
+             std::optional<SentPicture> picture = std::nullopt)
+      : words(std::move(words)), stamp(std::move(stamp)), listedAs(std::move(listedAs)), picture(std::move(picture)) {}
+  FormGiving(const char* words) : FormGiving(std::string(words)) {}
+
+  std::string words;
+  std::string stamp;
+  std::optional<std::string> listedAs;
+  std::optional<SentPicture> picture;
+};
+
 // The key of a new thing named only by the form it is given on: a new note, ticket, appointment
 // or photo-diary entry, an edit of a record. Nothing else tells two of them apart, so the key
 // lives with the form while it is on show and while something covers it without closing it (an
 // alert, the camera, a screen pushed over it, another tab, the lock): Retry and Submit again carry
-// it, with the same words or corrected ones. Once the form is closed (Back, closed after its
-// confirmation, the program's end) "+" opens a new form with a key of its own, and the next thing
-// never takes the place of the one given before; a reply that accepts the thing ends its key.
-// A thing whose Submit left and was not settled is in doubt, wherever the participant goes next:
-// the same words given again on a form of the same kind, in this form or a later one, after a
-// session's end or a restart, go out as the very request first sent (`FormThingKeys`), until a
-// reply or a read of the form's list settles it.
+// it. Once the form is closed (Back, closed after its confirmation, the program's end) "+" opens a
+// new form with a key of its own, and the next thing never takes the place of the one given
+// before; a reply that accepts the thing ends its key. A thing whose Submit left and was not
+// settled is in doubt, wherever the participant goes next (`inDoubt`): before anything of it goes
+// again the form reads what the back end holds (`submitFormThing`), and the same words given
+// again, in this form or a later one, after a session's end or a restart, go out as the very
+// request first sent (`FormThingKeys`), until a reply or a read of the form's list settles it.
 class FormSubmission {
  public:
   // What a Submit sends: under `key`, with `stamp` as what the form makes as it sends (a note's
@@ -77,33 +95,56 @@ class FormSubmission {
     std::shared_ptr<SubmissionKey> key;
     std::string stamp;
   };
+  // What the back end may hold of the form's thing: the key it left under, the words it carried,
+  // what its list would give back of it, and the ids the list held before it first left.
+  struct InDoubt {
+    std::shared_ptr<SubmissionKey> key;
+    std::string words;
+    std::optional<std::string> listedAs;
+    std::optional<SentPicture> picture;
+    std::optional<ListedBefore> listedBefore;
+  };
 
   // `form` names the kind of form: the call its Submit makes.
   explicit FormSubmission(std::string form) : form_(std::move(form)) {}
 
-  // The Submit leaving now, which carries `words` (everything the participant gave on the form,
-  // as one text) and `stamp`; `listedAs` is what the form's list gives back of it
-  // (`FormThingKeys::Leaving`).
-  Outgoing send(std::string words, std::string stamp = {}, std::optional<std::string> listedAs = std::nullopt) {
-    const auto kept = FormThingKeys::inDoubt(form_, words);
+  // The thing in doubt a Submit of `giving` would go again as: this form's own Submit whose reply
+  // never came (whatever words it carried), else these very words left in doubt by an earlier
+  // form of the kind. None: the back end holds nothing of it that is not known.
+  std::optional<InDoubt> inDoubt(const FormGiving& giving) const {
+    if (key_->isInDoubt()) return InDoubt{key_, sent_.latest(), latest_.listedAs, latest_.picture, listedBefore_};
+    const auto kept = FormThingKeys::inDoubt(form_, giving.words);
+    if (!kept) return std::nullopt;
+    return InDoubt{kept->key, giving.words, giving.listedAs, giving.picture, kept->listedBefore};
+  }
+  // Whether the ids the form's list holds before its thing first leaves are known: a new thing is
+  // told only among entries that were not there.
+  bool knowsListBefore() const { return key_->isInDoubt() || FormThingKeys::lastListed(form_).has_value(); }
+
+  // The Submit leaving now, which carries `giving`; the back end holds nothing of its thing, as far
+  // as a reply or a read has told.
+  Outgoing send(FormGiving giving) {
+    const auto kept = FormThingKeys::inDoubt(form_, giving.words);
     if (!key_->isInDoubt()) {
-      listedBefore_ = FormThingKeys::lastListed(form_);
-      // Nothing under the form's own key may be held, so these very words, if still in doubt from
-      // an earlier form, go out as they went then.
-      if (kept) key_->carryOn(kept->key);
+      if (kept) key_ = kept->key;
+      else listedBefore_ = FormThingKeys::lastListed(form_);
     }
-    if (kept && key_->is(kept->key.key)) {
-      stamp = kept->stamp;
+    // These very words in doubt go out as they went then, from this form or an earlier one.
+    if (kept && kept->key == key_) {
+      giving.stamp = kept->stamp;
       listedBefore_ = kept->listedBefore;
     }
-    FormThingKeys::sending(form_, words, key_, {stamp, std::move(listedAs), listedBefore_});
-    sent_.leaving(key_, std::move(words));
-    return {key_, std::move(stamp)};
+    const bool pictured = giving.picture.has_value();
+    FormThingKeys::sending(form_, giving.words, key_,
+                           {giving.stamp, pictured ? std::nullopt : giving.listedAs, listedBefore_});
+    sent_.leaving(key_, giving.words);
+    latest_ = giving;
+    return {key_, std::move(giving.stamp)};
   }
   // Where the form's `words` now stand (`WordsSent::outcome`).
   SendOutcome outcome(const std::string& words) const { return sent_.outcome(words); }
   // The ids the form's list held, as read before the thing's first Submit; none without a read.
-  const std::optional<std::vector<std::string>>& listedBefore() const { return listedBefore_; }
+  const std::optional<ListedBefore>& listedBefore() const { return listedBefore_; }
   // The form went off screen; called from its viewDidDisappear.
   void disappeared(const platform::UIViewController& form) {
     // A fresh key rather than the old one ended: a reply still on its way settles the thing it
@@ -111,6 +152,7 @@ class FormSubmission {
     if (!isBeingClosed(form)) return;
     key_ = std::make_shared<SubmissionKey>();
     sent_ = {};
+    latest_ = FormGiving(std::string());
     listedBefore_.reset();
   }
 
@@ -118,7 +160,8 @@ class FormSubmission {
   std::string form_;
   std::shared_ptr<SubmissionKey> key_ = std::make_shared<SubmissionKey>();
   WordsSent sent_;
-  std::optional<std::vector<std::string>> listedBefore_;
+  FormGiving latest_{std::string()};
+  std::optional<ListedBefore> listedBefore_;
 };
 
 }  // namespace app

@@ -191,6 +191,10 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
                       FailureHandler<Screen> onFailure,
                       const RequestOptions& options = {}) {
   if (!screen || refuseWhenOffline(loaderView(*screen), options)) return;
+  // Every thing in doubt must stay kept: one more is not let leave.
+  if (options.submission && !options.submission->isInDoubt() && !ThingKeys::roomForAnotherInDoubt()) {
+    return onFailure(*screen, RequestFailure{.text = reply_texts::tooManyInDoubt, .stated = true});
+  }
   const bool loader = options.loaderLabel.has_value();
   if (loader) showLoader(loaderView(*screen), *options.loaderLabel);
   guardAgainstStaleReplies<Screen, Model>(onValue, onFailure, options);

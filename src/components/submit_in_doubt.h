@@ -5,27 +5,34 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "src/base/unsent_words.h"
+#include "src/components/form_submission.h"
 #include "src/components/read_back.h"
 #include "src/network/idempotency_key.h"
 
 namespace app {
 
-// The message under a thing in doubt: why the app cannot say, and the way to give it again.
+// The message under a thing in doubt: what the app does before it sends any of it again.
 inline constexpr const char* inDoubtMessage =
-    "No reply came to say whether the study has it. Give it again as it is and the study keeps it only once.";
+    "No reply came to say whether the study has it. Before it goes again, the app checks what the study holds "
+    "and sends it only if the study does not have it.";
 
 // Tells what `holder` holds in doubt, the first thing that may have been saved (else the first it
 // holds) named as the participant knows it, with one `button` that leaves the form as it is.
 void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& button);
 
+// Tells that the study holds the thing `holder` holds as it was first given, and that the changes
+// made since were not sent: a Submit now gives them as another thing.
+void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder, const std::string& button);
+
 // A Submit under `key` whose reply never came, or could not be read: the back end may hold the
 // thing, so the form reads what the server holds before it tells anything (`read`). Shown stored,
 // the read settles it as its reply would have: its key is done with, and the thing is told saved
 // (`saved`). Not there, or the read failed too, the participant hears that it may have been saved,
-// never that it failed: the form keeps its words and the key they went under, so giving them again
-// keeps the thing once.
+// never that it failed: the form keeps its words and the key they went under, and reads again
+// before it sends any of them again.
 template <typename Form, typename Read>
 void tellSubmitInDoubt(const std::shared_ptr<Form>& form, const std::shared_ptr<SubmissionKey>& key,
                        ReadBackRequest<Form, Read> read, std::type_identity_t<std::function<void(Form&)>> saved,
@@ -37,6 +44,94 @@ void tellSubmitInDoubt(const std::shared_ptr<Form>& form, const std::shared_ptr<
         if (key) key->succeeded();
         saved(alive);
       });
+}
+
+// How the list of a form's things is read: the request, its decoder (which tells the things in
+// doubt what it shows), each entry as the phone tells things by it (`listed_things.h`), and where
+// its pictures are downloaded from.
+template <typename List>
+struct FormList {
+  std::function<RequestStart()> read;
+  ReplyDecoder<List> decode;
+  std::vector<ListedThing> (*entries)(const List&) = nullptr;
+  StoredPictureSource pictures = StoredPictureSource::surveyImages;
+};
+
+// What a read of a form's list shows of its thing in doubt, where the form tells it otherwise than
+// as a new entry (an edit, by the record it changes).
+template <typename List>
+using ThingShown = std::function<HeldThere(const List&, const FormSubmission::InDoubt&)>;
+
+// What a read of the form's list shows of `thing` (`shown`, else as a new entry): an entry counts
+// only where it is certainly new since the thing first left (its list before known) and gives back
+// what was sent; a thing with a picture is held only where such an entry's picture holds the very
+// bytes sent.
+template <typename Form, typename List>
+ReadBackRequest<Form, List> readOfThing(const FormList<List>& list, const FormSubmission::InDoubt& thing,
+                                        const ThingShown<List>& shown = nullptr) {
+  return {.read = list.read(),
+          .decode = list.decode,
+          .shows = [entries = list.entries, thing, shown](Form&, const List& reply) {
+            if (shown) return shown(reply, thing);
+            HeldThere there;
+            for (const ListedThing& entry : entries(reply)) {
+              const bool isNew = thing.listedBefore && !thing.listedBefore->mayHold(entry.id);
+              if (!isNew || !thing.listedAs || entry.members != *thing.listedAs) continue;
+              if (!thing.picture) there.recordHeld = true;
+              if (thing.picture && entry.picture) there.pictures.push_back(*entry.picture);
+            }
+            return there;
+          },
+          .sent = thing.picture,
+          .source = list.pictures};
+}
+
+// A Submit of a form's new thing, `giving`, on `form` (whose `FormSubmission` is `submission`).
+// Before anything of a thing in doubt goes again, the form asks the back end: it reads its list,
+// and the thing held as sent is told saved (`saved`), or, where the form's words changed since,
+// that the study holds it as first given and the changes were not sent; a thing not held goes
+// (`send`), as the very request first sent where the words are the same; a read that fails sends
+// nothing and the thing stays in doubt. A new thing whose list before is not known (a start, a
+// failed read) reads the list first, so that a later read can tell its entry from older ones.
+template <typename Form, typename List>
+void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*submission, FormGiving giving,
+                     FormList<List> list, std::type_identity_t<std::function<void(Form&, FormSubmission::Outgoing)>> send,
+                     std::type_identity_t<std::function<void(Form&)>> saved, std::string button,
+                     ThingShown<List> shown = nullptr) {
+  static_assert(std::is_base_of_v<HoldsParticipantWords, Form>, "a form states what it holds");
+  if (!form) return;
+  FormSubmission& road = (*form).*submission;
+  if (const auto thing = road.inDoubt(giving)) {
+    return askBeforeSending<Form, List>(
+        form, thing->key, readOfThing<Form>(list, *thing, shown),
+        [submission, giving, send](Form& alive) { send(alive, (alive.*submission).send(giving)); },
+        [sameWords = thing->words == giving.words, saved, button](Form& alive) {
+          if (sameWords) return saved(alive);
+          showSavedAsFirstGivenAlert(alive, button);
+        },
+        [button](Form& alive) { showInDoubtAlert(alive, button); });
+  }
+  if (!shown && !road.knowsListBefore()) {
+    return requestForScreen<Form, List>(
+        form, list.read(), list.decode,
+        [submission, giving, send](Form& alive, const List&) { send(alive, (alive.*submission).send(giving)); },
+        [button](Form&, const RequestFailure& failure) { showAlert(failure.text, "", button); });
+  }
+  send(*form, road.send(std::move(giving)));
+}
+
+// A form's Submit of `giving` got no reply it could read: the back end may hold its thing, and the
+// form reads its list to tell (`tellSubmitInDoubt`).
+template <typename Form, typename List>
+void tellFormThingInDoubt(const std::shared_ptr<Form>& form, FormSubmission Form::*submission,
+                          const FormGiving& giving, const FormList<List>& list,
+                          std::type_identity_t<std::function<void(Form&)>> saved, std::string button,
+                          ThingShown<List> shown = nullptr) {
+  if (!form) return;
+  const auto thing = ((*form).*submission).inDoubt(giving);
+  if (!thing) return showInDoubtAlert(*form, button);
+  tellSubmitInDoubt<Form, List>(form, thing->key, readOfThing<Form>(list, *thing, shown), std::move(saved),
+                                std::move(button));
 }
 
 }  // namespace app

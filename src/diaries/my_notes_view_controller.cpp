@@ -10,7 +10,7 @@
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/components/screen_request.h"
-#include "src/components/submit_in_doubt.h"
+#include "src/components/form_lists.h"
 
 namespace app {
 namespace {
@@ -84,10 +84,21 @@ void MyNotesViewController::submitNote() {
   if (auto problem = TextNoteForm::problem(title, description)) return showAlert(*problem, "", "OK");
   const auto userId = storedUserId();
   if (!userId) return showAlert("Failed", "Please sign in again to save notes.", "OK");
-  // The same words while in doubt go out as first sent, their date too, so a repeat is no correction.
-  const auto outgoing = submission.send(formWords(), TextNoteForm::dateSent(platform::Date::now()),
-                                        TextNoteForm::listedAs(*title, *description));
-  saveNote(TextNoteForm::body(*title, *description, *userId, storedStudyId(), outgoing.stamp), outgoing.key);
+  const auto studyId = storedStudyId();
+  submitFormThing<MyNotesViewController, MyNotesDataModel>(
+      sharedAs<MyNotesViewController>(), &MyNotesViewController::submission, giving(), notesList(*userId),
+      [title = *title, description = *description, userId = *userId, studyId](MyNotesViewController& screen,
+                                                                              const FormSubmission::Outgoing& out) {
+        // The same words while in doubt go out as first sent, their date too.
+        screen.saveNote(TextNoteForm::body(title, description, userId, studyId, out.stamp), out.key);
+      },
+      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK");
+}
+
+FormGiving MyNotesViewController::giving() const {
+  const std::string title = titleTextField->text().value_or("");
+  const std::string description = descTextField->text().value_or("");
+  return {formWords(), TextNoteForm::dateSent(platform::Date::now()), TextNoteForm::listedAs(title, description)};
 }
 
 void MyNotesViewController::saveNote(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
@@ -96,24 +107,18 @@ void MyNotesViewController::saveNote(const TextParameters& body, const std::shar
       [](MyNotesViewController& screen, ForgotPassModel reply) {
         screen.handleSaveReply(reply.data.isSuccess, reply.data.responseMessage);
       },
-      [key](MyNotesViewController& screen, const RequestFailure& failure) {
-        if (!failure.stated) return screen.readBackNote(key);
+      [](MyNotesViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackNote();
         screen.handleSaveReply(std::nullopt, failure.text);
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-void MyNotesViewController::readBackNote(const std::shared_ptr<SubmissionKey>& key) {
+void MyNotesViewController::readBackNote() {
   const auto userId = storedUserId();
   if (!userId) return showInDoubtAlert(*this, "OK");
-  // The notes' read settles the note where it shows it (`FormThingKeys::listed`).
-  tellSubmitInDoubt<MyNotesViewController, MyNotesDataModel>(
-      sharedAs<MyNotesViewController>(), key,
-      {.read = routerStart(WebApiType::GetTextNote(*userId), RouterSend::data),
-       .decode = &DataViewModel::decodeTextNotes,
-       .shows = [key](MyNotesViewController&, const MyNotesDataModel&) {
-         return HeldThere{.recordHeld = key->wasLatestAccepted()};
-       }},
+  tellFormThingInDoubt<MyNotesViewController, MyNotesDataModel>(
+      sharedAs<MyNotesViewController>(), &MyNotesViewController::submission, giving(), notesList(*userId),
       [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK");
 }
 

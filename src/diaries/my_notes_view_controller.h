@@ -28,9 +28,8 @@ class MyNotesViewController : public TextNoteScreen, public HoldsParticipantWord
   void submitNote();
   void saveNote(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key);
   void handleSaveReply(std::optional<bool> success, const std::string& message);
-  // No reply told how the Submit under `key` ended: the diary's notes are read before anything
-  // is told.
-  void readBackNote(const std::shared_ptr<SubmissionKey>& key);
+  // No reply told how the Submit ended: the diary's notes are read before anything is told.
+  void readBackNote();
   // The note typed and not yet stored.
   std::vector<UnsentThing> unsentThings() const override;
 
@@ -44,6 +43,7 @@ class MyNotesViewController : public TextNoteScreen, public HoldsParticipantWord
  protected:
   // Everything the form holds, as its Submit sends it.
   std::string formWords() const;
+  FormGiving giving() const;
   platform::Date highlightedDate() const override;
 };
 

@@ -19,7 +19,7 @@
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/components/screen_request.h"
-#include "src/components/submit_in_doubt.h"
+#include "src/components/form_lists.h"
 #include "src/network/records/photo_diary_data_model.h"
 
 namespace app {
@@ -109,42 +109,44 @@ void PhotosDiaryViewController::saveBtnAction() {
   savePhotoDiary(selPhotoStr, *title);
 }
 
+FormGiving PhotosDiaryViewController::giving(const std::string& title) const {
+  return {entryWords(title), {}, photoDiaryListedAs(title), SentPicture::fromBase64(selPhotoStr)};
+}
+
 void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const std::string& title) {
-  const auto key = submission.send(entryWords(title)).key;
+  const auto userId = storedUserId();
+  if (!userId) return showAlert("Failed", "Please sign in again to save to your diary.", "OK");
+  submitFormThing<PhotosDiaryViewController, PhotoDiaryDataModel>(
+      sharedAs<PhotosDiaryViewController>(), &PhotosDiaryViewController::submission, giving(title),
+      photoDiaryList(*userId),
+      [body = PhotosDiaryViewModel::saveBody(title, photo), title](PhotosDiaryViewController& screen,
+                                                                   const FormSubmission::Outgoing& out) {
+        screen.sendEntry(body, title, out.key);
+      },
+      [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); }, "Retry");
+}
+
+void PhotosDiaryViewController::sendEntry(const TextParameters& body, const std::string& title,
+                                          const std::shared_ptr<SubmissionKey>& key) {
   requestForScreen(
-      sharedAs<PhotosDiaryViewController>(),
-      WebApiType::SaveUserPhotoDiary(PhotosDiaryViewModel::saveBody(title, photo)),
+      sharedAs<PhotosDiaryViewController>(), WebApiType::SaveUserPhotoDiary(body),
       &DataViewModel::decodePhotoDiaryReply,
       [](PhotosDiaryViewController& screen, ForgotPassModel reply) {
         screen.handleSaveReply(std::nullopt, reply.data.isSuccess, reply.data.responseMessage);
       },
-      [title, photo, key](PhotosDiaryViewController& screen, const RequestFailure& failure) {
-        if (!failure.stated) return screen.readBackEntry(title, photo, key);
+      [title](PhotosDiaryViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackEntry(title);
         screen.handleSaveReply(failure.text, std::nullopt, "");
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-void PhotosDiaryViewController::readBackEntry(const std::string& title, const std::string& photo,
-                                              const std::shared_ptr<SubmissionKey>& key) {
+void PhotosDiaryViewController::readBackEntry(const std::string& title) {
   const auto userId = storedUserId();
   if (!userId) return showInDoubtAlert(*this, "Retry");
-  tellSubmitInDoubt<PhotosDiaryViewController, PhotoDiaryDataModel>(
-      sharedAs<PhotosDiaryViewController>(), key,
-      {.read = routerStart(WebApiType::GetPhotoDiary({{"patientId", std::to_string(*userId)}}), RouterSend::data),
-       .decode = &DataViewModel::decodePhotoDiary,
-       .shows = [title](PhotosDiaryViewController&, const PhotoDiaryDataModel& diary) {
-         HeldThere there;
-         for (const PhotoDiaryModel& entry : diary.data) {
-           if (entry.title == title && entry.filePath && !entry.filePath->empty()) {
-             there.pictures.push_back(*entry.filePath);
-           }
-         }
-         return there;
-       },
-       .sent = SentPicture::fromBase64(photo),
-       .source = StoredPictureSource::photoDiaryImages},
-      [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); }, "Retry");
+  tellFormThingInDoubt<PhotosDiaryViewController, PhotoDiaryDataModel>(
+      sharedAs<PhotosDiaryViewController>(), &PhotosDiaryViewController::submission, giving(title),
+      photoDiaryList(*userId), [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); }, "Retry");
 }
 
 void PhotosDiaryViewController::handleSaveReply(const std::optional<std::string>& errorText,

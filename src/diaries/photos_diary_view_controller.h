@@ -13,6 +13,8 @@
 #include "src/app/base_view_controller.h"
 #include "src/base/photo_diary_handover.h"
 #include "src/components/form_submission.h"
+#include "src/network/listed_things.h"
+#include "src/network/http_task.h"
 
 namespace app {
 
@@ -37,10 +39,11 @@ class PhotosDiaryViewController : public BaseViewController,
   void handleSaveReply(const std::optional<std::string>& errorText, std::optional<bool> success,
                        const std::string& message);
   void showSavedAlert();
-  // No reply told how a save of `photo` (Base64) titled `title` under `key` ended: the diary is read
-  // before anything is told, and only an entry of that title holding the very photograph proves it
-  // stored, since titles are given again.
-  void readBackEntry(const std::string& title, const std::string& photo, const std::shared_ptr<SubmissionKey>& key);
+  void sendEntry(const TextParameters& body, const std::string& title, const std::shared_ptr<SubmissionKey>& key);
+  // No reply told how a save of the entry titled `title` ended: the diary is read before anything
+  // is told, and only an entry new since the Submit, of that title and holding the very
+  // photograph, proves it stored, since titles are given again.
+  void readBackEntry(const std::string& title);
 
   std::shared_ptr<platform::UILabel> titleHeading;
   std::shared_ptr<platform::UIImageView> photoImgView;
@@ -57,13 +60,14 @@ class PhotosDiaryViewController : public BaseViewController,
   bool isSaved = false;
   // The entry given here, until the screen is closed: another entry of the same photograph is
   // another entry, unless the one before, of the same title, is still in doubt.
-  FormSubmission submission{"userPhotoDiary/saveUserPhotoDiaryForQirStudy"};
+  FormSubmission submission{std::string(photoDiaryForm)};
   // The entry not yet saved.
   std::vector<UnsentThing> unsentThings() const override;
 
  private:
   // Everything the entry sends under `title`: the title and the photograph.
   std::string entryWords(const std::string& title) const;
+  FormGiving giving(const std::string& title) const;
 };
 
 }  // namespace app

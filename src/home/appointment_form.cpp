@@ -59,10 +59,6 @@ std::string AppointmentWindow::endLabel(const std::string& startDayText, const s
   return end ? endTimeText + ", " + appointmentDayText(*end) : endTimeText;
 }
 
-std::optional<platform::Date> readAppointmentDate(const std::string& text) {
-  return readDeviceDate(text, "yyyy-MM-dd HH:mm:ss.S");
-}
-
 std::optional<std::string> appointmentInputProblem(const AppointmentInput& input) {
   if (input.title.empty()) return "Please enter event name";
   if (input.note.empty()) return "Please enter description";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/foundation/date.h"
+#include "src/base/reply_dates.h"
 #include "src/network/http_task.h"
 
 namespace app {
@@ -43,9 +44,6 @@ class AppointmentWindow {
  private:
   int endDaysAfterStart_ = 0;
 };
-
-// A stored appointment date "yyyy-MM-dd HH:mm:ss.S" in the device's zone; none when it does not read.
-std::optional<platform::Date> readAppointmentDate(const std::string& text);
 
 // The checks before saving, in order; the first failing one's message, or none.
 struct AppointmentInput {

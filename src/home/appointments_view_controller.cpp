@@ -15,7 +15,7 @@
 #include "src/base/styling.h"
 #include "src/components/keyboard_listener.h"
 #include "src/components/screen_request.h"
-#include "src/components/submit_in_doubt.h"
+#include "src/components/form_lists.h"
 #include "src/home/appointment_form.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/calendar_data_model.h"
@@ -327,38 +327,52 @@ void AppointmentsViewController::createEventBtnAction() {
 
 void AppointmentsViewController::saveAppointment(const std::string& title) {
   const AppointmentDraft draft{descriptionStr, memberEmail, endDate, appointmentID, frequencyStr, startDate, title};
-  const auto key = submission.send(formWords()).key;
+  auto list = calendarList();
+  if (!list) return showAlert(appointmentNotSavedText, "", "OK");
+  submitFormThing<AppointmentsViewController, CalendarDataModel>(
+      sharedAs<AppointmentsViewController>(), &AppointmentsViewController::submission, giving(draft),
+      std::move(*list),
+      [draft](AppointmentsViewController& screen, const FormSubmission::Outgoing& out) {
+        screen.sendAppointment(draft, out.key);
+      },
+      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry", editShown(draft));
+}
+
+FormGiving AppointmentsViewController::giving(const AppointmentDraft& draft) const {
+  if (!draft.appointmentID.empty()) return {formWords()};
+  return {formWords(), {},
+          appointmentListedAs(draft.title, draft.description, draft.email, draft.frequency, draft.startDate,
+                              draft.endDate, draft.startDate, draft.endDate)};
+}
+
+// A new appointment is a new entry of the calendar; an edit is the entry it changes, as sent.
+ThingShown<CalendarDataModel> AppointmentsViewController::editShown(const AppointmentDraft& draft) {
+  if (draft.appointmentID.empty()) return nullptr;
+  return [draft](const CalendarDataModel& calendar, const FormSubmission::InDoubt&) {
+    const auto asSent = [&draft](const CalendarModel& entry) { return listedAsSent(entry, draft); };
+    return HeldThere{.recordHeld = std::any_of(calendar.data.begin(), calendar.data.end(), asSent)};
+  };
+}
+
+void AppointmentsViewController::sendAppointment(const AppointmentDraft& draft,
+                                                 const std::shared_ptr<SubmissionKey>& key) {
   requestForScreen(
       sharedAs<AppointmentsViewController>(), WebApiType::SaveAppointment(appointmentBody(draft)),
       &DataViewModel::decodeAppointmentReply,
       [](AppointmentsViewController& screen, const ForgotPassModel& reply) { screen.showSaveOutcome(reply.data); },
-      [draft, key](AppointmentsViewController& screen, const RequestFailure& failure) {
-        if (!failure.stated) return screen.readBackAppointment(draft, key);
+      [draft](AppointmentsViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackAppointment(draft);
         showAlert(failure.text, "", "Retry");
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-void AppointmentsViewController::readBackAppointment(const AppointmentDraft& sent,
-                                                     const std::shared_ptr<SubmissionKey>& key) {
-  auto route = DataViewModel::appointmentListRoute();
-  if (!route) return showInDoubtAlert(*this, "Retry");
-  tellSubmitInDoubt<AppointmentsViewController, CalendarDataModel>(
-      sharedAs<AppointmentsViewController>(), key,
-      {.read = routerStart(std::move(*route), RouterSend::data),
-       .decode = &DataViewModel::decodeAppointmentList,
-       .shows = [sent, before = submission.listedBefore()](AppointmentsViewController&,
-                                                           const CalendarDataModel& calendar) {
-         // A new appointment is never one the calendar listed before it left.
-         const auto asSent = [&sent, &before](const CalendarModel& entry) {
-           const bool listedBefore = sent.appointmentID.empty() && entry.id && before &&
-                                     std::find(before->begin(), before->end(), std::to_string(*entry.id)) !=
-                                         before->end();
-           return !listedBefore && listedAsSent(entry, sent);
-         };
-         return HeldThere{.recordHeld = std::any_of(calendar.data.begin(), calendar.data.end(), asSent)};
-       }},
-      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry");
+void AppointmentsViewController::readBackAppointment(const AppointmentDraft& sent) {
+  auto list = calendarList();
+  if (!list) return showInDoubtAlert(*this, "Retry");
+  tellFormThingInDoubt<AppointmentsViewController, CalendarDataModel>(
+      sharedAs<AppointmentsViewController>(), &AppointmentsViewController::submission, giving(sent), *list,
+      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry", editShown(sent));
 }
 
 void AppointmentsViewController::showSaveOutcome(const ForgotPassDataModel& reply) {

@@ -16,6 +16,7 @@
 #include "platform/ui/text/text_field.h"
 #include "src/app/base_view_controller.h"
 #include "src/components/form_submission.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/network/listed_things.h"
 #include "src/home/appointment_form.h"
 #include "src/home/appointment_times.h"
@@ -122,9 +123,11 @@ class AppointmentsViewController : public BaseViewController,
   std::string shownForm() const;
   void openPicker(const std::string& field, platform::UIDatePicker::Mode mode);
   void showSaveOutcome(const ForgotPassDataModel& reply);
-  // No reply told how the save `sent` under `key` ended: the calendar is read before anything is
-  // told.
-  void readBackAppointment(const AppointmentDraft& sent, const std::shared_ptr<SubmissionKey>& key);
+  void sendAppointment(const AppointmentDraft& draft, const std::shared_ptr<SubmissionKey>& key);
+  // No reply told how the save `sent` ended: the calendar is read before anything is told.
+  void readBackAppointment(const AppointmentDraft& sent);
+  FormGiving giving(const AppointmentDraft& draft) const;
+  static ThingShown<CalendarDataModel> editShown(const AppointmentDraft& draft);
   // Shows the end time, with the end's day when it lies after the start's.
   void showEndTime(std::string timeText);
   platform::NotificationCenter::Token keyboardObserver_;

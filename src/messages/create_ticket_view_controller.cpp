@@ -15,7 +15,7 @@
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
 #include "src/components/screen_request.h"
-#include "src/components/submit_in_doubt.h"
+#include "src/components/form_lists.h"
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
@@ -210,56 +210,45 @@ void CreateTicketViewController::addNewTicketBtnAction() {
   createTicket(*title, *description, selBodyImg);
 }
 
+FormGiving CreateTicketViewController::giving() const {
+  const std::string title = titleField->text().value_or("");
+  const std::string description = descriptionField->text().value_or("");
+  return {formWords(), {}, ticketListedAs(title, description, !selBodyImg.empty()),
+          selBodyImg.empty() ? std::nullopt : SentPicture::fromBase64(selBodyImg)};
+}
+
 void CreateTicketViewController::createTicket(const std::string& title, const std::string& description,
                                               const std::string& attachment) {
+  const auto userId = storedUserId();
+  if (!userId) return showAlert("Please login again", "", "Retry");
   Log::debug("Ticket: sending, attachment " + std::to_string(attachment.size()) + " characters");
-  const auto key = submission
-                       .send(formWords(), {},
-                             attachment.empty() ? std::optional(ticketListedAs(title, description)) : std::nullopt)
-                       .key;
+  submitFormThing<CreateTicketViewController, SupportDataModel>(
+      sharedAs<CreateTicketViewController>(), &CreateTicketViewController::submission, giving(), ticketsList(*userId),
+      [body = TicketFormRules::body(title, description, attachment)](CreateTicketViewController& screen,
+                                                                     const FormSubmission::Outgoing& out) {
+        screen.sendTicket(body, out.key);
+      },
+      [](CreateTicketViewController& screen) { screen.ticketReceived(); }, "Retry");
+}
+
+void CreateTicketViewController::sendTicket(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
   requestForScreen(
-      sharedAs<CreateTicketViewController>(),
-      WebApiType::CreateNewTicket(TicketFormRules::body(title, description, attachment)),
-      &DataViewModel::decodeTicketReply,
+      sharedAs<CreateTicketViewController>(), WebApiType::CreateNewTicket(body), &DataViewModel::decodeTicketReply,
       [](CreateTicketViewController& screen, const ForgotPassModel& reply) {
         screen.handleCreateTicketReply(std::nullopt, reply);
       },
-      [title, description, attachment, key](CreateTicketViewController& screen, const RequestFailure& failure) {
-        if (!failure.stated) return screen.readBackTicket(title, description, attachment, key);
+      [](CreateTicketViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackTicket();
         screen.handleCreateTicketReply(failure.text, std::nullopt);
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-void CreateTicketViewController::readBackTicket(const std::string& title, const std::string& description,
-                                                const std::string& attachment,
-                                                const std::shared_ptr<SubmissionKey>& key) {
+void CreateTicketViewController::readBackTicket() {
   const auto userId = storedUserId();
   if (!userId) return showInDoubtAlert(*this, "Retry");
-  // A ticket without a picture is settled by the tickets' read itself (`FormThingKeys::listed`);
-  // one with a picture only by a ticket new since the Submit whose picture holds the bytes sent.
-  const auto before = submission.listedBefore();
-  tellSubmitInDoubt<CreateTicketViewController, SupportDataModel>(
-      sharedAs<CreateTicketViewController>(), key,
-      {.read = routerStart(DataViewModel::ticketListRoute(*userId), RouterSend::data),
-       .decode = &DataViewModel::decodeTicketList,
-       .shows = [title, description, before, pictured = !attachment.empty(),
-                 key](CreateTicketViewController&, const SupportDataModel& tickets) {
-         HeldThere there{.recordHeld = key->wasLatestAccepted()};
-         if (!pictured) return there;
-         for (const SupportModel& ticket : tickets.data) {
-           const bool listedBefore = ticket.ticketID && before &&
-                                     std::find(before->begin(), before->end(), std::to_string(*ticket.ticketID)) !=
-                                         before->end();
-           if (ticket.title == title && ticket.description == description && !listedBefore &&
-               !ticket.attachment.value_or("").empty()) {
-             there.pictures.push_back(*ticket.attachment);
-           }
-         }
-         return there;
-       },
-       .sent = attachment.empty() ? std::nullopt : SentPicture::fromBase64(attachment),
-       .source = StoredPictureSource::ticketAttachments},
+  tellFormThingInDoubt<CreateTicketViewController, SupportDataModel>(
+      sharedAs<CreateTicketViewController>(), &CreateTicketViewController::submission, giving(), ticketsList(*userId),
       [](CreateTicketViewController& screen) { screen.ticketReceived(); }, "Retry");
 }
 

@@ -72,6 +72,7 @@ class CreateTicketViewController : public BaseViewController,
  private:
   // Everything the form holds, as its Submit sends it.
   std::string formWords() const;
+  FormGiving giving() const;
   void setUpTicketForm();
   // The one-line field makes way for the whole title; what lies below moves down to make room.
   void showWholeTitle();
@@ -86,10 +87,9 @@ class CreateTicketViewController : public BaseViewController,
   void closeTicketForm();
   // The ticket is stored: the participant hears so, and the form closes on OK.
   void ticketReceived();
-  // No reply told how a Submit of the ticket under `key` ended: the tickets are read before
-  // anything is told.
-  void readBackTicket(const std::string& title, const std::string& description, const std::string& attachment,
-                      const std::shared_ptr<SubmissionKey>& key);
+  void sendTicket(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key);
+  // No reply told how a Submit of the ticket ended: the tickets are read before anything is told.
+  void readBackTicket();
   void openCustomCamera();
   void openPhotoLibrary();
   void takeAttachmentImage(const std::shared_ptr<platform::UIImage>& image);

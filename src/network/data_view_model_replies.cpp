@@ -9,6 +9,7 @@
 #include "src/network/records/search_data_model.h"
 #include "src/network/records/study_drug_log_listing_model.h"
 #include "src/network/data_view_model.h"
+#include "src/network/listed_things.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/network/records/head_area_estimation_data_model.h"
 #include "src/network/records/photograph_data_model.h"
@@ -96,7 +97,13 @@ void DataViewModel::decodePhotoDiary(const ReplyBody& body, const ReplyResponse&
                                      .dataTest = Settings::DataTest::array,
                                      .fallback = Settings::Fallback::noDataOrUnexpected,
                                      .failureText = Settings::FailureText::debug};
-  decodeReply(settings, body, failure, callback);
+  // Every read of the diary tells the entries in doubt what it shows.
+  decodeReply<PhotoDiaryDataModel>(settings, body, failure,
+                                   [callback](std::optional<PhotoDiaryDataModel> model,
+                                              std::optional<FailureModel> envelope, std::optional<std::string> text) {
+                                     if (model) photoDiaryListed(*model);
+                                     callback(std::move(model), std::move(envelope), std::move(text));
+                                   });
 }
 
 void DataViewModel::decodeMedicationAnswerReply(const ReplyBody& body, const ReplyResponse&,

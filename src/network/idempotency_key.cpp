@@ -99,7 +99,9 @@ void FormThingKeys::sending(std::string_view form, std::string_view words, const
                        key, std::move(leaving));
 }
 
-std::optional<std::vector<std::string>> FormThingKeys::lastListed(std::string_view form) {
+bool ThingKeys::roomForAnotherInDoubt() { return KeptThings::shared()->roomForAnotherInDoubt(); }
+
+std::optional<ListedBefore> FormThingKeys::lastListed(std::string_view form) {
   const auto store = KeptThings::shared();
   return store->lastListed(KeptThings::currentOwner(), store->nameOf({"form", form}));
 }
@@ -107,12 +109,6 @@ std::optional<std::vector<std::string>> FormThingKeys::lastListed(std::string_vi
 void FormThingKeys::listed(std::string_view form, const std::vector<ListedThing>& things) {
   const auto store = KeptThings::shared();
   store->listed(KeptThings::currentOwner(), store->nameOf({"form", form}), things);
-}
-
-void FormThingKeys::listedIds(std::string_view form, const std::vector<std::string>& ids) {
-  std::vector<ListedThing> things;
-  for (const std::string& id : ids) things.push_back({id, {}});
-  listed(form, things);
 }
 
 void forgetKeysOfNoParticipant() { KeptThings::shared()->forgetThingsOfNoParticipant(); }

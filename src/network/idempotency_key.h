@@ -11,6 +11,7 @@
 
 #include "platform/foundation/date.h"
 #include "platform/net/http_headers.h"
+#include "src/network/listed_before.h"
 
 namespace app {
 
@@ -129,12 +130,16 @@ class QuestionnaireStepKeys {
 // had, for as long as `lifetime` keeps it; any other thing gets its own. A new thing that only its
 // form tells apart (a new note, ticket or appointment, an edit) is no such thing: its key lives
 // with its form (`FormSubmission`), and is kept here only while it is in doubt (`FormThingKeys`).
-// The most recent things are kept, in the data folder, each with the participant (none before
-// sign-in) and the back end it belongs to: only theirs are handed out, and a sign-out forgets only
-// those of no participant (`forgetKeysOfNoParticipant`).
+// Every thing in doubt is kept, in the data folder, whatever its kind, with its doubt, and never
+// let go for another; beside them the most recent `kept` others. Each is kept with the participant
+// (none before sign-in) and the back end it belongs to: only theirs are handed out, and a sign-out
+// forgets only those of no participant (`forgetKeysOfNoParticipant`).
 class ThingKeys {
  public:
   static constexpr std::size_t kept = 64;
+  // The most things the phone holds in doubt at once: a thing that would be one more is not sent
+  // (`roomForAnotherInDoubt`), so every thing in doubt is always kept, in memory and in the file.
+  static constexpr std::size_t mostInDoubt = 256;
   // `what` names the thing piece by piece, the call first.
   static std::shared_ptr<SubmissionKey> of(std::initializer_list<std::string_view> what,
                                            SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
@@ -143,13 +148,17 @@ class ThingKeys {
   static std::shared_ptr<SubmissionKey> replacingOthersOf(
       std::initializer_list<std::string_view> place, std::initializer_list<std::string_view> what,
       SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
+  // Whether a thing not yet in doubt may leave: fewer than `mostInDoubt` things are in doubt.
+  static bool roomForAnotherInDoubt();
 };
 
-// A thing named only by its form as a read of its list shows it: its id there, and its members
-// that the list gives back, as one text (the same text its form writes of what it sent).
+// A thing named only by its form as a read of its list shows it: its id there, its members that
+// the list gives back, as one text (the same text its form writes of what it sent), and the
+// address of its picture where it holds one, which only the picture's bytes can tell.
 struct ListedThing {
   std::string id;
   std::string members;
+  std::optional<std::string> picture = std::nullopt;
 };
 
 // The things named only by the form they are given on (a new note, ticket, appointment or
@@ -164,13 +173,17 @@ struct ListedThing {
 // done with, and the same words given later are a new thing.
 class FormThingKeys {
  public:
+  // The longest stamp a form makes (a note's date is 28 characters): what keeps every thing in
+  // doubt within the kept-keys file's bound.
+  static constexpr std::size_t longestStamp = 64;
   // What a thing in doubt went out as.
   struct Sent {
-    CarriedKey key;
+    // The key as the store keeps it: a read that settles the thing settles this very key.
+    std::shared_ptr<SubmissionKey> key;
     // What the form made as the Submit left, beside the participant's words (a note's date).
     std::string stamp;
     // The ids its list held as last read before the first Submit; none when no read came first.
-    std::optional<std::vector<std::string>> listedBefore;
+    std::optional<ListedBefore> listedBefore;
   };
   // How a Submit of `words` on `form` leaves.
   struct Leaving {
@@ -178,7 +191,7 @@ class FormThingKeys {
     // What a read of the form's list gives back of the thing (`ListedThing::members`); none where
     // the list alone cannot tell it (a picture it gives back only as an address).
     std::optional<std::string> listedAs;
-    std::optional<std::vector<std::string>> listedBefore;
+    std::optional<ListedBefore> listedBefore;
   };
 
   // What a Submit of `words` on the form `form` went out as, while its thing is in doubt.
@@ -187,14 +200,12 @@ class FormThingKeys {
   static void sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key,
                       Leaving leaving);
   // The ids of `form`'s things as its list was last read for the participant signed in now; none
-  // before any read.
-  static std::optional<std::vector<std::string>> lastListed(std::string_view form);
+  // before any read this run.
+  static std::optional<ListedBefore> lastListed(std::string_view form);
   // A read of `form`'s list shows `things`: each thing of the participant's in doubt that one of
   // them is (listed as it was sent, and not listed before it left) is settled as its reply would
-  // have settled it.
+  // have settled it. A thing whose list before it left is unknown is never settled by a list.
   static void listed(std::string_view form, const std::vector<ListedThing>& things);
-  // A read of `form`'s list whose things only their form can tell: their ids, for `lastListed`.
-  static void listedIds(std::string_view form, const std::vector<std::string>& ids);
 };
 
 // The session is over (a sign-out, a withdrawal, a session the back end ended): the keys asked

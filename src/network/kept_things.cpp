@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -29,16 +30,16 @@ constexpr std::string_view keyedNames = "HMAC-SHA256";
 // The install's secret the things' names are keyed by: made once from the secure random and kept
 // in the keychain, as the access token is. One the keychain cannot keep serves this run only; the
 // names then written match nothing after a restart, and the keys they name are made anew.
-platform::Data installSecret() {
+std::shared_ptr<const platform::Data> installSecret() {
   auto& keychain = platform::Keychain::standard();
   if (const auto kept = keychain.get(KeychainItem::keptThingsSecret); kept && kept->size() >= 32) {
-    return platform::dataFromString(*kept);
+    return std::make_shared<const platform::Data>(platform::dataFromString(*kept));
   }
   const std::string secret = platform::lowercaseHex(platform::secureRandomBytes(32));
   if (!keychain.set(secret, KeychainItem::keptThingsSecret)) {
     platform::Log::warning("The kept keys' secret could not be stored; the keys last for this run");
   }
-  return platform::dataFromString(secret);
+  return std::make_shared<const platform::Data>(platform::dataFromString(secret));
 }
 
 constexpr std::string_view lifetimeName(SubmissionKey::Lifetime lifetime) {
@@ -60,6 +61,17 @@ std::string textAt(const json& entry, const char* member) {
 }
 
 bool isExpired(platform::Date madeAt) { return platform::Date::now().timeIntervalSince(madeAt) >= keyLifetimeSeconds; }
+
+bool isDigest(std::string_view text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+// A participant is their user id: digits, never longer than a 64-bit number is written.
+bool isParticipant(std::string_view text) {
+  return text.size() <= 20 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 }  // namespace
 
@@ -90,7 +102,7 @@ std::shared_ptr<KeptThings> KeptThings::readFrom(std::optional<std::filesystem::
 KeptThings::KeptThings(std::optional<std::filesystem::path> file) : secret_(installSecret()), file_(std::move(file)) {}
 
 std::string KeptThings::nameOf(std::initializer_list<std::string_view> what) const {
-  platform::HmacSha256 digest(secret_);
+  platform::HmacSha256 digest(*secret_);
   for (const std::string_view piece : what) {
     digest.add(std::to_string(piece.size()) + ':');
     digest.add(piece);
@@ -128,20 +140,32 @@ bool KeptThings::decode(std::string_view bytes) {
     key->key_ = textAt(entry, "key");
     if (!isIdempotencyKeyText(*key->key_)) throw std::invalid_argument("a kept key that is not one");
     key->madeAt_ = platform::Date(madeAt->get<double>());
-    const Thing thing{{textAt(entry, "participant"), textAt(entry, "backEnd")}, textAt(entry, "thing")};
+    const std::string participant = textAt(entry, "participant");
+    if (!isParticipant(participant)) throw std::invalid_argument("a kept key of no participant's");
+    // Earlier files named the back end in the clear.
+    std::string backEnd = textAt(entry, "backEnd");
+    if (!isDigest(backEnd)) backEnd = nameOf({"backEnd", backEnd});
+    const Thing thing{{participant, backEnd}, textAt(entry, "thing")};
     const std::string place = textAt(entry, "place");
     // Written while its thing was in doubt, and nothing has settled it since.
     const auto flag = entry.find("inDoubt");
     const bool inDoubt = flag != entry.end() && flag->is_boolean() && flag->get<bool>();
     if (inDoubt) key->inDoubt_ = key->latestUnanswered_ = true;
     if (isExpired(key->madeAt_) || things.contains(thing)) continue;
-    Kept kept{std::move(key), place, inDoubt};
+    const auto whileInDoubt = entry.find("whileInDoubt");
+    Kept kept{std::move(key), place, whileInDoubt != entry.end() ? whileInDoubt->is_boolean() && whileInDoubt->get<bool>()
+                                                                 : inDoubt};
     if (entry.contains("kind")) {
       kept.kind = textAt(entry, "kind");
       kept.stamp = textAt(entry, "stamp");
+      if (kept.stamp.size() > FormThingKeys::longestStamp) throw std::invalid_argument("a stamp past its bound");
       if (entry.contains("listedAs")) kept.listedAs = textAt(entry, "listedAs");
       if (const auto before = entry.find("listedBefore"); before != entry.end()) {
-        kept.listedBefore = before->get<std::vector<std::string>>();
+        // Earlier files listed the ids themselves.
+        kept.listedBefore = before->is_array()
+                                ? ListedBefore(secret_, kept.kind, before->get<std::vector<std::string>>())
+                                : ListedBefore::read(secret_, kept.kind, before->get<std::string>());
+        if (!kept.listedBefore) throw std::invalid_argument("a list before that is none");
       }
     }
     things.emplace(thing, std::move(kept));
@@ -155,8 +179,13 @@ bool KeptThings::decode(std::string_view bytes) {
   return true;
 }
 
-std::shared_ptr<SubmissionKey> KeptThings::keyOf(const Owner& owner, const std::string& name, const std::string& place,
+KeptThings::Owner KeptThings::ownerAsKept(const Owner& owner) const {
+  return {owner.participant, nameOf({"backEnd", owner.backEnd})};
+}
+
+std::shared_ptr<SubmissionKey> KeptThings::keyOf(const Owner& whose, const std::string& name, const std::string& place,
                                                  SubmissionKey::Lifetime lifetime) {
+  const Owner owner = ownerAsKept(whose);
   const std::lock_guard lock(guard_);
   const Thing thing{owner, name};
   if (!place.empty()) {
@@ -180,39 +209,55 @@ std::shared_ptr<SubmissionKey> KeptThings::remember(const Thing& thing, Kept kep
   things_.emplace(thing, std::move(kept));
   oldestFirst_.push_back(thing);
   if (oldestFirst_.size() > ThingKeys::kept) {
-    keepToTheMost();
+    keepToTheMost(&thing);
     save();
   }
   return key;
 }
 
-void KeptThings::keepToTheMost() {
-  const auto letGoFirst = [this](bool ofNoParticipant) {
-    const auto found = std::find_if(oldestFirst_.begin(), oldestFirst_.end(), [&](const Thing& thing) {
-      return !things_.at(thing).isInDoubt() && (!ofNoParticipant || thing.owner.participant.empty());
-    });
-    if (found == oldestFirst_.end()) return false;
-    forget(*found);
-    return true;
-  };
-  while (oldestFirst_.size() > ThingKeys::kept) {
-    if (!letGoFirst(true) && !letGoFirst(false)) return;
+void KeptThings::keepToTheMost(const Thing* newest) {
+  std::size_t inDoubt = 0;
+  for (const auto& [thing, kept] : things_) inDoubt += kept.isInDoubt() ? 1 : 0;
+  while (oldestFirst_.size() > inDoubt + ThingKeys::kept && letOneGo(newest)) {
   }
+}
+
+bool KeptThings::letOneGo(const Thing* newest) {
+  for (const bool ofNoParticipantOnly : {true, false}) {
+    const auto found = std::find_if(oldestFirst_.begin(), oldestFirst_.end(), [&](const Thing& thing) {
+      return !things_.at(thing).isInDoubt() && (newest == nullptr || thing != *newest) &&
+             (!ofNoParticipantOnly || thing.owner.participant.empty());
+    });
+    if (found != oldestFirst_.end()) {
+      forget(*found);
+      return true;
+    }
+  }
+  return false;
 }
 
 std::optional<CarriedKey> KeptThings::keyInDoubt(const Owner& owner, const std::string& name) {
   const std::lock_guard lock(guard_);
-  const auto found = things_.find(Thing{owner, name});
+  const auto found = things_.find(Thing{ownerAsKept(owner), name});
   if (found == things_.end() || !found->second.whileInDoubt) return std::nullopt;
   const SubmissionKey& key = *found->second.key;
   if (!key.key_ || !key.isInDoubt() || isExpired(key.madeAt_)) return std::nullopt;
   return CarriedKey{*key.key_, key.madeAt_};
 }
 
+bool KeptThings::roomForAnotherInDoubt() {
+  const std::lock_guard lock(guard_);
+  std::set<const SubmissionKey*> inDoubt;
+  for (const auto& [thing, kept] : things_) {
+    if (kept.isInDoubt()) inDoubt.insert(kept.key.get());
+  }
+  return inDoubt.size() < ThingKeys::mostInDoubt;
+}
+
 void KeptThings::keepWhileInDoubt(const Owner& owner, const std::string& name,
                                   const std::shared_ptr<SubmissionKey>& key) {
   const std::lock_guard lock(guard_);
-  const Thing thing{owner, name};
+  const Thing thing{ownerAsKept(owner), name};
   if (const auto found = things_.find(thing); found != things_.end() && found->second.key == key) return;
   forget(thing);
   remember(thing, Kept{key, "", true});
@@ -221,8 +266,9 @@ void KeptThings::keepWhileInDoubt(const Owner& owner, const std::string& name,
 
 void KeptThings::keepFormThing(const Owner& owner, const std::string& name, const std::string& kind,
                                const std::shared_ptr<SubmissionKey>& key, FormThingKeys::Leaving leaving) {
+  if (leaving.stamp.size() > FormThingKeys::longestStamp) throw std::invalid_argument("a stamp past its bound");
   const std::lock_guard lock(guard_);
-  const Thing thing{owner, name};
+  const Thing thing{ownerAsKept(owner), name};
   if (const auto found = things_.find(thing); found != things_.end() && found->second.key == key) return;
   forget(thing);
   Kept kept{key, "", true, kind, std::move(leaving.stamp)};
@@ -234,21 +280,22 @@ void KeptThings::keepFormThing(const Owner& owner, const std::string& name, cons
 
 std::optional<FormThingKeys::Sent> KeptThings::formThingInDoubt(const Owner& owner, const std::string& name) {
   const std::lock_guard lock(guard_);
-  const auto found = things_.find(Thing{owner, name});
+  const auto found = things_.find(Thing{ownerAsKept(owner), name});
   if (found == things_.end() || !found->second.isInDoubt()) return std::nullopt;
   const Kept& kept = found->second;
   if (!kept.key->key_ || isExpired(kept.key->madeAt_)) return std::nullopt;
-  return FormThingKeys::Sent{{*kept.key->key_, kept.key->madeAt_}, kept.stamp, kept.listedBefore};
+  return FormThingKeys::Sent{kept.key, kept.stamp, kept.listedBefore};
 }
 
-std::optional<std::vector<std::string>> KeptThings::lastListed(const Owner& owner, const std::string& kind) {
+std::optional<ListedBefore> KeptThings::lastListed(const Owner& owner, const std::string& kind) {
   const std::lock_guard lock(guard_);
-  const auto found = lastListed_.find({owner, kind});
+  const auto found = lastListed_.find({ownerAsKept(owner), kind});
   if (found == lastListed_.end()) return std::nullopt;
   return found->second;
 }
 
-void KeptThings::listed(const Owner& owner, const std::string& kind, const std::vector<ListedThing>& things) {
+void KeptThings::listed(const Owner& whose, const std::string& kind, const std::vector<ListedThing>& things) {
+  const Owner owner = ownerAsKept(whose);
   std::vector<std::shared_ptr<SubmissionKey>> stored;
   {
     const std::lock_guard lock(guard_);
@@ -260,15 +307,13 @@ void KeptThings::listed(const Owner& owner, const std::string& kind, const std::
     }
     for (const auto& [thing, kept] : things_) {
       if (thing.owner != owner || kept.kind != kind || !kept.listedAs || !kept.isInDoubt()) continue;
-      // Listed as it was sent, and not an entry that was there before it left.
+      // Listed as it was sent, and an entry that certainly was not there before it left.
       const auto isIt = [&kept](const std::pair<std::string, std::string>& listed) {
-        const auto& before = kept.listedBefore;
-        const bool unseen = !before || std::find(before->begin(), before->end(), listed.first) == before->end();
-        return unseen && listed.second == *kept.listedAs;
+        return kept.listedBefore && !kept.listedBefore->mayHold(listed.first) && listed.second == *kept.listedAs;
       };
       if (std::any_of(shown.begin(), shown.end(), isIt)) stored.push_back(kept.key);
     }
-    lastListed_[{owner, kind}] = std::move(ids);
+    lastListed_.insert_or_assign(std::pair{owner, kind}, ListedBefore(secret_, kind, ids));
   }
   // Settled outside the guard: a key's change writes the file under it.
   for (const auto& key : stored) key->succeeded();
@@ -313,8 +358,7 @@ void KeptThings::watch(SubmissionKey& key) {
 
 // Only keys in use are written: a thing not yet sent, or accepted and done with, has none; one
 // kept while in doubt only while it is.
-void KeptThings::save() {
-  if (!file_) return;
+std::string KeptThings::written() const {
   json keys = json::array();
   for (const Thing& thing : oldestFirst_) {
     const Kept& kept = things_.at(thing);
@@ -326,17 +370,28 @@ void KeptThings::save() {
                {"key", *kept.key->key_},
                {"madeAt", kept.key->madeAt_.timeIntervalSince1970()},
                {"lifetime", lifetimeName(kept.key->lifetime_)}};
-    if (kept.whileInDoubt) entry["inDoubt"] = true;
+    if (kept.key->isInDoubt()) entry["inDoubt"] = true;
+    if (kept.whileInDoubt) entry["whileInDoubt"] = true;
     if (!kept.kind.empty()) {
       entry["kind"] = kept.kind;
       entry["stamp"] = kept.stamp;
       if (kept.listedAs) entry["listedAs"] = *kept.listedAs;
-      if (kept.listedBefore) entry["listedBefore"] = *kept.listedBefore;
+      if (kept.listedBefore) entry["listedBefore"] = kept.listedBefore->text();
     }
     keys.push_back(std::move(entry));
   }
   // With none left (a sign-out) no file stays behind for the next participant to find.
-  const std::string text = keys.empty() ? std::string() : json{{"names", keyedNames}, {"keys", keys}}.dump();
+  return keys.empty() ? std::string() : json{{"names", keyedNames}, {"keys", keys}}.dump();
+}
+
+void KeptThings::save() {
+  if (!file_) return;
+  std::string text = written();
+  // What the reader would set aside is never written: the oldest settled things go first.
+  while (text.size() > largestFile && letOneGo(nullptr)) text = written();
+  if (text.size() > largestFile) {
+    return platform::Log::warning("The kept keys pass their file's bound; they last for this run");
+  }
   if (text == written_) return;
   std::error_code removal;
   const bool saved =

@@ -20,16 +20,23 @@ namespace app {
 
 // The keys `ThingKeys` hands out, kept in a file of the data folder so that a thing given again
 // after a restart goes under the key it had. Each key is kept with the participant and the back end
-// it belongs to, and handed out to them only. Every thing in doubt is kept, and beside them the
-// most recent `ThingKeys::kept` others, a participant's before those asked before any sign-in;
-// a key older than the back end keeps keys is dropped when the file is read. A file that cannot be
-// read or written never stops a request: the keys then last for the run. The file names each
-// thing by a digest keyed by the install's own secret, kept in the keychain, so nothing in it
-// confirms a guess at what a thing was (an address); a file past `largestFile` is set aside unread.
+// it belongs to, and handed out to them only. A key's doubt is its own state, written and read with
+// it for every kind of thing: every thing in doubt is kept (at most `ThingKeys::mostInDoubt`), and
+// beside them the most recent `ThingKeys::kept` others, a participant's before those asked before
+// any sign-in; a key older than the back end keeps keys is dropped when the file is read. A file
+// that cannot be read or written never stops a request: the keys then last for the run. The file
+// names each thing, its back end and what it was listed as by digests keyed by the install's own
+// secret, kept in the keychain, so nothing in it confirms a guess at what a thing was (an address).
+// One bound, `largestFile`, holds for the writer and the reader: every thing in doubt fits within
+// it, the writer lets the oldest settled things go before it would pass it, and the reader sets a
+// file past it aside unread.
 class KeptThings : public std::enable_shared_from_this<KeptThings> {
  public:
-  // Far above what `ThingKeys::kept` things take (a few hundred bytes each).
   static constexpr std::uintmax_t largestFile = 1 << 20;
+  // The most a thing takes in the file: its names and key, its longest stamp and its list before.
+  static constexpr std::size_t largestEntry = 1024 + FormThingKeys::longestStamp + ListedBefore::textSize;
+  static_assert((ThingKeys::mostInDoubt + ThingKeys::kept) * largestEntry < largestFile,
+                "every thing in doubt and the others kept fit within the file's bound");
 
   // Whose a key is: the signed-in participant's user id (empty before sign-in) on a back end.
   struct Owner {
@@ -59,6 +66,8 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // The key the thing `name` of `owner`, kept by `keepWhileInDoubt`, went out under while the
   // thing is in doubt (within the back end's two days); none otherwise. Makes nothing.
   std::optional<CarriedKey> keyInDoubt(const Owner& owner, const std::string& name);
+  // Whether fewer than `ThingKeys::mostInDoubt` things are in doubt.
+  bool roomForAnotherInDoubt();
   // From now on `key` is the key of the thing `name` of `owner`, in place of any it had, kept (and
   // written) only while the thing is in doubt: from the moment a call under it leaves until a
   // reply settles it. One key may name several things (a form's words and their correction).
@@ -71,7 +80,7 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // What the form's thing `name` of `owner` went out as, while it is in doubt.
   std::optional<FormThingKeys::Sent> formThingInDoubt(const Owner& owner, const std::string& name);
   // The ids the list of `kind` showed `owner` last; none before any read this run.
-  std::optional<std::vector<std::string>> lastListed(const Owner& owner, const std::string& kind);
+  std::optional<ListedBefore> lastListed(const Owner& owner, const std::string& kind);
   // A read of the list of `kind` showed `owner` `things` (`FormThingKeys::listed`).
   void listed(const Owner& owner, const std::string& kind, const std::vector<ListedThing>& things);
   // Forgets the keys that belong to no participant (asked before a sign-in), in memory and in the
@@ -94,26 +103,31 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
     std::string kind = {};
     std::string stamp = {};
     std::optional<std::string> listedAs = {};
-    std::optional<std::vector<std::string>> listedBefore = {};
+    std::optional<ListedBefore> listedBefore = {};
 
-    bool isInDoubt() const { return whileInDoubt && key->isInDoubt(); }
+    bool isInDoubt() const { return key->isInDoubt(); }
   };
 
   explicit KeptThings(std::optional<std::filesystem::path> file);
   void load();
   // Answers false for a file whose names were not made with a secret: they match nothing now.
   bool decode(std::string_view bytes);
+  // The owner as things are kept: the back end by its digest.
+  Owner ownerAsKept(const Owner& owner) const;
   // Under `guard_`.
   std::shared_ptr<SubmissionKey> remember(const Thing& thing, Kept kept);
-  // Lets the oldest things go past `ThingKeys::kept`: never one in doubt, and those of no
-  // participant before a participant's.
-  void keepToTheMost();
+  // Lets the oldest things go past `ThingKeys::kept` others: never one in doubt nor `newest`, and
+  // those of no participant before a participant's.
+  void keepToTheMost(const Thing* newest = nullptr);
+  // Lets the oldest thing go that is not in doubt, one of no participant first; false with none.
+  bool letOneGo(const Thing* newest);
   std::string listedName(const std::string& kind, const std::string& members) const;
   void forget(Thing thing);
   void watch(SubmissionKey& key);
+  std::string written() const;
   void save();
 
-  const platform::Data secret_;
+  const std::shared_ptr<const platform::Data> secret_;
   std::mutex guard_;
   std::optional<std::filesystem::path> file_;
   // What the file was last given ("" once removed): a call's leaving and its reply often change
@@ -121,7 +135,7 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   std::optional<std::string> written_;
   std::map<Thing, Kept> things_;
   std::deque<Thing> oldestFirst_;
-  std::map<std::pair<Owner, std::string>, std::vector<std::string>> lastListed_;
+  std::map<std::pair<Owner, std::string>, ListedBefore> lastListed_;
 };
 
 }  // namespace app

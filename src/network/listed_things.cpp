@@ -1,5 +1,7 @@
 #include "src/network/listed_things.h"
 
+#include "src/base/reply_dates.h"
+
 namespace app {
 namespace {
 
@@ -10,6 +12,17 @@ std::string joined(std::initializer_list<std::string_view> members) {
     text += member;
   }
   return text;
+}
+
+std::optional<std::string> pictureAt(const std::optional<std::string>& address) {
+  if (!address || address->empty()) return std::nullopt;
+  return address;
+}
+
+// A moment as the calendar writes it: with its offset, else in the phone's zone.
+std::optional<platform::Date> appointmentMoment(std::string_view instant, std::string_view wallClock) {
+  if (auto moment = readReplyDate(instant)) return moment;
+  return readAppointmentDate(wallClock);
 }
 
 }  // namespace
@@ -24,29 +37,56 @@ std::vector<ListedThing> listedNotes(const MyNotesDataModel& notes) {
   return listed;
 }
 
-std::string ticketListedAs(std::string_view title, std::string_view description) {
-  return joined({title, description, ""});
+std::string ticketListedAs(std::string_view title, std::string_view description, bool pictured) {
+  return joined({title, description, pictured ? "picture" : ""});
 }
 
 std::vector<ListedThing> listedTickets(const SupportDataModel& tickets) {
   std::vector<ListedThing> listed;
   for (const SupportModel& ticket : tickets.data) {
     if (!ticket.ticketID) continue;
-    const bool pictured = !ticket.attachment.value_or("").empty();
+    const auto picture = pictureAt(ticket.attachment);
     listed.push_back({std::to_string(*ticket.ticketID),
-                      joined({ticket.title.value_or(""), ticket.description.value_or(""), pictured ? "picture" : ""})});
+                      ticketListedAs(ticket.title.value_or(""), ticket.description.value_or(""), picture.has_value()),
+                      picture});
   }
   return listed;
 }
 
-std::vector<std::string> listedAppointmentIds(const CalendarDataModel& calendar) {
-  std::vector<std::string> ids;
+std::optional<std::string> appointmentListedAs(std::string_view title, std::string_view description,
+                                               std::string_view physician, std::string_view frequency,
+                                               std::string_view startDate, std::string_view endDate,
+                                               std::string_view startDateA, std::string_view endDateA) {
+  const auto start = appointmentMoment(startDate, startDateA);
+  const auto end = appointmentMoment(endDate, endDateA);
+  if (!start || !end) return std::nullopt;
+  const auto seconds = [](platform::Date moment) {
+    return std::to_string(static_cast<long long>(moment.timeIntervalSince1970()));
+  };
+  return joined({title, description, physician, frequency, seconds(*start), seconds(*end)});
+}
+
+std::vector<ListedThing> listedAppointments(const CalendarDataModel& calendar) {
+  std::vector<ListedThing> listed;
   for (const CalendarModel& entry : calendar.data) {
-    if (entry.id && entry.type.value_or(TypeEnum::appointment) == TypeEnum::appointment) {
-      ids.push_back(std::to_string(*entry.id));
-    }
+    if (!entry.id || entry.type.value_or(TypeEnum::appointment) != TypeEnum::appointment) continue;
+    const auto members = appointmentListedAs(
+        entry.title.value_or(""), entry.datumDescription.value_or(""), entry.physician.value_or(""),
+        entry.frequency.value_or(""), entry.startDate.value_or(""), entry.endDate.value_or(""),
+        entry.startDateA.value_or(""), entry.endDateA.value_or(""));
+    listed.push_back({std::to_string(*entry.id), members.value_or("")});
   }
-  return ids;
+  return listed;
+}
+
+std::string photoDiaryListedAs(std::string_view title) { return joined({title}); }
+
+std::vector<ListedThing> listedPhotoDiary(const PhotoDiaryDataModel& diary) {
+  std::vector<ListedThing> listed;
+  for (const PhotoDiaryModel& entry : diary.data) {
+    listed.push_back({std::to_string(entry.id), photoDiaryListedAs(entry.title), pictureAt(entry.filePath)});
+  }
+  return listed;
 }
 
 void notesListed(const MyNotesDataModel& notes) { FormThingKeys::listed(noteForm, listedNotes(notes)); }
@@ -54,7 +94,11 @@ void notesListed(const MyNotesDataModel& notes) { FormThingKeys::listed(noteForm
 void ticketsListed(const SupportDataModel& tickets) { FormThingKeys::listed(ticketForm, listedTickets(tickets)); }
 
 void appointmentsListed(const CalendarDataModel& calendar) {
-  FormThingKeys::listedIds(appointmentForm, listedAppointmentIds(calendar));
+  FormThingKeys::listed(appointmentForm, listedAppointments(calendar));
+}
+
+void photoDiaryListed(const PhotoDiaryDataModel& diary) {
+  FormThingKeys::listed(photoDiaryForm, listedPhotoDiary(diary));
 }
 
 }  // namespace app

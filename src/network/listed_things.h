@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,33 +8,48 @@
 #include "src/network/idempotency_key.h"
 #include "src/network/records/calendar_data_model.h"
 #include "src/network/records/my_notes_data_model.h"
+#include "src/network/records/photo_diary_data_model.h"
 #include "src/network/records/support_data_model.h"
 
 namespace app {
 
-// The forms whose things a list read can show stored, by the call their Submit makes.
-inline constexpr std::string_view noteForm = "userTextDiary/saveUserTextDiary";
-inline constexpr std::string_view ticketForm = "suggestionTicket/saveSuggestionTicket";
-inline constexpr std::string_view appointmentForm = "appointment/saveAppointment";
+// The forms whose new things a read of their list shows, one block each: the call their Submit
+// makes, what the list gives back of a thing (the same text the form writes of what it sends), and
+// each entry of the list as the phone tells things by it. Every read of a list, whoever made it,
+// tells the things in doubt what it shows (`FormThingKeys::listed`), and a form's read-back after
+// a lost reply, or before its thing goes again, counts the same entries by the same rule
+// (`FormListRead`).
 
-// What the notes' list gives back of a note: its title and text as they were sent. Its date is
-// when the back end wrote it, not the one sent, so it tells nothing of which note it is.
+// A note: its title and text as they were sent. Its date is when the back end wrote it, not the
+// one sent, so it tells nothing of which note it is.
+inline constexpr std::string_view noteForm = "userTextDiary/saveUserTextDiary";
 std::string noteListedAs(std::string_view title, std::string_view text);
 std::vector<ListedThing> listedNotes(const MyNotesDataModel& notes);
 
-// What the tickets' list gives back of a ticket: its title, its description and whether it holds a
-// picture. A ticket sent with a picture is told only by the picture's bytes, which the list gives
-// as an address to download.
-std::string ticketListedAs(std::string_view title, std::string_view description);
+// A ticket: its title, its description and whether it holds a picture, which the list gives as an
+// address to download.
+inline constexpr std::string_view ticketForm = "suggestionTicket/saveSuggestionTicket";
+std::string ticketListedAs(std::string_view title, std::string_view description, bool pictured);
 std::vector<ListedThing> listedTickets(const SupportDataModel& tickets);
 
-// The ids of the appointments the calendar lists. An appointment is told by its moments, which
-// its form compares as moments (`listedAsSent`), so the list alone settles none.
-std::vector<std::string> listedAppointmentIds(const CalendarDataModel& calendar);
+// An appointment: its words, member and frequency, and its start and end as the moments they are,
+// whatever offset each side writes them in; none where a moment does not read.
+inline constexpr std::string_view appointmentForm = "appointment/saveAppointment";
+std::optional<std::string> appointmentListedAs(std::string_view title, std::string_view description,
+                                               std::string_view physician, std::string_view frequency,
+                                               std::string_view startDate, std::string_view endDate,
+                                               std::string_view startDateA, std::string_view endDateA);
+std::vector<ListedThing> listedAppointments(const CalendarDataModel& calendar);
 
-// What each list read tells the things in doubt (`FormThingKeys::listed`), whoever made the read.
+// A photo-diary entry: its title, and its picture.
+inline constexpr std::string_view photoDiaryForm = "userPhotoDiary/saveUserPhotoDiaryForQirStudy";
+std::string photoDiaryListedAs(std::string_view title);
+std::vector<ListedThing> listedPhotoDiary(const PhotoDiaryDataModel& diary);
+
+// What each list read tells the things in doubt, whoever made the read.
 void notesListed(const MyNotesDataModel& notes);
 void ticketsListed(const SupportDataModel& tickets);
 void appointmentsListed(const CalendarDataModel& calendar);
+void photoDiaryListed(const PhotoDiaryDataModel& diary);
 
 }  // namespace app

@@ -11,4 +11,9 @@ inline constexpr const char* uploadTimedOut = "Request timed out, Please try aga
 // A request that needs the selected study when none is stored.
 inline constexpr const char* noStudySelected = "No study is selected. Please select your study and try again.";
 
+// A thing not sent because the phone already holds the most things whose answer never came.
+inline constexpr const char* tooManyInDoubt =
+    "Too many things you gave are waiting for the study's answer. Please connect to the internet and give "
+    "those again before anything new.";
+
 }  // namespace app::reply_texts

@@ -99,7 +99,7 @@ TEST_F(FormInDoubtTest, TheSameWordsGoAgainAsFirstSentUntilANewEntryIsListed) {
   FormThingKeys::listed("notes", {{"1", "After lunch"}});
   const auto give = [](const std::string& date) {
     FormSubmission form("notes");
-    const auto outgoing = form.send("After lunch\nHands itchy", date, "After lunch");
+    const auto outgoing = form.send({"After lunch\nHands itchy", date, "After lunch"});
     outgoing.key->key();
     outgoing.key->sending();
     outgoing.key->unanswered();

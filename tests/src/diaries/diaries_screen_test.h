@@ -66,6 +66,9 @@ class DiariesScreenTest : public ScreenTest {
     platform::AVPlayer::resetJournal();
     diaryImageCache().removeAll();
     diaryPictureBytes().removeAll();
+    // The lists a form reads before its first Submit: empty, unless a test says otherwise.
+    backEnd.reply("GET", "userTextDiary/getUserTextDiaries/7", testing_support::ScriptedReply(200, R"({"data":[]})"));
+    backEnd.reply("GET", "userPhotoDiary/getUserPhotoDiaries", testing_support::ScriptedReply(200, R"({"data":[]})"));
   }
   void TearDown() override {
     diaryImageCache().removeAll();

@@ -9,6 +9,7 @@
 
 #include "src/base/selected_date.h"
 #include "src/components/submit_in_doubt.h"
+#include "src/network/listed_things.h"
 #include "tests/src/diaries/diaries_screen_test.h"
 
 namespace app {
@@ -131,9 +132,11 @@ TEST_F(MyNotesViewControllerTest, ANoteKeepsItsKeyOnItsFormAndANoteAfterClosingI
 }
 
 // A Submit whose reply could not be read (none came, or one with nothing in it) may have stored the
-// note: the diary's notes are read before anything is told. Listed with the very words sent, it is
-// told saved and its key is done with; not listed, or the read failing too, it is told it may have
-// been saved, never "Failed", and the same words on a new form go under the key they went under.
+// note: the diary's notes are read before anything is told. Listed with the very words sent, as an
+// entry new since the Submit, it is told saved and its key is done with; not listed, or the read
+// failing too, it is told it may have been saved, never "Failed". The same words on a new form are
+// read for first: while the read fails nothing is sent; not listed, they go under the key they went
+// under.
 TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAnything) {
   const std::string notesPath = "userTextDiary/getUserTextDiaries/7";
   // Each case's note is a new entry: one listed before its Submit would answer for nothing.
@@ -158,6 +161,8 @@ TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAn
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
+    // The notes as last read, before the Submit: none.
+    FormThingKeys::listed(noteForm, {});
     backEnd.reply("POST", notesSavePath, each.save);
     backEnd.reply("GET", notesPath, each.read);
     auto screen = openNote();
@@ -174,10 +179,21 @@ TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAn
 
     backEnd.reply("POST", notesSavePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
     auto again = openNote();
+    const std::size_t savesBefore = requestsTo(notesSavePath).size();
+    if (!saved) {
+      backEnd.reply("GET", notesPath, ScriptedReply().closedWithoutReply());
+      fill(*again, "After lunch", "Hands itchy");
+      awaitReply(*again);
+      EXPECT_EQ(alertTitle(), "Your note 'After lunch' may have been saved") << "the read before it goes failed";
+      EXPECT_EQ(requestsTo(notesSavePath).size(), savesBefore) << "nothing sent while nothing is known";
+      tapAlertButton("OK");
+      backEnd.reply("GET", notesPath, ScriptedReply(200, R"({"data":[]})"));
+    }
     fill(*again, "After lunch", "Hands itchy");
     awaitReply(*again);
     tapAlertButton("OK");
     const auto saves = requestsTo(notesSavePath);
+    EXPECT_EQ(saves.size(), savesBefore + 1);
     const auto keyOf = [](const auto& save) { return save.headers.value("Idempotency-Key").value_or(""); };
     ASSERT_GE(saves.size(), 2u);
     EXPECT_EQ(keyOf(saves.back()) == keyOf(saves[saves.size() - 2]), !saved)

@@ -3,6 +3,8 @@
 
 #include "src/base/navigation_flags.h"
 #include "src/base/reply_dates.h"
+#include "src/base/session_store.h"
+#include "platform/foundation/user_defaults.h"
 #include "src/home/appointment_form.h"
 #include "tests/src/home/home_screen_test.h"
 
@@ -81,6 +83,10 @@ class AppointmentsViewControllerTest : public HomeScreenTest {
     backEnd.reply("GET", "admin/getActiveStudyTeam",
                   testing_support::ScriptedReply(
                       200, R"({"data":[{"firstName":"Jo","lastName":"Lee","email":"jo@study.org","id":4}]})"));
+    // The calendar a new appointment's form reads before its first Submit.
+    platform::UserDefaults::standard().set(std::string("3"), SessionKey::studySelected);
+    backEnd.reply("GET", "appointment/getAppointmentsAndTasks/studyId=3",
+                  testing_support::ScriptedReply(200, R"({"data":[]})"));
   }
   std::shared_ptr<AppointmentsViewController> open(const std::function<void(AppointmentsViewController&)>& prepare) {
     auto screen = std::make_shared<AppointmentsViewController>();

@@ -138,34 +138,82 @@ TEST_F(KeptKeysTest, KeysBeyondTheBoundGiveWayOldestFirst) {
   EXPECT_NE(after->keyOf(robin, "thing 0", "", Lifetime::untilAccepted)->key(), oldest);
 }
 
-// A form's thing in doubt outlasts any number of other keys, before and after a restart; those
-// asked before any sign-in give way before a participant's.
+// A thing in doubt, whatever its kind, outlasts any number of other keys, before and after a
+// restart, the newest too; those asked before any sign-in give way before a participant's.
 TEST_F(KeptKeysTest, AThingInDoubtIsNeverPushedOutAndKeysOfNoParticipantGoFirst) {
   auto store = KeptThings::readFrom(file());
+  const auto leftUnanswered = [](const std::shared_ptr<SubmissionKey>& key) {
+    key->key();
+    key->sending();
+    key->unanswered();
+    return key;
+  };
   auto note = std::make_shared<SubmissionKey>();
   store->keepFormThing(robin, "note", "notes", note, {"2026-12-15T18:31:00.000+0000", "After lunch", std::nullopt});
-  note->key();
-  note->sending();
-  note->unanswered();
+  leftUnanswered(note);
+  const std::string area =
+      leftUnanswered(store->keyOf(robin, "area photo", "", Lifetime::whileTheThingLasts))->key();
   const std::string photograph = store->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts)->key();
   const KeptThings::Owner nobody{"", robin.backEnd};
   for (std::size_t i = 0; i < 2 * ThingKeys::kept; ++i) {
     store->keyOf(nobody, "mail " + std::to_string(i), "", Lifetime::untilAccepted)->key();
   }
+  for (std::size_t i = 0; i < 2 * ThingKeys::kept; ++i) {
+    leftUnanswered(store->keyOf(robin, "step " + std::to_string(i), "", Lifetime::untilAccepted));
+  }
+  auto newest = std::make_shared<SubmissionKey>();
+  store->keepFormThing(robin, "newest note", "notes", newest, {"", "Evening", std::nullopt});
+  leftUnanswered(newest);
   for (const auto& reading : {store, restarted()}) {
     const auto sent = reading->formThingInDoubt(robin, "note");
     ASSERT_TRUE(sent.has_value());
-    EXPECT_EQ(sent->key.key, note->key());
+    EXPECT_EQ(sent->key->carried().key, note->key());
     EXPECT_EQ(sent->stamp, "2026-12-15T18:31:00.000+0000") << "goes again as first sent";
-    EXPECT_EQ(reading->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts)->key(), photograph);
+    EXPECT_TRUE(reading->formThingInDoubt(robin, "newest note").has_value()) << "the newest in doubt is kept";
+    const auto areaKey = reading->keyOf(robin, "area photo", "", Lifetime::whileTheThingLasts);
+    EXPECT_EQ(areaKey->key(), area) << "a photograph in doubt is kept as a form's thing is";
+    EXPECT_TRUE(areaKey->isInDoubt()) << "with its doubt";
+    EXPECT_EQ(reading->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts)->key(), photograph)
+        << "a participant's settled key outlasts those of no participant";
   }
 }
 
-// A read of the list settles a thing in doubt it shows: listed as sent, and not an entry listed
-// before the thing left.
+// The most things in doubt the phone allows, each with the longest stamp and a long list before,
+// fit within the file's bound and are read back whole; one more is not let leave.
+TEST_F(KeptKeysTest, TheMostThingsInDoubtThePhoneAllowsAreReadBackWhole) {
+  auto store = KeptThings::readFrom(file());
+  std::vector<std::string> longList;
+  for (int id = 0; id < 5000; ++id) longList.push_back(std::to_string(1000000 + id));
+  const KeptThings::Owner longest{"12345678901234567890", std::string(4096, 'b')};
+  store->listed(longest, "notes", {});
+  for (std::size_t i = 0; i < ThingKeys::mostInDoubt; ++i) {
+    EXPECT_TRUE(store->roomForAnotherInDoubt()) << i;
+    auto key = std::make_shared<SubmissionKey>();
+    store->keepFormThing(longest, "note " + std::to_string(i), "notes", key,
+                         {std::string(FormThingKeys::longestStamp, '9'), "After lunch",
+                          ListedBefore(std::make_shared<platform::Data>(32, 7), "notes", longList)});
+    key->key();
+    key->sending();
+    key->unanswered();
+  }
+  EXPECT_FALSE(store->roomForAnotherInDoubt());
+  EXPECT_LE(std::filesystem::file_size(file()), KeptThings::largestFile);
+  auto after = restarted();
+  for (std::size_t i = 0; i < ThingKeys::mostInDoubt; ++i) {
+    const auto sent = after->formThingInDoubt(longest, "note " + std::to_string(i));
+    ASSERT_TRUE(sent.has_value()) << i;
+    ASSERT_TRUE(sent->listedBefore.has_value());
+  }
+  EXPECT_FALSE(after->roomForAnotherInDoubt());
+}
+
+// A read of the list settles a thing in doubt it shows: listed as sent, and an entry certainly not
+// in the list before the thing left; a thing whose list before is unknown is never settled by a
+// list. The ids listed are kept as digests, never in the clear.
 TEST_F(KeptKeysTest, AListReadSettlesOnlyANewEntryListedAsSent) {
   auto store = KeptThings::readFrom(file());
-  const auto inDoubt = [&](const std::string& name, std::optional<std::vector<std::string>> before) {
+  store->listed(robin, "notes", {{"1", "Morning"}});
+  const auto inDoubt = [&](const std::string& name, std::optional<ListedBefore> before) {
     auto key = std::make_shared<SubmissionKey>();
     store->keepFormThing(robin, name, "notes", key, {"", "After lunch", std::move(before)});
     key->key();
@@ -173,20 +221,52 @@ TEST_F(KeptKeysTest, AListReadSettlesOnlyANewEntryListedAsSent) {
     key->unanswered();
     return key;
   };
-  const auto listedBefore = inDoubt("second note", std::vector<std::string>{"1"});
+  const auto listedBefore = inDoubt("second note", store->lastListed(robin, "notes"));
   const auto unknownBefore = inDoubt("first note", std::nullopt);
   store->listed(robin, "notes", {{"1", "After lunch"}});
   EXPECT_TRUE(listedBefore->isInDoubt()) << "the entry was there before it left";
-  EXPECT_FALSE(unknownBefore->isInDoubt());
-  EXPECT_TRUE(unknownBefore->wasLatestAccepted());
   store->listed(robin, "other kind", {{"2", "After lunch"}});
   store->listed({"8", robin.backEnd}, "notes", {{"2", "After lunch"}});
   store->listed(robin, "notes", {{"2", "Evening"}});
   EXPECT_TRUE(listedBefore->isInDoubt()) << "another kind, participant or words shows nothing of it";
-  EXPECT_EQ(store->lastListed(robin, "notes"), std::vector<std::string>{"2"});
+  ASSERT_TRUE(store->lastListed(robin, "notes").has_value());
+  EXPECT_TRUE(store->lastListed(robin, "notes")->mayHold("2"));
+  EXPECT_FALSE(store->lastListed(robin, "notes")->mayHold("1"));
   store->listed(robin, "notes", {{"1", "After lunch"}, {"2", "After lunch"}});
   EXPECT_FALSE(listedBefore->isInDoubt());
+  EXPECT_TRUE(listedBefore->wasLatestAccepted());
+  EXPECT_TRUE(unknownBefore->isInDoubt()) << "no entry can be told new without the list before";
   EXPECT_FALSE(restarted()->formThingInDoubt(robin, "second note").has_value());
+  std::ifstream stored(file());
+  const std::string bytes((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.find(robin.backEnd), std::string::npos) << "the back end by its digest";
+  EXPECT_EQ(bytes.find("\"1\""), std::string::npos) << "no id in the clear";
+}
+
+// A file an earlier version wrote, whose lists before name their ids in the clear, is read with
+// them: the thing stays in doubt and is written back with its list as digests.
+TEST_F(KeptKeysTest, AnEarlierFileWithIdsInTheClearIsReadAndWrittenAsDigests) {
+  auto store = KeptThings::readFrom(file());
+  auto key = std::make_shared<SubmissionKey>();
+  store->keepFormThing(robin, "note", "notes", key, {"", "After lunch", std::nullopt});
+  key->key();
+  key->sending();
+  key->unanswered();
+  auto earlier = keptInFile();
+  ASSERT_EQ(earlier.size(), 1u);
+  earlier[0]["listedBefore"] = {"41", "42"};
+  earlier[0]["backEnd"] = robin.backEnd;
+  earlier[0].erase("whileInDoubt");
+  std::ofstream(file()) << nlohmann::json{{"names", "HMAC-SHA256"}, {"keys", earlier}}.dump();
+  auto after = restarted();
+  const auto sent = after->formThingInDoubt(robin, "note");
+  ASSERT_TRUE(sent.has_value());
+  ASSERT_TRUE(sent->listedBefore.has_value());
+  EXPECT_TRUE(sent->listedBefore->mayHold("41"));
+  after->listed(robin, "notes", {{"42", "After lunch"}});
+  EXPECT_TRUE(after->formThingInDoubt(robin, "note").has_value()) << "listed before it left";
+  after->listed(robin, "notes", {{"43", "After lunch"}});
+  EXPECT_FALSE(after->formThingInDoubt(robin, "note").has_value());
 }
 
 // A damaged file is set aside and the keys start over; a key text that could forge a header is
