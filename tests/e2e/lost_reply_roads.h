@@ -481,6 +481,12 @@ inline std::int64_t keysOf(const LostReplyRoadsTest& test, const std::string& pa
   return test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%" + path + "'");
 }
 
+// The keys the server kept for calls to `path`, as a row expects them on our server: on the
+// study's own back end no key reaches it. The records a row checks are the same on both.
+inline void expectKeys(const LostReplyRoadsTest& test, const std::string& path, std::int64_t onOurServer) {
+  EXPECT_EQ(keysOf(test, path), LostReplyRoadsTest::GetParam().onTheStudysBackEnd ? 0 : onOurServer) << path;
+}
+
 // How many calls of `method` to `path` came through the gateway: only those the participant made,
 // none sent again by the program on its own.
 inline std::size_t callsMade(const LostReplyRoadsTest& test, const std::string& method, const std::string& path) {
