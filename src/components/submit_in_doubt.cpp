@@ -16,11 +16,11 @@ void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& bu
   showAlert(named.inDoubt(), inDoubtMessage, button);
 }
 
-void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder, const std::string& button) {
+void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder) {
   const std::vector<UnsentThing> held = holder.unsentThings();
   const UnsentThing named = held.empty() ? UnsentThing("changes", {}, {}, true) : held.front();
   showAlert(named.savedAsFirstGiven(),
-            "Your changes since were not sent. Submit again to save them as another " + named.what + ".", button);
+            "Your changes since were not sent. Submit again to save them as another " + named.what + ".", "OK");
 }
 
 }  // namespace app

@@ -25,7 +25,7 @@ void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& bu
 
 // Tells that the study holds the thing `holder` holds as it was first given, and that the changes
 // made since were not sent: a Submit now gives them as another thing.
-void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder, const std::string& button);
+void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder);
 
 // A Submit under `key` whose reply never came, or could not be read: the back end may hold the
 // thing, so the form reads what the server holds before it tells anything (`read`). Shown stored,
@@ -105,9 +105,9 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
     return askBeforeSending<Form, List>(
         form, thing->key, readOfThing<Form>(list, *thing, shown),
         [submission, giving, send](Form& alive) { send(alive, (alive.*submission).send(giving)); },
-        [sameWords = thing->words == giving.words, saved, button](Form& alive) {
+        [sameWords = thing->words == giving.words, saved](Form& alive) {
           if (sameWords) return saved(alive);
-          showSavedAsFirstGivenAlert(alive, button);
+          showSavedAsFirstGivenAlert(alive);
         },
         [button](Form& alive) { showInDoubtAlert(alive, button); });
   }

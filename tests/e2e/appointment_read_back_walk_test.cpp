@@ -5,7 +5,9 @@
 // with the new values.
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <ctime>
+#include <memory>
 
 #include "tests/e2e/lost_reply_roads.h"
 
@@ -16,6 +18,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 const FailedCall secondSaveDropped{Fault::dropped, "POST", "appointment/saveAppointment", 2};
+const FailedCall noFault{Fault::none, "", "", 0};
 
 // The day after tomorrow, "yyyy-MM-dd", as the date picker takes it.
 std::string dayAfterTomorrow() {
@@ -41,6 +44,20 @@ void toldInDoubt(const LostReplyRoadsTest& test) {
   const std::string told = test.shownAtFault();
   EXPECT_THAT(told, HasSubstr("Your appointment 'Skin check' may have been saved"));
   EXPECT_THAT(told, Not(HasSubstr("Appointment made successfully")));
+}
+
+// The calendar's reads fail from now on until the appointment form has opened (its study team's
+// read comes) and its own first read of the calendar has failed too.
+void failTheCalendarUntilTheFormsFirstRead(LostReplyRoadsTest& test) {
+  auto formOpened = std::make_shared<std::atomic<bool>>(false);
+  auto formsReadFailed = std::make_shared<std::atomic<bool>>(false);
+  test.failingGateway().whenCallComes([&test, formOpened, formsReadFailed](const std::string& method,
+                                                                          const std::string& path) {
+    if (path == "/api/admin/getActiveStudyTeam") formOpened->store(true);
+    if (method != "GET" || path != "/api/" + std::string(appointmentsRead) || formsReadFailed->load()) return;
+    if (formOpened->load()) formsReadFailed->store(true);
+    test.failingGateway().fail("GET", appointmentsRead, 1, 502);
+  });
 }
 
 std::vector<Road> readBackRoads() {
@@ -84,6 +101,40 @@ std::vector<Road> readBackRoads() {
          toldInDoubt(test);
          EXPECT_EQ(test.records("appointment").size(), 2u);
        }},
+      // After a start whose calendar reads fail, the phone holds no list from before: the same
+      // appointment made again reads the calendar before it goes, so the one stored before never
+      // answers for it; dropped, it is told it may have been saved, and sent again it is stored.
+      {"AppointmentStoredThenAStartWithoutACalendarAndTheSameDropped", Start::enrolled, noFault, skinCheckCreated,
+       joined({{"tap Calendar", "wait-for [Retry] 30", "wait-for-gone Loading", "alert Retry", "wait-for #addEventBtn"},
+               appointmentCreated("Skin check", "Bring the diary"),
+               {"wait-for [Retry] 30", "snapshot-unread", "alert Retry", "tap #createEvent"},
+               inDoubtThenSentAgain}),
+       [](T test) {
+         EXPECT_THAT(test.shownAt("unread"), Not(HasSubstr("Appointment made successfully")));
+         EXPECT_THAT(test.shownAt("fault"), HasSubstr("Your appointment 'Skin check' may have been saved"));
+         EXPECT_EQ(test.records("appointment").size(), 2u);
+         EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 3u)
+             << "the first; none while the calendar is unread; the dropped; its Retry";
+       },
+       nullptr,
+       // Every read of the calendar as it opens, then the form's before its Create.
+       [](LostReplyRoadsTest& test) { failTheCalendarUntilTheFormsFirstRead(test); },
+       {secondSaveDropped}},
+      // An appointment in doubt that the calendar then lists is settled by that read: the same
+      // words made after it are a new appointment.
+      {"AppointmentInDoubtListedThenTheSameWordsIsANewOne", Start::enrolled,
+       {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
+               retryAlert, {"tap #backBtn", "wait-for Skin check", "wait-for-gone Loading"},
+               appointmentCreated("Skin check", "Bring the diary"),
+               {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         toldInDoubt(test);
+         EXPECT_EQ(test.records("appointment").size(), 2u) << "listed, the first is settled: the second is new";
+       },
+       nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
   };
 }
 

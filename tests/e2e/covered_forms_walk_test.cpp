@@ -1,8 +1,9 @@
 // A form whose reply was lost (and the read after it failed, so the form tells its thing may have
 // been saved), covered by a screen pushed over it (its bell's Alerts) and uncovered by Back: the
-// same form with the same words, so Submit again is the first one's repeat, under its key, and the
-// server keeps one record. A new form opened after that ("+") is a new thing: a record
-// of its own. Each row reads the server's database and the screen.
+// same form with the same words. Submit again reads what the server holds first: the lost Submit
+// stored the thing, so it is told saved and nothing is sent again, and the server keeps one record.
+// A new form opened after that ("+") is a new thing: a record of its own. Each row reads the
+// server's database and the screen.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -43,10 +44,9 @@ Road roadOf(const CoveredForm& form) {
           [form](const LostReplyRoadsTest& test) {
             expectEachStoredAndListed(test, form.kind, form.titles);
             const bool newThing = !form.newThingSent.empty();
-            EXPECT_EQ(callsMade(test, "POST", form.path), newThing ? 3u : 2u)
-                << "the lost Submit, its repeat, the new thing";
-            EXPECT_EQ(keysOf(test, form.path), newThing ? 2 : 1)
-                << "the repeat under the first one's key, the new thing under its own";
+            EXPECT_EQ(callsMade(test, "POST", form.path), newThing ? 2u : 1u)
+                << "the lost Submit and the new thing: the read found the first held";
+            expectKeys(test, form.path, newThing ? 2 : 1);
             EXPECT_THAT(test.shownAt("back"), HasSubstr(form.formShown));
           }};
   road.whileReplyLost = readAfterItFails(form.read);
@@ -57,7 +57,7 @@ std::vector<Road> coveredFormRoads() {
   const std::vector<CoveredForm> forms = {
       {"TextNoteLostThenTheAlertsAndBack", "userTextDiary/saveUserTextDiary",
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy")}), okAlert, "Hands itchy",
-       {"tap #submitBtn", "wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn",
+       {"tap #submitBtn", "wait-for Your note is saved in your diary.", "alert OK", "wait-for #addVoiceNoteBtn",
         "tap Text Notes", "wait-for After lunch"},
        joined({textNoteSent("Evening", "Slept badly"),
                {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
@@ -95,8 +95,8 @@ std::vector<Road> coveredFormRoads() {
   return roads;
 }
 
-// Edits of a record: the covered form's Submit again, corrected, is the lost edit's correction;
-// the record opened again and edited is a new act over it.
+// Edits of a record: the covered form's Submit again, corrected, reads the record first and edits
+// it as the read found it; the record opened again and edited is a new act over it.
 std::vector<Road> coveredEditRoads() {
   using T = const LostReplyRoadsTest&;
   return {
@@ -116,7 +116,7 @@ std::vector<Road> coveredEditRoads() {
        [](T test) {
          expectEachStoredAndListed(test, "appointment", {"Skin check, at the clinic, 3rd floor, room 2"});
          EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 4u);
-         EXPECT_EQ(keysOf(test, "appointment/saveAppointment"), 3) << "the covered edit's correction under its key";
+         expectKeys(test, "appointment/saveAppointment", 3);
        },
        nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
       // Its settling call lost as well, the edit is told lost; saved again from the same form, it is

@@ -1,6 +1,6 @@
 // A thing is what the server holds, never what its words suggest: an earlier ticket or note with
 // the same words never answers for a lost one; a note in doubt outlasts any number of keys asked
-// meanwhile, and given again is the very request first sent; and a note accepted is never named
+// meanwhile, and given again is read for first; and a note accepted is never named
 // unsaved when the session ends over its alert. Each row reads the server's database and the screen.
 #include <gmock/gmock.h>
 
@@ -46,11 +46,13 @@ std::vector<Road> knownByWhatIsHeldRoads() {
               LostReplyRoadsTest::signInAgainCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password),
               toTextNotes, {"wait-for [Retry] 30", "alert Retry"},
               textNoteSent("After lunch", "Hands itchy"),
-              {"wait-for Note saved successfully 30", "alert OK", "wait-for #addVoiceNoteBtn", "snapshot-end"}}),
+              {"wait-for Your note is saved in your diary. 30", "alert OK", "wait-for #addVoiceNoteBtn",
+               "snapshot-end"}}),
       {},
       [](T test) {
-        EXPECT_EQ(test.records("textNote").size(), 1u) << "given again under its key, as first sent";
-        EXPECT_EQ(keysOf(test, noteSave), 1);
+        EXPECT_EQ(test.records("textNote").size(), 1u) << "still in doubt, read for first and found held";
+        EXPECT_EQ(callsMade(test, "POST", noteSave), 1u) << "nothing sent again";
+        expectKeys(test, noteSave, 1);
         EXPECT_EQ(callsMade(test, "POST", "password/forget-password"), 64u);
       }};
   // The form's read after the lost reply fails, and so does the diary's read after the sign-in: no
@@ -59,7 +61,36 @@ std::vector<Road> knownByWhatIsHeldRoads() {
     test.failingGateway().fail("GET", notesRead, 2, 502);
   };
 
+  // Sixty-four notes in doubt (each dropped before the server heard it, the read after it showing
+  // none), then a sixty-fifth stored and its reply lost, and no read showing it: kept with the
+  // others, across a start, it is read for before it goes again and found held.
+  std::vector<std::string> inDoubt = toTextNotes;
+  std::vector<FailedCall> dropped;
+  for (int i = 1; i <= 64; ++i) {
+    const auto one = joined({textNoteSent("Note " + std::to_string(i), "Words " + std::to_string(i)),
+                             {"wait-for may have been saved 30", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn",
+                              "tap Text Notes", "wait-for-gone Loading"}});
+    inDoubt.insert(inDoubt.end(), one.begin(), one.end());
+    dropped.push_back({Fault::dropped, "POST", noteSave, i});
+  }
+  Road sixtyFifth{
+      "SixtyFiveNotesInDoubtTheLastKept", Start::enrolled, {Fault::replyLost, "POST", noteSave, 65},
+      joined({inDoubt, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert}),
+      joined({toTextNotes, {"wait-for [Retry] 30", "alert Retry"}, textNoteSent("After lunch", "Hands itchy"),
+              {"wait-for Your note is saved in your diary. 30", "alert OK", "wait-for #addVoiceNoteBtn",
+               "snapshot-end"}}),
+      [](T test) {
+        const auto notes = test.records("textNote");
+        ASSERT_EQ(notes.size(), 1u) << "the sixty-fifth, once";
+        EXPECT_EQ(notes[0].value("title", ""), "After lunch");
+        EXPECT_EQ(callsMade(test, "POST", noteSave), 65u) << "none sent again";
+      }};
+  sixtyFifth.alsoFailed = dropped;
+  sixtyFifth.whileReplyLost = readAfterItFails(notesRead);
+  sixtyFifth.beforeRestart = [](LostReplyRoadsTest& test) { test.failingGateway().fail("GET", notesRead, 1, 502); };
+
   return {
+      sixtyFifth,
       // A ticket stored; another with its words and another photograph never reaches the server: the
       // first answers nothing for it, and the next Submit stores it.
       {"TicketStoredThenTheSameWordsWithAnotherPhotographDropped", Start::enrolled,

@@ -42,13 +42,13 @@ std::vector<Road> leftFormRoads() {
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert, tenMinutesAwayAndBack,
                {"wait-for #titleTextField", "type #descTextField , again", "tap #submitBtn",
-                "wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
-                "wait-for After lunch", "snapshot-end"}}),
+                "wait-for was saved as first given", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn",
+                "tap Text Notes", "wait-for After lunch", "snapshot-end"}}),
        {},
        [](T test) {
          const auto notes = test.records("textNote");
-         ASSERT_EQ(notes.size(), 1u) << "the correction is the lost note's";
-         EXPECT_EQ(notes[0].value("text", ""), "Hands itchy, again") << notes[0].dump();
+         ASSERT_EQ(notes.size(), 1u) << "the read found the lost note held";
+         EXPECT_EQ(notes[0].value("text", ""), "Hands itchy") << "as first given: notes have no edit";
        },
        nullptr, nullptr, {}, readAfterItFails(notesRead)},
       {"TicketLostThenLeftAndANewTicket", Start::enrolled,

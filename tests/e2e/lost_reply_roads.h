@@ -521,6 +521,23 @@ inline std::function<void(LostReplyRoadsTest&)> signInElsewhereAsItComes(const s
   };
 }
 
+// The participant signs in on another phone as the program's `nth` read of `readPath` after its
+// first call to `submitPath` reaches the gateway: the read a form makes before its thing goes
+// again, say, with the read-back after the lost reply the first.
+inline std::function<void(LostReplyRoadsTest&)> signInElsewhereAsTheReadComes(const std::string& submitPath,
+                                                                              const std::string& readPath, int nth) {
+  return [submitPath, readPath, nth](LostReplyRoadsTest& test) {
+    auto submitted = std::make_shared<std::atomic<bool>>(false);
+    auto reads = std::make_shared<std::atomic<int>>(0);
+    test.failingGateway().whenCallComes([&test, submitPath, readPath, nth, submitted, reads](
+                                            const std::string& method, const std::string& came) {
+      if (method == "POST" && came.ends_with(submitPath)) submitted->store(true);
+      if (method != "GET" || !submitted->load() || !came.ends_with(readPath) || ++*reads != nth) return;
+      EXPECT_TRUE(test.signInElsewhere(LostReplyRoadsTest::email, LostReplyRoadsTest::password));
+    });
+  };
+}
+
 // The participant's medicine "Demo cream" on the server before the walk starts, as the study team
 // records a prescription, so its screen has an end date to set.
 inline void prescribeDemoCream(LostReplyRoadsTest& test) {

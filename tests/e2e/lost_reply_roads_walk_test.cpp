@@ -101,29 +101,38 @@ std::vector<Road> enrolledRoads() {
                                      "wait-for #addNewMedBtn", "tap #addNewMedBtn", "wait-for [Prescription medication]",
                                      "alert Prescription medication"}),
        {}, oneMedicineAnsweredOnItsQuestions},
+      // The ticket reaches the server once the phone gave up on it; corrected, Submit reads the
+      // tickets first and finds it, with its photograph, as first given.
       {"TicketHeldThenCorrected", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "suggestionTicket/saveSuggestionTicket", 1},
        joined({toSupportTickets, ticketSent("Reminder came twice", "Two reminders arrived this morning."), retryAlert,
-               {"type #titleField , then once", "tap Submit", "wait-for we have received your ticket 30", "alert OK",
+               {"type #titleField , then once", "tap Submit", "wait-for was saved as first given 30",
+                "snapshot-told", "alert OK", "tap #backBtn", "wait-for Raise a ticket",
                 "wait-for Reminder came twice", "snapshot-end"}}),
        {},
        [](T test) {
          const auto tickets = test.records("ticket");
          ASSERT_EQ(tickets.size(), 1u);
-         EXPECT_EQ(tickets[0].value("title", ""), "Reminder came twice, then once");
+         EXPECT_EQ(tickets[0].value("title", ""), "Reminder came twice");
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 1);
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("Your changes since were not sent."));
        },
        readAfterTheFirstSubmitFails("suggestionTicket/saveSuggestionTicket", ticketsRead)},
+      // The note stored and its reply lost, then corrected: Submit reads the notes first and finds
+      // the note as first given; the notes have no edit, so the correction is told unsent.
       {"TextNoteLostThenCorrected", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert,
-               {"type #descTextField , again", "tap #submitBtn", "wait-for Note saved successfully", "alert OK",
-                "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch", "snapshot-end"}}),
+               {"type #descTextField , again", "tap #submitBtn", "wait-for was saved as first given",
+                "snapshot-told", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                "wait-for After lunch", "snapshot-end"}}),
        {},
        [](T test) {
          const auto notes = test.records("textNote");
          ASSERT_EQ(notes.size(), 1u);
-         EXPECT_EQ(notes[0].value("text", ""), "Hands itchy, again") << notes[0].dump();
+         EXPECT_EQ(notes[0].value("text", ""), "Hands itchy") << notes[0].dump();
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("Your changes since were not sent."));
+         EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 1u) << "nothing sent again";
        },
        nullptr, nullptr, {}, readAfterItFails(notesRead)},
       {"DoseLostThenRestart", Start::enrolled, {Fault::replyLost, "POST", "studyDrugLog/updateStudyDrugLog", 1},
@@ -353,14 +362,15 @@ std::vector<Road> moreEnrolledRoads() {
        {Fault::replyLost, "POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy", 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
                photoDiaryEntrySaved("#rightthighBtn", "Right thigh"), retryAlert,
-               {"type #titleField , evening", "tap #saveBtn", "wait-for Image saved to your diary", "alert OK",
-                "wait-for Right thigh, evening", "snapshot-end"}}),
+               {"type #titleField , evening", "tap #saveBtn", "wait-for was saved as first given",
+                "snapshot-end", "alert OK"}}),
        {},
        [](T test) {
          const auto entries = test.records("photoDiary");
          ASSERT_EQ(entries.size(), 1u);
-         EXPECT_EQ(entries[0].value("title", ""), "Right thigh, evening");
+         EXPECT_EQ(entries[0].value("title", ""), "Right thigh");
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'photoDiary'"), 1);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Your changes since were not sent."));
        },
        nullptr, nullptr, {}, readAfterItFails(photoDiaryRead)},
       // The report's last step closes the questionnaire whatever its reply; after a lost reply the

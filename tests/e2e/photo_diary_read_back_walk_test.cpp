@@ -2,7 +2,9 @@
 // save's outcome unknown. Dropped before the server heard it, the read after it finds that title
 // only with the first entry's photograph, which proves nothing: the participant hears that the
 // entry may have been saved, and Retry stores it as an entry of its own, the first left as it was.
-// Stored and its reply lost, the read finds the very photograph sent and tells it saved.
+// Stored and its reply lost, the read finds the very photograph sent and tells it saved. The same
+// photograph given again under the same title is a new entry too: only an entry that was not in the
+// diary before the Submit counts.
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -64,6 +66,18 @@ void keepTheFirstEntryAsTheSecondComes(LostReplyRoadsTest& test) {
   });
 }
 
+// From home, an entry "Hands" of the right thigh with a photograph from the library saved, then,
+// back at the body map from the diary, another "Hands" of the same area with the same photograph.
+const std::vector<std::string> handsWithOnePhotographGivenTwice = joined(
+    {{"tap Body Map", "wait-for NEXT", "tap NEXT"}, bodyMapLibraryPhotograph("#rightthighBtn"),
+     {"alert Keep and attach to My Diary", "wait-for #titleField", "wait-for-gone Loading", "type #titleField Hands",
+      "tap #saveBtn", "wait-for Image saved to your diary", "alert OK", "wait-for Hands", "wait-for-gone Loading",
+      "tap #sideMenuBtn", "wait-for #sideTableView", "tap My Diary", "wait-for #addVoiceNoteBtn", "tap Body Map",
+      "wait-for NEXT", "tap NEXT"},
+     bodyMapLibraryPhotograph("#rightthighBtn"),
+     {"alert Keep and attach to My Diary", "wait-for #titleField", "wait-for-gone Loading", "type #titleField Hands",
+      "tap #saveBtn"}});
+
 std::vector<Road> photoDiaryReadBackRoads() {
   using T = const LostReplyRoadsTest&;
   return {
@@ -85,6 +99,24 @@ std::vector<Road> photoDiaryReadBackRoads() {
          EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("may have been saved")));
          twoEntriesTheFirstUntouched(test);
          EXPECT_EQ(callsMade(test, "POST", savePath), 2u) << "the lost reply's save settled by the read";
+       },
+       keepTheFirstEntryAsTheSecondComes},
+      // The same title and the very same photograph: the entry listed before the second left,
+      // though it holds those bytes, never answers for it.
+      {"PhotoDiarySamePhotographGivenAgainDroppedIsInDoubt", Start::enrolled, {Fault::dropped, "POST", savePath, 2},
+       joined({handsWithOnePhotographGivenTwice, retryAlert, {"wait-for-gone Loading", "tap #saveBtn"},
+               toldSavedThenTheDiary}),
+       {},
+       [](T test) {
+         const std::string fault = test.shownAtFault();
+         EXPECT_THAT(fault, HasSubstr("may have been saved"));
+         EXPECT_THAT(fault, Not(HasSubstr("Image saved to your diary"))) << "the dropped save told saved";
+         expectEachStoredAndListed(test, "photoDiary", {"Hands", "Hands"});
+         const auto entries = test.records("photoDiary");
+         ASSERT_EQ(entries.size(), 2u);
+         EXPECT_EQ(entries[0].dump(), firstEntryBeforeTheSecond) << "the first entry changed";
+         EXPECT_EQ(photographOf(test, entries[0]), photographOf(test, entries[1])) << "one photograph, twice";
+         EXPECT_EQ(callsMade(test, "POST", savePath), 3u) << "the first entry, the dropped save, its Retry";
        },
        keepTheFirstEntryAsTheSecondComes},
   };

@@ -84,10 +84,10 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users WHERE email = 'sam@example.org' AND last_name = 'Weeks'"), 1);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
        }},
-      // The ticket's reply lost and the read after it failed, it is in doubt, and its key is kept
-      // across the program's end: started again, the list shows the ticket the server kept and
-      // nothing is sent unasked; the same ticket given again after that (its words and photograph)
-      // goes under the key it went under, and the server keeps the one ticket.
+      // The ticket's reply lost and the read after it failed, it is in doubt, and kept so across the
+      // program's end: started again, the list shows the ticket the server kept and nothing is sent
+      // unasked; the same ticket given again after that (its words and photograph) is read for
+      // first, found by its photograph's bytes and told received, and the server keeps one ticket.
       {"TicketLostThenGivenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "suggestionTicket/saveSuggestionTicket", 1},
        joined({ticketWithAPhotographSent, retryAlert}),
@@ -99,7 +99,7 @@ std::vector<Road> restartedKeyRoads() {
          expectEachStoredAndListed(test, "ticket", {"Reminder came twice"});
          EXPECT_EQ(occurrences(test.shownAtEnd(), "Reminder came twice"), 1u) << test.shownAtEnd();
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 1) << "its one photograph";
-         EXPECT_EQ(callsMade(test, "POST", "suggestionTicket/saveSuggestionTicket"), 2u) << "a call for each Submit";
+         EXPECT_EQ(callsMade(test, "POST", "suggestionTicket/saveSuggestionTicket"), 1u) << "found held, not sent again";
        },
        nullptr, nullptr, {}, readAfterItFails(ticketsRead)},
       // The report's last step loses its reply and the questionnaire closes. Started again, the

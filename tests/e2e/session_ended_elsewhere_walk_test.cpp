@@ -51,21 +51,20 @@ std::vector<Road> sessionEndedRoads() {
        },
        signInElsewhereAsItComes("userTextDiary/saveUserTextDiary")},
       // The first Submit was stored and its reply lost, and the read after it failed: the server may
-      // hold the note, and the words say so.
+      // hold the note, and the words say so. Submit again reads the notes first, and that read is
+      // answered that the session has ended: nothing is sent, and the note is named as one that may
+      // not have been saved.
       {"TextNoteLostThenSubmittedAfterASignInElsewhere", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
-       // Submit again sends the very request first sent: the server answers a repeat by its key
-       // before the session, with the first reply, so the note is told saved and the session's end
-       // is told at the diary's next read.
-       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert,
-               {"tap #submitBtn", "wait-for Note saved successfully 30", "alert OK"}, toldAndSignIn}),
+       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert, {"tap #submitBtn"}, toldAndSignIn}),
        {},
        [](T test) {
-         signInAsked(test, "");
-         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("After lunch"))) << "the note is saved";
+         signInAsked(test, "Your note 'After lunch' may not have been saved.");
          EXPECT_EQ(test.records("textNote").size(), 1u) << "the first Submit's note, stored before its reply was lost";
+         EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 1u) << "nothing sent after the read";
        },
-       signInElsewhereAsItComes("userTextDiary/saveUserTextDiary", 2), nullptr, {}, readAfterItFails(notesRead)},
+       signInElsewhereAsTheReadComes("userTextDiary/saveUserTextDiary", notesRead, 2), nullptr, {},
+       readAfterItFails(notesRead)},
       {"ProfileEditAfterASignInElsewhere", Start::enrolled, noFault,
        joined({{"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn",
                 "alert OK", "type #mLastNameTextField son", "snapshot-fault", "tap #mSaveButton"},
@@ -248,8 +247,9 @@ std::vector<Road> ownEndRoads() {
   return {
       lockSignOutOverANote("LockSignOutOverANote", "Sign out"),
       lockSignOutOverANote("LockForgotPasscodeOverANote", "Forgot your passcode?"),
-      // The first Create stored and its reply lost; its correction refused as the session ended: the
-      // server holds the first words, never the corrected ones, so those were not saved.
+      // The first Create stored and its reply lost; corrected, Create reads the calendar first and
+      // that read is answered that the session ended: the server holds the first words, never the
+      // corrected ones, so those were not saved.
       {"AppointmentCorrectionRefusedAfterALostReply", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
        joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
@@ -262,7 +262,8 @@ std::vector<Road> ownEndRoads() {
          ASSERT_EQ(appointments.size(), 1u);
          EXPECT_EQ(appointments[0].value("title", ""), "Skin check") << "the first words stand";
        },
-       signInElsewhereAsItComes("appointment/saveAppointment", 2), nullptr, {}, readAfterItFails(appointmentsRead)},
+       signInElsewhereAsTheReadComes("appointment/saveAppointment", appointmentsRead, 2), nullptr, {},
+       readAfterItFails(appointmentsRead)},
   };
 }
 

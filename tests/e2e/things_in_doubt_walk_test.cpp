@@ -59,7 +59,7 @@ std::vector<Road> heldAtTheEndRoads() {
          namedInDoubt(test, "Your note 'After lunch'");
          // The notes read after the sign-in list it: no longer in doubt, the same words are a new note.
          expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch"});
-         EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 2);
+         expectKeys(test, "userTextDiary/saveUserTextDiary", 2);
        }},
       {"DoseHeldThenForgotPasscodeAndGivenAgain", Start::enrolled,
        heldUntilTheSignOut("studyDrugLog/updateStudyDrugLog"),
@@ -167,7 +167,7 @@ std::vector<Road> lostNoteRoads() {
               // The list read after Back shows the first stored: the same words after it are a new note.
               expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch", "Evening"});
               EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 3u);
-              EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 3);
+              expectKeys(test, "userTextDiary/saveUserTextDiary", 3);
             }};
   back.whileReplyLost = readAfterItFails(notesRead);
 
@@ -185,7 +185,7 @@ std::vector<Road> lostNoteRoads() {
                    ASSERT_EQ(notes.size(), 2u);
                    EXPECT_EQ(notes[0].value("date", ""), firstNoteDate()) << "the first untouched";
                    EXPECT_NE(notes[1].value("date", ""), firstNoteDate());
-                   EXPECT_EQ(keysOf(test, "userTextDiary/saveUserTextDiary"), 2);
+                   expectKeys(test, "userTextDiary/saveUserTextDiary", 2);
                  }};
   restarted.beforeRestart = [](LostReplyRoadsTest& test) {
     const auto notes = test.records("textNote");
