@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src/base/alerts.h"
+#include "src/base/error_alert_title.h"
 
 namespace app {
 
@@ -14,6 +15,11 @@ void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& bu
   const UnsentThing named = inDoubt != held.end() ? *inDoubt : held.empty() ? UnsentThing("changes", {}, {}, true)
                                                                              : held.front();
   showAlert(named.inDoubt(), inDoubtMessage, button);
+}
+
+void showListUnreadAlert(const RequestFailure& failure, const std::string& button) {
+  const std::string title = failure.stated ? failure.text : alertTitleForError(failure.text, ErrorTitleList::network);
+  showAlert(title, "Nothing was sent: the app reads what the study holds before it sends anything new.", button);
 }
 
 void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder) {

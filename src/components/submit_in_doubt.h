@@ -27,6 +27,9 @@ void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& bu
 // made since were not sent: a Submit now gives them as another thing.
 void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder);
 
+// The form's list could not be read before its thing first goes: nothing was sent.
+void showListUnreadAlert(const RequestFailure& failure, const std::string& button);
+
 // A Submit under `key` whose reply never came, or could not be read: the back end may hold the
 // thing, so the form reads what the server holds before it tells anything (`read`). Shown stored,
 // the read settles it as its reply would have: its key is done with, and the thing is told saved
@@ -115,7 +118,7 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
     return requestForScreen<Form, List>(
         form, list.read(), list.decode,
         [submission, giving, send](Form& alive, const List&) { send(alive, (alive.*submission).send(giving)); },
-        [button](Form&, const RequestFailure& failure) { showAlert(failure.text, "", button); });
+        [button](Form&, const RequestFailure& failure) { showListUnreadAlert(failure, button); });
   }
   send(*form, road.send(std::move(giving)));
 }

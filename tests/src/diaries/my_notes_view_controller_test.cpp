@@ -201,6 +201,27 @@ TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAn
   }
 }
 
+// A new note's form knows no list from before (a start): it reads the notes before its first
+// Submit, so that a later read can tell its note from older ones; that read failing, nothing is
+// sent, and the next Submit reads again.
+TEST_F(MyNotesViewControllerTest, ANoteReadsTheNotesBeforeItFirstGoesAndSendsNothingWhileThatFails) {
+  const std::string notesPath = "userTextDiary/getUserTextDiaries/7";
+  backEnd.reply("POST", notesSavePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})"));
+  backEnd.reply("GET", notesPath, ScriptedReply().closedWithoutReply());
+  auto screen = openNote();
+  fill(*screen, "After lunch", "Hands itchy");
+  awaitReply(*screen);
+  EXPECT_EQ(alertMessage(), "Nothing was sent: the app reads what the study holds before it sends anything new.");
+  EXPECT_TRUE(requestsTo(notesSavePath).empty());
+  tapAlertButton("OK");
+  backEnd.reply("GET", notesPath, ScriptedReply(200, R"({"data":[]})"));
+  fill(*screen, "After lunch", "Hands itchy");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Success");
+  EXPECT_EQ(requestsTo(notesSavePath).size(), 1u);
+  EXPECT_EQ(requestsTo(notesPath).size(), 2u) << "read before the first Submit only";
+}
+
 TEST_F(MyNotesViewControllerTest, ViewingModeShowsTheNoteReadOnlyUnderTheSharedDay) {
   auto screen = openNote([](MyNotesViewController& note) {
     note.isViewing = true;
