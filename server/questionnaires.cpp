@@ -150,11 +150,11 @@ std::optional<std::string> misfit(const DemoQuestion& question, const Call& call
     if (shape.choicesNamed == Named::byIdOrWords && !misfitIds(question, answer)) return std::nullopt;
     return refusal;
   } else if (type == "DATE" && wholeNumber(answer)) {
-    // A day picked is kept as its study day's noon in UTC, which may lie up to a day ahead. No
-    // date asked about lies before 1900; the bound also keeps the day's subtraction in range.
+    // A day picked comes as its noon in UTC, which names it read in UTC: it is no later than the
+    // day that is today furthest east. No date asked about lies before 1900.
     constexpr std::int64_t firstPickable = -2'208'988'800'000;  // 1900-01-01, in milliseconds
     if (*wholeNumber(answer) < firstPickable) return "Please choose a date from 1900 on";
-    if (!notAfterNow(*wholeNumber(answer) - day * 1000)) return "Please choose a date no later than today";
+    if (dayOfTimeValue(*wholeNumber(answer)) > latestToday()) return "Please choose a date no later than today";
   } else if ((type == "SCROLL BAR" || type == "SLIDER" || type == "SCALE") && !answer.empty()) {
     const auto number = wholeNumber(answer);
     if (!number) return "Please enter a whole number";

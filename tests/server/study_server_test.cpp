@@ -836,10 +836,25 @@ TEST_F(StudyServerStateTest, AnAdverseEventHasOneOnsetAndOneDoctorAnswerWhicheve
     }
   };
 
+  const auto onsetAnswer = [this] {
+    std::lock_guard guard(server->state().lock());
+    const auto rows = server->state().database().query(
+        "SELECT answer FROM answers WHERE questionnaire = 'adverseEvent' AND position = 1");
+    return rows.empty() ? std::string() : study_server::textOf(rows[0][0]);
+  };
+
+  // Answered at 23:30 in UTC of 5 January: the day of the answer in UTC is the day shown.
   const json eventId = step(0, "NONE", "")["adverseEventId"];
-  answerThrough(eventId, onset(5));
+  const std::string lateOnTheFifth = std::to_string(std::stoll(onset(5)) + 11 * 3600 * 1000 + 1800 * 1000);
+  answerThrough(eventId, lateOnTheFifth);
   EXPECT_EQ(listed()["onSetDate"], "2026-01-05T00:00");
   EXPECT_EQ(listed()["isTreatedByProvider"], "true");
+  // The form's edit sends back the day it shows: one that changes something else keeps the answer.
+  data("POST", "/api/adverseEvents/saveAdverseEvents",
+       {{"id", eventId.dump()}, {"description", "Rash on both wrists"}, {"onSetDate", "2026-01-05T00:00"},
+        {"isTreatedByProvider", "true"}, {"treatedWith", "Cool compress"}});
+  EXPECT_EQ(onsetAnswer(), lateOnTheFifth) << "an edit never changes a date it did not touch";
+  EXPECT_EQ(listed()["treatedWith"], "Cool compress");
 
   // The form's edit: the questionnaire opened for an update shows what it changed.
   data("POST", "/api/adverseEvents/saveAdverseEvents",
