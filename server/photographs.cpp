@@ -380,8 +380,8 @@ PhotographTaskState photographTaskState(StudyState& state, std::int64_t userId, 
 // photographs all stored. Without a name (a phone that knows no such header), the estimate
 // follows the photographs the participant is taking: the task in progress whose photographs the
 // phone read or sent last (its hub, capture screens and reviews read them), where it can take an
-// estimate; else the one waiting for its estimate, of two the one photographed last. `estimate` is the estimate the task already holds, which the new one
-// corrects (a task holds one).
+// estimate; else the one waiting for its estimate, of two the one photographed last. `estimate`
+// is the estimate the task already holds, which the new one corrects (a task holds one).
 struct EstimateTarget {
   std::int64_t taskId = 0;
   std::optional<std::int64_t> estimate;

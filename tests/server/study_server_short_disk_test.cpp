@@ -38,9 +38,9 @@ void execute(sqlite3* database, const std::string& sql) {
 
 // A data folder as the server before the participant information was handed in kept it, without
 // the health days' zones and the photograph task in view later upgrades add: its participants
-// have answered it all, which the upgrade hands in for each, growing the file. The file is written compactly, so writing it anew
-// takes its whole size again, and holds a chat token an earlier server deleted before it
-// overwrote what it deleted.
+// have answered it all, which the upgrade hands in for each, growing the file. The file is
+// written compactly, so writing it anew takes its whole size again, and holds a chat token an
+// earlier server deleted before it overwrote what it deleted.
 void keepAsBeforeTheUpgrade(const fs::path& folder) {
   fs::create_directories(folder);
   const fs::path file = folder / "study.sqlite3";
