@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "server/sent_values.h"
 #include "server/study_state.h"
 
 namespace study_server {
@@ -27,7 +28,9 @@ std::optional<std::chrono::year_month_day> birthDate(std::string_view text) {
   const std::chrono::year_month_day date{std::chrono::year{number(6, 4)},
                                          std::chrono::month{static_cast<unsigned>(number(0, 2))},
                                          std::chrono::day{static_cast<unsigned>(number(3, 2))}};
-  if (!date.ok() || date.year() < std::chrono::year{1900} || date > today()) return std::nullopt;
+  // A day picked as today on the phone is today somewhere, as far east as UTC+14.
+  const std::chrono::year_month_day latest{std::chrono::sys_days{std::chrono::days{latestToday()}}};
+  if (!date.ok() || date.year() < std::chrono::year{1900} || date > latest) return std::nullopt;
   return date;
 }
 

@@ -266,12 +266,22 @@ Reply saveVoiceNote(StudyState& state, const Call& call) {
   return acknowledgement("Voice note saved successfully");
 }
 
+// A note as the diary lists it: at the clock where it was written, the offset of the moment its
+// form sent ("2026-12-16T08:00:00.000+0900" lists "2026-12-16 08:00:00.000"), which the diary reads
+// in the phone's zone, so it shows on the day it was written there. One without a readable moment
+// is listed at its arrival, on the clock of UTC.
+static std::string noteDate(const ordered_json& saved) {
+  const std::string written = textField(saved, "date");
+  if (!formMoment(written)) return displayTime(saved["createdAt"].get<std::int64_t>());
+  return written.substr(0, 10) + " " + written.substr(11, 12);
+}
+
 Reply textNotes(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
   for (const auto& saved : recordsOf(state, userId, "textNote")) {
     list.push_back({{"id", saved["id"]},
-                    {"date", displayTime(saved["createdAt"].get<std::int64_t>())},
+                    {"date", noteDate(saved)},
                     {"text", saved.value("text", std::string())},
                     {"title", saved.value("title", std::string())},
                     {"userName", nameOf(state, userId)}});
@@ -360,16 +370,16 @@ namespace {
 std::string keptHealthDay(std::string_view sent) {
   constexpr std::string_view blanks = " \t\r\n";
   const auto first = sent.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return dayText(StudyState::now());
+  // A day without its date names none: the server's own today is no participant's day.
+  if (first == std::string_view::npos) throw CallError{400, "The date of each day must read as yyyy-MM-dd"};
   sent = sent.substr(first, sent.find_last_not_of(blanks) - first + 1);
   const auto named = sent.size() >= 10 && (sent.size() == 10 || sent[10] == ' ' || sent[10] == 'T')
                          ? calendarDay(sent.substr(0, 10))
                          : std::nullopt;
   if (!named) throw CallError{400, "The date of each day must read as yyyy-MM-dd"};
   // A phone's health data begins with its clock (1970) and ends tomorrow in its zone (a night
-  // begun this evening). The zone furthest east, UTC+14, calls a day tomorrow first.
-  constexpr std::int64_t furthestEast = 14 * 60 * 60;
-  const std::int64_t latestTomorrow = (StudyState::now() + phoneClockLead + furthestEast) / day + 1;
+  // begun this evening).
+  const std::int64_t latestTomorrow = latestToday() + 1;
   if (*named < 0 || *named > latestTomorrow) {
     throw CallError{400, "The date of each day must be a day from 1970 to today"};
   }

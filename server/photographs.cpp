@@ -104,6 +104,22 @@ bool belongsTo(const ordered_json& record, std::int64_t taskId) { return numberI
 
 // The participant's photographs of the current photograph task (the flare one when `flare`)
 // by section and view, the task's self-estimation and its optional photographs.
+// The kind of task whose photographs the phone read or sent last, the task the participant is
+// taking. Where the phone is is no part of what a call records: an undo never brings it back.
+void notePhotographsInView(StudyState& state, std::int64_t userId, bool flare) {
+  const Unrecorded unrecorded(state.database());
+  state.database().run(
+      "INSERT INTO photograph_task_in_view (user_id, flare) VALUES (?1, ?2) "
+      "ON CONFLICT (user_id) DO UPDATE SET flare = ?2",
+      {userId, std::int64_t{flare}});
+}
+
+std::optional<bool> photographsInView(StudyState& state, std::int64_t userId) {
+  const auto rows = state.database().query("SELECT flare FROM photograph_task_in_view WHERE user_id = ?1", {userId});
+  if (rows.empty()) return std::nullopt;
+  return integerOf(rows[0][0]) != 0;
+}
+
 Reply bodyImagesOf(StudyState& state, const Call& call, bool flare) {
   const std::int64_t userId = participant(call);
   ordered_json sections{{"fullBody", ordered_json::object()},      {"upperBody", ordered_json::object()},
@@ -111,6 +127,7 @@ Reply bodyImagesOf(StudyState& state, const Call& call, bool flare) {
                         {"standardizedCloseUp", ordered_json::object()}, {"optional", ordered_json::array()}};
   const auto task = currentPhotographTask(state, userId, flare);
   if (!task) return dataReply(sections);
+  notePhotographsInView(state, userId, flare);
   // The newest picture of a view comes first: the hub and the reviews show entry 0.
   auto records = recordsOf(state, userId, "surveyImage");
   for (auto record = records.rbegin(); record != records.rend(); ++record) {
@@ -296,6 +313,7 @@ Reply savePhotograph(StudyState& state, const Call& call, bool flare) {
     state.discardFile(userId, earlier.value("partImage", std::string()));
   }
   transaction.commit();
+  notePhotographsInView(state, userId, flare);
   return acknowledgement("Image saved successfully");
 }
 
@@ -328,6 +346,7 @@ struct PhotographTaskState {
   std::int64_t asked = 0;
   bool estimateAsked = false;
   std::optional<std::int64_t> estimate;  // the id of its estimate's record
+  std::int64_t latestPhotograph = 0;      // the id of its newest photograph's record, 0 for none
 
   bool photographed() const { return stored >= asked; }
 };
@@ -338,6 +357,7 @@ PhotographTaskState photographTaskState(StudyState& state, std::int64_t userId, 
   for (const auto& record : recordsOf(state, userId, "surveyImage")) {
     if (!belongsTo(record, taskId)) continue;
     if (const PhotographView* view = viewOf(record)) views.insert(view->part);
+    task.latestPhotograph = std::max(task.latestPhotograph, record["id"].get<std::int64_t>());
   }
   // A healthy control is asked for the first four sections only, and no close-ups, scalp
   // questions or estimate.
@@ -357,13 +377,17 @@ PhotographTaskState photographTaskState(StudyState& state, std::int64_t userId, 
 
 // The photograph task an estimate is filed on, or why it cannot be: the task it names (the one
 // its hub was opened for), which must be one of the participant's in progress with its
-// photographs all stored; without a name, the one task in progress waiting for its estimate,
-// never a guess between two. `estimate` is the estimate the task already holds, which the new one
-// corrects (a task holds one).
+// photographs all stored. Without a name (a phone that knows no such header), the estimate
+// follows the photographs the participant is taking: the task in progress whose photographs the
+// phone read or sent last (its hub, capture screens and reviews read them), where it can take an
+// estimate; else the one waiting for its estimate, of two the one photographed last. `estimate`
+// is the estimate the task already holds, which the new one corrects (a task holds one).
 struct EstimateTarget {
   std::int64_t taskId = 0;
   std::optional<std::int64_t> estimate;
   std::optional<Reply> refusal;
+  bool flare = false;
+  std::int64_t latestPhotograph = 0;
 };
 
 EstimateTarget refusedWith(Reply refusal) {
@@ -388,16 +412,24 @@ EstimateTarget estimateTarget(StudyState& state, std::int64_t userId, std::optio
                          ? failureReply(409, photographsFirst)
                          : failureReply(409, "This photograph task asks for no head-area estimate");
     }
-    if (ready) (progress.estimate ? given : waiting).push_back({task->taskId, progress.estimate, std::nullopt});
+    if (ready) {
+      (progress.estimate ? given : waiting)
+          .push_back({task->taskId, progress.estimate, std::nullopt, flare, progress.latestPhotograph});
+    }
   }
   if (named) return refusedWith(namedRefusal);
-  // An estimate sent without its task: unmistakable only when one task can take it.
+  if (const auto inView = photographsInView(state, userId)) {
+    for (const auto* ready : {&waiting, &given}) {
+      for (const EstimateTarget& target : *ready) {
+        if (target.flare == *inView) return target;
+      }
+    }
+  }
   const auto& candidates = waiting.empty() ? given : waiting;
-  if (candidates.size() == 1) return candidates.front();
   if (candidates.empty()) return refusedWith(failureReply(409, photographsFirst));
-  return refusedWith(failureReply(409,
-                                  "Your weekly and your flare photograph tasks both wait for a head-area estimate: "
-                                  "please give it from the photographs of the task it is for"));
+  return *std::max_element(candidates.begin(), candidates.end(), [](const EstimateTarget& a, const EstimateTarget& b) {
+    return a.latestPhotograph < b.latestPhotograph;
+  });
 }
 
 }  // namespace
@@ -426,9 +458,10 @@ Reply saveGalleryImage(StudyState& state, const Call& call) {
 }
 
 // An estimate that names one ("estimationId") corrects it in place, on its task; one that names
-// none is filed on the task the phone tells (taskIdHeader), or on the one task waiting for it
-// when it tells none, as for a phone that knows no such header. A task's estimate is only ever its own: one that follows its photographs, or a
-// correction of it.
+// none is filed on the task the phone tells (taskIdHeader), or, when it tells none, as for a phone
+// that knows no such header, on the task whose photographs the participant is taking
+// (`estimateTarget`). A task's estimate is only ever its own: one that follows its photographs, or
+// a correction of it.
 Reply saveEstimation(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   // One of the screen's ten answers: none to nine handprints, the last meaning nine or more.

@@ -150,11 +150,11 @@ std::optional<std::string> misfit(const DemoQuestion& question, const Call& call
     if (shape.choicesNamed == Named::byIdOrWords && !misfitIds(question, answer)) return std::nullopt;
     return refusal;
   } else if (type == "DATE" && wholeNumber(answer)) {
-    // A day picked is kept as its study day's noon in UTC, which may lie up to a day ahead. No
-    // date asked about lies before 1900; the bound also keeps the day's subtraction in range.
+    // A day picked comes as its noon in UTC, which names it read in UTC: it is no later than the
+    // day that is today furthest east. No date asked about lies before 1900.
     constexpr std::int64_t firstPickable = -2'208'988'800'000;  // 1900-01-01, in milliseconds
     if (*wholeNumber(answer) < firstPickable) return "Please choose a date from 1900 on";
-    if (!notAfterNow(*wholeNumber(answer) - day * 1000)) return "Please choose a date no later than today";
+    if (dayOfTimeValue(*wholeNumber(answer)) > latestToday()) return "Please choose a date no later than today";
   } else if ((type == "SCROLL BAR" || type == "SLIDER" || type == "SCALE") && !answer.empty()) {
     const auto number = wholeNumber(answer);
     if (!number) return "Please enter a whole number";
@@ -164,6 +164,16 @@ std::optional<std::string> misfit(const DemoQuestion& question, const Call& call
     }
   }
   return std::nullopt;
+}
+
+// Whether an empty answer says the participant emptied the answer on screen, where otherwise it
+// says the stored one was left as it was. Our app tells so (answerClearedHeader: every box
+// unticked, the field cleared). Without it, an empty answer reads as the catalogue's screening
+// and survey screens send it: a checkbox question goes with the boxes ticked on screen, the
+// stored ticks when untouched, so an empty one is every box unticked; their other questions go
+// empty unless answered anew.
+bool emptiedOnScreen(const DemoQuestion& question, const Call& call, const QuestionnaireShape& shape) {
+  return call.toldText(answerClearedHeader) == "true" || (shape.checksAnswers && question.type == "CHECKBOX");
 }
 
 // How many of the sheet's questions other than the one at `position` were left blank.
@@ -249,9 +259,6 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
       !stored.empty() && optionalIntegerOf(stored[0][1]) == std::optional<std::int64_t>(position);
   const std::string forward = call.text("forward");
   const bool sentAnAnswer = !call.text("answer").empty() || !call.text("answerDescription").empty();
-  // The participant emptied the answer on screen (every box unticked, the field cleared), where an
-  // empty answer alone means the one stored was left as it was.
-  const bool emptied = !sentAnAnswer && call.toldText(answerClearedHeader) == "true";
   bool keepsAnswer = forward == "TRUE" || (forward == "FALSE" && sentAnAnswer);
   // The question the step answers: the one it names, else the one the server showed last. It
   // may name only that one or one already answered, never one the participant has not reached.
@@ -261,6 +268,7 @@ QuestionnaireStep questionnaireStep(StudyState& state, const Call& call, const s
     throw CallError{400, "This question has not been reached yet. Please answer the question on screen."};
   }
   const DemoQuestion& answeredQuestion = questions[static_cast<std::size_t>(answered)];
+  const bool emptied = !sentAnAnswer && emptiedOnScreen(answeredQuestion, call, shape);
   if (keepsAnswer && shape.checksAnswers) {
     keepsAnswer = replacesStoredAnswer(database, sheet, answered, call.text("answer"), emptied, shape);
   }

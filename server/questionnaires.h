@@ -17,8 +17,8 @@ struct QuestionnaireShape {
   const char* closingMessage = "Thank you, your answers are saved";
   // Whether each question must be answered and a step name only the questionnaire's questions
   // (the screening, which decides who takes part): an empty answer leaves the answer stored
-  // unless the phone tells the participant emptied it (answerClearedHeader), else it is refused
-  // with a 400.
+  // unless the phone tells the participant emptied it (answerClearedHeader) or it answers a
+  // checkbox question (whose screens send the ticks on screen), else it is refused with a 400.
   bool checksAnswers = false;
   // Whether one question may be left blank (the scored surveys): an empty answer to a question
   // with none stored is kept as blank while no other question is, else refused with the rule's

@@ -75,6 +75,16 @@ bool notAfterNow(std::int64_t milliseconds) {
   return milliseconds <= (StudyState::now() + phoneClockLead) * 1000;
 }
 
+std::int64_t latestToday() {
+  constexpr std::int64_t furthestEast = 14 * 60 * 60;
+  return (StudyState::now() + phoneClockLead + furthestEast) / day;
+}
+
+std::int64_t dayOfTimeValue(std::int64_t milliseconds) {
+  const std::int64_t seconds = milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
+  return seconds / day - (seconds % day < 0 ? 1 : 0);
+}
+
 void requireWholeNumberText(const Call& call, const char* key, const char* reason) {
   const std::string sent = sentText(call, key);
   if (!sent.empty() && !wholeNumber(sent)) throw CallError{400, reason};

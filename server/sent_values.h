@@ -40,6 +40,13 @@ std::int64_t requirePastMilliseconds(const Call& call, const char* key, const ch
 inline constexpr std::int64_t phoneClockLead = 10 * 60;
 // Whether `milliseconds` since 1970 is no later than now, give or take that clock's lead.
 bool notAfterNow(std::int64_t milliseconds);
+// The latest calendar day that is today somewhere (the zone furthest east, UTC+14, calls a day
+// today first), give or take that clock's lead, as days since 1970: a day a phone picks or splits
+// as today is no later.
+std::int64_t latestToday();
+// The calendar day a picked day's time value names, as the app sends one (the day's noon in UTC):
+// its day in UTC, as days since 1970.
+std::int64_t dayOfTimeValue(std::int64_t milliseconds);
 // Refuses a field sent that is not a whole number written as text ("12"; empty when the form
 // may leave it empty), in the form's own `reason`.
 void requireWholeNumberText(const Call& call, const char* key, const char* reason);

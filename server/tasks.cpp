@@ -206,19 +206,20 @@ constexpr std::int64_t eventOnsetQuestion = 1;  // answered as milliseconds
 constexpr std::int64_t eventDoctorQuestion = 3;  // "Yes" or "No"
 
 // The reported event in the form's fields, so that the form opens it filled: the day it started
-// and whether a doctor saw it, as its questionnaire last answered them.
+// (the day its answer names, which the app sends as the day's noon in UTC) and whether a doctor
+// saw it, as its questionnaire last answered them.
 void describeReportedEvent(StudyState& state, std::int64_t userId, std::int64_t eventId, ordered_json& event) {
   event["description"] = answerAt(state, userId, "adverseEvent", eventId, eventDescriptionQuestion);
   const std::string started = answerAt(state, userId, "adverseEvent", eventId, eventOnsetQuestion);
   if (const auto milliseconds = wholeNumber(started); milliseconds && *milliseconds > 0) {
-    event["onSetDate"] = dayText(*milliseconds / 1000) + "T00:00";
+    event["onSetDate"] = dayText(dayOfTimeValue(*milliseconds) * day) + "T00:00";
   }
   const std::string doctor = answerAt(state, userId, "adverseEvent", eventId, eventDoctorQuestion);
   if (doctor == "Yes" || doctor == "No") event["isTreatedByProvider"] = doctor == "Yes" ? "true" : "false";
 }
 
-// The noon in UTC of the day a form's "2026-12-04T00:00" names, in milliseconds: the date
-// question shows it on that day from Los Angeles to Tokyo. None for a text naming no day.
+// The noon in UTC of the day a form's "2026-12-04T00:00" names, in milliseconds: the day as the
+// app's date question sends it. None for a text naming no day.
 std::optional<std::int64_t> onsetAnswerOf(const std::string& sent) {
   const auto days = calendarDay(std::string_view(sent).substr(0, 10));
   if (!days) return std::nullopt;
@@ -477,9 +478,13 @@ void answerAsTheEventFormSays(StudyState& state, std::int64_t userId, std::int64
     setEventAnswer(state, userId, eventId, eventDescriptionQuestion, edit.text("description"));
   }
   if (edit.fields.contains("onSetDate")) {
+    // The form shows the day answered and sends it back: an edit that leaves it keeps the answer.
     const auto milliseconds = onsetAnswerOf(edit.text("onSetDate"));
-    setEventAnswer(state, userId, eventId, eventOnsetQuestion,
-                   milliseconds ? std::optional(std::to_string(*milliseconds)) : std::nullopt);
+    const auto answered = wholeNumber(answerAt(state, userId, "adverseEvent", eventId, eventOnsetQuestion));
+    if (!(milliseconds && answered && dayOfTimeValue(*answered) == dayOfTimeValue(*milliseconds))) {
+      setEventAnswer(state, userId, eventId, eventOnsetQuestion,
+                     milliseconds ? std::optional(std::to_string(*milliseconds)) : std::nullopt);
+    }
   }
   if (edit.fields.contains("isTreatedByProvider")) {
     const std::string seen = edit.text("isTreatedByProvider");

@@ -9,9 +9,9 @@
 #include "platform/ui/controls/date_picker.h"
 #include "src/adverse_events/photo_text.h"
 #include "src/base/alerts.h"
-#include "src/base/date_helpers.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
+#include "src/base/reply_dates.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
@@ -249,7 +249,8 @@ void AddViewEditSideEffectViewController::showDatePicker(const std::shared_ptr<p
                    [weakPicker, weakField] {
                      auto shown = weakPicker.lock();
                      auto target = weakField.lock();
-                     if (shown && target) target->setText(dateToString(shown->date(), "yyyy-MM-dd"));
+                     // The day as the phone's zone splits it, in the digits the back end reads.
+                     if (shown && target) target->setText(writeReplyDate(shown->date(), "yyyy-MM-dd"));
                    }},
                   {"Cancel", {}, AlertChoice::Role::cancel}},
                  picker);

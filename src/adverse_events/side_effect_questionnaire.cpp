@@ -98,7 +98,7 @@ void SideEffectQuestionnaire::setUpStoredAnswer(const std::optional<AdverseEvent
       }
       break;
     case SideEffectTypes::Date:
-      if (auto milliseconds = wholeNumber(answer)) convertedDate = formatMilliseconds(*milliseconds, kDatePattern);
+      if (auto milliseconds = wholeNumber(answer)) convertedDate = formatDayMilliseconds(*milliseconds, kDatePattern);
       break;
     case SideEffectTypes::Frequency: {
       // "2 times every 3 day": the row needs the count, the interval and the unit.
@@ -258,8 +258,9 @@ void SideEffectQuestionnaire::textDidChange(const std::string& text) {
   unsent.changed();
 }
 
+// The question asks for a day: the day picked goes as a day, whatever the hour and zone of the pick.
 void SideEffectQuestionnaire::dateChosen(platform::Date date) {
-  answer = std::to_string(epochMilliseconds(date));
+  answer = std::to_string(dayAsMilliseconds(date));
   convertedDate = dateToString(date, kDatePattern);
   unsent.changed();
 }

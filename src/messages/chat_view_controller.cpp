@@ -8,7 +8,6 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/storyboard.h"
-#include "src/base/error_alert_title.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
@@ -18,6 +17,7 @@
 #include "src/components/custom_web_view_controller.h"
 #include "src/base/chat_badge.h"
 #include "src/app/participant_header.h"
+#include "src/messages/chat_availability.h"
 #include "src/messages/chat_cells.h"
 #include "src/base/chat_documents.h"
 #include "src/base/chat_message_store.h"
@@ -69,8 +69,17 @@ void ChatViewController::loadView() {
     mChatMessageView->addSubview(button);
   }
   mChatMessageView->addSubview(chatTextView);
+  chatStatusLbl = makeLabel(CGRect{24, tableTop + 40, 342, 72}, "", "chatStatusLbl");
+  chatStatusLbl->setTextAlignment(platform::NSTextAlignment::center);
+  chatStatusLbl->setFont(screenFont("Roboto-Regular", 16));
+  chatStatusLbl->setTextColor(appNavy());
+  chatRetryBtn = makeButton(CGRect{145, tableTop + 124, 100, 40}, "Retry", "chatRetryBtn");
+  chatRetryBtn->setBackgroundColor(appCyan());
   top.root->addSubview(mChatTableView);
+  top.root->addSubview(chatStatusLbl);
+  top.root->addSubview(chatRetryBtn);
   top.root->addSubview(mChatMessageView);
+  showChatStatus(std::nullopt);
 }
 
 void ChatViewController::viewDidLoad() {
@@ -99,6 +108,7 @@ void ChatViewController::viewDidLoad() {
   imageBtn->addTarget(self, &ChatViewController::imageAction, platform::UIControlEventTouchUpInside);
   attachmentBtn->addTarget(self, &ChatViewController::attachmentAction, platform::UIControlEventTouchUpInside);
   mChatSendButton->addTarget(self, &ChatViewController::sendAction, platform::UIControlEventTouchUpInside);
+  chatRetryBtn->addTarget(self, &ChatViewController::retryChatSignIn, platform::UIControlEventTouchUpInside);
 }
 
 void ChatViewController::viewWillAppear(bool animated) {
@@ -154,7 +164,10 @@ void ChatViewController::configureView() {
 }
 
 void ChatViewController::signInIfNeeded() {
-  if (ChatMessageStore::chatUser()) return listenForMessages();
+  if (ChatMessageStore::chatUser()) {
+    showChatStatus(std::nullopt);
+    return listenForMessages();
+  }
   withChatUser(nullptr);
 }
 
@@ -175,15 +188,30 @@ void ChatViewController::withChatUser(std::function<void(ChatViewController&)> n
         signInWithChatToken(session, reply.data.chatToken, [weak, next] {
           auto self = weak.lock();
           if (!self) return;
+          self->showChatStatus(std::nullopt);
           // Only a shown screen listens; a sign-in that ends after the screen left starts nothing.
           if (self->isShown_) self->listenForMessages();
           if (next) next(*self);
         });
       },
-      // The typed text stays in the input; the next appearance, Send or Photo asks again.
-      [](ChatViewController&, const RequestFailure& failure) {
-        showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
+      // The typed text stays in the input; Retry, the next appearance, Send, Photo or File asks again.
+      [next](ChatViewController& screen, const RequestFailure& failure) {
+        const std::string words = chatUnavailableWords(failure);
+        screen.showChatStatus(words);
+        if (!next) return;
+        std::weak_ptr<ChatViewController> weak = screen.sharedAs<ChatViewController>();
+        showAlertWithTwoActions(words, "", "OK", nullptr, "Retry", [weak, next] {
+          if (auto self = weak.lock()) self->withChatUser(next);
+        });
       });
+}
+
+void ChatViewController::retryChatSignIn() { withChatUser(nullptr); }
+
+void ChatViewController::showChatStatus(const std::optional<std::string>& words) {
+  chatStatusLbl->setText(words.value_or(""));
+  chatStatusLbl->setHidden(!words);
+  chatRetryBtn->setHidden(!words);
 }
 
 void ChatViewController::listenForMessages() {

@@ -54,9 +54,13 @@ class ChatViewController : public BaseViewController,
   // Listens once a chat user is signed in, signing one in with the back end's chat token first.
   void signInIfNeeded();
   // Runs `next` once a chat user is signed in: at once when one is, else after the sign-in that
-  // the back end's chat token allows. A failed token call is told in the network alert and runs
-  // nothing; without a session nothing is asked.
+  // the back end's chat token allows. A failed token call runs nothing: the empty timeline says why
+  // (`chatUnavailableWords`) with Retry, which asks again, and an act that waited (`next`) hears it
+  // in an alert whose Retry asks again and then carries the act out. Without a session nothing is
+  // asked.
   void withChatUser(std::function<void(ChatViewController&)> next);
+  // Asks for the chat token again: the timeline's Retry.
+  void retryChatSignIn();
   void listenForMessages();
   void groupMessagesByDay();
   void markMessagesRead();
@@ -115,6 +119,9 @@ class ChatViewController : public BaseViewController,
   std::shared_ptr<platform::UIButton> notificationBtn;
   std::shared_ptr<platform::UIButton> imageBtn;
   std::shared_ptr<platform::UIButton> attachmentBtn;
+  // Over the timeline while the chat has no chat user for want of its token: why, and Retry.
+  std::shared_ptr<platform::UILabel> chatStatusLbl;
+  std::shared_ptr<platform::UIButton> chatRetryBtn;
 
   std::optional<platform::DatabaseReference> ref;
   std::shared_ptr<platform::ListenerRegistration> listener;
@@ -127,6 +134,8 @@ class ChatViewController : public BaseViewController,
 
  private:
   void placeComposer(platform::CGFloat barHeight);
+  // Shows `words` over the timeline with Retry; none hides them.
+  void showChatStatus(const std::optional<std::string>& words);
   void readStartUpValue();
   void confirmFlag(const platform::DocumentSnapshot& document, bool flag);
   void openAddress(const std::optional<std::string>& url);

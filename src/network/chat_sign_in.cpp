@@ -31,14 +31,19 @@ std::optional<std::string> chatTokenFrom(const ReplyBody& body) {
   return std::move(decoded).value().data.chatToken;
 }
 
-void decodeChatToken(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+void decodeChatToken(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                      const ModelCallback<ChatTokenModel>& callback) {
   static constexpr DecodingSettings settings{.label = "Chat token reply"};
+  const bool notOffered = response && response->statusCode == 404;
   decodeReply<ChatTokenModel>(settings, body, failure,
-                              [&callback](std::optional<ChatTokenModel> model, std::optional<FailureModel> envelope,
-                                          std::optional<std::string> text) {
+                              [&callback, notOffered](std::optional<ChatTokenModel> model,
+                                                      std::optional<FailureModel> envelope,
+                                                      std::optional<std::string> text) {
                                 if (model && model->data.chatToken.empty()) {
                                   return callback(std::nullopt, std::nullopt, std::string(reply_texts::noDataFound));
+                                }
+                                if (!model && !envelope && notOffered) {
+                                  return callback(std::nullopt, std::nullopt, std::string(chatNotOfferedText));
                                 }
                                 callback(std::move(model), std::move(envelope), std::move(text));
                               });

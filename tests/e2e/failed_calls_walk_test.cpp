@@ -14,6 +14,8 @@ using testing::Not;
 constexpr const char* requestTakingLonger =
     "Request is taking longer than expected. Please try restarting the app or check your internet connection";
 
+constexpr const char* chatNotAvailable = "The chat is not available from this study's server.";
+
 class FailedCallsWalkTest : public ParticipantWalkTest {
  protected:
   static constexpr const char* email = "fay@example.org";
@@ -23,27 +25,68 @@ class FailedCallsWalkTest : public ParticipantWalkTest {
     ParticipantWalkTest::SetUp();
     reachThroughAGateway();
   }
+  // The chat token calls that came to the gateway so far.
+  std::vector<FailingGateway::Arrival> tokenCalls() const {
+    std::vector<FailingGateway::Arrival> calls;
+    for (const auto& arrival : gateway->arrivals()) {
+      if (arrival.method == "GET" && arrival.path == "/api/chat/getChatToken") calls.push_back(arrival);
+    }
+    return calls;
+  }
 };
 
-// A back end without the chat's token call: home's quiet sign-in and the chat's own find none.
-TEST_F(FailedCallsWalkTest, TheChatTellsOfAMissingTokenCallAndSendsTheTypedTextOnceItAnswers) {
+// A back end without the chat's token call: home's quiet sign-in and the chat's own find none, and
+// the chat says it is not available there; its Retry asks again, and once the call answers the
+// typed text goes.
+TEST_F(FailedCallsWalkTest, TheChatTellsOfAMissingTokenCallAndSendsTheTypedTextOnceRetryFindsIt) {
   enrolThroughTheServer(email, password);
   gateway->fail("GET", "chat/getChatToken", 2, 404);
   std::vector<std::string> script = firstStart(email, password);
   for (const std::string& line : std::vector<std::string>{
-           "tap Chat", "wait-for #chatTextView", "wait-for Request is taking longer than expected",
-           snapshot("failed-calls-1-chat-told"), "alert Retry", "type #chatTextView Is anyone there?",
-           "tap Send", "wait-for Is anyone there?", "wait-for-gone Loading", snapshot("failed-calls-2-chat-sent")}) {
+           "tap Chat", "wait-for #chatTextView", "wait-for " + std::string(chatNotAvailable),
+           snapshot("failed-calls-1-chat-told"), "type #chatTextView Is anyone there?", "tap #chatRetryBtn",
+           "wait-for-gone #chatRetryBtn", "tap Send", "wait-for Is anyone there?", "wait-for-gone Loading",
+           snapshot("failed-calls-2-chat-sent")}) {
     script.push_back(line);
   }
   ASSERT_EQ(walk(lines(script)), 0) << output;
-  EXPECT_THAT(printedAt("failed-calls-1-chat-told"), HasSubstr(requestTakingLonger));
-  EXPECT_THAT(printedAt("failed-calls-2-chat-sent"), Not(HasSubstr(requestTakingLonger)));
+  EXPECT_THAT(printedAt("failed-calls-1-chat-told"), HasSubstr(chatNotAvailable));
+  EXPECT_THAT(printedAt("failed-calls-1-chat-told"), Not(HasSubstr(requestTakingLonger)));
+  EXPECT_THAT(printedAt("failed-calls-2-chat-sent"), Not(HasSubstr(chatNotAvailable)));
 
   std::vector<nlohmann::json> messages;
   for (const auto& [path, room] : chatRooms()) messages.insert(messages.end(), room.begin(), room.end());
   ASSERT_EQ(messages.size(), 1u) << output;
   EXPECT_EQ(messages[0]["text"], "Is anyone there?");
+}
+
+// The study's own back end offers no chat token: the chat says so in words over its empty
+// timeline, and its Retry and a Send (whose alert's Retry too) each ask for the token again; the
+// typed text stays and nothing is sent.
+TEST_F(FailedCallsWalkTest, OnTheStudysBackEndTheChatSaysItIsNotAvailableAndRetryAsksAgain) {
+  gateway->answerAsTheStudysBackEnd();
+  enrolThroughTheServer(email, password);
+  std::vector<std::string> script = firstStart(email, password);
+  for (const std::string& line : std::vector<std::string>{
+           "tap Chat", "wait-for #chatTextView", "wait-for " + std::string(chatNotAvailable),
+           snapshot("failed-calls-5-chat-not-available"), "tap #chatRetryBtn", "wait-for-gone Loading",
+           "wait-for #chatRetryBtn", "type #chatTextView Is anyone there?", "tap Send", "wait-for [Retry]",
+           snapshot("failed-calls-6-send-told"), "alert Retry", "wait-for [Retry]", "alert OK",
+           "wait-for #chatRetryBtn", snapshot("failed-calls-7-chat-after")}) {
+    script.push_back(line);
+  }
+  const std::size_t arrivedBefore = tokenCalls().size();
+  ASSERT_EQ(walk(lines(script)), 0) << output;
+  EXPECT_THAT(printedAt("failed-calls-5-chat-not-available"), HasSubstr(chatNotAvailable));
+  EXPECT_THAT(printedAt("failed-calls-5-chat-not-available"), Not(HasSubstr(requestTakingLonger)));
+  EXPECT_THAT(printedAt("failed-calls-6-send-told"), HasSubstr("Alert \"" + std::string(chatNotAvailable) + "\""));
+  EXPECT_THAT(printedAt("failed-calls-7-chat-after"), HasSubstr("Is anyone there?"));
+
+  // Home's quiet sign-in and the chat's opening, then Retry, Send and the alert's Retry: each went.
+  const auto asked = tokenCalls();
+  ASSERT_EQ(asked.size() - arrivedBefore, 5u);
+  for (const auto& arrival : asked) EXPECT_EQ(arrival.refusedWith, 404) << "the study's back end has no such call";
+  for (const auto& [path, room] : chatRooms()) EXPECT_TRUE(room.empty()) << path;
 }
 
 // The survey's service down as the participant opens the Itch Survey from the calendar: the alert

@@ -12,7 +12,7 @@
 #include "platform/foundation/calendar.h"
 #include "platform/foundation/date_formatter.h"
 #include "server/database.h"
-#include "tests/e2e/participant_walk.h"
+#include "tests/e2e/zone_clocks.h"
 
 namespace e2e {
 namespace {
@@ -23,62 +23,22 @@ constexpr std::int64_t minute = 60;
 constexpr std::int64_t hour = 60 * minute;
 constexpr std::int64_t day = 24 * hour;
 
-platform::Calendar calendarIn(const std::string& zone) {
-  return platform::Calendar(platform::TimeZone::withIdentifier(zone).value(), platform::Locale("en_US_POSIX"));
-}
-
-std::string dayIn(const std::string& zone, std::int64_t moment) {
-  platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale("en_US_POSIX"));
-  formatter.setTimeZone(platform::TimeZone::withIdentifier(zone).value());
-  formatter.setDateFormat("yyyy-MM-dd");
-  return formatter.string(platform::Date(static_cast<double>(moment)));
-}
-
-// The moment `days` after the day of `moment` in `zone`, at `hours`:`minutes` there.
-std::int64_t localTime(const std::string& zone, std::int64_t moment, int days, int hours, int minutes = 0) {
-  const auto calendar = calendarIn(zone);
-  const auto shifted = calendar.adding(platform::Calendar::Component::day, days, platform::Date(static_cast<double>(moment)));
-  auto parts = calendar.dateComponents(
-      {platform::Calendar::Component::year, platform::Calendar::Component::month, platform::Calendar::Component::day},
-      shifted.value());
-  parts.hour = hours;
-  parts.minute = minutes;
-  return static_cast<std::int64_t>(calendar.date(parts).value().timeIntervalSince1970());
-}
-
 // A walk of some steps, a quarter of an hour long, from `start`.
 struct Walk {
   std::int64_t start;
   std::int64_t steps;
 };
 
-class HealthDaysHeldWalkTest : public ParticipantWalkTest {
+class HealthDaysHeldWalkTest : public MovedClockWalkTest {
  protected:
   static constexpr const char* email = "kai@example.org";
   static constexpr const char* password = "Secret#44";
 
   void SetUp() override {
-    ParticipantWalkTest::SetUp();
+    MovedClockWalkTest::SetUp();
     programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (folder / "health.json").string());
   }
 
-  // Both clocks at `moment`: the server started again with its clock that far ahead of the
-  // machine's, and every walk's program moving its own on as its first step (`movedOn`).
-  void clocksAt(std::int64_t moment) {
-    ahead = moment - std::time(nullptr);
-    ASSERT_GT(ahead, 0);
-    server.reset();
-    server = std::make_unique<testing_support::StudyServerProcess>(
-        testing_support::studyServerProgram(), folder / "server",
-        std::vector<std::string>{"--demo-code", verificationCode, "--approval-delay", std::to_string(approvalDelaySeconds),
-                                 "--clock-ahead", std::to_string(ahead)});
-    ASSERT_TRUE(server->start()) << server->console();
-  }
-  std::vector<std::string> movedOn(std::vector<std::string> script) const {
-    script.insert(script.begin(), "background " + std::to_string(ahead));
-    return script;
-  }
   void walksInTheStore(const std::vector<Walk>& walks) const {
     json file{{"steps", json::array()}, {"sleep", json::array()}, {"activitySummaries", json::array()}};
     for (const Walk& walk : walks) {
@@ -129,18 +89,7 @@ class HealthDaysHeldWalkTest : public ParticipantWalkTest {
     for (const Walk& walk : walks) steps[dayIn(zone, walk.start)] += walk.steps;
     return steps;
   }
-
-  std::int64_t ahead = 0;
 };
-
-// The next moment, at least ten minutes from now, at which the clock in `zone` reads `localHour`:00.
-std::int64_t nextHourIn(const std::string& zone, int localHour) {
-  const std::int64_t from = std::time(nullptr) + 10 * minute;
-  for (int days = -1;; ++days) {
-    const std::int64_t moment = localTime(zone, from, days, localHour);
-    if (moment >= from) return moment;
-  }
-}
 
 struct EarlyHour {
   const char* name;

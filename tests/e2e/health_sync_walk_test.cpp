@@ -347,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(EastAndWest, ZoneChangeWalkTest,
 
 // Against a back end that offers only the study's calls, and ignores the zone header: the daily
 // sync and "Sync Data" upload their days, each day only the nine members the upload documents,
-// and "Sync Data" is told the days were saved. No call the app sends is one the back end lacks.
+// and "Sync Data" is told the days were saved. No call the app sends is one the back end lacks,
+// but the chat's token, which the README lists among our server's additions.
 TEST_F(DailySyncWalkTest, ABackEndOfferingOnlyTheStudysCallsTakesBothSyncs) {
   walksInTheStore({{today - 15 * hour, 1000}});
   enrolThroughTheServer(email, password);
@@ -363,6 +364,8 @@ TEST_F(DailySyncWalkTest, ABackEndOfferingOnlyTheStudysCallsTakesBothSyncs) {
 
   std::vector<json> uploads;
   for (const auto& arrival : gateway->arrivals()) {
+    // The chat's token, which our server adds, is asked for by home's quiet sign-in and found missing.
+    if (arrival.path == "/api/chat/getChatToken") continue;
     EXPECT_EQ(arrival.refusedWith, 0) << arrival.method << " " << arrival.path << " is no call of the study's";
     if (arrival.path == "/api/appleHealth/saveAppleHeathAndSleepData") uploads.push_back(json::parse(arrival.body));
   }

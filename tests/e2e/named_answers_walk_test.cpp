@@ -1,5 +1,6 @@
 // Answers kept where the participant gave them, walked on the program's screens against the study
-// server: with the week's and the flare photograph task both waiting for their head-area estimate,
+// server, directly and through a gateway that answers as the study's own back end (no header of
+// ours): with the week's and the flare photograph task both waiting for their head-area estimate,
 // the estimate given on each task's hub lands on that hub's task, whichever comes first; and a
 // survey's checkbox answer emptied after Previous is stored blank and shown so on the way back.
 #include <gmock/gmock.h>
@@ -38,6 +39,9 @@ struct EstimateOrder {
   const char* name;
   HubEstimate first;
   HubEstimate second;
+  // Through the gateway as the study's own back end, which knows no task header: the server
+  // files each estimate by the photographs the phone read last.
+  bool studysBackEnd = false;
 };
 void PrintTo(const EstimateOrder& order, std::ostream* stream) { *stream << order.name; }
 
@@ -72,6 +76,10 @@ class NamedEstimateWalkTest : public ParticipantWalkTest, public testing::WithPa
 // (a guess the server made once) is the other.
 TEST_P(NamedEstimateWalkTest, EachHubsEstimateLandsOnItsOwnTask) {
   const EstimateOrder& order = GetParam();
+  if (order.studysBackEnd) {
+    reachThroughAGateway();
+    gateway->answerAsTheStudysBackEnd();
+  }
   enrolThroughTheServer(email, password);
   photographViews(server->port(), enrolmentToken, order.first.flare);
   photographViews(server->port(), enrolmentToken, order.second.flare);
@@ -105,23 +113,35 @@ TEST_P(NamedEstimateWalkTest, EachHubsEstimateLandsOnItsOwnTask) {
 
 INSTANTIATE_TEST_SUITE_P(BothWaiting, NamedEstimateWalkTest,
                          testing::Values(EstimateOrder{"WeeklyFirst", weekly, flare},
-                                         EstimateOrder{"FlareFirst", flare, weekly}),
+                                         EstimateOrder{"FlareFirst", flare, weekly},
+                                         EstimateOrder{"WeeklyFirstOnTheStudysBackEnd", weekly, flare, true},
+                                         EstimateOrder{"FlareFirstOnTheStudysBackEnd", flare, weekly, true}),
                          [](const testing::TestParamInfo<EstimateOrder>& info) { return info.param.name; });
 
-class EmptiedAnswerWalkTest : public ParticipantWalkTest {};
+class EmptiedAnswerWalkTest : public ParticipantWalkTest, public testing::WithParamInterface<bool> {
+ protected:
+  std::string step(const std::string& what) const {
+    return std::string(GetParam() ? "emptied-w3-studys-back-end-" : "emptied-w3-") + what;
+  }
+};
 
 // POEM: "Dry skin" ticked on W3, Next, Previous, the box unticked, Next, Previous: W3 is held
-// blank, and the screen shows it so.
-TEST_F(EmptiedAnswerWalkTest, ACheckboxAnswerEmptiedAfterPreviousIsStoredBlankAndShownSo) {
+// blank, and the screen shows it so. On the study's own back end no header tells the box was
+// unticked: the empty answer to a checkbox question says so itself.
+TEST_P(EmptiedAnswerWalkTest, ACheckboxAnswerEmptiedAfterPreviousIsStoredBlankAndShownSo) {
+  if (GetParam()) {
+    reachThroughAGateway();
+    gateway->answerAsTheStudysBackEnd();
+  }
   enrolThroughTheServer(email, password);
   std::vector<std::string> script = firstStart(email, password);
   for (const std::string& line : std::vector<std::string>{
            "tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "wait-for Demo item W2", "tap Yes",
-           "tap #nextBtn", "wait-for Demo item W3", "wait-for-gone Loading", snapshot("emptied-w3-first"),
+           "tap #nextBtn", "wait-for Demo item W3", "wait-for-gone Loading", snapshot(step("first")),
            "tap a. Dry skin", "tap #nextBtn", "wait-for Demo item W4",
-           "tap #previousBtn", "wait-for Demo item W3", "wait-for-gone Loading", snapshot("emptied-w3-ticked"),
+           "tap #previousBtn", "wait-for Demo item W3", "wait-for-gone Loading", snapshot(step("ticked")),
            "tap a. Dry skin", "tap #nextBtn", "wait-for Demo item W4", "wait-for-gone Loading", "tap #previousBtn",
-           "wait-for Demo item W3", "wait-for-gone Loading", snapshot("emptied-w3-blank")}) {
+           "wait-for Demo item W3", "wait-for-gone Loading", snapshot(step("blank"))}) {
     script.push_back(line);
   }
   ASSERT_EQ(walk(lines(script)), 0) << output;
@@ -131,17 +151,22 @@ TEST_F(EmptiedAnswerWalkTest, ACheckboxAnswerEmptiedAfterPreviousIsStoredBlankAn
   EXPECT_EQ(stored.at(2).answer, "");
   EXPECT_EQ(stored.at(2).description, "");
   EXPECT_EQ(stored.at(1).answer, "20201") << "W2 as answered";
-  EXPECT_THAT(printedAt("emptied-w3-blank"), HasSubstr("Demo item W3"));
+  EXPECT_THAT(printedAt(step("blank")), HasSubstr("Demo item W3"));
   // The outline does not tell a ticked box from an empty one; the pictures do. W3 shown blank
   // looks as it did before anything was ticked.
-  const auto picture = [this](const std::string& step) {
-    std::ifstream file(this->picture(step), std::ios::binary);
+  const auto picture = [this](const std::string& name) {
+    std::ifstream file(this->picture(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   };
-  ASSERT_FALSE(picture("emptied-w3-first").empty());
-  EXPECT_TRUE(picture("emptied-w3-ticked") != picture("emptied-w3-first")) << "the tick is drawn";
-  EXPECT_TRUE(picture("emptied-w3-blank") == picture("emptied-w3-first")) << "the old tick is shown again";
+  ASSERT_FALSE(picture(step("first")).empty());
+  EXPECT_TRUE(picture(step("ticked")) != picture(step("first"))) << "the tick is drawn";
+  EXPECT_TRUE(picture(step("blank")) == picture(step("first"))) << "the old tick is shown again";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothBackEnds, EmptiedAnswerWalkTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "OnTheStudysBackEnd" : "OnOurServer");
+                         });
 
 }  // namespace named_answers
 }  // namespace e2e

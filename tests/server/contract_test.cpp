@@ -85,6 +85,8 @@ json requestBody(std::string_view name) {
   }
   if (name == "WithdrawalAccount") return {{"reason", "Moving away"}, {"signature", photo}};
   if (name == "SaveBulkAppleHeathInfo") return json::array({{{"date", "2026-12-12"}, {"steps", "4000"}, {"time", "420:390"}}});
+  if (name == "SaveAppleHeathInfo") return {{"date", "2026-12-12"}, {"steps", "4000"}};
+  if (name == "SaveSleepInfo") return {{"date", "2026-12-12"}, {"time", "420:390"}};
   return json::object();
 }
 

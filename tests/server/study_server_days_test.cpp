@@ -14,6 +14,7 @@
 #include "platform/foundation/locale.h"
 #include "platform/foundation/time_zone.h"
 #include "server/participation.h"
+#include "server/study_state.h"
 #include "src/home/home_view_model.h"
 #include "src/network/records/task_list_data_model.h"
 #include "tests/server/study_server_fixture.h"
@@ -201,6 +202,62 @@ TEST_F(StudyServerDaysTest, TheListSaysWhichWeeksAreOpenAtEveryHourOfTheDay) {
     EXPECT_EQ(statuses[101], row.firstWeek) << list.dump();
     EXPECT_EQ(statuses[201], row.secondWeek) << list.dump();
   }
+}
+
+// A day a participant picks or writes is taken up to the day that is today furthest east
+// (UTC+14), never by the server's own day in UTC, and kept as written: at 11:00 in UTC it is
+// already tomorrow in Kiritimati. A date answer names its day as its noon in UTC; a date of birth
+// is a day of its own; a health day comes with its date or is refused; a note is listed at the
+// clock where it was written.
+TEST_F(StudyServerDaysTest, ADayIsTakenUpToTodayAnywhereAndKeptAsTheParticipantGaveIt) {
+  const std::int64_t now = std::time(nullptr);
+  const std::int64_t moment = (now / day + 1) * day + 11 * 3600;
+  study_server::StudyState::moveClockOn(moment - now);
+  struct ClockBack {
+    ~ClockBack() { study_server::StudyState::resetClock(); }
+  } clockBack;
+  const std::int64_t kiritimatiToday = moment / day + 1;
+  const auto asBorn = [](std::int64_t days) {
+    const std::string text = utcDay(days * day);
+    return text.substr(5, 2) + "/" + text.substr(8, 2) + "/" + text.substr(0, 4);
+  };
+  const auto registered = [this](const std::string& email, const std::string& born) {
+    const auto reply = call("POST", "/api/qir/registerUser",
+                            {{"email", email}, {"password", "Secret#12"}, {"dateOfBirth", born}});
+    return reply ? reply->status : 0;
+  };
+  EXPECT_EQ(registered("kiritimati@example.org", asBorn(kiritimatiToday)), 200) << "born today in Kiritimati";
+  EXPECT_EQ(registered("tomorrow@example.org", asBorn(kiritimatiToday + 1)), 400) << "a day to come everywhere";
+
+  signUp();
+  enrol();
+  const std::string eventPath = "/api/adverseEventAnswers/save";
+  const json eventId = data("POST", eventPath, {{"forward", "NONE"}, {"answer", ""}})["adverseEventId"];
+  data("POST", eventPath, {{"adverseEventId", eventId.dump()}, {"forward", "TRUE"}, {"answer", "Rash"}});
+  const auto onsetStatus = [&](std::int64_t days) {
+    const std::string noon = std::to_string((days * day + day / 2) * 1000);
+    const auto reply =
+        call("POST", eventPath, {{"adverseEventId", eventId.dump()}, {"forward", "TRUE"}, {"answer", noon}});
+    return reply ? reply->status : 0;
+  };
+  EXPECT_EQ(onsetStatus(kiritimatiToday + 1), 400) << "an onset to come everywhere";
+  EXPECT_EQ(onsetStatus(kiritimatiToday), 200) << "an onset picked today in Kiritimati";
+
+  const auto health = call("POST", "/api/appleHealth/saveAppleHeathAndSleepData",
+                           json::array({{{"date", " "}, {"steps", "400"}}}));
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 400) << "a day without its date is no day of the participant's";
+  EXPECT_TRUE(data("GET", "/api/appleHealth/getPatientAppleHeathInfo/1/1").empty());
+
+  data("POST", "/api/userTextDiary/saveUserTextDiary",
+       {{"date", "2026-12-16T08:05:00.000+0900"}, {"text", "Calmer"}, {"title", "Morning"}, {"studyId", "1"}});
+  data("POST", "/api/userTextDiary/saveUserTextDiary", {{"date", "soon"}, {"text", "Itchy"}, {"title", "Evening"}});
+  const json notes = data("GET", "/api/userTextDiary/getUserTextDiaries/1");
+  ASSERT_EQ(notes.size(), 2u);
+  std::map<std::string, std::string> dates;
+  for (const json& note : notes) dates[note["title"]] = note["date"];
+  EXPECT_EQ(dates["Morning"], "2026-12-16 08:05:00.000") << "Tokyo's clock, which reads the 16th";
+  EXPECT_EQ(dates["Evening"].substr(0, 10), utcDay(moment)) << "no moment sent: its arrival in UTC";
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ void execute(sqlite3* database, const std::string& sql) {
 }
 
 // A data folder as the server before the participant information was handed in kept it, without
-// the health days' zones a later upgrade adds: its participants have answered it all, which the
-// upgrade hands in for each, growing the file. The file is written compactly, so writing it anew
-// takes its whole size again, and holds a chat token an earlier server deleted before it
-// overwrote what it deleted.
+// the health days' zones and the photograph task in view later upgrades add: its participants
+// have answered it all, which the upgrade hands in for each, growing the file. The file is
+// written compactly, so writing it anew takes its whole size again, and holds a chat token an
+// earlier server deleted before it overwrote what it deleted.
 void keepAsBeforeTheUpgrade(const fs::path& folder) {
   fs::create_directories(folder);
   const fs::path file = folder / "study.sqlite3";
@@ -59,7 +59,8 @@ void keepAsBeforeTheUpgrade(const fs::path& folder) {
               "INSERT INTO answers (user_id, questionnaire, task_id, position, answer, description, answered_at) "
               "SELECT users.id, 'medicalHistory', 0, step.i, 'Yes', 'Yes', 0 FROM users, "
               "(SELECT 0 AS i UNION ALL SELECT 1 UNION ALL SELECT 2) AS step; "
-              "DELETE FROM records WHERE kind = 'medicalHistoryDone'; ALTER TABLE records DROP COLUMN zone; VACUUM; "
+              "DELETE FROM records WHERE kind = 'medicalHistoryDone'; ALTER TABLE records DROP COLUMN zone; "
+              "DROP TABLE photograph_task_in_view; VACUUM; "
               "PRAGMA secure_delete=OFF; INSERT INTO chat_tokens (user_id, token, created_at) VALUES (1, '" +
               std::string(planted) + "', 0); DELETE FROM chat_tokens; PRAGMA user_version=" +
               std::to_string(handedIn - migrations.begin()) + ";");

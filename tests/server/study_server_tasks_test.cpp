@@ -110,9 +110,11 @@ TEST_F(StudyServerTasksTest, ASurveyTakesOneBlankAndAnswersThatAnswerTheirQuesti
 }
 
 // An answer the phone tells was emptied (its header): its question is stored blank, the earlier
-// words gone, and it is the survey's one blank; an empty answer without the header still means the
-// stored one was left as it was, as a back end that knows no such header reads it, whatever member
-// the body adds. Previous with an emptied answer leaves it unanswered.
+// words gone, and it is the survey's one blank. Without the header an empty answer reads as the
+// catalogue's survey screens send it, whatever member the body adds: a choice question they send
+// empty when it was left as it was, so its stored answer stays; a checkbox question they send with
+// the boxes ticked on screen, so an empty one has every box unticked. Previous with an emptied
+// answer leaves it unanswered.
 TEST_F(StudyServerTasksTest, AnEmptiedAnswerIsStoredBlankAndIsTheSurveysOneBlank) {
   const auto step = [this](const std::string& forward, const std::string& answer, bool emptied = false) {
     json body{{"surveyId", "101"}, {"forward", forward}, {"answer", answer}, {"answerDescription", answer}};
@@ -132,33 +134,49 @@ TEST_F(StudyServerTasksTest, AnEmptiedAnswerIsStoredBlankAndIsTheSurveysOneBlank
   };
   for (const char* answer : {"20101", "20201", "20301"}) ASSERT_EQ(step("TRUE", answer).first, 200) << answer;
   ASSERT_EQ(step("FALSE", "4").second["surveyAnswer"]["answerChoice"], "20301");
-  // Next on W3 with an empty answer alone, or with the emptying named in its body: W3 as it was.
+  ASSERT_EQ(step("FALSE", "20301").second["surveyAnswer"]["answerChoice"], "20201");
+  // Next on W2 with an empty answer alone, or with the emptying named in its body: W2 as it was.
   step("TRUE", "");
-  EXPECT_EQ(stored(2), "20301");
-  step("FALSE", "4");
+  EXPECT_EQ(stored(1), "20201");
+  step("FALSE", "20301");
   ASSERT_TRUE(call("POST", "/api/qir/survey/answer-save",
                    {{"surveyId", "101"}, {"forward", "TRUE"}, {"answer", ""}, {"answerCleared", "true"}}));
-  EXPECT_EQ(stored(2), "20301");
-  step("FALSE", "4");
-
-  // W3's box unticked, Next: W3 is blank and counted so; shown blank on the way back.
-  const auto [status, atW4] = step("TRUE", "", true);
-  ASSERT_EQ(status, 200) << atW4;
-  EXPECT_EQ(atW4["skipCount"], 1);
-  EXPECT_EQ(stored(2), "");
-  const json backAtW3 = step("FALSE", "4").second;
-  EXPECT_EQ(backAtW3["surveyAnswer"]["answerChoice"], "");
-  EXPECT_EQ(backAtW3["surveyQuestion"]["indexValue"], 3);
-
-  // W2 emptied as well is a second blank: refused in the rule's words, W2 kept.
-  step("FALSE", "");
-  EXPECT_EQ(step("TRUE", "", true),
-            std::make_pair(400, json("No more than 1 question may be left blank to score this questionnaire.")));
   EXPECT_EQ(stored(1), "20201");
+  EXPECT_EQ(stored(2), "20301");
+
+  // W3's box unticked, Next, told so or not: W3 is blank and counted so; shown blank on the way back.
+  for (const bool told : {true, false}) {
+    SCOPED_TRACE(told ? "told" : "not told");
+    const auto [status, atW4] = step("TRUE", "", told);
+    ASSERT_EQ(status, 200) << atW4;
+    EXPECT_EQ(atW4["skipCount"], 1);
+    EXPECT_EQ(stored(2), "");
+    const json backAtW3 = step("FALSE", "4").second;
+    EXPECT_EQ(backAtW3["surveyAnswer"]["answerChoice"], "");
+    EXPECT_EQ(backAtW3["surveyQuestion"]["indexValue"], 3);
+    if (told) {
+      ASSERT_EQ(step("TRUE", "20301").first, 200);
+      ASSERT_EQ(step("FALSE", "4").second["surveyAnswer"]["answerChoice"], "20301");
+    }
+  }
+
+  // Previous from W3 shown blank, no box ticked: W3 is unanswered, as on screen.
+  ASSERT_EQ(step("FALSE", "").second["surveyQuestion"]["indexValue"], 2);
+  EXPECT_EQ(stored(2), std::nullopt);
+  // W2 emptied is the one blank; W3 left blank as well is a second: refused in the rule's words.
+  ASSERT_EQ(step("TRUE", "", true).first, 200);
+  EXPECT_EQ(stored(1), "");
+  EXPECT_EQ(step("TRUE", ""),
+            std::make_pair(400, json("No more than 1 question may be left blank to score this questionnaire.")));
+  EXPECT_EQ(stored(2), std::nullopt);
+  ASSERT_EQ(step("TRUE", "20301").first, 200);
+  ASSERT_EQ(step("FALSE", "4").first, 200);
+  ASSERT_EQ(step("FALSE", "20301").second["surveyQuestion"]["indexValue"], 2);
   // W2 emptied, then Previous: W2 is unanswered, as on screen.
   const json atW1 = step("FALSE", "", true).second;
   EXPECT_EQ(atW1["surveyQuestion"]["indexValue"], 1);
   EXPECT_EQ(stored(1), std::nullopt);
+  EXPECT_EQ(stored(2), "20301");
 }
 
 }  // namespace

@@ -471,9 +471,8 @@ TEST_F(StudyServerPhotographTest, ASecondEstimateCorrectsTheEstimateItNamesOnIts
 }
 
 // With the weekly and the flare task both waiting, an estimate is filed on the task the phone tells
-// in its header, and one telling none (a task named in its body is no name) is refused rather than
-// guessed; a named task must be the participant's in
-// progress with its photographs stored, and an estimate corrected on it must be its own.
+// in its header; a named task must be the participant's in progress with its photographs stored,
+// and an estimate corrected on it must be its own.
 TEST_F(StudyServerPhotographTest, AnEstimateIsFiledOnTheTaskItNames) {
   signUp();
   enrol();
@@ -502,16 +501,12 @@ TEST_F(StudyServerPhotographTest, AnEstimateIsFiledOnTheTaskItNames) {
   const struct {
     const char* taskId;
     int status;
-  } refused[] = {{"", 409}, {"999", 404}, {"203", 404}, {"-103", 404}, {"weekly", 400}};
+  } refused[] = {{"999", 404}, {"203", 404}, {"-103", 404}, {"weekly", 400}};
   for (const auto& named : refused) {
     const auto [status, reason] = estimate(named.taskId, "2");
     EXPECT_EQ(status, named.status) << named.taskId;
     EXPECT_FALSE(reason.get<std::string>().empty()) << named.taskId;
   }
-  const auto inBody = call("POST", "/api/patientSelfEstimation/savePatientSelfEstimation",
-                           {{"estimationId", ""}, {"rangeMaxVal", "2"}, {"studyId", "1"}, {"taskId", "103"}});
-  ASSERT_TRUE(inBody);
-  EXPECT_EQ(inBody->status, 409);
   EXPECT_EQ(estimates(), study_server::Value(std::int64_t{0}));
 
   ASSERT_EQ(estimate("103", "3").first, 200);
@@ -530,6 +525,61 @@ TEST_F(StudyServerPhotographTest, AnEstimateIsFiledOnTheTaskItNames) {
   EXPECT_EQ(hub()["estimation"]["rangeMaxVal"], "5");
   EXPECT_EQ(hub(flareHub)["estimation"]["rangeMaxVal"], "6");
   EXPECT_EQ(estimates(), study_server::Value(std::int64_t{2}));
+}
+
+// An estimate that names no task (a phone that knows no such header; a task in its body is no
+// name) follows the photographs the participant is taking: the task whose photographs the phone
+// read or sent last, given or corrected there. Before any photographs it is refused in words.
+TEST_F(StudyServerPhotographTest, AnEstimateWithoutItsTaskFollowsThePhotographsTheParticipantIsTaking) {
+  signUp();
+  enrol();
+  const auto estimate = [this](const std::string& value, json extra = json::object()) {
+    json body{{"estimationId", ""}, {"rangeMaxVal", value}, {"studyId", "1"}};
+    body.update(extra);
+    const auto reply = call("POST", "/api/patientSelfEstimation/savePatientSelfEstimation", body);
+    return reply ? reply->status : 0;
+  };
+  const auto kept = [this](const char* taskId) {
+    std::lock_guard guard(server->state().lock());
+    const auto rows = server->state().database().query(
+        "SELECT json_extract(fields, '$.rangeMaxVal') FROM records WHERE kind = 'estimation' AND "
+        "json_extract(fields, '$.taskId') = ?1",
+        {std::string(taskId)});
+    std::vector<std::string> values;
+    for (const auto& row : rows) values.push_back(study_server::textOf(row[0]));
+    return values;
+  };
+  const std::string flareHub = "/api/flareTask/getAllImages?studyId=1";
+  EXPECT_EQ(estimate("1"), 409) << "no task is photographed";
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const auto& title : section) save(title);
+  }
+  for (const auto& section : testing_support::photographViewTitles) {
+    for (const auto& title : section) save(title, "", "flareTask");
+  }
+  ASSERT_EQ(estimate("2"), 200);
+  EXPECT_EQ(kept("152"), std::vector<std::string>{"2"}) << "the task photographed last";
+  EXPECT_TRUE(kept("103").empty());
+
+  hub();
+  ASSERT_EQ(estimate("3", {{"taskId", "152"}}), 200);
+  EXPECT_EQ(kept("103"), std::vector<std::string>{"3"}) << "the week's hub read last";
+  hub(flareHub);
+  ASSERT_EQ(estimate("7"), 200);
+  EXPECT_EQ(kept("152"), std::vector<std::string>{"7"}) << "the flare's estimate corrected, not the week's";
+  hub();
+  ASSERT_EQ(estimate("4"), 200);
+  EXPECT_EQ(kept("103"), std::vector<std::string>{"4"});
+  EXPECT_EQ(kept("152"), std::vector<std::string>{"7"});
+
+  // Where the phone is was never noted (photographs kept before it was): the task photographed last.
+  {
+    std::lock_guard guard(server->state().lock());
+    server->state().database().run("DELETE FROM photograph_task_in_view");
+  }
+  ASSERT_EQ(estimate("5"), 200);
+  EXPECT_EQ(kept("152"), std::vector<std::string>{"5"});
+  EXPECT_EQ(kept("103"), std::vector<std::string>{"4"});
 }
 
 // Another participant's estimate is no estimate of this one's to correct.
@@ -836,10 +886,25 @@ TEST_F(StudyServerStateTest, AnAdverseEventHasOneOnsetAndOneDoctorAnswerWhicheve
     }
   };
 
+  const auto onsetAnswer = [this] {
+    std::lock_guard guard(server->state().lock());
+    const auto rows = server->state().database().query(
+        "SELECT answer FROM answers WHERE questionnaire = 'adverseEvent' AND position = 1");
+    return rows.empty() ? std::string() : study_server::textOf(rows[0][0]);
+  };
+
+  // Answered at 23:30 in UTC of 5 January: the day of the answer in UTC is the day shown.
   const json eventId = step(0, "NONE", "")["adverseEventId"];
-  answerThrough(eventId, onset(5));
+  const std::string lateOnTheFifth = std::to_string(std::stoll(onset(5)) + 11 * 3600 * 1000 + 1800 * 1000);
+  answerThrough(eventId, lateOnTheFifth);
   EXPECT_EQ(listed()["onSetDate"], "2026-01-05T00:00");
   EXPECT_EQ(listed()["isTreatedByProvider"], "true");
+  // The form's edit sends back the day it shows: one that changes something else keeps the answer.
+  data("POST", "/api/adverseEvents/saveAdverseEvents",
+       {{"id", eventId.dump()}, {"description", "Rash on both wrists"}, {"onSetDate", "2026-01-05T00:00"},
+        {"isTreatedByProvider", "true"}, {"treatedWith", "Cool compress"}});
+  EXPECT_EQ(onsetAnswer(), lateOnTheFifth) << "an edit never changes a date it did not touch";
+  EXPECT_EQ(listed()["treatedWith"], "Cool compress");
 
   // The form's edit: the questionnaire opened for an update shows what it changed.
   data("POST", "/api/adverseEvents/saveAdverseEvents",
@@ -959,10 +1024,11 @@ TEST_F(StudyServerStateTest, TheParticipantInformationAnsweredBeforeTheUpgradeSt
   server.reset();
   {
     // The file as the server before kept it: the answers alone, at the version before, without
-    // the health days' zones a later upgrade adds.
+    // the health days' zones and the photograph task in view later upgrades add.
     study_server::Database database(folder / "study.sqlite3");
     database.run("DELETE FROM records WHERE kind = 'medicalHistoryDone'");
     database.run("ALTER TABLE records DROP COLUMN zone");
+    database.run("DROP TABLE photograph_task_in_view");
     const auto& migrations = study_server::migrations();
     const auto handedIn = std::find_if(migrations.begin(), migrations.end(), [](std::string_view text) {
       return text.find("'medicalHistoryDone'") != std::string_view::npos;

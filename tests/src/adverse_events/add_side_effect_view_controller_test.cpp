@@ -274,7 +274,9 @@ TEST_F(AddSideEffectViewControllerTest, ADateFromTheBottomSheet) {
   EXPECT_TRUE(nextEnabled());
   const std::string answer = next(R"({"data":{}})")["answer"];
   const auto chosen = std::stoll(answer);
-  EXPECT_NEAR(static_cast<double>(chosen) / 1000, platform::Date::now().timeIntervalSince1970(), 60);
+  // Today, the picker's first date, sent as the day: its noon in UTC.
+  EXPECT_EQ(chosen % 86'400'000, 43'200'000) << answer;
+  EXPECT_NEAR(static_cast<double>(chosen) / 1000, platform::Date::now().timeIntervalSince1970(), 43'200 + 60);
 }
 
 }  // namespace

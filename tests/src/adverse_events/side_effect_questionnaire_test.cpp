@@ -179,7 +179,7 @@ TEST_F(SideEffectQuestionnaireTest, EachDateStepShowsItsOwnDate) {
   EXPECT_FALSE(rules.isAnswered());
   const platform::Date march1 = platform::Date(1709251200);  // 1 March 2024, midnight UTC
   rules.dateChosen(march1);
-  EXPECT_EQ(rules.answer, "1709251200000");
+  EXPECT_EQ(rules.answer, "1709294400000") << "the day picked, sent as its noon in UTC";
   EXPECT_EQ(rules.drawRow(1).fieldText, "03-01-2024");
   EXPECT_TRUE(rules.isAnswered());
 
@@ -189,6 +189,28 @@ TEST_F(SideEffectQuestionnaireTest, EachDateStepShowsItsOwnDate) {
   rules.applyReply(step("DATE", {"date"}, "1704067200000"));
   EXPECT_EQ(rules.drawRow(1).fieldText, "01-01-2024");
   EXPECT_TRUE(rules.isAnswered());
+}
+
+// The day picked is the day sent and shown again, whatever the phone's zone and the hour of the
+// pick: 1 March 2024 picked at its first and its last minute in zones from UTC-10 to UTC+14, and
+// shown from a stored answer in each of them.
+TEST_F(SideEffectQuestionnaireTest, ADatePickedIsThatDayInEveryZone) {
+  constexpr double march1 = 1709251200;  // 1 March 2024, midnight UTC
+  const std::string sent = "1709294400000";
+  for (const auto& [zone, offsetHours] : std::vector<std::pair<std::string, double>>{
+           {"Pacific/Honolulu", -10}, {"America/Los_Angeles", -8}, {"UTC", 0}, {"Asia/Kolkata", 5.5},
+           {"Asia/Tokyo", 9}, {"Pacific/Kiritimati", 14}}) {
+    platform::Device::set({.localeIdentifier = "en_US", .timeZoneIdentifier = zone});
+    const double localMidnight = march1 - offsetHours * 3600;
+    for (const double picked : {localMidnight, localMidnight + 24 * 3600 - 60}) {
+      rules.applyReply(step("DATE", {"date"}));
+      rules.dateChosen(platform::Date(picked));
+      EXPECT_EQ(rules.answer, sent) << zone << " at " << picked;
+      EXPECT_EQ(rules.drawRow(1).fieldText, "03-01-2024") << zone;
+    }
+    rules.applyReply(step("DATE", {"date"}, sent));
+    EXPECT_EQ(rules.drawRow(1).fieldText, "03-01-2024") << zone << ": the stored day";
+  }
 }
 
 TEST_F(SideEffectQuestionnaireTest, MedicinesFromTheCatalogueAndTypedOnes) {

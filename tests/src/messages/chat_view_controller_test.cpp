@@ -11,6 +11,7 @@
 #include "src/messages/chat_cells.h"
 #include "src/base/chat_message_store.h"
 #include "src/base/error_alert_title.h"
+#include "src/network/chat_sign_in.h"
 #include "tests/src/messages/messages_screen_test.h"
 #include "tests/support/pixel_probe.h"
 
@@ -80,37 +81,47 @@ TEST_F(ChatViewControllerTest, TheChatUserIsSignedInWithTheTokenTheBackEndHandsT
   for (const auto& line : loggedLines()) EXPECT_EQ(line.find(chatToken), std::string::npos) << line;
 }
 
-TEST_F(ChatViewControllerTest, AFailedTokenCallIsToldAndSendOrPhotoSignsInOnceItWorks) {
+// A failed token call: the empty timeline says why, in words, with Retry; a Send, Photo or File
+// that waited for it says so in an alert whose Retry asks again. A back end without the call says
+// the chat is not available there, a refusal in the back end's words is told in them, and an
+// unreadable reply as the catch-all; nothing is sent and the typed text stays.
+TEST_F(ChatViewControllerTest, AFailedTokenCallIsToldInWordsAndRetryAsksAgain) {
   const struct {
     testing_support::ScriptedReply reply;
-    const char* title;
+    const char* words;
   } cases[] = {
-      {testing_support::ScriptedReply(404, "Not Found"), requestTakingLongerTitle},
-      {testing_support::ScriptedReply(500, R"({"error":{"code":500,"message":"Internal error"}})"),
-       requestTakingLongerTitle},
-      {testing_support::ScriptedReply(500, R"({"error":{"code":500,"message":"Network unavailable"}})"),
-       "Please check network connection"},
+      {testing_support::ScriptedReply(404, "Not Found"), chatNotOfferedText},
+      {testing_support::ScriptedReply(404, ""), chatNotOfferedText},
+      {testing_support::ScriptedReply(500, R"({"error":{"code":500,"message":"Internal error"}})"), "Internal error"},
+      {testing_support::ScriptedReply(409, R"({"error":{"code":409,"message":"The study's chat is closed"}})"),
+       "The study's chat is closed"},
       {testing_support::ScriptedReply(200, R"({"data":{"chatToken":""}})"), requestTakingLongerTitle},
       {testing_support::ScriptedReply(200, R"({"data":{"chatToken":7}})"), requestTakingLongerTitle},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply.body);
     backEnd.reply("GET", "chat/getChatToken", c.reply);
+    const std::size_t before = requestsTo("chat/getChatToken").size();
     auto chat = showChat();
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
-    EXPECT_EQ(alertTitle(), c.title);
-    EXPECT_EQ(alertButton(), "Retry");
-    dismissAlert();
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !chat->chatStatusLbl->isHidden(); }));
+    EXPECT_EQ(chat->chatStatusLbl->text(), c.words);
+    EXPECT_FALSE(chat->chatRetryBtn->isHidden());
+    EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << "the opening says it on the timeline";
+    tap("#chatRetryBtn");
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return loaders(*chat) == 0; }));
+    EXPECT_EQ(requestsTo("chat/getChatToken").size(), before + 2) << "Retry asks again";
     EXPECT_FALSE(platform::Auth::auth().currentUser());
 
     type("Hello team");
     tap("#mChatSendButton");
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
-    EXPECT_EQ(alertTitle(), c.title) << "Send asks again and tells again";
+    EXPECT_EQ(alertTitle(), c.words) << "Send asks again and tells again";
+    EXPECT_EQ(alertButton(), "OK");
+    ASSERT_TRUE(driver.tapAlertButton("Retry"));
+    EXPECT_EQ(alertTitle(), c.words) << "the alert's Retry asks again";
+    EXPECT_EQ(requestsTo("chat/getChatToken").size(), before + 4);
     dismissAlert();
     tap("#imageBtn");
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
-    EXPECT_EQ(alertTitle(), c.title) << "no photo source is offered without a chat user";
+    EXPECT_EQ(alertTitle(), c.words) << "no photo source is offered without a chat user";
     dismissAlert();
     EXPECT_EQ(chat->chatTextView->text(), "Hello team");
     EXPECT_TRUE(storedMessages().empty());
@@ -118,19 +129,22 @@ TEST_F(ChatViewControllerTest, AFailedTokenCallIsToldAndSendOrPhotoSignsInOnceIt
     EXPECT_EQ(loaders(*chat), 0u);
   }
 
-  // The call works again: the next Send signs in and sends what was typed.
+  // The call works again: the alert's Retry signs in, sends what was typed and clears the words.
   backEnd.reply("GET", "chat/getChatToken", testing_support::ScriptedReply(500, "{}"));
   auto chat = showChat();
-  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
-  dismissAlert();
-  signInChat();
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !chat->chatStatusLbl->isHidden(); }));
   type("Hello team");
   tap("#mChatSendButton");
+  EXPECT_EQ(alertTitle(), requestTakingLongerTitle);
+  signInChat();
+  ASSERT_TRUE(driver.tapAlertButton("Retry"));
   ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return storedMessages().size() == 1; }));
   settle();
   EXPECT_EQ(storedMessages()[0]["text"], "Hello team");
   EXPECT_EQ(Firestore::activeListeners(messagesPath()), 1u) << "the sign-in starts the listener too";
   EXPECT_EQ(chat->chatTextView->text(), "");
+  EXPECT_TRUE(chat->chatStatusLbl->isHidden());
+  EXPECT_TRUE(chat->chatRetryBtn->isHidden());
   EXPECT_FALSE(driver.currentAlert());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/graphics/image.h"
 #include "platform/ui/hosts/application_main.h"
 #include "src/base/date_helpers.h"
+#include "src/network/chat_sign_in.h"
 #include "tests/src/messages/messages_screen_test.h"
 #include "tests/support/snapshot_folder.h"
 #include "tests/support/owner_only.h"
@@ -162,6 +163,36 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
   EXPECT_FALSE(teal(avatarLeft + 2, avatarTop + 2)) << "a square corner at y " << avatarTop;
   EXPECT_TRUE(teal(avatarMiddle, avatarTop + 21));
   EXPECT_EQ(testing_support::readableByOthers(dataFolder()), "") << "every file and folder the app made is its owner's";
+}
+
+// A back end without the chat's token call: the chat says in words that it is not available
+// there, its Retry and the Send alert's Retry each ask again, and the typed text stays.
+TEST_F(MessagesSessionTest, AChatWithoutATokenSourceSaysSoAndRetryAsksAgain) {
+  backEnd.reply("GET", "chat/getChatToken", ScriptedReply(404, "Not Found"));
+  const std::string words = chatNotOfferedText;
+  ASSERT_EQ(runInTabs(chatTabTitle, "wait-for " + words + "\n" + "snapshot " + picture("4-chat-not-available") +
+                                        "\n"
+                                        "tap #chatRetryBtn\n"
+                                        "wait-for-gone Loading\n"
+                                        "type #chatTextView Is anyone there?\n"
+                                        "tap Send\n"
+                                        "wait-for [Retry]\n"
+                                        "snapshot " +
+                                        picture("5-send-told") +
+                                        "\n"
+                                        "alert Retry\n"
+                                        "wait-for [Retry]\n"
+                                        "alert OK\n"),
+            0)
+      << errors.str() << output.str();
+  const std::string told = screenAfter("snapshot " + picture("4-chat-not-available"));
+  EXPECT_THAT(told, HasSubstr(words));
+  EXPECT_THAT(told, HasSubstr("#chatRetryBtn"));
+  EXPECT_THAT(told, testing::Not(HasSubstr("Request is taking longer")));
+  EXPECT_THAT(screenAfter("snapshot " + picture("5-send-told")), HasSubstr("Alert \"" + words + "\""));
+  EXPECT_EQ(requestsTo("chat/getChatToken").size(), 4u) << "the opening, Retry, Send and the alert's Retry";
+  EXPECT_TRUE(storedMessages().empty());
+  EXPECT_TRUE(std::filesystem::exists(picture("4-chat-not-available")));
 }
 
 TEST_F(MessagesSessionTest, ASupportTicketIsRaised) {
