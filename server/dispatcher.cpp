@@ -81,11 +81,10 @@ constexpr std::size_t maximumNesting = 512;
 // thousand.
 constexpr std::size_t maximumValues = 100'000;
 
-// The most members one object of a body may hold, and the most parts a form may hold: the app's
-// largest object has a few dozen, its largest form a handful of parts. A handler that looks up
-// each of its members in turn then stays within a bounded cost.
+// The most members one object of a body may hold: the app's largest object has a few dozen. A
+// handler that looks up each of its members in turn then stays within a bounded cost (a form's
+// parts are bounded as they are read, form_reader.h).
 constexpr std::size_t maximumMembers = 1'000;
-constexpr std::size_t maximumParts = 100;
 
 // Builds a body's tree as the parser reads it, in one pass, and stops at the container that
 // would nest past the bound, the value past the count or the member past an object's bound.
@@ -198,9 +197,6 @@ std::optional<std::string> readFields(const Request& request, Call& call) {
   call.query = request.query;
   call.told = request.told;
   if (request.parts) {
-    if (request.parts->size() > maximumParts) {
-      return "The form holds more than " + std::to_string(maximumParts) + " parts";
-    }
     // The names are the map's, each once: appended, not looked up.
     auto& members = call.fields.get_ref<ordered_json::object_t&>();
     for (const auto& [name, content] : *request.parts) members.emplace_back(name, content);
