@@ -1,6 +1,5 @@
 #include "server/dispatcher.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <unordered_map>
@@ -14,14 +13,6 @@
 
 namespace study_server {
 namespace {
-
-// A whole decimal number, perhaps negative, and nothing else.
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-  std::int64_t number = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return number;
-}
 
 struct Match {
   const Route* route = nullptr;
@@ -288,6 +279,7 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
     if (auto answered = admit(request, *match.route, key, call, keysOwner)) return *answered;
   }
   if (match.route->form) call = withFormFields(call, *match.route->form);
+  if (match.route->media) requirePicture(call, match.route->media);
   return answerOnce(state_, key, call, keysOwner, match.route->handler);
 }
 
