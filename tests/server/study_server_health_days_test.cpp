@@ -125,7 +125,10 @@ TEST_F(StudyServerHealthDaysTest, EachDayIsKeptWithTheZoneThatSplitItAndReadBack
 }
 
 TEST_F(StudyServerHealthDaysTest, AZoneThatIsNoZonesNameIsRefusedAndKeepsNothing) {
-  for (const std::string& zone : {std::string("UTC; DROP TABLE records"), std::string(65, 'A'), std::string("Europe/<Berlin>")}) {
+  // Names of no zone the time zone database knows, written as a zone's name is, are no zone either.
+  for (const std::string& zone : {std::string("UTC; DROP TABLE records"), std::string(65, 'A'), std::string("Europe/<Berlin>"),
+                                  std::string("Mars/Olympus_Mons"), std::string("GMT+99:99"), std::string("utc"),
+                                  std::string("Etc/Unknown")}) {
     const auto refused = upload(json::array({healthDay("2026-12-02", "10"), healthDay("2026-12-01", "10")}), zone);
     EXPECT_EQ(refused->status, 400) << zone;
     EXPECT_NE(refused->body.find("The X-Health-Day-Zone header must name a time zone, as Europe/Berlin"),
