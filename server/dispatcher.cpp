@@ -10,6 +10,7 @@
 #include "server/routes.h"
 #include "server/sent_values.h"
 #include "server/stored_media.h"
+#include "server/utf8.h"
 
 namespace study_server {
 namespace {
@@ -163,20 +164,6 @@ class BoundedTreeBuilder {
   std::size_t values_ = 0;
   std::optional<std::string> refusal_;
 };
-
-bool isUTF8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
-    }
-    i += length;
-  }
-  return true;
-}
 
 // The request's fields: a JSON object body, a multipart form's parts, or nothing. A body or
 // query that is not what it should be is refused with the reason.
