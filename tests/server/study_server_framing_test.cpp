@@ -249,8 +249,9 @@ TEST_F(StudyServerFramingTest, ConnectionOptionsAreReadInAnyCase) {
   }
 }
 
-// A request names its host once (RFC 9112): an HTTP/1.1 one naming none, or any naming two, is
-// refused and nothing after it is answered; blank lines before a request line are passed over.
+// A request names its host once, as RFC 9112 reads a host: an HTTP/1.1 one naming none, any naming
+// two, a user, a list or a bracket left open, is refused and nothing after it is answered; blank
+// lines before a request line are passed over.
 TEST_F(StudyServerFramingTest, AHostIsNamedOnceAndBlankLinesBeforeARequestArePassedOver) {
   const struct {
     const char* what;
@@ -261,12 +262,26 @@ TEST_F(StudyServerFramingTest, AHostIsNamedOnceAndBlankLinesBeforeARequestArePas
       {"two Hosts", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: example.org\r\n\r\n"},
       {"two Hosts of one name", "GET /pages/privacy-policy HTTP/1.1\r\nhost: 127.0.0.1\r\nHOST: 127.0.0.1\r\n\r\n"},
       {"two Hosts in HTTP/1.0", "GET /pages/privacy-policy HTTP/1.0\r\nHost: 127.0.0.1\r\nHost: a\r\n\r\n"},
+      {"a user before the host", "GET /pages/privacy-policy HTTP/1.1\r\nHost: a@b\r\n\r\n"},
+      {"a bracket left open", "GET /pages/privacy-policy HTTP/1.1\r\nHost: [::1\r\n\r\n"},
+      {"a list of hosts", "GET /pages/privacy-policy HTTP/1.1\r\nHost: a, b\r\n\r\n"},
+      {"a list of hosts without a blank", "GET /pages/privacy-policy HTTP/1.1\r\nHost: a,b\r\n\r\n"},
+      {"a port of letters", "GET /pages/privacy-policy HTTP/1.1\r\nHost: a:b\r\n\r\n"},
+      {"text after the brackets", "GET /pages/privacy-policy HTTP/1.1\r\nHost: [::1]x\r\n\r\n"},
+      {"brackets of no address", "GET /pages/privacy-policy HTTP/1.1\r\nHost: [a.b]\r\n\r\n"},
   };
   int row = 0;
   for (const auto& [what, request] : refused) {
     const std::string email = "hosts" + std::to_string(++row) + "@example.org";
     expectRefusal(exchange(request + registrationOf(email)), 400, "The request cannot be read", what);
     EXPECT_EQ(accountsOf(email), 0) << what;
+  }
+  // A host is a name, an address or an IP literal, perhaps with a port, or nothing at all.
+  for (const char* host : {"127.0.0.1:80", "[::1]:8080", "[v1.fe80::a+en1]", "study.example.org", "xn--caf-dma.example", "%41b", ""}) {
+    const Exchange answered = exchange(std::string("GET /pages/privacy-policy HTTP/1.1\r\nHost: ") + host +
+                                       "\r\nConnection: close\r\n\r\n");
+    ASSERT_EQ(answered.answers.size(), 1u) << host;
+    EXPECT_EQ(answered.answers[0].statusLine, "HTTP/1.1 200 OK") << host;
   }
   const Exchange skipped = exchange("\r\n\r\nGET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n\r\n" +
                                     registrationOf("after-blank-lines@example.org"),
