@@ -69,7 +69,10 @@ using bench_support::answered;
 using bench_support::BenchServer;
 using bench_support::enrolledCaller;
 using bench_support::failBenchmark;
+using bench_support::memoryMiB;
 using bench_support::photoBase64;
+using bench_support::raiseOpenFileLimit;
+using bench_support::resetPeakMemory;
 using Clock = std::chrono::steady_clock;
 
 constexpr int participants = 100;
@@ -142,22 +145,10 @@ class SlowConnections {
 
  private:
   int open(int number) const {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
     // Past 255 addresses, on into the next subnets.
-    source.sin_addr.s_addr =
-        htonl((127u << 24) + (trickle_.subnet << 8) + static_cast<unsigned>(1 + number % trickle_.addresses));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port_));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket < 0 || bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
-        connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      std::fprintf(stderr, "slow connection %d: %s\n", number, std::strerror(errno));
-      if (socket >= 0) close(socket);
-      return -1;
-    }
+    const int socket = bench_support::connectionFrom(
+        port_, (127u << 24) + (trickle_.subnet << 8) + static_cast<unsigned>(1 + number % trickle_.addresses));
+    if (socket < 0) return -1;
     send(socket, trickle_.start.data(), trickle_.start.size(), MSG_NOSIGNAL);
     if (trickle_.burst > 0) {
       // A server that reads none of it holds the flood up for a few seconds at most.
@@ -184,14 +175,6 @@ class SlowConnections {
   bool closed_ = false;
   std::thread ticking_;
 };
-
-// Room for five thousand slow connections and their server in one process.
-void raiseOpenFileLimit() {
-  rlimit limit{};
-  getrlimit(RLIMIT_NOFILE, &limit);
-  limit.rlim_cur = limit.rlim_max;
-  setrlimit(RLIMIT_NOFILE, &limit);
-}
 
 struct Timings {
   std::mutex lock;
@@ -483,24 +466,6 @@ void BM_StudyServerCallBesideBodyFlood(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StudyServerCallBesideBodyFlood)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// The process's memory in MiB: its resident size now, or its peak since `resetPeakMemory`.
-double memoryMiB(const char* field) {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  char line[256];
-  double kibibytes = 0;
-  while (status && std::fgets(line, sizeof line, status)) {
-    if (std::strncmp(line, field, std::strlen(field)) == 0) kibibytes = std::atof(line + std::strlen(field) + 1);
-  }
-  if (status) std::fclose(status);
-  return kibibytes / 1024;
-}
-void resetPeakMemory() {
-  if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", refs);
-    std::fclose(refs);
-  }
-}
 
 // A participant's recording sent from an address of its own at a network's pace, a tenth of a
 // second's bytes at a time, from before a flood starts: its bytes, its time and the server's

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
+
+#include <unicode/timezone.h>
+#include <unicode/ucal.h>
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
@@ -386,8 +390,17 @@ std::string keptHealthDay(std::string_view sent) {
   return std::string(sent.substr(0, 10));
 }
 
+// Whether the time zone database (ICU's, as the phone's) knows a zone of that name: one of its
+// zones ("Europe/Berlin", "UTC") or an offset it reads ("GMT+05:30").
+bool isKnownZone(const std::string& name) {
+  const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(name)));
+  icu::UnicodeString resolved;
+  return zone && zone->getID(resolved) != icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID);
+}
+
 // The time zone whose midnights split the days of an upload, as the phone names it in its header
-// ("Europe/Berlin", "GMT+05:30"); none when the call names none. Any other text is refused.
+// ("Europe/Berlin", "GMT+05:30"); none when the call names none. A name of no zone the time zone
+// database knows ("Mars/Olympus_Mons", "GMT+99:99", "utc") is refused.
 std::optional<std::string> splitZone(const Call& call) {
   const auto told = call.told.find(healthZoneHeader);
   if (told == call.told.end()) return std::nullopt;
@@ -396,7 +409,7 @@ std::optional<std::string> splitZone(const Call& call) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
            std::string_view("/_+-:").find(c) != std::string_view::npos;
   };
-  if (zone.empty() || zone.size() > 64 || !std::all_of(zone.begin(), zone.end(), nameCharacter)) {
+  if (zone.empty() || zone.size() > 64 || !std::all_of(zone.begin(), zone.end(), nameCharacter) || !isKnownZone(zone)) {
     throw CallError{400, std::string("The ") + healthZoneHeader + " header must name a time zone, as Europe/Berlin"};
   }
   return zone;

@@ -1,6 +1,5 @@
 #include "server/dispatcher.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <unordered_map>
@@ -11,17 +10,10 @@
 #include "server/routes.h"
 #include "server/sent_values.h"
 #include "server/stored_media.h"
+#include "server/utf8.h"
 
 namespace study_server {
 namespace {
-
-// A whole decimal number, perhaps negative, and nothing else.
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-  std::int64_t number = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return number;
-}
 
 struct Match {
   const Route* route = nullptr;
@@ -81,11 +73,10 @@ constexpr std::size_t maximumNesting = 512;
 // thousand.
 constexpr std::size_t maximumValues = 100'000;
 
-// The most members one object of a body may hold, and the most parts a form may hold: the app's
-// largest object has a few dozen, its largest form a handful of parts. A handler that looks up
-// each of its members in turn then stays within a bounded cost.
+// The most members one object of a body may hold: the app's largest object has a few dozen. A
+// handler that looks up each of its members in turn then stays within a bounded cost (a form's
+// parts are bounded as they are read, form_reader.h).
 constexpr std::size_t maximumMembers = 1'000;
-constexpr std::size_t maximumParts = 100;
 
 // Builds a body's tree as the parser reads it, in one pass, and stops at the container that
 // would nest past the bound, the value past the count or the member past an object's bound.
@@ -174,20 +165,6 @@ class BoundedTreeBuilder {
   std::optional<std::string> refusal_;
 };
 
-bool isUTF8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 // The request's fields: a JSON object body, a multipart form's parts, or nothing. A body or
 // query that is not what it should be is refused with the reason.
 std::optional<std::string> readFields(const Request& request, Call& call) {
@@ -198,9 +175,6 @@ std::optional<std::string> readFields(const Request& request, Call& call) {
   call.query = request.query;
   call.told = request.told;
   if (request.parts) {
-    if (request.parts->size() > maximumParts) {
-      return "The form holds more than " + std::to_string(maximumParts) + " parts";
-    }
     // The names are the map's, each once: appended, not looked up.
     auto& members = call.fields.get_ref<ordered_json::object_t&>();
     for (const auto& [name, content] : *request.parts) members.emplace_back(name, content);
@@ -292,6 +266,7 @@ Reply Dispatcher::dispatch(const Request& request, Call& call) {
     if (auto answered = admit(request, *match.route, key, call, keysOwner)) return *answered;
   }
   if (match.route->form) call = withFormFields(call, *match.route->form);
+  if (match.route->media) requirePicture(call, match.route->media);
   return answerOnce(state_, key, call, keysOwner, match.route->handler);
 }
 

@@ -100,6 +100,16 @@ void requireEnrolled(StudyState& state, std::int64_t userId) {
   throw CallError{403, "Only a participant enrolled in the study can record this."};
 }
 
+void requireOwnStudy(StudyState& state, std::int64_t userId, const std::string& sent) {
+  const auto number = wholeNumber(sent);
+  if (number && !state.database()
+                     .query("SELECT 1 FROM enrolments WHERE user_id = ?1 AND study_id = ?2", {userId, *number})
+                     .empty()) {
+    return;
+  }
+  throw CallError{400, "The studyId must be the study you take part in"};
+}
+
 Reply studyList(StudyState& state, const Call& call) {
   const Participation standing = participation(state, participant(call));
   const Row study = state.database().query("SELECT title, description FROM studies WHERE id = ?1", {demoStudyId}).at(0);
@@ -296,6 +306,16 @@ void requireScreened(StudyState& state, std::int64_t userId) {
   }
 }
 
+// Refuses an "id" that is not one the participant was given: the screening photograph screen
+// sends the id of the body part in the list, the account's screening photographs the id of the
+// screening review's entry (1), both of the list's. A picture is kept under its description.
+void requireListedPart(const Call& call) {
+  const std::string id = call.text("id");
+  const auto number = wholeNumber(id);
+  if (id.empty() || (number && *number >= 1 && *number <= static_cast<std::int64_t>(std::size(screeningParts)))) return;
+  throw CallError{400, "The id of a screening photograph must be one of the body parts the screening lists."};
+}
+
 std::vector<std::string> keptPlacesOf(const std::string& part) {
   if (part != specialAreas) return {part};
   std::vector<std::string> sides{specialAreas};
@@ -338,6 +358,7 @@ Reply bodyParts(StudyState& state, const Call& call) {
 Reply savePartImage(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   requireScreened(state, userId);
+  requireListedPart(call);
   Database& database = state.database();
   const std::string named = call.text("prevFileName");
   const auto replaced = database.query(
@@ -348,6 +369,11 @@ Reply savePartImage(StudyState& state, const Call& call) {
   if ((part.empty() || part == specialAreas) && !replaced.empty()) part = textOf(replaced[0][0]);
   if (part == specialAreas) {
     return failureReply(400, "Please take the special area's photograph on its front or back side.");
+  }
+  // A retake replaces a picture of its own part or side (or the special area's of no known side,
+  // which stays beside it), never another part's.
+  if (!replaced.empty() && textOf(replaced[0][0]) != part && textOf(replaced[0][0]) != specialAreas) {
+    return failureReply(400, "A screening photograph can only replace a photograph of the same body part.");
   }
   // A retake of a picture kept under other words (before they were checked) takes its place.
   const bool retakeOfKept = !replaced.empty() && textOf(replaced[0][0]) == part;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "server/call.h"
+#include "server/form_reader.h"
 #include "server/request_framing.h"
 
 namespace study_server {
@@ -296,6 +297,19 @@ void dropAnswer(httplib::Response& response) {
   response.headers.clear();
 }
 
+// httplib reads a multipart form's body itself and counts only its parts' contents, never their
+// heads, what lies outside them or how many come until the whole body is in. A form's media type
+// goes on under a header of the server's own, so that httplib reads the body as any other, as
+// bytes, and the server reads the form as they arrive, each byte counted (form_reader.h).
+void handOnFormAsBytes(httplib::Request& request) {
+  if (!namesForm(request.get_header_value("Content-Type"))) return;
+  const auto [first, last] = request.headers.equal_range("Content-Type");
+  std::vector<std::string> types;
+  for (auto type = first; type != last; ++type) types.push_back(type->second);
+  request.headers.erase(first, last);
+  for (std::string& type : types) request.headers.emplace(formTypeHeader, std::move(type));
+}
+
 }  // namespace
 
 GuardedServer::GuardedServer(ConnectionGuard& guard, std::function<void(const std::string&)> announce)
@@ -368,7 +382,7 @@ bool GuardedServer::serve(int socket) {
     }
     bool endedByClient = false;
     try {
-      served = process_request(stream, head.closes || left == 1, endedByClient, nullptr);
+      served = process_request(stream, head.closes || left == 1, endedByClient, handOnFormAsBytes);
     } catch (...) {
       if (!stream.answerStarted()) stream.writeWhole(rawRefusal(500, faultReason));
       announce_("A fault while a call was answered ended its connection: " + faultText(std::current_exception()));

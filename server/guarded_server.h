@@ -19,7 +19,9 @@ inline constexpr const char* busyReason = "The server is busy. Please try again 
 // answer, its own refusals included (a refused request's body was read as a next request). Here
 // one stream keeps what it read ahead for the next request, reads each request's head and chunks
 // as RFC 9112 frames them before httplib sees them (request_framing.h), and the connection ends,
-// read no further, once the guard says it ends after its answer or has cut it. Every answer
+// read no further, once the guard says it ends after its answer or has cut it. A multipart form's
+// body reaches its handler as bytes, its media type under `formTypeHeader`: httplib's own
+// reading of a form counts little of it (form_reader.h). Every answer
 // carries the headers the server promises, and a fault anywhere in a request's handling is
 // answered 500, or ends the connection once its answer has started, never the server.
 class GuardedServer : public httplib::Server {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "server/demo_study.h"
 #include "server/study_state.h"
@@ -34,6 +35,9 @@ void setStatus(StudyState& state, std::int64_t userId, std::int64_t status);
 // Refuses, with a 403 in words and nothing read into being, a participant who has not consented
 // to the study: before the screening, while it is reviewed, and once turned down or disqualified.
 void requireEnrolled(StudyState& state, std::int64_t userId);
+// Refuses, with a 400 in words, a study id sent that is not of the study the participant takes
+// part in (the app sends the one its sign-in was told).
+void requireOwnStudy(StudyState& state, std::int64_t userId, const std::string& sent);
 
 // The study's days are days in UTC, the first the day of enrolment: its start (UTC midnight).
 inline std::int64_t firstStudyDay(std::int64_t enrolledAt) { return enrolledAt - enrolledAt % day; }

@@ -6,6 +6,7 @@
 
 #include "server/demo_study.h"
 #include "server/handlers.h"
+#include "server/participation.h"
 #include "server/sent_values.h"
 
 namespace study_server {
@@ -160,6 +161,19 @@ std::optional<ordered_json> photographStoredAs(StudyState& state, std::int64_t u
   return std::nullopt;
 }
 
+// Refuses an "id" that names none of the participant's photographs: the screens send it empty.
+void requireOwnPhotographId(StudyState& state, std::int64_t userId, const Call& call) {
+  const std::string id = call.text("id");
+  if (id.empty()) return;
+  const auto number = wholeNumber(id);
+  if (!number || state.database()
+                     .query("SELECT 1 FROM records WHERE id = ?1 AND user_id = ?2 AND kind = 'surveyImage'",
+                            {*number, userId})
+                     .empty()) {
+    throw CallError{400, "The id of a photograph must be empty or name one of your photographs"};
+  }
+}
+
 // The scalp's close-ups, each one picture of its side of the head, as the scalp questions send
 // them: a title, and the side (its slot) as the description. (The body map's optional
 // photographs, several of one area a visit, hold no slot.)
@@ -283,6 +297,7 @@ std::vector<ordered_json> picturesInPlaceOf(StudyState& state, std::int64_t user
 Reply savePhotograph(StudyState& state, const Call& call, bool flare) {
   const std::int64_t userId = participant(call);
   const SentPhotograph sent = sentPhotograph(call, flare);
+  requireOwnPhotographId(state, userId, call);
   const std::string previous = call.text("prevFileName");
   const auto named = photographStoredAs(state, userId, previous);
   if (!previous.empty() && !named) {
@@ -453,6 +468,7 @@ Reply saveAffectedImage(StudyState& state, const Call& call) {
 
 Reply saveGalleryImage(StudyState& state, const Call& call) {
   requireBodyMapArea(call);
+  requireOwnStudy(state, participant(call), call.text("studyId"));
   keepRecord(state, call, "galleryImage");
   return acknowledgement("Image saved successfully");
 }

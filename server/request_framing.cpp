@@ -1,9 +1,13 @@
 #include "server/request_framing.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
+#include <string>
 
 #include "server/header_list.h"
 
@@ -39,6 +43,60 @@ constexpr std::array ignoredHeaders{"Range", "If-Range", "Accept-Encoding"};
 bool namesOption(std::string_view options, std::string_view option) {
   const auto entries = headerListEntries(options);
   return std::any_of(entries.begin(), entries.end(), [option](std::string_view entry) { return sameName(entry, option); });
+}
+
+// RFC 3986's unreserved characters and sub-delims: what a host's name is written in.
+bool isHostCharacter(unsigned char c) {
+  return std::isalnum(c) || std::string_view("-._~!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// What stands in a Host's brackets: an IPv6 address, or a future version's ("v1.x").
+bool isIPLiteral(std::string_view literal) {
+  if (literal.starts_with('v') || literal.starts_with('V')) {
+    const std::size_t dot = literal.find('.');
+    if (dot == std::string_view::npos || dot == 1 || dot + 1 == literal.size()) return false;
+    const std::string_view version = literal.substr(1, dot - 1);
+    const std::string_view address = literal.substr(dot + 1);
+    return std::all_of(version.begin(), version.end(), [](unsigned char c) { return std::isxdigit(c) != 0; }) &&
+           std::all_of(address.begin(), address.end(), [](unsigned char c) { return isHostCharacter(c) || c == ':'; });
+  }
+  in6_addr address{};
+  return inet_pton(AF_INET6, std::string(literal).c_str(), &address) == 1;
+}
+
+// A host's name or IPv4 address: its characters, or "%" and two hexadecimal digits; a comma, which
+// would make the value a list of hosts, is none of them here.
+bool isRegisteredName(std::string_view name) {
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    const auto c = static_cast<unsigned char>(name[at]);
+    if (c == '%') {
+      if (at + 2 >= name.size() || !std::isxdigit(static_cast<unsigned char>(name[at + 1])) ||
+          !std::isxdigit(static_cast<unsigned char>(name[at + 2]))) {
+        return false;
+      }
+      at += 2;
+    } else if (c == ',' || !isHostCharacter(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether a Host value is one RFC 9112 reads: a host (a name, an IPv4 address or an IP literal in
+// brackets) and perhaps a port, or nothing. No user before an "@", no bracket left open, no list.
+bool isHostValue(std::string_view value) {
+  std::string_view port;
+  if (value.starts_with('[')) {
+    const std::size_t close = value.find(']');
+    if (close == std::string_view::npos || !isIPLiteral(value.substr(1, close - 1))) return false;
+    port = value.substr(close + 1);
+  } else {
+    const std::size_t colon = value.find(':');
+    if (!isRegisteredName(value.substr(0, colon))) return false;
+    if (colon != std::string_view::npos) port = value.substr(colon);
+  }
+  return port.empty() ||
+         (port[0] == ':' && std::all_of(port.begin() + 1, port.end(), [](unsigned char c) { return std::isdigit(c) != 0; }));
 }
 
 // A request line: a method, one blank, a target of visible characters, one blank, the version.
@@ -107,7 +165,7 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
       // HTTP/1.0 has no chunks: its framing is faulty. A request names one host, and an HTTP/1.1
       // one always names it.
       if (lineStart != head.size() || (speaksOldVersion && read.chunked)) return unreadable();
-      if (hosts > 1 || (hosts == 0 && !speaksOldVersion)) return unreadable();
+      if (hosts == 0 && !speaksOldVersion) return unreadable();
       return read;
     }
     // A line over the bound, an obs-fold (a line that starts with a blank), a blank before the
@@ -131,7 +189,7 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
       read.chunked = true;
     }
     if (sameName(name, "Connection") && namesOption(given, "close")) askedToClose = true;
-    if (sameName(name, "Host")) ++hosts;
+    if (sameName(name, "Host") && (++hosts > 1 || !isHostValue(given))) return unreadable();
     if (std::none_of(ignoredHeaders.begin(), ignoredHeaders.end(), [&](const char* ignored) { return sameName(name, ignored); })) {
       read.passed.append(whole);
     }

@@ -34,8 +34,8 @@ HeadRefusal headRefusal(std::string_view head, int status);
 // cannot parse (a blank before a colon, an obs-fold, a bare CR, a line without a colon), reads a
 // value's "%32" as "2", and compares connection options by their case. Here each header line
 // must be a name, a colon and a value of visible characters, blanks and tabs, a length one plain
-// number, a transfer coding "chunked" alone and one Host (none only in HTTP/1.0); anything else
-// is refused whole.
+// number, a transfer coding "chunked" alone and one Host, a host and perhaps a port as RFC 9112
+// reads them (none only in HTTP/1.0); anything else is refused whole.
 struct RequestHead {
   // What httplib reads: the request line and the header lines as they came, but for those the
   // server ignores (a range and its condition, and the encodings a reply may take: every reply is

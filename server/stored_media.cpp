@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <utility>
+
 #include "server/handlers.h"
 #include "server/pictures.h"
 #include "server/recordings.h"
@@ -44,6 +46,11 @@ constexpr MediaField mediaFields[] = {
     // The profile edit's photograph, served to anyone holding its address.
     {"profilePhoto", "file", false, Content::jpeg, notAJpeg},
 };
+
+// The records that are a photograph, each with the field of its picture: a call that records one
+// carries its picture, as every screen that sends one does.
+constexpr std::pair<const char*, const char*> photographFields[] = {
+    {"surveyImage", "partImage"}, {"affectedImage", "partImage"}, {"galleryImage", "partImage"}, {"partImage", "partImage"}};
 
 const MediaField* mediaField(const std::string& kind, const std::string& key) {
   for (const MediaField& field : mediaFields) {
@@ -128,6 +135,14 @@ void stageMedia(StudyState& state, Call& call, const std::string& kind) {
     // A file cut short (a full disk) fails the call, and what it wrote goes with it.
     for (const std::string& name : call.writtenFiles()) state.removeFile(name);
     throw;
+  }
+}
+
+void requirePicture(const Call& call, const std::string& kind) {
+  for (const auto& [photograph, key] : photographFields) {
+    if (kind == photograph && mediaText(call, key).empty()) {
+      throw CallError{400, std::string("A photograph is sent with its picture in ") + key};
+    }
   }
 }
 

@@ -24,6 +24,10 @@ bool isMediaField(const std::string& kind, const std::string& key);
 // written to a file; one that does not keeps the reason it is refused, for the handler.
 void stageMedia(StudyState& state, Call& call, const std::string& kind);
 
+// Refuses, in words, a call that records a photograph and carries no picture: such a call would
+// replace a photograph by none.
+void requirePicture(const Call& call, const std::string& kind);
+
 // Under the lock: the stored name of the call's picture or recording in `key`, its row now
 // written in the call's transaction and its bytes counted toward what the participant stores;
 // nothing for an empty field. A field that did not pass its check is refused with its reason.

@@ -13,8 +13,10 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "server/form_reader.h"
 #include "server/guarded_server.h"
 #include "server/request_framing.h"
 
@@ -48,13 +50,14 @@ void sendInSlices(httplib::Response& response, ConnectionGuard& guard, std::size
       [finished = std::move(finished)](bool) { finished(); });
 }
 
-// A refusal the server answers before reading a request's body, ending the connection.
+// A refusal the server answers before reading a request's body, or as soon as it is past a
+// bound, ending the connection.
 struct Refusal {
   int status;
-  const char* reason;
+  std::string reason;
 };
-constexpr Refusal unreadable{400, unreadableReason};
-constexpr Refusal tooLarge{413, tooLargeReason};
+const Refusal unreadable{400, unreadableReason};
+const Refusal tooLarge{413, tooLargeReason};
 
 // What the header says of the body, judged before any of it is read: a body the server would not
 // read whole, or would read to another length than the sender meant, is refused, so that no byte
@@ -175,47 +178,34 @@ class ConnectionWorkers : public httplib::TaskQueue {
   bool stopping_ = false;
 };
 
-// The request's body, or its form's parts, read as it arrives, counted against the cap and
-// reported to the guard that judges the connection by its progress: whole, larger than the cap,
-// or unreadable.
-enum class BodyReading { whole, tooLarge, broken };
-
-BodyReading readBody(const httplib::Request& request, const httplib::ContentReader& read, Request& received,
-                     ConnectionGuard& guard) {
+// The request's body, or its form's parts, read as it arrives: every byte counted against the
+// cap and reported to the guard that judges the connection by its progress, a form's against its
+// own bounds as well. A refusal when it is past a bound or cannot be read.
+std::optional<Refusal> readBody(const httplib::Request& request, const httplib::ContentReader& read,
+                                Request& received, ConnectionGuard& guard) {
   // A request with neither a length nor chunks has no body: httplib would read one to the
   // connection's end, the next requests on it included.
-  if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) return BodyReading::whole;
+  if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) return std::nullopt;
+  std::optional<FormReader> form;
+  if (request.has_header(formTypeHeader)) {
+    const auto boundary = formBoundary(request.get_header_value(formTypeHeader));
+    if (!boundary) return unreadable;
+    form.emplace(*boundary);
+  }
   std::size_t total = 0;
   // A body the guard has cut (it gave way to others) is read no further.
-  const auto counted = [&total, &guard](std::size_t length) {
+  const bool whole = read([&](const char* data, std::size_t length) {
     total += length;
-    return guard.bodyReceived(length) && total <= maximumBody;
-  };
-  bool whole = false;
-  if (request.is_multipart_form_data()) {
-    auto& parts = received.parts.emplace();
-    std::string* part = nullptr;
-    whole = read(
-        [&](const httplib::MultipartFormData& header) {
-          // The first part of a name counts; a repeated one is read and dropped.
-          const auto [entry, added] = parts.emplace(header.name, "");
-          part = added ? &entry->second : nullptr;
-          return true;
-        },
-        [&](const char* data, std::size_t length) {
-          if (!counted(length)) return false;
-          if (part) part->append(data, length);
-          return true;
-        });
-  } else {
-    whole = read([&](const char* data, std::size_t length) {
-      if (!counted(length)) return false;
-      received.body.append(data, length);
-      return true;
-    });
-  }
-  if (total > maximumBody) return BodyReading::tooLarge;
-  return whole ? BodyReading::whole : BodyReading::broken;
+    if (!guard.bodyReceived(length) || total > maximumBody) return false;
+    if (form) return form->take({data, length});
+    received.body.append(data, length);
+    return true;
+  });
+  if (total > maximumBody) return tooLarge;
+  if (form && form->refusal()) return Refusal{400, *form->refusal()};
+  if (!whole || (form && !form->whole())) return unreadable;
+  if (form) received.parts = std::move(*form).parts();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -247,14 +237,10 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   http_->Post(".*", [this, received, answer](const httplib::Request& request, httplib::Response& response,
                                              const httplib::ContentReader& read) {
     Request call = received(request);
-    switch (readBody(request, read, call, guard_)) {
-      case BodyReading::whole:
-        return answer(call, response);
-      case BodyReading::tooLarge:
-        return http_->refuse(request, response, tooLarge.status, tooLarge.reason);
-      case BodyReading::broken:
-        return http_->refuse(request, response, unreadable.status, unreadable.reason);
+    if (const auto refusal = readBody(request, read, call, guard_)) {
+      return http_->refuse(request, response, refusal->status, refusal->reason);
     }
+    answer(call, response);
   });
   refuseUnreadable();
   http_->set_payload_max_length(maximumBody);
@@ -303,8 +289,8 @@ void StudyServer::refuseUnreadable() {
     // server's own has its body already.
     if (!response.body.empty() || response.content_length_ > 0) return;
     const char* reason = response.status == 404   ? "No such call"
-                         : response.status == 413 ? tooLarge.reason
-                                                  : unreadable.reason;
+                         : response.status == 413 ? tooLargeReason
+                                                  : unreadableReason;
     http_->refuse(request, response, response.status, reason);
   });
 }

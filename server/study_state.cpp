@@ -19,6 +19,7 @@
 
 #include "server/demo_study.h"
 #include "server/passwords.h"
+#include "server/utf8.h"
 
 namespace study_server {
 namespace {
@@ -131,28 +132,35 @@ void StudyState::moveClockOn(std::int64_t seconds) { clockShift += seconds; }
 
 void StudyState::resetClock() { clockShift = 0; }
 
+namespace {
+
+// A terminal acts on a control, C0 or C1, and a bidirectional control reorders what follows it
+// on the line: each is shown as its number.
+bool isShownAsNumber(char32_t point) {
+  return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x061C || point == 0x200E || point == 0x200F ||
+         (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+}
+
+}  // namespace
+
 void StudyState::announce(const std::string& line) const {
   std::string shown;
   shown.reserve(line.size());
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    // A C1 control (U+0080 to U+009F) is C2 and a byte from 80 to 9F in UTF-8: a terminal acts
-    // on it as on a C0 one.
-    const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
-    if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      char escaped[12];
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", next);
+  for (std::size_t i = 0; i < line.size();) {
+    const auto decoded = codePointAt(line, i);
+    char escaped[12];
+    if (!decoded || (decoded->first < 0x80 && isShownAsNumber(decoded->first))) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(line[i]));
       shown += escaped;
       ++i;
-      continue;
+    } else if (isShownAsNumber(decoded->first)) {
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(decoded->first));
+      shown += escaped;
+      i += decoded->second;
+    } else {
+      shown.append(line, i, decoded->second);
+      i += decoded->second;
     }
-    if (c >= 0x20 && c != 0x7f) {
-      shown += static_cast<char>(c);
-      continue;
-    }
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-    shown += escaped;
   }
   std::lock_guard guard(consoleLock_);
   console_(shown);

@@ -5,14 +5,22 @@
 // failure with the first call that failed, never as a figure, and the program ends non-zero.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 // After cstdio: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -178,6 +186,54 @@ inline std::optional<httplib::Headers> enrolledCaller(benchmark::State& state, h
   enrolAsTheAppDoes(call);
   if (failed) return std::nullopt;
   return bearer;
+}
+
+// Room for thousands of connections and their server in one process.
+inline void raiseOpenFileLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// The process's memory in MiB: its resident size now ("VmRSS:"), or its peak since
+// `resetPeakMemory` ("VmHWM:").
+inline double memoryMiB(const char* field) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  char line[256];
+  double kibibytes = 0;
+  while (status && std::fgets(line, sizeof line, status)) {
+    if (std::strncmp(line, field, std::strlen(field)) == 0) kibibytes = std::atof(line + std::strlen(field) + 1);
+  }
+  if (status) std::fclose(status);
+  return kibibytes / 1024;
+}
+inline void resetPeakMemory() {
+  if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", refs);
+    std::fclose(refs);
+  }
+}
+
+// A connection to the server on `port` from the loopback address `source` (127.x.y.z, as another
+// host's would come); -1, told on the standard error, when it cannot be made.
+inline int connectionFrom(int port, std::uint32_t source) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  from.sin_addr.s_addr = htonl(source);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (socket < 0 || bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+      connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    std::fprintf(stderr, "a connection from %u.%u.%u.%u: %s\n", source >> 24, (source >> 16) & 0xff, (source >> 8) & 0xff,
+                 source & 0xff, std::strerror(errno));
+    if (socket >= 0) close(socket);
+    return -1;
+  }
+  return socket;
 }
 
 // The benchmarks' main: non-zero when one of them failed.

@@ -249,8 +249,9 @@ TEST_F(StudyServerFramingTest, ConnectionOptionsAreReadInAnyCase) {
   }
 }
 
-// A request names its host once (RFC 9112): an HTTP/1.1 one naming none, or any naming two, is
-// refused and nothing after it is answered; blank lines before a request line are passed over.
+// A request names its host once, as RFC 9112 reads a host: an HTTP/1.1 one naming none, any naming
+// two, a user, a list or a bracket left open, is refused and nothing after it is answered; blank
+// lines before a request line are passed over.
 TEST_F(StudyServerFramingTest, AHostIsNamedOnceAndBlankLinesBeforeARequestArePassedOver) {
   const struct {
     const char* what;
@@ -261,12 +262,26 @@ TEST_F(StudyServerFramingTest, AHostIsNamedOnceAndBlankLinesBeforeARequestArePas
       {"two Hosts", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: example.org\r\n\r\n"},
       {"two Hosts of one name", "GET /pages/privacy-policy HTTP/1.1\r\nhost: 127.0.0.1\r\nHOST: 127.0.0.1\r\n\r\n"},
       {"two Hosts in HTTP/1.0", "GET /pages/privacy-policy HTTP/1.0\r\nHost: 127.0.0.1\r\nHost: a\r\n\r\n"},
+      {"a user before the host", "GET /pages/privacy-policy HTTP/1.1\r\nHost: a@b\r\n\r\n"},
+      {"a bracket left open", "GET /pages/privacy-policy HTTP/1.1\r\nHost: [::1\r\n\r\n"},
+      {"a list of hosts", "GET /pages/privacy-policy HTTP/1.1\r\nHost: a, b\r\n\r\n"},
+      {"a list of hosts without a blank", "GET /pages/privacy-policy HTTP/1.1\r\nHost: a,b\r\n\r\n"},
+      {"a port of letters", "GET /pages/privacy-policy HTTP/1.1\r\nHost: a:b\r\n\r\n"},
+      {"text after the brackets", "GET /pages/privacy-policy HTTP/1.1\r\nHost: [::1]x\r\n\r\n"},
+      {"brackets of no address", "GET /pages/privacy-policy HTTP/1.1\r\nHost: [a.b]\r\n\r\n"},
   };
   int row = 0;
   for (const auto& [what, request] : refused) {
     const std::string email = "hosts" + std::to_string(++row) + "@example.org";
     expectRefusal(exchange(request + registrationOf(email)), 400, "The request cannot be read", what);
     EXPECT_EQ(accountsOf(email), 0) << what;
+  }
+  // A host is a name, an address or an IP literal, perhaps with a port, or nothing at all.
+  for (const char* host : {"127.0.0.1:80", "[::1]:8080", "[v1.fe80::a+en1]", "study.example.org", "xn--caf-dma.example", "%41b", ""}) {
+    const Exchange answered = exchange(std::string("GET /pages/privacy-policy HTTP/1.1\r\nHost: ") + host +
+                                       "\r\nConnection: close\r\n\r\n");
+    ASSERT_EQ(answered.answers.size(), 1u) << host;
+    EXPECT_EQ(answered.answers[0].statusLine, "HTTP/1.1 200 OK") << host;
   }
   const Exchange skipped = exchange("\r\n\r\nGET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n\r\n" +
                                     registrationOf("after-blank-lines@example.org"),
@@ -338,12 +353,15 @@ TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
   EXPECT_TRUE(!busy.answers.empty() && busy.answers[0].says("Retry-After: 1"));
 }
 
-// A path's control characters, C0 and C1, percent-encoded or not, reach the console escaped: no forged line,
-// no byte a terminal takes as a command.
+// A path's control characters, C0 and C1, percent-encoded or not, as UTF-8 or as lone bytes, and
+// its bidirectional controls reach the console escaped: no forged line, no byte a terminal takes
+// as a command, nothing that turns the rest of a line around.
 TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
   for (const std::string path : {"/api/x%0aPOST%20/api/qir/authenticate%20200%201B%20in", "/api/x%1b%5b2J",
                                   "/api/x%0d%0aGET%20/pages/terms-and-conditions%20200", "/api/x%c2%9b2J%c2%85",
-                                  "/api/x\xc2\x9b" "2J"}) {
+                                  "/api/x\xc2\x9b" "2J", "/api/x%9b2J%9d%85", "/api/x\x9b" "2J",
+                                  "/api/x%e2%80%ae" "cba%e2%80%ac", "/api/x%e2%81%a6%e2%81%a9%e2%80%8e%e2%80%8f%d8%9c",
+                                  "/api/x%c0%8a%ed%a0%80%e2%80"}) {
     console.clear();
     const Exchange exchanged = exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     ASSERT_EQ(exchanged.answers.size(), 1u) << path;
@@ -351,12 +369,17 @@ TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
     for (std::size_t at = 0, end; (end = console.find('\n', at)) != std::string::npos; at = end + 1) {
       const std::string line = console.substr(at, end - at);
       EXPECT_FALSE(line.starts_with("POST ") || line.starts_with("GET /pages")) << "a forged line: " << line;
-      EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
-          << line;
-      // C1 controls, U+0080 to U+009F, as UTF-8.
-      EXPECT_FALSE(std::regex_search(line, std::regex("\xc2[\x80-\x9f]"))) << line;
+      // Every character sent was a control: each is shown by its number, in plain ASCII.
+      EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7f; }))
+          << path << ": " << line;
     }
   }
+  // Text that is no control is shown as it came, a control by its number.
+  console.clear();
+  exchange("GET /api/caf%c3%a9 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  exchange("GET /api/x%e2%80%aecba%9b HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  EXPECT_NE(console.find("/api/caf\xc3\xa9 404"), std::string::npos) << console;
+  EXPECT_NE(console.find("/api/x\\u202Ecba\\x9B 404"), std::string::npos) << console;
 }
 
 }  // namespace

@@ -367,7 +367,7 @@ TEST_F(StudyServerGuardTest, EveryStoredTextIsBoundedAndAMediaFieldHoldsMediaOrI
       {"an attachment that is Base64 of no picture", "/api/suggestionTicket/saveSuggestionTicket",
        {{"title", "Rash"}, {"attachment", std::string(4096, 'A')}}, notAPhoto},
       {"a photograph that is text", "/api/affectedAreaImage/saveAffectedAreaImage",
-       {{"description", "front_head"}, {"partImage", "https://example.org/rash.jpg"}}, notAPhoto},
+       {{"description", "front_head"}, {"partImage", "https://example.org/rash.jpg"}, {"studyId", "1"}}, notAPhoto},
       {"an adverse event's picture", "/api/adverseEventAnswers/save",
        {{"forward", "TRUE"}, {"answer", "yes"}, {"image1", "1234"}, {"adverseEventId", "0"}}, notAPhoto},
   };

@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::int64_t day = 24 * 60 * 60;
+constexpr std::int64_t secondsADay = 24 * 60 * 60;
 constexpr const char* uploadPath = "/api/appleHealth/saveAppleHeathAndSleepData";
 constexpr const char* heldPath = "/api/appleHealth/getHealthDaysHeld";
 
@@ -40,9 +40,9 @@ class StudyServerHealthDaysTest : public RepeatRuleTest {
   std::int64_t clockAt(std::int64_t secondsIntoDay) {
     study_server::StudyState::resetClock();
     const std::int64_t now = std::time(nullptr);
-    const std::int64_t moment = (now / day + 1) * day + secondsIntoDay;
+    const std::int64_t moment = (now / secondsADay + 1) * secondsADay + secondsIntoDay;
     study_server::StudyState::moveClockOn(moment - now);
-    return moment / day;
+    return moment / secondsADay;
   }
   // The health upload of `days`, split in `zone` as its header names it (none: no header).
   httplib::Result upload(const json& days, const std::optional<std::string>& zone = std::nullopt) {
@@ -83,8 +83,8 @@ TEST_F(StudyServerHealthDaysTest, TheLatestDayTakenIsTomorrowInTheZoneFurthestEa
   for (const Row& row : rows) {
     SCOPED_TRACE(row.when);
     const std::int64_t today = clockAt(row.secondsIntoDay);
-    const std::string latest = study_server::dayText((today + row.latestTaken) * day);
-    const std::string after = study_server::dayText((today + row.latestTaken + 1) * day);
+    const std::string latest = study_server::dayText((today + row.latestTaken) * secondsADay);
+    const std::string after = study_server::dayText((today + row.latestTaken + 1) * secondsADay);
     EXPECT_EQ(upload(json::array({healthDay(latest, "10")}), "Pacific/Kiritimati")->status, 200);
     const auto refused = upload(json::array({healthDay(after, "10")}), "Pacific/Kiritimati");
     EXPECT_EQ(refused->status, 400);
@@ -125,7 +125,10 @@ TEST_F(StudyServerHealthDaysTest, EachDayIsKeptWithTheZoneThatSplitItAndReadBack
 }
 
 TEST_F(StudyServerHealthDaysTest, AZoneThatIsNoZonesNameIsRefusedAndKeepsNothing) {
-  for (const std::string& zone : {std::string("UTC; DROP TABLE records"), std::string(65, 'A'), std::string("Europe/<Berlin>")}) {
+  // Names of no zone the time zone database knows, written as a zone's name is, are no zone either.
+  for (const std::string& zone : {std::string("UTC; DROP TABLE records"), std::string(65, 'A'), std::string("Europe/<Berlin>"),
+                                  std::string("Mars/Olympus_Mons"), std::string("GMT+99:99"), std::string("utc"),
+                                  std::string("Etc/Unknown")}) {
     const auto refused = upload(json::array({healthDay("2026-12-02", "10"), healthDay("2026-12-01", "10")}), zone);
     EXPECT_EQ(refused->status, 400) << zone;
     EXPECT_NE(refused->body.find("The X-Health-Day-Zone header must name a time zone, as Europe/Berlin"),

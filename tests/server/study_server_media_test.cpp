@@ -103,7 +103,7 @@ TEST_F(StudyServerMediaTest, WhatIsNotAWholePictureOrRecordingIsRefusedAndNothin
       {"a JPEG with HTML after its end", "/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy",
        {{"title", "Arm"}, {"photo", base64(jpeg + html)}}, notAPhoto},
       {"a JPEG cut short", "/api/affectedAreaImage/saveAffectedAreaImage",
-       {{"description", "front_head"}, {"partImage", base64(jpeg.substr(0, jpeg.size() / 2))}}, notAPhoto},
+       {{"description", "front_head"}, {"partImage", base64(jpeg.substr(0, jpeg.size() / 2))}, {"studyId", "1"}}, notAPhoto},
       {"a JPEG header of 65,535 x 65,535 pixels", "/api/userPhotoDiary/saveUserPhotoDiaryForQirStudy",
        {{"title", "Leg"}, {"photo", base64(headerOnlyHugeJpeg())}}, notAPhoto},
       {"a screening photograph of nine bytes", "/api/images/save-part-image",

@@ -1,4 +1,4 @@
-// A request is bounded by what the app sends: a body of very many members or parts, a health upload
+// A request is bounded by what the app sends: a body of very many members, a health upload
 // of more days than a phone catches up on, and a number past any the screens send are refused in
 // words, and a body-map photograph is kept only of an area and type the body map sends.
 #include <gtest/gtest.h>
@@ -38,24 +38,17 @@ class StudyServerWorkBoundsTest : public StudyServerTest {
   }
 };
 
-// Each member of an object, and each part of a form, is read once: 50,000 of them are refused
-// before any handler looks them up one by one, with no session needed to send them.
-TEST_F(StudyServerWorkBoundsTest, ABodyOfFiftyThousandMembersOrPartsIsRefusedInWords) {
+// Each member of an object is read once: 50,000 of them are refused before any handler looks
+// them up one by one, with no session needed to send them (a form of as many parts is refused
+// as its 101st arrives: study_server_form_bounds_test.cpp).
+TEST_F(StudyServerWorkBoundsTest, ABodyOfFiftyThousandMembersIsRefusedInWords) {
   json members = json::object();
-  httplib::MultipartFormDataItems parts;
-  for (int i = 0; i < 50'000; ++i) {
-    members["member" + std::to_string(i)] = i;
-    parts.push_back({"part" + std::to_string(i), "x", "", ""});
-  }
+  for (int i = 0; i < 50'000; ++i) members["member" + std::to_string(i)] = i;
   httplib::Client client = loopbackClient();
   const auto json = client.Post("/api/qir/authenticate", members.dump(), "application/json");
   ASSERT_TRUE(json);
   EXPECT_EQ(json->status, 400);
   EXPECT_EQ(refusalOf(json), "An object of the request body holds more than 1000 members");
-  const auto form = client.Post("/api/qir/authenticate", parts);
-  ASSERT_TRUE(form);
-  EXPECT_EQ(form->status, 400);
-  EXPECT_EQ(refusalOf(form), "The form holds more than 100 parts");
 
   // A member named twice is one member, holding the value named last.
   const auto twice =

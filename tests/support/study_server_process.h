@@ -29,6 +29,8 @@ class StudyServerProcess {
   void stop();
   void kill();
   int port() const { return port_; }
+  // The running process's id, for what its /proc folder tells of it.
+  pid_t pid() const { return pid_; }
   std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::string console() const;
 

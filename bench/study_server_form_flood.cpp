@@ -1,0 +1,195 @@
+// velm-study-server beside a flood of multipart forms that never end: connections from many
+// loopback addresses, each sending a chunked form of empty parts, every part of a name of its
+// own, at a steady rate, and opening a new one at once whenever the server ends it. Beside it an
+// enrolled participant calls as the app does, four times a second: the task list, and the
+// profile edit, an honest multipart form. Counters: the participant's calls and their slowest,
+// the forms the server ended and the bytes the flood sent, and the server's memory (the
+// process's VmRSS) before the flood, at its peak, just after it and ten seconds after.
+//
+// Every honest call is checked: one refused or unanswered fails the benchmark, which then gives
+// no figures, and the program ends non-zero.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/support/study_server_bench.h"
+
+namespace {
+
+using bench_support::BenchServer;
+using bench_support::enrolledCaller;
+using bench_support::failBenchmark;
+using bench_support::memoryMiB;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto floodTime = std::chrono::seconds(30);
+constexpr auto tick = std::chrono::milliseconds(100);
+
+// Connections that each send a chunked form of empty parts, named one after another, at
+// `bytesPerSecond` an address shared among its connections, from 127.0.<subnet>.1 onwards. A
+// connection the server ends is opened again at once.
+class FormFlood {
+ public:
+  FormFlood(int port, int addresses, int perAddress, std::size_t bytesPerSecond)
+      : port_(port), addresses_(addresses), slice_(bytesPerSecond * static_cast<std::size_t>(tick.count()) / 1000 /
+                                                   static_cast<std::size_t>(perAddress)) {
+    for (int i = 0; i < addresses * perAddress; ++i) connections_.push_back({open(i), 0});
+    sending_ = std::thread([this] { send(); });
+  }
+  ~FormFlood() {
+    {
+      std::lock_guard guard(mutex_);
+      stopped_ = true;
+    }
+    stopping_.notify_all();
+    sending_.join();
+    for (const Connection& connection : connections_) {
+      if (connection.socket >= 0) close(connection.socket);
+    }
+  }
+  // Forms the server ended, and the bytes sent in all.
+  long ended() const { return ended_; }
+  double megabytesSent() const { return static_cast<double>(sent_) / 1e6; }
+
+ private:
+  struct Connection {
+    int socket;
+    long nextPart;
+  };
+
+  int open(int number) const {
+    const int socket =
+        bench_support::connectionFrom(port_, (127u << 24) + (5u << 8) + static_cast<unsigned>(1 + number % addresses_));
+    if (socket < 0) return -1;
+    const std::string head = "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; "
+                             "boundary=b\r\nTransfer-Encoding: chunked\r\n\r\n";
+    ::send(socket, head.data(), head.size(), MSG_NOSIGNAL);
+    return socket;
+  }
+
+  // The next chunk of empty parts of a connection, some `slice_` bytes.
+  std::string chunkOf(Connection& connection) const {
+    std::string parts;
+    while (parts.size() < slice_) {
+      parts += "--b\r\nContent-Disposition: form-data; name=\"p" + std::to_string(connection.nextPart++) + "\"\r\n\r\n\r\n";
+    }
+    char size[20];
+    std::snprintf(size, sizeof size, "%zx\r\n", parts.size());
+    return size + parts + "\r\n";
+  }
+
+  void send() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_.wait_for(lock, tick, [this] { return stopped_; })) {
+      for (std::size_t i = 0; i < connections_.size(); ++i) {
+        Connection& connection = connections_[i];
+        pollfd watched{connection.socket, POLLIN, 0};
+        // The server answers only to end a form.
+        bool ended = connection.socket < 0 || poll(&watched, 1, 0) == 1;
+        if (!ended) {
+          const std::string chunk = chunkOf(connection);
+          const ssize_t went = ::send(connection.socket, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+          if (went > 0) sent_ += static_cast<std::size_t>(went);
+          ended = went < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        }
+        if (ended) {
+          if (connection.socket >= 0) close(connection.socket);
+          connection = {open(static_cast<int>(i)), 0};
+          ++ended_;
+        }
+      }
+    }
+  }
+
+  const int port_;
+  const int addresses_;
+  const std::size_t slice_;
+  std::vector<Connection> connections_;
+  std::atomic<long> ended_ = 0;
+  std::atomic<std::size_t> sent_ = 0;
+  std::mutex mutex_;
+  std::condition_variable stopping_;
+  bool stopped_ = false;
+  std::thread sending_;
+};
+
+// `addresses` of `per_address` connections each, each address sending `kBps` of empty parts.
+void BM_StudyServerCallBesideFormFlood(benchmark::State& state) {
+  bench_support::raiseOpenFileLimit();
+  const int addresses = static_cast<int>(state.range(0));
+  const int perAddress = static_cast<int>(state.range(1));
+  const auto bytesPerSecond = static_cast<std::size_t>(state.range(2)) * 1000;
+  for (auto _ : state) {
+    const BenchServer server("velm-form-flood-");
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(std::chrono::seconds(5));
+    client.set_write_timeout(std::chrono::seconds(5));
+    client.set_connection_timeout(std::chrono::seconds(5));
+    const auto bearer = enrolledCaller(state, client);
+    if (!bearer) break;
+    const httplib::MultipartFormDataItems profile{
+        {"firstName", "Dana", "", ""}, {"lastName", "Demo", "", ""}, {"file", "", "", "image/jpeg"}};
+    const double before = memoryMiB("VmRSS:");
+    bench_support::resetPeakMemory();
+    int calls = 0, failures = 0;
+    double slowest = 0;
+    std::string firstFailure;
+    long ended = 0;
+    double floodMegabytes = 0;
+    {
+      const FormFlood flood(server.port(), addresses, perAddress, bytesPerSecond);
+      for (const auto until = Clock::now() + floodTime; Clock::now() < until; ++calls) {
+        const auto started = Clock::now();
+        const auto reply = calls % 2 == 0 ? client.Get("/api/qir/patient/task-list", *bearer)
+                                          : client.Post("/api/users/editPatient/1", *bearer, profile);
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+        if ((!reply || reply->status != 200) && failures++ == 0) firstFailure = bench_support::outcomeOf(reply);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      }
+      ended = flood.ended();
+      floodMegabytes = flood.megabytesSent();
+    }
+    state.counters["peak_MiB"] = memoryMiB("VmHWM:");
+    state.counters["after_MiB"] = memoryMiB("VmRSS:");
+    if (failures > 0) {
+      failBenchmark(state, std::to_string(failures) + " of " + std::to_string(calls) +
+                               " honest calls beside the form flood failed, the first " + firstFailure);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    state.counters["after_10s_MiB"] = memoryMiB("VmRSS:");
+    state.counters["before_MiB"] = before;
+    state.counters["calls"] = calls;
+    state.counters["failures"] = failures;
+    state.counters["slowest_ms"] = slowest;
+    state.counters["forms_ended"] = static_cast<double>(ended);
+    state.counters["flood_MB"] = floodMegabytes;
+  }
+}
+// Eight addresses of one connection at 300 kB/s each; the same spread over 16 connections each;
+// 64 addresses of 8 at 100 kB/s.
+BENCHMARK(BM_StudyServerCallBesideFormFlood)
+    ->ArgNames({"addresses", "per_address", "kBps"})
+    ->Args({8, 1, 300})
+    ->Args({8, 16, 300})
+    ->Args({64, 8, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench_support::runBenchmarks(argc, argv); }
