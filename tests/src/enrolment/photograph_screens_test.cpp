@@ -21,6 +21,10 @@ using testing_support::ScriptedReply;
 
 constexpr const char* partsPath = "images/get-body-parts/1";
 constexpr const char* partImageSavePath = "images/save-part-image";
+// The screening review, read to look for a photograph whose save got no answer; one that holds
+// no photographs.
+constexpr const char* reviewPath = "study/reviewStudy";
+constexpr const char* nothingReviewed = R"({"data": [{"question": "Q", "answer": "A"}, {"studyImages": []}]})";
 constexpr const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Photo saved"}})";
 
 std::string parts(const char* totalCount) {
@@ -143,6 +147,8 @@ TEST_F(PhotographTest, TheListSplitsBySideAndAPhotographIsSentAtOnce) {
 TEST_F(PhotographTest, AfterALostReplyOnlyTheSamePhotographOfTheSamePartTakesItsKey) {
   auto screen = openSelection(parts(""));
   backEnd.reply("POST", partImageSavePath, ScriptedReply().closedWithoutReply());
+  // The review read before the same photograph goes again holds none of the parts.
+  backEnd.reply("POST", reviewPath, ScriptedReply(200, nothingReviewed));
   struct Row {
     const char* why;
     int row;
@@ -202,7 +208,10 @@ TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
       {"lost, the second stored", R"("totalCount":1,)", ScriptedReply().closedWithoutReply(), R"("totalCount":2,)",
        false, false},
   };
+  std::uint8_t shade = 10;
   for (const Case& c : cases) {
+    // Each case a photograph of its own: the same one still in doubt would be looked for first.
+    platform::UIImagePickerController::setLibraryImage(picture(shade += 20));
     auto screen = openSelection(parts(c.countBefore));
     backEnd.reply("GET", partsPath, ScriptedReply(200, parts(c.countAfter)));
     backEnd.reply("POST", partImageSavePath, c.reply);
@@ -230,6 +239,7 @@ TEST_F(PhotographTest, EachSideOfTheSpecialAreaKeepsItsPhotographsKey) {
   auto special = openSpecialArea(*screen);
   ASSERT_TRUE(special);
   backEnd.reply("POST", partImageSavePath, ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", reviewPath, ScriptedReply(200, nothingReviewed));
   struct Row {
     const char* why;
     bool front;
