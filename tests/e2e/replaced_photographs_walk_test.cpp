@@ -32,15 +32,6 @@ std::string partFile(const LostReplyRoadsTest& test, const std::string& part) {
   return test.text("SELECT stored_name FROM files WHERE kind = 'partImage' AND description = '" + part + "'");
 }
 
-// From a photograph hub whose twenty views are stored: the close-ups' review, Continue, both
-// sides of the scalp declined, and the estimate's `answer` marked.
-std::vector<std::string> estimateAfterTheCloseUps(const std::string& answer) {
-  return {"wait-for Full Body", "wait-for-gone Loading", "tap 4 photos where YOUR disease is the worst",
-          "wait-for Continue", "wait-for-gone Loading", "tap Continue",
-          "wait-for Do you have eczema on the right side of your scalp?", "tap No", "tap Next",
-          "wait-for left side of your scalp", "tap No", "tap Next", "wait-for handprints", "tap " + answer};
-}
-
 // How an alert that calls a photograph lost is printed.
 constexpr const char* toldLost = "Alert \"The network connection was lost.";
 
