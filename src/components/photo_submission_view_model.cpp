@@ -111,7 +111,7 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
 
 std::optional<UnsentThing> PhotoSubmissionViewModel::photographInDoubt() const { return sent_.inDoubt(); }
 
-void PhotoSubmissionViewModel::tellPhotographInDoubt() const {
+void PhotoSubmissionViewModel::tellInDoubt() const {
   showPhotographInDoubt(sent_.inDoubt().value_or(UnsentThing("photograph")), "Retry");
 }
 
@@ -119,7 +119,7 @@ void PhotoSubmissionViewModel::findStoredPartImage(const std::shared_ptr<platfor
                                                    const std::map<std::string, std::string>& body,
                                                    std::function<void(bool)> found) {
   const std::string place = screeningCaptionOf(placeOf(body));
-  app::tellPhotographInDoubt<platform::UIViewController, ScreeningDataModel>(
+  tellPhotographInDoubt<platform::UIViewController, ScreeningDataModel>(
       screen, partImageKey(body), partRead(body), [found](platform::UIViewController&) { found(true); },
       [found](platform::UIViewController&) { found(false); },
       [place](platform::UIViewController&) {

@@ -58,7 +58,7 @@ class PhotoSubmissionViewModel {
   std::optional<UnsentThing> photographInDoubt() const;
   // Tells that the photograph in doubt may have been saved, and that it is looked for before it
   // goes again.
-  void tellPhotographInDoubt() const;
+  void tellInDoubt() const;
 
  private:
   PhotographSent sent_;

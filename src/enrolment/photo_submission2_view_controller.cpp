@@ -382,7 +382,7 @@ void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit, st
         --self->pendingUploads_;
         if (errorText || !list) {
           // Neither the count nor the picture read: a save without a reply may have been saved.
-          if (failure && self->viewModel.photographInDoubt()) return self->viewModel.tellPhotographInDoubt();
+          if (failure && self->viewModel.photographInDoubt()) return self->viewModel.tellInDoubt();
           return showAlert(failure.value_or(errorText.value_or(reply_texts::noDataFound)), "", "Retry");
         }
         self->totalCount = list->totalCount.value_or(0);
