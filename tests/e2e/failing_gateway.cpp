@@ -24,15 +24,14 @@ namespace e2e {
 bool studyBackEndOffers(const std::string& method, const std::string& path) {
   if (!path.starts_with("/api/")) return true;
   const std::string call = path.substr(5);
-  // The two picture downloads are POST by the catalogue, but their one sender, the router's raw
-  // request, sends every call as GET, and so the study's back end takes them.
-  const auto sentAsGet = [](std::string_view name) { return name == "GetSurveyImages" || name == "GetAffectedAreaImages"; };
   for (const auto& row : app::WebApiType::catalogue) {
     const bool numbered = row.payload == app::WebApiType::PayloadKind::number ||
                           row.payload == app::WebApiType::PayloadKind::numberAndText;
-    const bool methodTaken = method == app::toString(row.method) || (method == "GET" && sentAsGet(row.name));
-    if (methodTaken && (numbered ? call.starts_with(row.path) : call == row.path)) return true;
+    if (method == app::toString(row.method) && (numbered ? call.starts_with(row.path) : call == row.path)) return true;
   }
+  // The catalogue's two picture calls that its only sender, the data road, sends as GET.
+  const std::set<std::string> picturesSentAsGet{"kestrin/surveyImages/getImage", "affectedAreaImage/getAffectedAreaImage"};
+  if (method == "GET" && picturesSentAsGet.contains(call)) return true;
   const std::set<std::pair<std::string, std::string>> byHand{{"POST", "appleHealth/saveAppleHeathAndSleepData"},
                                                              {"POST", "userVoiceDiary/qirUploadUserVoice"},
                                                              {"POST", "flareTask/uploadUserFlareVoice"},
