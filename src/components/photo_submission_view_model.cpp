@@ -2,11 +2,67 @@
 
 #include "src/base/session_store.h"
 #include "src/components/screening_photo_list.h"
-#include "src/components/read_back.h"
+#include "src/components/photograph_in_doubt.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 
 namespace app {
+
+namespace {
+
+std::string fieldOf(const std::map<std::string, std::string>& body, const char* name) {
+  const auto found = body.find(name);
+  return found == body.end() ? std::string() : found->second;
+}
+
+// The place the photograph is kept names its slot: the same photograph of the same place sent
+// again is a repeat, a retake or another place a thing of its own. A place holds one picture,
+// so a retake lets its earlier photographs' keys go. The place is the description the back end
+// keeps it under: a part's name, or a side of the special area, whose two sides share the part's
+// id; only a photograph without one is known by its part's id.
+std::string placeOf(const std::map<std::string, std::string>& body) {
+  const std::string description = fieldOf(body, "description");
+  return description.empty() ? fieldOf(body, "id") : description;
+}
+
+std::shared_ptr<SubmissionKey> partImageKey(const std::map<std::string, std::string>& body) {
+  return heldViewPhotographKey("SavePartImage", placeOf(body), fieldOf(body, "partImage"));
+}
+
+// What the screening review holds where a save of `body` kept its picture, known by its bytes.
+ReadBackRequest<platform::UIViewController, ScreeningDataModel> partRead(const std::map<std::string, std::string>& body) {
+  const std::string description = fieldOf(body, "description");
+  return {.read = routerStart(screeningReviewRoute(), RouterSend::json),
+          .decode = &DataViewModel::decodeScreeningReview,
+          .shows =
+              [description](platform::UIViewController&, const ScreeningDataModel& review) {
+                return HeldThere{.pictures = screeningPhotoPathsFor(review.data, description)};
+              },
+          .sent = SentPicture::fromBase64(fieldOf(body, "partImage")),
+          .source = StoredPictureSource::screeningImages};
+}
+
+// The save itself, under the key `options` carries.
+void sendPartImage(const std::shared_ptr<platform::UIViewController>& screen,
+                   const std::map<std::string, std::string>& body,
+                   const PhotoSubmissionViewModel::Completion<ConsentModel>& completion, const RequestOptions& options,
+                   const std::function<void(bool saved)>& heard) {
+  requestForScreen<platform::UIViewController, ConsentDataModel>(
+      screen,
+      routerStart(WebApiType::SavePartImage(body).withIdempotencyKey(options.submission->key()), RouterSend::json),
+      [heard](const ReplyBody& reply, const ReplyResponse& response, const ReplyFailure& failure,
+              const ModelCallback<ConsentDataModel>& callback) {
+        DataViewModel::decodePartImageReply(reply, response, failure, [heard, callback](auto model, auto envelope, auto text) {
+          if (heard) heard(model && model->data.isSuccess);
+          callback(std::move(model), std::move(envelope), std::move(text));
+        });
+      },
+      [completion](platform::UIViewController&, const ConsentDataModel& reply) { completion(std::nullopt, reply.data); },
+      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      options);
+}
+
+}  // namespace
 
 WebApiType screeningReviewRoute() {
   const auto userId = storedUserId();
@@ -31,64 +87,44 @@ void PhotoSubmissionViewModel::fetchBodyPartList(const std::shared_ptr<platform:
 void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIViewController>& screen,
                                              const std::map<std::string, std::string>& body,
                                              Completion<ConsentModel> completion, const RequestOptions& options,
-                                             std::function<void(bool saved)> heard) {
-  const auto field = [&body](const std::string& name) -> std::string_view {
-    const auto found = body.find(name);
-    return found == body.end() ? std::string_view() : std::string_view(found->second);
-  };
-  // The place the photograph is kept names its slot: the same photograph of the same place sent
-  // again is a repeat, a retake or another place a thing of its own. A place holds one picture,
-  // so a retake lets its earlier photographs' keys go. The place is the description the back end
-  // keeps it under: a part's name, or a side of the special area, whose two sides share the part's
-  // id; only a photograph without one is known by its part's id.
-  const std::string_view description = field("description");
-  const std::string_view place = description.empty() ? field("id") : description;
+                                             std::function<void(bool saved)> heard, std::function<void()> unread) {
+  const auto key = partImageKey(body);
+  const std::string place = screeningCaptionOf(placeOf(body));
+  sent_.leaving(key, fieldOf(body, "partImage"), place);
   RequestOptions keyed = options;
-  keyed.submission = heldViewPhotographKey("SavePartImage", place, field("partImage"));
-  lastPicture_ = std::string(field("partImage"));
-  lastPlace_ = screeningCaptionOf(std::string(place));
-  sent_.leaving(keyed.submission, lastPicture_);
-  requestForScreen<platform::UIViewController, ConsentDataModel>(
-      screen,
-      routerStart(WebApiType::SavePartImage(body).withIdempotencyKey(keyed.submission->key()), RouterSend::json),
-      [heard](const ReplyBody& reply, const ReplyResponse& response, const ReplyFailure& failure,
-              const ModelCallback<ConsentDataModel>& callback) {
-        DataViewModel::decodePartImageReply(reply, response, failure, [heard, callback](auto model, auto envelope, auto text) {
-          if (heard) heard(model && model->data.isSuccess);
-          callback(std::move(model), std::move(envelope), std::move(text));
-        });
+  keyed.submission = key;
+  askBeforeSending<platform::UIViewController, ScreeningDataModel>(
+      screen, key, partRead(body),
+      [body, completion, keyed, heard](platform::UIViewController& alive) {
+        sendPartImage(std::static_pointer_cast<platform::UIViewController>(alive.shared_from_this()), body, completion, keyed, heard);
       },
-      [completion](platform::UIViewController&, const ConsentDataModel& reply) { completion(std::nullopt, reply.data); },
-      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
-      keyed);
+      [completion, heard](platform::UIViewController&) {
+        if (heard) heard(true);
+        completion(std::nullopt, ConsentModel{.isSuccess = true, .responseMessage = partImageSavedText});
+      },
+      [place, heard, unread](platform::UIViewController&) {
+        showPhotographInDoubt(UnsentThing("photograph of", place, SendOutcome::maybeSaved), "Retry");
+        if (heard) heard(false);
+        if (unread) unread();
+      });
 }
 
-std::optional<UnsentThing> PhotoSubmissionViewModel::photographInDoubt() const {
-  if (lastPicture_.empty() || sent_.outcome(lastPicture_) != SendOutcome::maybeSaved) return std::nullopt;
-  return UnsentThing("photograph of", lastPlace_, SendOutcome::maybeSaved);
+std::optional<UnsentThing> PhotoSubmissionViewModel::photographInDoubt() const { return sent_.inDoubt(); }
+
+void PhotoSubmissionViewModel::tellInDoubt() const {
+  showPhotographInDoubt(sent_.inDoubt().value_or(UnsentThing("photograph")), "Retry");
 }
 
 void PhotoSubmissionViewModel::findStoredPartImage(const std::shared_ptr<platform::UIViewController>& screen,
                                                    const std::map<std::string, std::string>& body,
                                                    std::function<void(bool)> found) {
-  const auto field = [&body](const char* name) {
-    const auto at = body.find(name);
-    return at == body.end() ? std::string() : at->second;
-  };
-  auto sent = SentPicture::fromBase64(field("partImage"));
-  if (!sent) return found(false);
-  const std::string description = field("description");
-  readBackBeforeLost<platform::UIViewController, ScreeningDataModel>(
-      screen,
-      {.read = routerStart(screeningReviewRoute(), RouterSend::json),
-       .decode = &DataViewModel::decodeScreeningReview,
-       .shows = [description](platform::UIViewController&,
-                              const ScreeningDataModel& review) {
-         return HeldThere{.pictures = screeningPhotoPathsFor(review.data, description)};
-       },
-       .sent = std::move(sent),
-       .source = StoredPictureSource::screeningImages},
-      [found](platform::UIViewController&, ReadBack outcome) { found(outcome == ReadBack::stored); });
+  const std::string place = screeningCaptionOf(placeOf(body));
+  tellPhotographInDoubt<platform::UIViewController, ScreeningDataModel>(
+      screen, partImageKey(body), partRead(body), [found](platform::UIViewController&) { found(true); },
+      [found](platform::UIViewController&) { found(false); },
+      [place](platform::UIViewController&) {
+        showPhotographInDoubt(UnsentThing("photograph of", place, SendOutcome::maybeSaved), "Retry");
+      });
 }
 
 }  // namespace app

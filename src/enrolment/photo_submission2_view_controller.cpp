@@ -13,6 +13,7 @@
 #include "src/base/styling.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/photograph_in_doubt.h"
 #include "src/enrolment/part_image_body.h"
 #include "src/enrolment/photo_count_rules.h"
 #include "src/enrolment/photo_submit_table_view_cell.h"
@@ -321,10 +322,16 @@ void PhotoSubmission2ViewController::uploadPartImage(const std::map<std::string,
       .countBefore = totalCount, .number = ++uploadsStarted_, .alone = pendingUploads_ == 0, .body = body};
   ++pendingUploads_;
   std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
-  viewModel.savePartImage(sharedAs<platform::UIViewController>(), body,
-                          [weak, sent](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
-                            if (auto self = weak.lock()) self->handlePartImageReply(errorText, record, sent);
-                          });
+  viewModel.savePartImage(
+      sharedAs<platform::UIViewController>(), body,
+      [weak, sent](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
+        if (auto self = weak.lock()) self->handlePartImageReply(errorText, record, sent);
+      },
+      {.offlineTitle = std::nullopt}, nullptr,
+      // Nothing sent, and nothing known of the earlier save: the count is read again as it stands.
+      [weak] {
+        if (auto self = weak.lock()) self->recountStoredParts(false);
+      });
 }
 
 void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<std::string>& errorText,
@@ -332,7 +339,9 @@ void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<st
                                                           const SentScreeningSave& sent) {
   // Lost, refused or stored, the save is counted by what the server holds after it: a lost reply
   // may have stored the part, and a refusal may come of parts the screen has not counted yet.
-  recountStoredParts(true, errorText ? errorText : saveRefusalTitle(record), sent);
+  // A save without a reply is not saved where the read after it finds nothing of it.
+  recountStoredParts(true, errorText ? std::optional<std::string>(photographNotSavedTitle) : saveRefusalTitle(record),
+                     sent);
   photoSubmitTableview->reloadData();
   setupScrollSlider();
 }
@@ -372,6 +381,8 @@ void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit, st
         if (!self) return;
         --self->pendingUploads_;
         if (errorText || !list) {
+          // Neither the count nor the picture read: a save without a reply may have been saved.
+          if (failure && self->viewModel.photographInDoubt()) return self->viewModel.tellInDoubt();
           return showAlert(failure.value_or(errorText.value_or(reply_texts::noDataFound)), "", "Retry");
         }
         self->totalCount = list->totalCount.value_or(0);

@@ -8,6 +8,7 @@
 #include "src/components/screen_header.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/photograph_in_doubt.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/enrolment/part_image_body.h"
@@ -188,9 +189,9 @@ void SpecialAreaPhotoViewController::readBackAfterFailure(const std::map<std::st
   viewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [weak, errorText](bool stored) {
     auto self = weak.lock();
     if (!self) return;
-    if (!stored) return showAlert(errorText, "", "Retry");
+    if (!stored) return showAlert(photographNotSavedTitle, "", "Retry");
     self->photoDes.clear();
-    self->showSaveResult(kPartImageSavedText);
+    self->showSaveResult(partImageSavedText);
   });
 }
 

@@ -14,10 +14,10 @@
 #include "src/base/camera_opening.h"
 #include "src/photographs/head_area_est_view_controller.h"
 #include "src/components/photo_source_sheet.h"
-#include "src/components/read_back.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/photograph_sections.h"
 #include "src/photographs/photograph_screen_layout.h"
+#include "src/photographs/photograph_saves.h"
 #include "src/photographs/upload_alerts.h"
 
 namespace app {
@@ -105,8 +105,8 @@ void CloseUpPhotographsViewController::showAnswer() {
 std::vector<UnsentThing> CloseUpPhotographsViewController::unsentThings() const {
   const auto question = rules_.question();
   if (!question || !rules_.isProceed() || rules_.currentQues() == recordedQuestion_) return {};
-  if (*rules_.isProceed() && !lastShot_.empty() && sent_.outcome(lastShot_) == SendOutcome::maybeSaved) {
-    return {{"photograph for", question->text, SendOutcome::maybeSaved}};
+  if (*rules_.isProceed()) {
+    if (auto held = sent_.inDoubt("photograph for")) return {*held};
   }
   return {{"answer to", question->text}};
 }
@@ -163,52 +163,51 @@ void CloseUpPhotographsViewController::receivePhoto(std::shared_ptr<platform::UI
   });
 }
 
+GuidedPhotographPlace<CloseUpPhotographsViewController> CloseUpPhotographsViewController::scalpSide() const {
+  return {.flare = isFlare,
+          .shows =
+              [](CloseUpPhotographsViewController& screen, const PhotographDataModel& reply) {
+                return HeldThere{.pictures = optionalPhotoPaths(reply.data, screen.photoDesc)};
+              },
+          .saved = [](CloseUpPhotographsViewController& screen) { screen.showSaved(); }};
+}
+
 void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
   TextParameters body = photographUploadBody(photoTitle, photoDesc, base64);
   auto key = photographUploadKey(isFlare, body);
-  lastShot_ = base64;
-  sent_.leaving(key, base64);
+  sent_.leaving(key, base64, rules_.question() ? rules_.question()->text : photoTitle);
+  sendGuidedPhotograph<CloseUpPhotographsViewController>(
+      sharedAs<CloseUpPhotographsViewController>(), key, base64, scalpSide(),
+      [key, body = std::move(body)](CloseUpPhotographsViewController& screen) { screen.savePhoto(key, body); });
+}
+
+void CloseUpPhotographsViewController::savePhoto(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body) {
+  std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
   requestForScreen(
-      sharedAs<CloseUpPhotographsViewController>(), photographUploadRoute(isFlare, std::move(body)),
+      sharedAs<CloseUpPhotographsViewController>(), photographUploadRoute(isFlare, body),
       photographUploadDecoder(isFlare),
       [](CloseUpPhotographsViewController& screen, const ConsentDataModel& reply) {
-        handleUploadCompletion(reply, std::nullopt, std::nullopt, screen.uploadReplyHandler());
+        screen.handleUploadReply(reply.data);
       },
-      [](CloseUpPhotographsViewController& screen, const RequestFailure& failure) {
-        handleUploadFailure(failure, screen.uploadReplyHandler());
+      [weak, key](CloseUpPhotographsViewController&, const RequestFailure& failure) {
+        handleUploadFailure(failure, [weak, key](std::optional<std::string>,
+                                                 std::optional<ConsentModel> result) {
+          auto self = weak.lock();
+          if (!self) return;
+          if (result) return self->handleUploadReply(*result);
+          // Told once the camera's or picker's closing is over, on a later turn.
+          platform::RunLoop::main().post([weak, key] {
+            if (auto alive = weak.lock()) alive->readBackAfterFailure(key);
+          });
+        });
       },
       {.submission = key});
 }
 
-std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>
-CloseUpPhotographsViewController::uploadReplyHandler() {
-  std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
-  return [weak](std::optional<std::string> errorText, std::optional<ConsentModel> result) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (result) return self->handleUploadReply(*result);
-    platform::RunLoop::main().post([weak, text = errorText.value_or(kPhotoSaveFailedText)] {
-      if (auto alive = weak.lock()) alive->readBackAfterFailure(text);
-    });
-  };
-}
-
-void CloseUpPhotographsViewController::readBackAfterFailure(const std::string& failure) {
-  readBackBeforeLost<CloseUpPhotographsViewController, PhotographDataModel>(
-      sharedAs<CloseUpPhotographsViewController>(),
-      {.read = routerStart(photographsRoute(isFlare), RouterSend::jsonPassingErrorData),
-       .decode = photographsDecoder(isFlare),
-       .shows =
-           [](CloseUpPhotographsViewController& screen, const PhotographDataModel& reply) {
-             return HeldThere{.pictures = optionalPhotoPaths(reply.data, screen.photoDesc)};
-           },
-       .sent = SentPicture::fromBase64(lastShot_)},
-      [failure](CloseUpPhotographsViewController& screen, ReadBack outcome) {
-        std::weak_ptr<CloseUpPhotographsViewController> weak = screen.sharedAs<CloseUpPhotographsViewController>();
-        tellPhotographReadBack(screen, outcome, failure, [&screen] { screen.showSaved(); }, [weak] {
-          if (auto self = weak.lock()) self->uploadPhoto(self->lastShot_);
-        });
-      });
+void CloseUpPhotographsViewController::readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key) {
+  tellGuidedPhotographInDoubt<CloseUpPhotographsViewController>(
+      sharedAs<CloseUpPhotographsViewController>(), key, sent_.picture(), scalpSide(),
+      [](CloseUpPhotographsViewController& screen) { screen.uploadPhoto(screen.sent_.picture()); });
 }
 
 void CloseUpPhotographsViewController::handleUploadReply(const ConsentModel& result) {
@@ -234,11 +233,13 @@ void CloseUpPhotographsViewController::showSaved() {
 void CloseUpPhotographsViewController::openHeadArea() {
   const auto reply = res;
   const std::string task = taskID;
+  const bool flare = isFlare;
   pushScene<HeadAreaEstViewController>(*this, "Photograph", "HeadAreaEstViewController",
                                        [&](HeadAreaEstViewController& estimation) {
                                          estimation.res = reply;
                                          estimation.selectedPhotoGraph = "section1";
                                          estimation.taskID = task;
+                                         estimation.isFlare = flare;
                                        });
 }
 

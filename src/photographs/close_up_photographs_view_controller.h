@@ -15,6 +15,7 @@
 #include "src/base/custom_camera_delegate.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/photograph_data_model.h"
+#include "src/photographs/photograph_saves.h"
 #include "src/photographs/scalp_question_rules.h"
 #include "src/base/unsent_words.h"
 
@@ -76,22 +77,23 @@ class CloseUpPhotographsViewController : public BaseViewController,
   // Encodes and uploads the photograph once the camera or picker has closed.
   void receivePhoto(std::shared_ptr<platform::UIImage> image);
   void uploadPhoto(const std::string& base64);
+  void savePhoto(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body);
   void handleUploadReply(const ConsentModel& result);
-  // After a save whose outcome is unknown: the side told saved only where the server holds the
-  // last picture sent for it; an earlier picture held there is told, and Retry sends the last one
-  // again; else `failure` is told.
-  void readBackAfterFailure(const std::string& failure);
+  // How the side's photograph is found in what the task holds, and told when found.
+  GuidedPhotographPlace<CloseUpPhotographsViewController> scalpSide() const;
+  // After a save under `key` whose outcome is unknown: the side told saved only where the server
+  // holds the picture sent for it; not there, it is told not saved, and Retry sends it again; the
+  // read failing too, it may have been saved.
+  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
   void showSaved();
-  std::function<void(std::optional<std::string>, std::optional<ConsentModel>)> uploadReplyHandler();
   void openHeadArea();
 
   ScalpQuestionRules rules_;
   std::optional<bool> isOpenCamera;
   std::string photoTitle;
   std::string photoDesc;
-  // The last picture sent (Base64, as sent).
-  std::string lastShot_;
-  WordsSent sent_;
+  // The last photograph sent, to find in what the server holds after its reply was lost.
+  PhotographSent sent_;
   // The question whose answer is recorded: its No noted, or its photograph saved.
   std::optional<int> recordedQuestion_;
 };

@@ -16,12 +16,12 @@
 #include "src/network/image_quality_service.h"
 #include "src/photographs/full_body_table_view_cell.h"
 #include "src/components/photo_source_sheet.h"
-#include "src/components/read_back.h"
 #include "src/base/screen_routing.h"
 #include "src/photographs/close_up_review_view_controller.h"
 #include "src/photographs/photograph_sections.h"
 #include "src/photographs/photograph_requests.h"
 #include "src/photographs/photograph_screen_layout.h"
+#include "src/photographs/photograph_saves.h"
 #include "src/photographs/upload_alerts.h"
 
 namespace app {
@@ -192,77 +192,70 @@ void FullBodyViewController::showQualityWarning(const std::string& title) {
 
 std::vector<UnsentThing> FullBodyViewController::unsentThings() const {
   if (selectedImage) return {{"photograph of", rules_.viewTitle()}};
-  if (!lastShot_.empty() && sent_.outcome(lastShot_) == SendOutcome::maybeSaved) {
-    return {{"photograph of", lastShotView_, SendOutcome::maybeSaved}};
-  }
+  if (auto held = sent_.inDoubt()) return {*held};
   return {};
+}
+
+GuidedPhotographPlace<FullBodyViewController> FullBodyViewController::chosenView() const {
+  // The read ticks the views the task holds, so the section can go on whatever is told.
+  return {.flare = isFlare,
+          .shows =
+              [](FullBodyViewController& screen, const PhotographDataModel& reply) {
+                const std::string held = screen.rules_.readBack(reply.data);
+                screen.showListParts(screen.rules_.countedParts());
+                return HeldThere{.pictures = held.empty() ? std::vector<std::string>{} : std::vector{held}};
+              },
+          .saved =
+              [](FullBodyViewController& screen) {
+                hideLoader(screen.view());
+                screen.showSavedAlert("Photo successfully saved.");
+              }};
 }
 
 void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
   TextParameters body = photographUploadBody(rules_.viewTitle(), rules_.viewTitle(), base64);
-  // The indicator is up since the photograph was chosen; the reply takes it away.
   auto key = photographUploadKey(isFlare, body);
-  lastShot_ = base64;
-  lastShotView_ = rules_.viewTitle();
-  sent_.leaving(key, base64);
+  sent_.leaving(key, base64, rules_.viewTitle());
   selectedImage.reset();
+  sendGuidedPhotograph<FullBodyViewController>(
+      sharedAs<FullBodyViewController>(), key, base64, chosenView(),
+      [key, body = std::move(body)](FullBodyViewController& screen) { screen.saveSectionPhoto(key, body); });
+}
+
+void FullBodyViewController::saveSectionPhoto(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body) {
+  // The indicator is up since the photograph was chosen; the reply takes it away.
   requestForScreen(
-      sharedAs<FullBodyViewController>(), photographUploadRoute(isFlare, std::move(body)),
-      photographUploadDecoder(isFlare),
-      [](FullBodyViewController& screen, const ConsentDataModel& reply) {
-        handleUploadCompletion(reply, std::nullopt, std::nullopt, screen.uploadReplyHandler());
-      },
-      [](FullBodyViewController& screen, const RequestFailure& failure) {
-        handleUploadFailure(failure, screen.uploadReplyHandler());
+      sharedAs<FullBodyViewController>(), photographUploadRoute(isFlare, body), photographUploadDecoder(isFlare),
+      [](FullBodyViewController& screen, const ConsentDataModel& reply) { screen.handleUploadReply(reply.data); },
+      [key](FullBodyViewController& screen, const RequestFailure& failure) {
+        handleUploadFailure(failure, [&screen, key](std::optional<std::string> errorText,
+                                                    std::optional<ConsentModel> result) {
+          if (errorText) return screen.readBackAfterFailure(key);
+          if (result) screen.handleUploadReply(*result);
+        });
       },
       {.loaderLabel = std::nullopt, .submission = key});
 }
 
-std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>
-FullBodyViewController::uploadReplyHandler() {
-  std::weak_ptr<FullBodyViewController> weak = sharedAs<FullBodyViewController>();
-  return [weak](std::optional<std::string> errorText, std::optional<ConsentModel> result) {
-    if (auto self = weak.lock()) self->handleUploadReply(errorText, result);
-  };
-}
-
-void FullBodyViewController::handleUploadReply(const std::optional<std::string>& errorText,
-                                               const std::optional<ConsentModel>& result) {
+void FullBodyViewController::handleUploadReply(const ConsentModel& result) {
   hideLoader(view());
-  if (errorText) return readBackAfterFailure(*errorText);
-  if (result && result->isSuccess) {
-    rules_.recordSaved();
-    showListParts(rules_.countedParts());
-    return showSavedAlert("Photo successfully saved.");
+  if (!result.isSuccess) {
+    showSaveRefusal(result);
+    return photographTableView->reloadData();
   }
-  if (result) showSaveRefusal(*result);
-  photographTableView->reloadData();
+  rules_.recordSaved();
+  showListParts(rules_.countedParts());
+  showSavedAlert("Photo successfully saved.");
 }
 
 // A lost reply may have come of a save the server made: the view it holds is ticked, so the
 // section can go on, and a save the read shows stored is told as saved, never as lost.
-void FullBodyViewController::readBackAfterFailure(const std::string& failure) {
-  readBackBeforeLost<FullBodyViewController, PhotographDataModel>(
-      sharedAs<FullBodyViewController>(),
-      {.read = routerStart(photographsRoute(isFlare), RouterSend::jsonPassingErrorData),
-       .decode = photographsDecoder(isFlare),
-       .shows =
-           [](FullBodyViewController& screen, const PhotographDataModel& reply) {
-             const std::string held = screen.rules_.readBack(reply.data);
-             screen.showListParts(screen.rules_.countedParts());
-             return HeldThere{.pictures = held.empty() ? std::vector<std::string>{} : std::vector{held}};
-           },
-       .sent = SentPicture::fromBase64(lastShot_)},
-      [failure](FullBodyViewController& screen, ReadBack outcome) {
-        std::weak_ptr<FullBodyViewController> weak = screen.sharedAs<FullBodyViewController>();
-        tellPhotographReadBack(
-            screen, outcome, failure, [&screen] { screen.showSavedAlert("Photo successfully saved."); },
-            [weak] {
-              auto self = weak.lock();
-              if (!self) return;
-              showLoader(self->view());
-              self->uploadSectionPhoto(self->lastShot_);
-            });
+void FullBodyViewController::readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key) {
+  hideLoader(view());
+  tellGuidedPhotographInDoubt<FullBodyViewController>(
+      sharedAs<FullBodyViewController>(), key, sent_.picture(), chosenView(), [](FullBodyViewController& screen) {
+        showLoader(screen.view());
+        screen.uploadSectionPhoto(screen.sent_.picture());
       });
 }
 

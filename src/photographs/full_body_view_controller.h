@@ -17,6 +17,7 @@
 #include "src/photographs/full_body_view_model.h"
 #include "src/photographs/full_body_view_rows.h"
 #include "src/network/records/photograph_data_model.h"
+#include "src/photographs/photograph_saves.h"
 #include "src/photographs/section_capture_rules.h"
 #include "src/base/unsent_words.h"
 
@@ -80,12 +81,15 @@ class FullBodyViewController : public BaseViewController,
   // Encodes and uploads the photograph once the camera or picker has closed.
   void uploadPhotoLater(std::shared_ptr<platform::UIImage> image);
   void uploadSectionPhoto(const std::string& base64);
-  void handleUploadReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& result);
-  // After a save whose outcome is unknown, reads what the server holds: the views it holds are
-  // ticked, and the save is told as saved only where the view holds the last picture sent; an
-  // earlier picture held there is told, and Retry sends the last one again; else `failure` is told.
-  void readBackAfterFailure(const std::string& failure);
-  std::function<void(std::optional<std::string>, std::optional<ConsentModel>)> uploadReplyHandler();
+  void saveSectionPhoto(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body);
+  void handleUploadReply(const ConsentModel& result);
+  // How the chosen view's photograph is found in what the task holds, and told when found.
+  GuidedPhotographPlace<FullBodyViewController> chosenView() const;
+  // After a save under `key` whose outcome is unknown, reads what the server holds: the views it
+  // holds are ticked, and the save is told as saved only where the view holds the picture sent;
+  // not there, it is told not saved, and Retry sends it again; the read failing too, it may have
+  // been saved.
+  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
   void showSavedAlert(const std::string& title);
   void advanceIfSectionComplete();
   // After the fourth close-up: their review, then the scalp questions and the head-area estimate.
@@ -94,12 +98,9 @@ class FullBodyViewController : public BaseViewController,
   void showListParts(const std::vector<std::string>& parts);
 
   SectionCaptureRules rules_;
-  // The picture of the save out or last sent (Base64, as sent), to find in what the server holds
-  // after its reply was lost, and to send again.
-  std::string lastShot_;
-  // The view `lastShot_` was sent for.
-  std::string lastShotView_;
-  WordsSent sent_;
+  // The photograph of the save out or last sent, to find in what the server holds after its reply
+  // was lost, and to send again.
+  PhotographSent sent_;
   // A library photograph being checked, or held under its quality warning.
   std::shared_ptr<platform::UIImage> selectedImage;
 };

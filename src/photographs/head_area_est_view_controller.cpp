@@ -12,9 +12,10 @@
 #include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/head_area_estimation_data_model.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_saves.h"
 #include "src/photographs/photograph_screen_layout.h"
-#include "src/base/error_alert_title.h"
 
 namespace app {
 
@@ -125,10 +126,39 @@ void HeadAreaEstViewController::toggleAnswer(int answer) {
 
 void HeadAreaEstViewController::nextBtnAction() {
   if (!selection_.isRangeSelected()) return showAlert("Please select number of handprints.", "", "OK");
+  // An estimate sent before whose reply never came may be held: the task's read tells first.
+  askBeforeSending<HeadAreaEstViewController, PhotographDataModel>(
+      sharedAs<HeadAreaEstViewController>(), submission, estimateRead(),
+      [](HeadAreaEstViewController& screen) { screen.saveEstimation(); },
+      [](HeadAreaEstViewController& screen) { screen.estimateFoundHeld(); },
+      [](HeadAreaEstViewController& screen) { showInDoubtAlert(screen, "Retry"); });
+}
+
+ReadBackRequest<HeadAreaEstViewController, PhotographDataModel> HeadAreaEstViewController::estimateRead() const {
+  return storedPhotographsRead<HeadAreaEstViewController>(
+      isFlare,
+      [](HeadAreaEstViewController& screen, const PhotographDataModel& reply) {
+        const auto& held = reply.data.estimation;
+        const std::string heldId = held ? held->selfEstimationIdText().value_or("") : "";
+        if (!heldId.empty()) screen.heldEstimationId_ = heldId;
+        // The estimate as sent: its count, where it corrected one, on that one.
+        const bool asSent = held && held->rangeMaxVal == screen.sent_.latest() &&
+                            (screen.sentEstimationId_.empty() || heldId == screen.sentEstimationId_);
+        return HeldThere{.recordHeld = asSent};
+      },
+      std::nullopt);
+}
+
+// The estimate in doubt is held as it was sent: saved, where that is the count chosen now; a count
+// changed since corrects the estimate the task holds, as a new estimate would.
+void HeadAreaEstViewController::estimateFoundHeld() {
+  if (selection_.selectedRangeId() == sent_.latest()) return markEstimationSaved();
+  estimationId = heldEstimationId_;
   saveEstimation();
 }
 
 void HeadAreaEstViewController::saveEstimation() {
+  sentEstimationId_ = estimationId;
   sent_.leaving(submission, selection_.selectedRangeId().value_or(""));
   requestForScreen(
       sharedAs<HeadAreaEstViewController>(),
@@ -150,8 +180,14 @@ std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaM
 HeadAreaEstViewController::estimationSaved() {
   std::weak_ptr<HeadAreaEstViewController> weak = sharedAs<HeadAreaEstViewController>();
   return [weak](std::optional<std::string> errorText, std::optional<HeadEstimationAreaModel>) {
-    if (errorText) return showAlert(alertTitleForError(*errorText, ErrorTitleList::network), "", "Retry");
-    if (auto self = weak.lock()) self->markEstimationSaved();
+    auto self = weak.lock();
+    if (!self) return;
+    if (!errorText) return self->markEstimationSaved();
+    // No reply that could be read: the back end may hold the estimate, so what it holds is read
+    // before anything is said, and told as it is.
+    tellSubmitInDoubt<HeadAreaEstViewController, PhotographDataModel>(
+        self, self->submission, self->estimateRead(),
+        [](HeadAreaEstViewController& screen) { screen.markEstimationSaved(); }, "Retry");
   };
 }
 

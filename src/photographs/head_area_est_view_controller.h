@@ -15,6 +15,7 @@
 #include "src/photographs/handprint_selection.h"
 #include "src/network/records/head_area_estimation_data_model.h"
 #include "src/network/records/photograph_data_model.h"
+#include "src/components/read_back.h"
 #include "src/network/idempotency_key.h"
 #include "src/base/unsent_words.h"
 
@@ -49,6 +50,8 @@ class HeadAreaEstViewController : public BaseViewController, public HoldsPartici
   // The task of the hub the estimate was given on, which the back end files it under; empty when
   // that hub was opened without one.
   std::string taskID;
+  // The hub was a flare task's: its estimate is read from the flare photographs.
+  bool isFlare = false;
   std::string estimationId;
 
   const HandprintSelection& selection() const { return selection_; }
@@ -62,6 +65,10 @@ class HeadAreaEstViewController : public BaseViewController, public HoldsPartici
   void setUpEstimationView();
   void toggleAnswer(int answer);
   void saveEstimation();
+  // What the task holds of the estimate sent last, read before anything of it is said or sent
+  // again after its reply never came.
+  ReadBackRequest<HeadAreaEstViewController, PhotographDataModel> estimateRead() const;
+  void estimateFoundHeld();
   void markEstimationSaved();
   // The save's completion: a failure's alert, or the estimate marked as saved.
   std::function<void(std::optional<std::string>, std::optional<HeadEstimationAreaModel>)> estimationSaved();
@@ -71,6 +78,9 @@ class HeadAreaEstViewController : public BaseViewController, public HoldsPartici
   // The answer the back end holds: the earlier estimate preselected, then each one saved.
   std::optional<std::string> heldAnswer_;
   WordsSent sent_;
+  // The estimate the last one sent corrected (empty for a first), and the one a read found held.
+  std::string sentEstimationId_;
+  std::string heldEstimationId_;
 };
 
 }  // namespace app

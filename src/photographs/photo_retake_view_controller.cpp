@@ -10,9 +10,9 @@
 #include "src/base/top_most_view_controller.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
-#include "src/components/read_back.h"
 #include "src/components/stored_picture_request.h"
 #include "src/photographs/photograph_requests.h"
+#include "src/photographs/photograph_saves.h"
 #include "src/photographs/upload_alerts.h"
 
 namespace app {
@@ -102,8 +102,35 @@ void PhotoRetakeViewController::showStoredPhotographs(
 }
 
 std::vector<UnsentThing> PhotoRetakeViewController::unsentThings() const {
-  if (lastShot_.empty() || sent_.outcome(lastShot_) != SendOutcome::maybeSaved) return {};
-  return {{"photograph of", replacementTitle(), SendOutcome::maybeSaved}};
+  if (auto held = sent_.inDoubt()) return {*held};
+  return {};
+}
+
+GuidedPhotographPlace<PhotoRetakeViewController> PhotoRetakeViewController::retakenView() const {
+  return {.flare = isFlare,
+          .shows =
+              [](PhotoRetakeViewController& screen, const PhotographDataModel& reply) {
+                const auto lists = sectionViewLists(reply.data, screen.reviewedSection());
+                const auto part = static_cast<std::size_t>(screen.retakenPart_.value_or(-1));
+                const std::string path = lists && part < lists->size() ? storedPhotoPath(*(*lists)[part]) : "";
+                return HeldThere{.pictures = path.empty() ? std::vector<std::string>{} : std::vector{path}};
+              },
+          .saved =
+              [](PhotoRetakeViewController& screen) {
+                hideLoader(screen.view());
+                screen.didSaveReplacement();
+                screen.showSavedReplacement();
+              },
+          // Nothing known of the retake: the review is left, and read anew when it is opened again.
+          .unread =
+              [](PhotoRetakeViewController& screen) {
+                hideLoader(screen.view());
+                std::weak_ptr<PhotoRetakeViewController> weak = screen.sharedAs<PhotoRetakeViewController>();
+                const auto held = screen.sent_.inDoubt().value_or(UnsentThing("photograph of", screen.replacementTitle()));
+                showPhotographInDoubt(held, "OK", [weak] {
+                  if (auto self = weak.lock()) self->leaveReview();
+                });
+              }};
 }
 
 void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image) {
@@ -120,66 +147,44 @@ void PhotoRetakeViewController::uploadReplacement(const platform::UIImage& image
 void PhotoRetakeViewController::sendReplacement(const std::string& base64) {
   TextParameters body = photographUploadBody(replacementTitle(), photoDesc, base64, previousImageName);
   auto key = photographUploadKey(isFlare, body);
-  sent_.leaving(key, base64);
-  lastShot_ = base64;
+  sent_.leaving(key, base64, replacementTitle());
+  sendGuidedPhotograph<PhotoRetakeViewController>(
+      sharedAs<PhotoRetakeViewController>(), key, base64, retakenView(),
+      [key, body = std::move(body)](PhotoRetakeViewController& screen) { screen.saveReplacement(key, body); });
+}
+
+void PhotoRetakeViewController::saveReplacement(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body) {
+  std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
   requestForScreen(
-      sharedAs<PhotoRetakeViewController>(), photographUploadRoute(isFlare, std::move(body)),
-      photographUploadDecoder(isFlare),
+      sharedAs<PhotoRetakeViewController>(), photographUploadRoute(isFlare, body), photographUploadDecoder(isFlare),
       [](PhotoRetakeViewController& screen, ConsentDataModel reply) { screen.handleUploadReply(reply.data); },
-      [](PhotoRetakeViewController& screen, const RequestFailure& failure) {
-        handleUploadFailure(failure, screen.uploadReplyHandler());
+      [weak, key](PhotoRetakeViewController&, const RequestFailure& failure) {
+        handleUploadFailure(failure, [weak, key](std::optional<std::string>,
+                                                 std::optional<ConsentModel> result) {
+          auto self = weak.lock();
+          if (!self) return;
+          if (result) return self->handleUploadReply(*result);
+          // Told once the camera's or picker's closing is over, on a later turn.
+          platform::RunLoop::main().post([weak, key] {
+            auto alive = weak.lock();
+            if (!alive) return;
+            hideLoader(alive->view());
+            if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
+            alive->readBackAfterFailure(key);
+          });
+        });
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>
-PhotoRetakeViewController::uploadReplyHandler() {
-  std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
-  return [weak](std::optional<std::string> errorText, std::optional<ConsentModel> result) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (result) return self->handleUploadReply(*result);
-    platform::RunLoop::main().post([weak, text = errorText.value_or(kPhotoSaveFailedText)] {
-      auto alive = weak.lock();
-      if (!alive) return;
-      hideLoader(alive->view());
-      if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
-      alive->readBackAfterFailure(text);
-    });
-  };
-}
-
 // Whether the replacement was stored is not known: the section read back tells before anything
-// is said. The retaken view showing the picture sent is told as saved, never as lost; showing the
-// picture it was to replace, as not saved, with a Retry that sends the same shot under its key;
-// otherwise the review is left, and read anew when it is opened again.
-void PhotoRetakeViewController::readBackAfterFailure(const std::string& failure) {
-  if (lastShot_.empty() || !retakenPart_) return showLeaveAlert(failure);
-  readBackBeforeLost<PhotoRetakeViewController, PhotographDataModel>(
-      sharedAs<PhotoRetakeViewController>(),
-      {.read = routerStart(photographsRoute(isFlare), RouterSend::jsonPassingErrorData),
-       .decode = photographsDecoder(isFlare),
-       .shows =
-           [](PhotoRetakeViewController& screen, const PhotographDataModel& reply) {
-             const auto lists = sectionViewLists(reply.data, screen.reviewedSection());
-             const auto part = static_cast<std::size_t>(*screen.retakenPart_);
-             const std::string path = lists && part < lists->size() ? storedPhotoPath(*(*lists)[part]) : "";
-             return HeldThere{.pictures = path.empty() ? std::vector<std::string>{} : std::vector{path}};
-           },
-       .sent = SentPicture::fromBase64(lastShot_)},
-      [failure](PhotoRetakeViewController& screen, ReadBack outcome) {
-        std::weak_ptr<PhotoRetakeViewController> weak = screen.sharedAs<PhotoRetakeViewController>();
-        tellPhotographReadBack(
-            screen, outcome, failure,
-            [&screen] {
-              screen.didSaveReplacement();
-              screen.showSavedReplacement();
-            },
-            [weak] {
-              if (auto self = weak.lock()) self->sendReplacement(self->lastShot_);
-            },
-            [&screen, &failure] { screen.showLeaveAlert(failure); });
-      });
+// is said. The retaken view showing the picture sent is told as saved, never as lost; not showing
+// it, as not saved, with a Retry that sends the same shot under its key (asking first, as every
+// send of a photograph in doubt does); a read that fails too tells it may have been saved.
+void PhotoRetakeViewController::readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key) {
+  tellGuidedPhotographInDoubt<PhotoRetakeViewController>(
+      sharedAs<PhotoRetakeViewController>(), key, sent_.picture(), retakenView(),
+      [](PhotoRetakeViewController& screen) { screen.sendReplacement(screen.sent_.picture()); });
 }
 
 void PhotoRetakeViewController::handleUploadReply(const ConsentModel& result) {
@@ -193,13 +198,6 @@ void PhotoRetakeViewController::showSavedReplacement() {
   std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
   showAlertWithAction(savedTitle(), "", "OK", [weak] {
     if (auto self = weak.lock()) self->loadStoredPhotographs();
-  });
-}
-
-void PhotoRetakeViewController::showLeaveAlert(const std::string& title) {
-  std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
-  showAlertWithAction(title, "", "OK", [weak] {
-    if (auto self = weak.lock()) self->leaveReview();
   });
 }
 

@@ -16,6 +16,7 @@
 #include "src/base/photo_review_handover.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/photograph_data_model.h"
+#include "src/photographs/photograph_saves.h"
 #include "src/photographs/photograph_sections.h"
 #include "src/base/unsent_words.h"
 
@@ -24,9 +25,10 @@ namespace app {
 // What the two review screens share: a stored photograph opened full screen, its Retake leading
 // to the "Select Option" sheet, the replacement from the camera or the library uploaded under the
 // stored file's name. A saved replacement is shown in the review at once. A save whose outcome is
-// unknown is settled by the section read back: the replacement stored is told saved; the picture
-// it was to replace still there is told not saved, with a Retry that sends the same shot under its
-// key; otherwise the review is left.
+// unknown is settled by the section read back: the replacement stored is told saved; not there, it
+// is told not saved, with a Retry that sends the same shot under its key; a read that fails too
+// tells it may have been saved, and the review is left. The same shot sent again while it is in
+// doubt is first looked for in what the section holds.
 class PhotoRetakeViewController : public BaseViewController,
                                   public CustomCameraDelegate,
                                   public platform::UIImagePickerControllerDelegate,
@@ -83,21 +85,19 @@ class PhotoRetakeViewController : public BaseViewController,
   void sendReplacement(const std::string& base64);
 
  private:
+  void saveReplacement(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body);
   void handleUploadReply(const ConsentModel& result);
-  // The save's outcome as the photo reply adapters hand it: a result (saved, or refused with its
-  // reason) or the text of a failure whose outcome is unknown.
-  std::function<void(std::optional<std::string>, std::optional<ConsentModel>)> uploadReplyHandler();
   void showSavedReplacement();
-  void showLeaveAlert(const std::string& title);
-  void readBackAfterFailure(const std::string& failure);
+  // How the retaken view's photograph is found in what the section holds, and told.
+  GuidedPhotographPlace<PhotoRetakeViewController> retakenView() const;
+  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
 
-  WordsSent sent_;
   // Counts the loads of the stored photographs; only the newest one's replies are shown.
   std::uint64_t storedPhotographsLoad_ = 0;
-  // The view being retaken (0 to 3) and the last replacement sent, in Base64: found in what the
-  // server holds after its reply was lost, and sent again by the Retry of a save not made.
+  // The view being retaken (0 to 3), and the last replacement sent: found in what the server
+  // holds after its reply was lost, and sent again by the Retry of a save not made.
   std::optional<int> retakenPart_;
-  std::string lastShot_;
+  PhotographSent sent_;
 };
 
 }  // namespace app

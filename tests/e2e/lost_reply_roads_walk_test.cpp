@@ -420,10 +420,8 @@ std::vector<Road> moreEnrolledRoads() {
        [lostFront](T test) {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 4) << "a picture a view";
          EXPECT_EQ(test.files("surveyImage_"), 4u);
-         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
-                              "'%save-survey-image%'"),
-                   5)
-             << "the retake is another photograph, not a repeat of the first";
+         // The retake is another photograph, not a repeat of the first, where keys reach the server.
+         expectKeys(test, "save-survey-image", 5);
          ASSERT_FALSE(lostFront->empty()) << "the first shot was stored";
          const std::string retake = storedFrontPicture(test);
          ASSERT_FALSE(retake.empty());

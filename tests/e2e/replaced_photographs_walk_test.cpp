@@ -32,15 +32,6 @@ std::string partFile(const LostReplyRoadsTest& test, const std::string& part) {
   return test.text("SELECT stored_name FROM files WHERE kind = 'partImage' AND description = '" + part + "'");
 }
 
-// From a photograph hub whose twenty views are stored: the close-ups' review, Continue, both
-// sides of the scalp declined, and the estimate's `answer` marked.
-std::vector<std::string> estimateAfterTheCloseUps(const std::string& answer) {
-  return {"wait-for Full Body", "wait-for-gone Loading", "tap 4 photos where YOUR disease is the worst",
-          "wait-for Continue", "wait-for-gone Loading", "tap Continue",
-          "wait-for Do you have eczema on the right side of your scalp?", "tap No", "tap Next",
-          "wait-for left side of your scalp", "tap No", "tap Next", "wait-for handprints", "tap " + answer};
-}
-
 // How an alert that calls a photograph lost is printed.
 constexpr const char* toldLost = "Alert \"The network connection was lost.";
 
@@ -151,13 +142,14 @@ std::vector<Road> replacedPhotographRoads() {
        [](LostReplyRoadsTest& test) { photographViews(test.server->port(), test.enrolmentToken, false, 1); }},
       // The flare task and the week's photographed, each waiting for its estimate. The flare
       // task's estimate (4) ends it; its close-ups' Continue then leads to a second estimate (7),
-      // its reply lost, Next again: the flare task's estimate is corrected and the week's task
-      // still waits for its own.
+      // its reply lost: the flare task's read shows it corrected, so it is told saved, and the
+      // week's task still waits for its own.
       {"SecondEstimateAfterTheFlareTasks", Start::enrolled,
        {Fault::replyLost, "POST", "patientSelfEstimation/savePatientSelfEstimation", 2},
        joined({{"tap #flareTasks", "wait-for Voice diary", "tap Photographs"}, estimateAfterTheCloseUps("#fourBtn"),
                {"tap Next", "wait-for Data saved successfully", "alert OK"}, estimateAfterTheCloseUps("#sevenBtn"),
-               {"snapshot-estimate", "tap Next"}, retryAlert, {"tap Next", "wait-for Data saved successfully", "snapshot-end", "alert OK"}}),
+               {"snapshot-estimate", "tap Next", "wait-for Data saved successfully 30", "snapshot-fault", "snapshot-end",
+                "alert OK"}}),
        {},
        [](T test) {
          const auto estimates = test.records("estimation");

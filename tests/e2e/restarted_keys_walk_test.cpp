@@ -164,10 +164,8 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 4) << "a picture a view";
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM held_files"), 0) << "no picture held for another key";
          EXPECT_EQ(test.files("surveyImage_"), 4u);
-         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
-                              "'%save-survey-image%'"),
-                   4)
-             << "the front's photograph chosen again went under its first key";
+         // The front's photograph chosen again went under its first key, where keys reach the server.
+         expectKeys(test, "save-survey-image", 4);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr(photographSaved));
        }},
   };

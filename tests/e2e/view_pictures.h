@@ -70,4 +70,13 @@ inline const std::vector<std::string> retakeTheFront = {"wait-for Full Body", "t
                                                  "wait-for-gone Loading", "tap #fullFrontBtn", "wait-for Retake",
                                                  "tap Retake"};
 
+// From a photograph hub whose twenty views are stored: the close-ups' review, Continue, both
+// sides of the scalp declined, and the estimate's `answer` marked.
+inline std::vector<std::string> estimateAfterTheCloseUps(const std::string& answer) {
+  return {"wait-for Full Body", "wait-for-gone Loading", "tap 4 photos where YOUR disease is the worst",
+          "wait-for Continue", "wait-for-gone Loading", "tap Continue",
+          "wait-for Do you have eczema on the right side of your scalp?", "tap No", "tap Next",
+          "wait-for left side of your scalp", "tap No", "tap Next", "wait-for handprints", "tap " + answer};
+}
+
 }  // namespace e2e

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/media/image_picker_controller.h"
+#include "platform/security/base64.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "src/enrolment/photo_submission1_view_controller.h"
 #include "src/enrolment/photo_submission2_view_controller.h"
@@ -21,6 +22,10 @@ using testing_support::ScriptedReply;
 
 constexpr const char* partsPath = "images/get-body-parts/1";
 constexpr const char* partImageSavePath = "images/save-part-image";
+// The screening review, read to look for a photograph whose save got no answer; one that holds
+// no photographs.
+constexpr const char* reviewPath = "study/reviewStudy";
+constexpr const char* nothingReviewed = R"({"data": [{"question": "Q", "answer": "A"}, {"studyImages": []}]})";
 constexpr const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Photo saved"}})";
 
 std::string parts(const char* totalCount) {
@@ -143,6 +148,8 @@ TEST_F(PhotographTest, TheListSplitsBySideAndAPhotographIsSentAtOnce) {
 TEST_F(PhotographTest, AfterALostReplyOnlyTheSamePhotographOfTheSamePartTakesItsKey) {
   auto screen = openSelection(parts(""));
   backEnd.reply("POST", partImageSavePath, ScriptedReply().closedWithoutReply());
+  // The review read before the same photograph goes again holds none of the parts.
+  backEnd.reply("POST", reviewPath, ScriptedReply(200, nothingReviewed));
   struct Row {
     const char* why;
     int row;
@@ -178,6 +185,48 @@ TEST_F(PhotographTest, AfterALostReplyOnlyTheSamePhotographOfTheSamePartTakesIts
   EXPECT_EQ(screen->totalCount, 0) << "nothing confirmed";
 }
 
+// A part's photograph whose save got no answer is looked for in the screening review before it
+// goes again: the review failing, nothing is sent and it may have been saved; the review holding
+// its very bytes, it is saved, and nothing is sent.
+TEST_F(PhotographTest, APartPhotographInDoubtIsLookedForBeforeItGoesAgain) {
+  auto screen = openSelection(parts(""));
+  backEnd.reply("POST", partImageSavePath, ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", reviewPath, ScriptedReply(500, ""));
+  photographRow(*screen, 1);
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Your photograph of 'Arms' may have been saved");
+  dismissAlert();
+  ASSERT_EQ(posts(), 1u);
+  const auto sent = platform::base64Decode(lastSave().at("partImage").get<std::string>());
+  ASSERT_TRUE(sent);
+
+  struct Case {
+    const char* why;
+    ScriptedReply review;
+    std::optional<std::string> told;
+  };
+  const Case cases[] = {
+      {"the review failing", ScriptedReply(500, ""), "Your photograph of 'Arms' may have been saved"},
+      {"the review holding its very bytes", ScriptedReply(200, R"({"data": [{"question": "Q", "answer": "A"},
+          {"studyImages": [{"fileDescription": ["Arms"], "lastModifiedDate": "", "lastModifiedBy": "", "count": 1,
+           "description": "", "userId": 1, "filename": ["arms.jpg"], "imageUrl": "studyImages", "studyId": 1,
+           "id": 5, "imageType": "image/jpeg"}]}]})"),
+       std::nullopt},
+  };
+  backEnd.reply("GET", "study/getImage", ScriptedReply(200, std::string(sent->begin(), sent->end())));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    backEnd.reply("POST", reviewPath, c.review);
+    photographRow(*screen, 1);
+    awaitReply(*screen);
+    EXPECT_EQ(alertTitle(c.told ? testing_support::patience : testing_support::quietMoment),
+              c.told.value_or("(no alert)"));
+    EXPECT_EQ(posts(), 1u) << "nothing sent again";
+    dismissAlert();
+  }
+  EXPECT_FALSE(screen->viewModel.photographInDoubt()) << "settled by the read";
+}
+
 // Lost or refused, a save is counted by what the server holds after it: three parts stored (the
 // third behind a lost reply, or a fourth refused) hand over as a stored third does, and a lost
 // save the count shows stored goes on as a stored one does, with nothing said of the failure; a
@@ -202,7 +251,10 @@ TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
       {"lost, the second stored", R"("totalCount":1,)", ScriptedReply().closedWithoutReply(), R"("totalCount":2,)",
        false, false},
   };
+  std::uint8_t shade = 10;
   for (const Case& c : cases) {
+    // Each case a photograph of its own: the same one still in doubt would be looked for first.
+    platform::UIImagePickerController::setLibraryImage(picture(shade += 20));
     auto screen = openSelection(parts(c.countBefore));
     backEnd.reply("GET", partsPath, ScriptedReply(200, parts(c.countAfter)));
     backEnd.reply("POST", partImageSavePath, c.reply);
@@ -230,6 +282,7 @@ TEST_F(PhotographTest, EachSideOfTheSpecialAreaKeepsItsPhotographsKey) {
   auto special = openSpecialArea(*screen);
   ASSERT_TRUE(special);
   backEnd.reply("POST", partImageSavePath, ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", reviewPath, ScriptedReply(200, nothingReviewed));
   struct Row {
     const char* why;
     bool front;

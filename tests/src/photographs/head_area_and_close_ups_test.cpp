@@ -104,6 +104,7 @@ TEST_F(HeadAreaAndCloseUpsTest, TheEstimateNamesTheTaskOfTheHubItWasGivenOn) {
 
 TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {
   backEnd.reply("POST", kEstimationPath, ScriptedReply(200, R"({"status": "ok"})").droppedAfter(0));
+  backEnd.reply("POST", "qir/surveyImage/getAllImages", ScriptedReply(500, ""));
   auto screen = openEstimation(R"({"estimation": {"rangeMaxVal": "10"}})");
   tap("#nextBtn");
   EXPECT_EQ(alertTitle(), "Please select number of handprints.");
@@ -123,24 +124,93 @@ TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {
   EXPECT_FALSE(screen->answerBtns[5]->isSelected());
   tap("#nextBtn");
   awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), "Please check network connection");
+  // No reply, and no read of the task after it: the estimate may have been saved, never failed.
+  EXPECT_EQ(alertTitle(), "Your estimate of the head and neck '2 handprints' may have been saved");
   EXPECT_EQ(requestsTo(kEstimationPath).front().json->at("rangeMaxVal"), "2");
   EXPECT_EQ(requestsTo(kEstimationPath).front().json->at("estimationId"), "");
   dismissAlert();
-  // A refusal with a reason is told in the back end's words, not as a network fault.
+  // The next Next reads first; the read failing again, nothing is sent.
+  tap("#nextBtn");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Your estimate of the head and neck '2 handprints' may have been saved");
+  EXPECT_EQ(requestsTo(kEstimationPath).size(), 1u);
+  dismissAlert();
+  // The task holding no estimate, the very request goes again; a refusal with a reason is told in
+  // the back end's words, not as a network fault.
+  answerPhotographs("{}");
   backEnd.reply("POST", kEstimationPath,
                 ScriptedReply(409, R"({"error": {"code": 409, "message": "That estimate belongs to another photograph task"}})"));
   tap("#nextBtn");
   awaitReply(*screen);
   EXPECT_EQ(alertTitle(), "That estimate belongs to another photograph task");
   EXPECT_EQ(driver.alert()->buttons, std::vector<std::string>{"OK"});
+  ASSERT_EQ(requestsTo(kEstimationPath).size(), 2u);
+  EXPECT_EQ(*requestsTo(kEstimationPath)[1].json, *requestsTo(kEstimationPath)[0].json);
   dismissAlert();
-  // A reply with neither a record nor an error still ends the wait.
+  // A reply with neither a record nor an error still ends the wait, and what the task holds tells.
   backEnd.reply("POST", kEstimationPath, ScriptedReply(200, R"({"status": "ok"})"));
   tap("#nextBtn");
   awaitReply(*screen);
-  EXPECT_EQ(alertTitle(),
-            "Request is taking longer than expected. Please try restarting the app or check your internet connection");
+  EXPECT_EQ(alertTitle(), "Your estimate of the head and neck '2 handprints' may have been saved");
+}
+
+// An estimate whose reply never came is looked for in what its task holds, after the loss and
+// before it goes again: held as sent it is saved, and nothing is sent again; a count chosen since
+// corrects the estimate held; not held, the very request goes again under its key.
+TEST_F(HeadAreaAndCloseUpsTest, AnEstimateInDoubtIsReadBeforeItGoesAgain) {
+  struct Case {
+    const char* why;
+    const char* heldAfterTheLoss;
+    const char* heldAtNext;
+    const char* chosenAtNext;
+    std::size_t sends;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"held, read after the loss", R"({"rangeMaxVal": "4", "selfEstimationId": "31"})", nullptr, nullptr, 1,
+       "Data saved successfully"},
+      {"held, read at the next Next", nullptr, R"({"rangeMaxVal": "4", "selfEstimationId": "31"})", "#fourBtn", 1,
+       "Data saved successfully"},
+      {"held, another count chosen since", nullptr, R"({"rangeMaxVal": "4", "selfEstimationId": "31"})", "#sevenBtn",
+       2, "Data saved successfully"},
+      {"not held", nullptr, R"({"rangeMaxVal": "1", "selfEstimationId": "30"})", "#fourBtn", 2,
+       "Data saved successfully"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    backEnd.replyInTurn("POST", kEstimationPath,
+                        {ScriptedReply().closedWithoutReply(),
+                         ScriptedReply(200, R"({"data": {"selfEstimationId": 31, "rangeMaxVal": "7"}})")});
+    const auto held = [](const char* estimate) {
+      return estimate ? std::string(R"({"estimation": )") + estimate + "}" : std::string("{}");
+    };
+    answerPhotographs(held(c.heldAfterTheLoss));
+    const std::size_t before = requestsTo(kEstimationPath).size();
+    auto screen = openEstimation();
+    tap("#fourBtn");
+    tap("#nextBtn");
+    awaitReply(*screen);
+    if (c.heldAtNext) {
+      EXPECT_EQ(alertTitle(), "Your estimate of the head and neck '4 handprints' may have been saved");
+      dismissAlert();
+      answerPhotographs(held(c.heldAtNext));
+      if (std::string(c.chosenAtNext) != "#fourBtn") tap(c.chosenAtNext);
+      tap("#nextBtn");
+      awaitReply(*screen);
+    }
+    EXPECT_EQ(alertTitle(), c.title);
+    const auto all = requestsTo(kEstimationPath);
+    const std::vector<testing_support::ReceivedRequest> sent(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                                             all.end());
+    ASSERT_EQ(sent.size(), c.sends);
+    if (c.sends == 2) {
+      const bool corrected = std::string(c.chosenAtNext) != "#fourBtn";
+      EXPECT_EQ(sent[1].json->at("rangeMaxVal"), corrected ? "7" : "4");
+      EXPECT_EQ(sent[1].json->at("estimationId"), corrected ? "31" : "") << "the estimate the read found corrected";
+      EXPECT_EQ(sent[1].headers.value("Idempotency-Key") == sent[0].headers.value("Idempotency-Key"), !corrected);
+    }
+    dismissAlert();
+  }
 }
 
 TEST_F(HeadAreaAndCloseUpsTest, NoOnBothSidesRecordsNAAndOpensTheEstimation) {
@@ -216,27 +286,30 @@ TEST_F(HeadAreaAndCloseUpsTest, AFailedScalpUploadKeepsTheQuestion) {
 }
 
 // A scalp photograph whose reply was lost is read back: the side holding another picture than
-// the one sent tells it not saved, and Retry sends it again; a side holding nothing tells the
-// failure. The question stays either way.
+// the one sent, or nothing, tells it not saved, and Retry reads again and sends it; a read that
+// fails sends nothing and tells it may have been saved. The question stays either way.
 TEST_F(HeadAreaAndCloseUpsTest, ALostScalpUploadIsToldSavedOnlyWithThePictureSent) {
   backEnd.reply("POST", "kestrin/surveyImages/getImage", ScriptedReply(200, "an earlier picture"));
   struct Case {
     const char* why;
-    std::string optional;
+    ScriptedReply stored;
     const char* title;
     bool retrySends;
   };
+  const auto optional = [](const std::string& side) {
+    return ScriptedReply(200, R"({"data": {"optional": [{"description": ")" + side +
+                                  R"(", "filename": ["s.jpg"], "imageUrl": "surveyImages"}]}})");
+  };
   const Case cases[] = {
-      {"the right side held by an earlier picture",
-       R"([{"description": "optionalRightSideOfHead", "filename": ["r.jpg"], "imageUrl": "surveyImages"}])",
+      {"the right side held by an earlier picture", optional("optionalRightSideOfHead"),
        "The photograph was not saved.", true},
-      {"only the left side held",
-       R"([{"description": "optionalLeftSideOfHead", "filename": ["l.jpg"], "imageUrl": "surveyImages"}])",
-       "Please check network connection", false},
+      {"only the left side held", optional("optionalLeftSideOfHead"), "The photograph was not saved.", true},
+      {"the read failing", ScriptedReply(500, ""),
+       "Your photograph for 'Do you have eczema on the right side of your scalp?' may have been saved", false},
   };
   for (const Case& c : cases) {
     backEnd.reply("POST", "qir/surveyImage/save-survey-image", ScriptedReply().closedWithoutReply());
-    backEnd.reply("POST", "qir/surveyImage/getAllImages", ScriptedReply(200, R"({"data": {"optional": )" + c.optional + "}}"));
+    backEnd.reply("POST", "qir/surveyImage/getAllImages", c.stored);
     auto screen = openCloseUps();
     tap("#yesBtn");
     tap("#nextBtn");

@@ -190,27 +190,47 @@ TEST_F(PhotographReviewTest, ABlurryLibraryPhotographIsRefusedAndARefusedSaveSay
   EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Left side of your lower body");
 }
 
-// A retake whose outcome is unknown leaves the review, to be read anew; one refused in the back
-// end's words changed nothing, and the review stays.
-TEST_F(PhotographReviewTest, AFailedUploadLeavesTheReviewAsASaveWouldAndARefusalStays) {
+// A retake whose outcome is unknown is read back: not in the section, it was not saved, and the
+// review stays for its Retry; the read failing too, it may have been saved, and the review is
+// left, to be read anew. One refused in the back end's words changed nothing, and the review stays.
+TEST_F(PhotographReviewTest, AnUnknownRetakeIsToldAsTheSectionShowsItAndARefusalStays) {
   struct Case {
+    const char* why;
     ScriptedReply reply;
+    std::optional<ScriptedReply> readAfter;
     const char* title;
+    const char* button;
     const char* screenAfter;
   };
   const Case cases[] = {
-      {ScriptedReply(500, ""), "The network connection was lost.", "HomeViewController"},
-      {ScriptedReply(400, R"({"error": {"code": 400, "message": "You have stored as much as the study keeps"}})"),
-       "You have stored as much as the study keeps", "FullBodyReviewViewController"},
+      {"no reply, the section without it", ScriptedReply(500, ""), std::nullopt, "The photograph was not saved.",
+       "Retry", "FullBodyReviewViewController"},
+      {"no reply, nor a read", ScriptedReply(500, ""), ScriptedReply(500, ""),
+       "Your photograph of 'Right side of your upper body' may have been saved", "OK", "HomeViewController"},
+      {"refused", ScriptedReply(400, R"({"error": {"code": 400, "message": "You have stored as much as the study keeps"}})"),
+       std::nullopt, "You have stored as much as the study keeps", "OK", "FullBodyReviewViewController"},
   };
+  std::uint8_t shade = 0;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
     backEnd.reply("POST", kSavePath, c.reply);
+    answerPhotographs(R"({"fullBody": {"frontOfYourBody": [{"filename": ["front.jpg"]}]}})");
     auto screen = openSectionReview(1, true);
+    if (c.readAfter) backEnd.reply("POST", "qir/surveyImage/getAllImages", *c.readAfter);
     tap("#fullRightSideBtn");
     retakeWith("Camera");
-    useCameraPhoto(*screen);
+    // A shot of its own each time: the same one still in doubt would be looked for first.
+    useCameraPhoto(*screen, shadedPhoto(shade += 60));
+    awaitReply(*screen);
     EXPECT_EQ(alertTitle(), c.title);
-    tapAlertButton("OK");
+    EXPECT_EQ(driver.alert()->buttons, std::vector<std::string>{c.button});
+    if (std::string(c.button) == "Retry") {
+      answerSave(true);
+      tapAlertButton("Retry");
+      awaitReply(*screen);
+      EXPECT_EQ(alertTitle(), "Photo successfully saved.");
+    }
+    dismissAlert();
     EXPECT_EQ(topScreen(), c.screenAfter);
   }
 }

@@ -164,6 +164,10 @@ class PhotographsScreenTest : public ScreenTest {
     settle();
   }
   static std::shared_ptr<platform::UIImage> photo() { return platform::UIImage::named("instruction_full_body"); }
+  // A plain picture of one shade: two shades are two photographs.
+  static std::shared_ptr<platform::UIImage> shadedPhoto(std::uint8_t shade) {
+    return platform::UIImage::withCGImage(platform::CGImage::create(8, 6, platform::Data(8 * 6 * 4, shade), 8 * 4));
+  }
   // Wider than a JPEG can be: it has pixels but no JPEG.
   static std::shared_ptr<platform::UIImage> unencodablePhoto() {
     constexpr std::size_t width = 70000;

@@ -244,8 +244,10 @@ TEST_F(SectionCaptureTest, FailedAndRefusedSavesCountNothing) {
        "The photo could not be stored", "OK"},
       {ScriptedReply(400, R"({"error": {"code": 400, "message": "You have stored as much as the study keeps"}})"),
        "You have stored as much as the study keeps", "OK"},
-      {ScriptedReply(500, ""), "Please check network connection", "Retry"},
+      // No reply it could read, nor a read of the views after it: it may have been saved.
+      {ScriptedReply(500, ""), "Your photograph of 'Front of your body' may have been saved", "Retry"},
   };
+  backEnd.reply("POST", "qir/surveyImage/getAllImages", ScriptedReply(500, ""));
   for (const Case& c : cases) {
     backEnd.reply("POST", kSavePath, c.reply);
     auto screen = openSection("Full Body");
@@ -261,6 +263,10 @@ TEST_F(SectionCaptureTest, FailedAndRefusedSavesCountNothing) {
 // or a retake (another photograph) is a thing of its own.
 TEST_F(SectionCaptureTest, AfterALostReplyOnlyTheSamePhotographOfTheSameViewTakesItsKey) {
   backEnd.reply("POST", kSavePath, ScriptedReply().closedWithoutReply());
+  // The reads after each loss fail (it may have been saved); the one before the same photograph
+  // goes again finds none of it.
+  backEnd.replyInTurn("POST", "qir/surveyImage/getAllImages",
+                      {ScriptedReply(500, ""), photographsReply("{}"), ScriptedReply(500, "")});
   auto screen = openSection("Full Body");
   const auto retake = platform::UIImage::named("instruction_head_neck");
   ASSERT_TRUE(retake);
@@ -291,25 +297,29 @@ TEST_F(SectionCaptureTest, AfterALostReplyOnlyTheSamePhotographOfTheSameViewTake
 }
 
 // A save whose reply is lost is read back: a view the server holds with another picture than the
-// one sent is ticked, and the save told not saved, whose Retry sends it again; a view it lacks is
-// told as the failure. (A view holding the picture sent is told saved: the walks take that road.)
+// one sent is ticked, and the save told not saved, whose Retry reads again and sends it; a view it
+// lacks is not saved either; a read that fails too tells it may have been saved, and its Retry
+// sends nothing. (A view holding the picture sent is told saved: the walks take that road.)
 TEST_F(SectionCaptureTest, ALostSaveIsReadBackAndToldSavedOnlyWithThePictureSent) {
   backEnd.reply("POST", "kestrin/surveyImages/getImage", ScriptedReply(200, "an earlier picture"));
   struct Case {
     const char* why;
-    std::string stored;
+    ScriptedReply stored;
     const char* title;
     std::vector<std::string> counted;
     bool retrySends;
   };
   const Case cases[] = {
-      {"the front held by an earlier picture", R"({"fullBody": )" + storedSection({"frontOfYourBody"}) + "}",
+      {"the front held by an earlier picture",
+       photographsReply(R"({"fullBody": )" + storedSection({"frontOfYourBody"}) + "}"),
        "The photograph was not saved.", {"1"}, true},
-      {"nothing held", "{}", "Please check network connection", {}, false},
+      {"nothing held", photographsReply("{}"), "The photograph was not saved.", {}, true},
+      {"the read failing too", ScriptedReply(500, ""), "Your photograph of 'Front of your body' may have been saved",
+       {}, false},
   };
   for (const Case& c : cases) {
     backEnd.reply("POST", kSavePath, ScriptedReply().closedWithoutReply());
-    answerPhotographs(c.stored);
+    backEnd.reply("POST", "qir/surveyImage/getAllImages", c.stored);
     auto screen = openSection("Full Body");
     photographView(*screen, "Front of your body");
     EXPECT_EQ(alertTitle(), c.title) << c.why;

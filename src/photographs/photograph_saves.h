@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "src/base/loading_indicator.h"
+#include "src/components/photograph_in_doubt.h"
+#include "src/network/records/photograph_data_model.h"
+#include "src/photographs/photograph_requests.h"
+
+namespace app {
+
+// The read of what the photograph task holds (the flare task's when `flare`), for a save whose
+// outcome is in doubt: `shows` tells what it holds where the save went, `sent` the picture sent
+// there (none for the estimate, which a record proves).
+template <typename Screen>
+ReadBackRequest<Screen, PhotographDataModel> storedPhotographsRead(
+    bool flare, std::function<HeldThere(Screen&, const PhotographDataModel&)> shows, std::optional<SentPicture> sent) {
+  return {.read = routerStart(photographsRoute(flare), RouterSend::jsonPassingErrorData),
+          .decode = photographsDecoder(flare),
+          .shows = std::move(shows),
+          .sent = std::move(sent)};
+}
+
+// How a guided photograph screen knows its photograph in what the task holds and tells it: where
+// the read finds the picture (`shows`), the photograph found there (`saved`), and a read that
+// failed (`unread`: by default the screen's words of what it holds in doubt).
+template <typename Screen>
+struct GuidedPhotographPlace {
+  bool flare = false;
+  std::function<HeldThere(Screen&, const PhotographDataModel&)> shows;
+  std::function<void(Screen&)> saved;
+  std::function<void(Screen&)> unread = [](Screen& screen) {
+    hideLoader(screen.view());
+    showInDoubtAlert(screen, "Retry");
+  };
+};
+
+// Sends a guided photograph (`picture`, in Base64) under `key` by `upload`: one in doubt is first
+// looked for in what the task holds, and goes only where it is not there.
+template <typename Screen>
+void sendGuidedPhotograph(const std::shared_ptr<Screen>& screen, const std::shared_ptr<SubmissionKey>& key,
+                          const std::string& picture, const GuidedPhotographPlace<Screen>& place,
+                          std::type_identity_t<std::function<void(Screen&)>> upload) {
+  askBeforeSending<Screen, PhotographDataModel>(
+      screen, key, storedPhotographsRead<Screen>(place.flare, place.shows, SentPicture::fromBase64(picture)),
+      std::move(upload), place.saved, place.unread);
+}
+
+// A guided photograph's save under `key` got no reply it could read: the task's photographs tell,
+// and one not there is told not saved, whose Retry sends it again by `sendAgain`.
+template <typename Screen>
+void tellGuidedPhotographInDoubt(const std::shared_ptr<Screen>& screen, const std::shared_ptr<SubmissionKey>& key,
+                                 const std::string& picture, const GuidedPhotographPlace<Screen>& place,
+                                 std::type_identity_t<std::function<void(Screen&)>> sendAgain) {
+  tellPhotographInDoubt<Screen, PhotographDataModel>(
+      screen, key, storedPhotographsRead<Screen>(place.flare, place.shows, SentPicture::fromBase64(picture)),
+      place.saved,
+      [sendAgain](Screen& alive) {
+        hideLoader(alive.view());
+        showPhotographNotSaved<Screen>(alive, sendAgain);
+      },
+      place.unread);
+}
+
+}  // namespace app
