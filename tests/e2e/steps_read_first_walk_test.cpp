@@ -78,6 +78,24 @@ std::vector<Road> stepRoads() {
          answeredOnceThenAsked(test, {"survey", 6, "4", "qir/survey/answer-save", "Question 8 of 8"});
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("\"4\""))) << "W8 shows nothing of W7's answer";
        }},
+      // W7's reply lost and the read before its Next dropped too: nothing is sent, the answer is
+      // told as one that may have been saved, and the next Next reads first again.
+      Road{.name = "WeeklySurveyStepAndItsReadLostThenNext",
+           .start = Start::enrolled,
+           .failed = {Fault::replyLost, "POST", "qir/survey/answer-save", 8},
+           .steps = joined({poemToW7, {"type #blankTextField 4", "tap #nextBtn"}, alertAnswered("Retry"),
+                            {"tap #nextBtn", "wait-for may have been saved 30", "snapshot-unread", "alert OK",
+                             "tap #nextBtn", "wait-for Demo item W8", "wait-for-gone Loading", "snapshot-end"}}),
+           .restart = {},
+           .check =
+               [](T test) {
+                 answeredOnceThenAsked(test, {"survey", 6, "4", "qir/survey/answer-save", "Question 8 of 8"});
+                 const std::string unread = test.shownAt("unread");
+                 EXPECT_THAT(unread, HasSubstr("Your answer to 'Demo item W7: How many days this week did you use a "
+                                               "moisturiser?' may have been saved"));
+                 EXPECT_THAT(unread, HasSubstr("Question 7 of 8")) << "W7 stays on screen";
+               },
+           .alsoFailed = {{Fault::dropped, "POST", "qir/survey/answer-save", 9}}},
       // The flare's itch survey: I1 at 6, its reply lost: I1 holds "6", I2 is asked with nothing
       // chosen.
       {"FlareItchStepLostThenNext", Start::enrolled, {Fault::replyLost, "POST", "flareTask/save-flare-survey-ans", 2},
