@@ -166,9 +166,7 @@ void SurveyViewController::postStep(const std::string& direction, bool flare) {
 WhereItStands<SurveyViewController, SurveyDataModel> SurveyViewController::whereItStands(bool flare) {
   return {.read = routerStart(viewModel->answerCall(surveyId, kOpeningDirection, flare), RouterSend::json),
           .decode = flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
-          .standsOn = [](const SurveyDataModel& reply) -> std::optional<std::int64_t> {
-            return SurveyViewModel::questionNumberOf(reply);
-          },
+          .standsOn = &SurveyViewModel::questionNumberOf,
           .show = [](SurveyViewController& screen, const SurveyDataModel& reply, const StepTaken& left) {
             // The end of the survey is the step's that the read found stored.
             screen.isBackPress = !left.forward;

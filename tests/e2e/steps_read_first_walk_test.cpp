@@ -113,7 +113,8 @@ std::vector<Road> stepRoads() {
                {"tap Next", "wait-for Demo item M2", "wait-for-gone Loading", "snapshot-asked"}, medicineM2ToSubmit}),
        {},
        [](T test) {
-         answeredOnceThenAsked(test, {"medication", 0, "Yes", "qir/medication/save", "Question 2 of 4", "asked", false});
+         answeredOnceThenAsked(test,
+                               {"medication", 0, "Yes", "qir/medication/save", "Question 2 of 4", "asked", false});
          EXPECT_THAT(test.shownAt("asked"), Not(HasSubstr("UITextField \"Yes\""))) << "M2 shows nothing of M1's";
          EXPECT_EQ(test.answers("medication").at(1).description, "Demo mild steroid cream");
          const auto medicines = test.records("medicine");

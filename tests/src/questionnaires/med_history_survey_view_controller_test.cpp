@@ -398,7 +398,8 @@ TEST_F(MedHistorySurveyTest, AStepInDoubtGoesAgainAfterAReadNamingItsQuestionUnd
   second.id = 13;
   second.index = 3;
   backEnd.replyInTurn("POST", kHistoryPath,
-                      {testing_support::ScriptedReply(200, first.json()), testing_support::ScriptedReply(200, second.json())});
+                      {testing_support::ScriptedReply(200, first.json()),
+                       testing_support::ScriptedReply(200, second.json())});
   tapAndAwait("Next");
   awaitRequests(4);
   tap("Yes");
