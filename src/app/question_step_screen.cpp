@@ -11,12 +11,15 @@ bool QuestionStepScreen::leaveQuestion() {
 }
 
 std::vector<UnsentThing> QuestionStepScreen::unsentThings() const {
+  if (!questionWithUnsentAnswer()) return {};
+  return {answerOnScreen(stepKeysOnScreen().isInDoubt() ? SendOutcome::maybeSaved : SendOutcome::notSaved)};
+}
+
+UnsentThing QuestionStepScreen::answerOnScreen(SendOutcome outcome) const {
   const auto question = questionWithUnsentAnswer();
-  if (!question) return {};
-  const SendOutcome outcome = stepKeysOnScreen().isInDoubt() ? SendOutcome::maybeSaved : SendOutcome::notSaved;
   // A question that came without its words is still the participant's answer.
-  if (question->find_first_not_of(" \t\n") == std::string::npos) return {{"answer", std::nullopt, outcome}};
-  return {{"answer to", *question, outcome}};
+  if (!question || question->find_first_not_of(" \t\n") == std::string::npos) return {"answer", std::nullopt, outcome};
+  return {"answer to", *question, outcome};
 }
 
 void QuestionStepScreen::takeReply(const std::function<void()>& install) {

@@ -1,13 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "src/app/base_view_controller.h"
+#include "src/base/alerts.h"
 #include "src/base/unsent_words.h"
+#include "src/components/read_back.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/network/idempotency_key.h"
 
 namespace platform {
@@ -15,6 +22,32 @@ class UIView;
 }
 
 namespace app {
+
+// A step the participant takes on a question screen: the question it leaves (numbered as the
+// screen numbers its questions), what it answers there (a text that changes whenever the answer
+// does), and whether it moves forward.
+struct StepTaken {
+  std::int64_t question = 0;
+  std::string answer;
+  bool forward = true;
+};
+
+// How a question screen reads where its questionnaire stands: the call that opens or resumes it,
+// its decoder, the question a reply of it stands on (numbered as the screen numbers its questions;
+// none where the reply ends the questionnaire), and how the screen shows such a reply once the read
+// has found stored the step that left `left`.
+template <typename Screen, typename Reply>
+struct WhereItStands {
+  RequestStart read;
+  ReplyDecoder<Reply> decode;
+  std::function<std::optional<std::int64_t>(const Reply&)> standsOn;
+  std::function<void(Screen&, const Reply&, const StepTaken& left)> show;
+  // The read failed too and nothing was sent: what the screen sets right of its own (Next usable).
+  std::function<void(Screen&)> notTaken = nullptr;
+};
+
+// The message under an answer a read found held as first given, where it changed since.
+inline constexpr const char* kStepChangeNotSent = "The change you made since was not sent.";
 
 // The base of every screen that asks one question at a time and steps through a questionnaire
 // with the back end (surveys, screening, medical history, medication, adverse events).
@@ -28,6 +61,10 @@ namespace app {
 // And an answer given on the question on screen and not yet stored is the participant's: a session
 // that ends under the screen names it by its question, as one that may have been saved while a
 // step from that question is out or got no reply it could read.
+//
+// And a step names no question: the back end takes it as the answer to the question it stands on.
+// So nothing of a step whose outcome is unknown goes again before the screen has read where the
+// questionnaire stands (`takeStep`).
 class QuestionStepScreen : public BaseViewController, public HoldsParticipantWords {
  public:
   std::vector<UnsentThing> unsentThings() const final;
@@ -42,6 +79,17 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   // (the progress line, its bar, Previous) go, `back` is offered, and Retry runs `askAgain`.
   void offerFirstStepAgain(const std::string& alertTitle, std::initializer_list<platform::UIView*> withoutQuestion,
                            platform::UIView& back, std::function<void()> askAgain);
+  // Sends `step` by `send`, under the key of the steps from the question on screen. While a step
+  // sent from that question is in doubt (no reply came that settled it), nothing goes before a read
+  // of where the questionnaire stands (`where`): a back end on another question, or past the last,
+  // holds that step's answer, so the screen shows where it stands and sends nothing (and where the
+  // answer changed since, says it was saved as first given); on the question the step left, `send`
+  // goes with the answer on screen; a read that fails sends nothing, the step stays in doubt, the
+  // participant is told so, and the next step reads first again. The key goes along, but nothing
+  // rests on it: the study's back end knows no keys.
+  template <typename Screen, typename Reply>
+  void takeStep(StepTaken step, WhereItStands<Screen, Reply> where,
+                std::type_identity_t<std::function<void(Screen&)>> send);
   // Whether the question on screen holds a typed text it refused.
   virtual bool holdsRefusedText() const { return false; }
   // The question on screen while the participant's answer to it is given and not yet stored (as
@@ -49,6 +97,48 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   virtual std::optional<std::string> questionWithUnsentAnswer() const = 0;
   // The keys of the steps sent from the question on screen.
   virtual const QuestionnaireStepKeys& stepKeysOnScreen() const = 0;
+
+ private:
+  // The answer on screen as the participant knows it, named by its question where it is given.
+  UnsentThing answerOnScreen(SendOutcome outcome) const;
+  // The step last sent from the question on screen: what a read is held against while it is in
+  // doubt.
+  std::optional<StepTaken> sent_;
 };
+
+template <typename Screen, typename Reply>
+void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> where,
+                                  std::type_identity_t<std::function<void(Screen&)>> send) {
+  static_assert(std::is_base_of_v<QuestionStepScreen, Screen>, "a step is taken from a question screen");
+  const bool inDoubt = stepKeysOnScreen().isInDoubt();
+  const StepTaken left = inDoubt && sent_ ? *sent_ : step;
+  auto found = std::make_shared<std::optional<Reply>>();
+  ReadBackRequest<Screen, Reply> read{
+      .read = std::move(where.read),
+      .decode = std::move(where.decode),
+      .shows = [found, standsOn = std::move(where.standsOn), question = left.question](Screen&, const Reply& reply) {
+        *found = reply;
+        return HeldThere{.recordHeld = standsOn(reply) != std::optional<std::int64_t>(question)};
+      }};
+  askBeforeSending<Screen, Reply>(
+      sharedAs<Screen>(), stepKeysOnScreen().submission(), std::move(read),
+      [step, send = std::move(send)](Screen& alive) {
+        static_cast<QuestionStepScreen&>(alive).sent_ = step;
+        send(alive);
+      },
+      [found, show = std::move(where.show), left, changed = step.answer != left.answer](Screen& alive) {
+        QuestionStepScreen& screen = alive;
+        screen.sent_.reset();
+        // Named before the question the back end stands on takes its place.
+        const std::string firstGiven = screen.answerOnScreen(SendOutcome::saved).savedAsFirstGiven();
+        show(alive, **found, left);
+        if (changed) showAlert(firstGiven, kStepChangeNotSent, "OK");
+      },
+      [notTaken = std::move(where.notTaken)](Screen& alive) {
+        if (notTaken) notTaken(alive);
+        showAlert(static_cast<QuestionStepScreen&>(alive).answerOnScreen(SendOutcome::maybeSaved).inDoubt(),
+                  inDoubtMessage, "OK");
+      });
+}
 
 }  // namespace app

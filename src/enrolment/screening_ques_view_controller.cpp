@@ -140,13 +140,41 @@ bool ScreeningQuesViewController::fetchQuestion(const std::string& forward) {
     return false;
   }
   viewModel->delegate = std::static_pointer_cast<ScreeningQuesDelegate>(sharedAs<ScreeningQuesViewController>());
-  viewModel->submitAnswer(sharedAs<ScreeningQuesViewController>(), *studyId, forward,
-                          questionResultHandler(forward != "NONE"));
   std::weak_ptr<ScreeningQuesViewController> weak = sharedAs<ScreeningQuesViewController>();
   viewModel->handleScroll = [weak](double offset) {
     if (auto screen = weak.lock()) screen->scrollIndicatorMoved(offset);
   };
+  if (forward == "NONE") {
+    sendQuestionStep(*studyId, forward);
+    return true;
+  }
+  takeStep<ScreeningQuesViewController, ScreenQuesDataModel>(
+      {.question = questionCount, .answer = viewModel->answerGiven(), .forward = forward != "FALSE"},
+      whereItStands(*studyId), [studyId = *studyId, forward](ScreeningQuesViewController& screen) {
+        screen.sendQuestionStep(studyId, forward);
+      });
   return true;
+}
+
+void ScreeningQuesViewController::sendQuestionStep(const std::string& studyId, const std::string& forward) {
+  viewModel->submitAnswer(sharedAs<ScreeningQuesViewController>(), studyId, forward,
+                          questionResultHandler(forward != "NONE"));
+}
+
+WhereItStands<ScreeningQuesViewController, ScreenQuesDataModel> ScreeningQuesViewController::whereItStands(
+    const std::string& studyId) {
+  return {.read = routerStart(viewModel->answerCall(studyId, "NONE"), RouterSend::json),
+          .decode = &DataViewModel::decodeScreeningQuestion,
+          .standsOn = &ScreeningQuesViewModel::questionNumberOf,
+          .show = [](ScreeningQuesViewController& screen, const ScreenQuesDataModel& reply, const StepTaken& left) {
+            // A step forward from the last question, found stored, handed the screening in.
+            screen.isSubmitting_ = left.forward && screen.isLastQues == true;
+            screen.takeReply([&screen, &reply] {
+              screen.viewModel->handleQuestionReply(reply, std::nullopt, std::nullopt,
+                                                    screen.questionResultHandler(false));
+            });
+          },
+          .notTaken = [](ScreeningQuesViewController& screen) { screen.isSubmitting_ = false; }};
 }
 
 void ScreeningQuesViewController::applyQuestionReply(std::int64_t count, bool isLast, const std::string& outcome,

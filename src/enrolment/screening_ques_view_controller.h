@@ -70,8 +70,12 @@ class ScreeningQuesViewController : public QuestionStepScreen, public ScreeningQ
   // screen.
   void readStandingThenAsk();
   void showConflict(const std::string& reason);
-  // False when no study is chosen: the participant is told and nothing is sent.
+  // False when no study is chosen: the participant is told and nothing is sent. A step that
+  // records goes by `takeStep`: after a step in doubt, only once a read shows the question it left.
   bool fetchQuestion(const std::string& forward);
+  void sendQuestionStep(const std::string& studyId, const std::string& forward);
+  // The read of where the screening stands: its opening call.
+  WhereItStands<ScreeningQuesViewController, ScreenQuesDataModel> whereItStands(const std::string& studyId);
   // The step's completion: a failure's alert (or signing out), or the question shown. A
   // `recordingStep` (an answer moving on or back, not a read) that failed without the back end's
   // reason is told lost until a read settles it.

@@ -51,6 +51,17 @@ WebApiType ScreeningQuesViewModel::answerCall(const std::string& studyId, const 
                                     {"forward", forward}});
 }
 
+std::string ScreeningQuesViewModel::answerGiven() {
+  const ScreeningAnswerTexts answer = question.compose();
+  return answer.answer + '\n' + answer.answerDescription;
+}
+
+std::optional<std::int64_t> ScreeningQuesViewModel::questionNumberOf(const ScreenQuesDataModel& reply) {
+  const QuesDataClass& step = reply.data;
+  if (!step.message.value_or("").empty()) return std::nullopt;
+  return step.screeningQuestions ? step.screeningQuestions->indexValue.value_or(0) : 0;
+}
+
 void ScreeningQuesViewModel::applyQuestionReply(const ScreenQuesDataModel& reply) {
   const QuesDataClass& step = reply.data;
   if (!question.applyStep(step)) return;

@@ -42,6 +42,11 @@ class ScreeningQuesViewModel : public std::enable_shared_from_this<ScreeningQues
                     const std::string& forward, QuestionCompletion completion);
   // The call that posts the answer on screen; `forward` is "NONE", "TRUE" or "FALSE".
   WebApiType answerCall(const std::string& studyId, const std::string& forward);
+  // The answer on screen as a step would post it, as one text that changes whenever it does.
+  std::string answerGiven();
+  // The question a reply stands on, numbered as the screen counts its questions; none where the
+  // reply ends the screening (its outcome).
+  static std::optional<std::int64_t> questionNumberOf(const ScreenQuesDataModel& reply);
   // Installs the question the reply brings, and tells the delegate when it moved on.
   void applyQuestionReply(const ScreenQuesDataModel& reply);
   // The reply step of a screening request, given the decoder's three results: a refusal changes

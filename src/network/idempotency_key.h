@@ -103,12 +103,13 @@ class SubmissionKey {
 };
 
 // The key of a questionnaire's steps from the question on screen: whatever is sent from it (Next,
-// Previous, the alert's Retry, a changed answer) names the same step until a reply to a step from
-// that question comes, so a step sent again after its reply was lost, in either direction, is
-// known for a repeat and never answers another question. A reply brings the next question, and
-// with it a new key. A step goes with its key as the thing it records (`RequestOptions::submission`),
-// so the road marks it in doubt as it leaves and settles it by its reply: refused as too late the
-// key ends, and the participant's next act goes under a new one.
+// Previous, a changed answer) names the same step until a reply to a step from that question
+// comes, so our server knows a step sent again after its reply was lost for a repeat. What keeps
+// such a step from answering another question is the read before it goes again (a back end that
+// knows no keys takes it as the answer to the question it stands on). A reply, or a read, brings
+// the next question, and with it a new key. A step goes with its key as the thing it records
+// (`RequestOptions::submission`), so the road marks it in doubt as it leaves and settles it by its
+// reply: refused as too late the key ends, and the participant's next act goes under a new one.
 class QuestionnaireStepKeys {
  public:
   const std::shared_ptr<SubmissionKey>& submission() const { return step_; }

@@ -13,6 +13,7 @@
 #include "src/components/screen_request.h"
 #include "src/components/step_failure.h"
 #include "src/components/table_view_extensions.h"
+#include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -110,7 +111,6 @@ void MedHistorySurveyViewController::readWhereItStands() {
 }
 
 void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& forward, bool withLoader) {
-  const bool recordingStep = forward != MedHistorySurveyViewModel::kReadingDirection;
   const std::optional<std::string> studyId = storedStudyId();
   if (!studyId) {
     // Nothing can be posted without the study; the participant hears why.
@@ -118,9 +118,40 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
     showAlert(reply_texts::noStudySelected, "", "OK");
     return;
   }
+  viewModel->delegate = std::static_pointer_cast<MedHistoryQuesDelegate>(sharedAs<MedHistorySurveyViewController>());
+  if (forward == MedHistorySurveyViewModel::kReadingDirection) return postMedHistoryStep(*studyId, forward, withLoader);
+  // A step that records goes by `takeStep`: after a step in doubt, only once a read shows the
+  // question it left.
+  takeStep<MedHistorySurveyViewController, MedHistorySurveyDataModel>(
+      {.question = questionCount, .answer = viewModel->answerGiven(), .forward = forward != "FALSE"},
+      whereItStands(*studyId), [studyId = *studyId, forward, withLoader](MedHistorySurveyViewController& screen) {
+        screen.postMedHistoryStep(studyId, forward, withLoader);
+      });
+}
+
+WhereItStands<MedHistorySurveyViewController, MedHistorySurveyDataModel>
+MedHistorySurveyViewController::whereItStands(const std::string& studyId) {
+  return {.read = routerStart(viewModel->stepCall(studyId, MedHistorySurveyViewModel::kReadingDirection, ""),
+                              RouterSend::json),
+          .decode = &DataViewModel::decodeMedicalHistoryQuestion,
+          .standsOn = &MedHistorySurveyViewModel::questionNumberOf,
+          .show = [](MedHistorySurveyViewController& screen, const MedHistorySurveyDataModel& reply,
+                     const StepTaken& left) {
+            // A step forward from the last question, found stored, completed the questionnaire.
+            screen.isSubmitPending = left.forward && screen.isLastQues == true;
+            screen.takeReply([&screen, &reply] {
+              screen.viewModel->applyMedHistoryReply(reply);
+              screen.handleAnswerCompletion(std::nullopt, reply.data, false);
+            });
+          },
+          .notTaken = [](MedHistorySurveyViewController& screen) { screen.isSubmitPending = false; }};
+}
+
+void MedHistorySurveyViewController::postMedHistoryStep(const std::string& studyId, const std::string& forward,
+                                                        bool withLoader) {
+  const bool recordingStep = forward != MedHistorySurveyViewModel::kReadingDirection;
   // A read names no question: naming one would move the back end to it.
   const std::string quesID = isAddNewHistory && recordingStep ? std::to_string(questionIdOnScreen()) : "";
-  viewModel->delegate = std::static_pointer_cast<MedHistoryQuesDelegate>(sharedAs<MedHistorySurveyViewController>());
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   tableSource->handleScroll = [weak](CGFloat offset) {
     if (auto self = weak.lock()) self->updateScrollSlider(offset);
@@ -138,7 +169,7 @@ void MedHistorySurveyViewController::sendMedHistoryAnswer(const std::string& for
     if (hasShownStep()) stepToldLost_.leaving(questionCount);
   }
   options.offlineTitle = std::nullopt;
-  viewModel->submitAnswer(screen, *studyId, forward, quesID, options,
+  viewModel->submitAnswer(screen, studyId, forward, quesID, options,
                           [weak, recordingStep](const auto& failure, const auto& step) {
                             if (auto self = weak.lock()) self->handleAnswerCompletion(failure, step, recordingStep);
                           });

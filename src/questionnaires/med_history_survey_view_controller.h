@@ -30,6 +30,9 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
 
   void loadFirstQuestion() override;
   void sendMedHistoryAnswer(const std::string& forward, bool withLoader);
+  void postMedHistoryStep(const std::string& studyId, const std::string& forward, bool withLoader);
+  // The read of where the questionnaire stands: its opening call.
+  WhereItStands<MedHistorySurveyViewController, MedHistorySurveyDataModel> whereItStands(const std::string& studyId);
   // Asks where the questionnaire stands, naming no question and recording nothing.
   void readWhereItStands();
   // The completion of every post: only the failure is read, and whether the post recorded a step.

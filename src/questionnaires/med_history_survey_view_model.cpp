@@ -14,7 +14,7 @@ void MedHistorySurveyViewModel::submitAnswer(const std::shared_ptr<QuestionStepS
   // Asking where the questionnaire stands is a read: under the step's key its other words would
   // undo a step whose reply was lost.
   const bool read = forward == kReadingDirection;
-  WebApiType call = WebApiType::FetchMedHistoryQuesKestrin(question.composeBody(studyId, forward, quesID));
+  WebApiType call = stepCall(studyId, forward, quesID);
   RequestOptions reading = options;
   if (!read) reading.submission = stepKeys.submission();
   reading.stateReads = stateReads;
@@ -34,6 +34,26 @@ void MedHistorySurveyViewModel::submitAnswer(const std::shared_ptr<QuestionStepS
       },
       [completion](QuestionStepScreen&, const RequestFailure& failure) { completion(failure, std::nullopt); },
       reading);
+}
+
+WebApiType MedHistorySurveyViewModel::stepCall(const std::string& studyId, const std::string& forward,
+                                               const std::string& quesID) {
+  return WebApiType::FetchMedHistoryQuesKestrin(question.composeBody(studyId, forward, quesID));
+}
+
+std::string MedHistorySurveyViewModel::answerGiven() {
+  const TextParameters body = question.composeBody("", "", "");
+  const auto others = body.find("choiceDescString");
+  return body.at("answer") + '\n' + body.at("answerDescription") + '\n' +
+         (others == body.end() ? std::string() : others->second);
+}
+
+std::optional<std::int64_t> MedHistorySurveyViewModel::questionNumberOf(const MedHistorySurveyDataModel& model) {
+  const MedHistorySurveyModel& step = model.data;
+  if (!step.message.value_or("").empty()) return std::nullopt;
+  // The screen numbers a question by its position, which a reply always gives as a number.
+  const auto& asked = step.medicalHistoryQuestions;
+  return asked ? asked->indexValue.value_or(0) : 0;
 }
 
 void MedHistorySurveyViewModel::applyMedHistoryReply(const MedHistorySurveyDataModel& model) {

@@ -45,6 +45,13 @@ class MedHistorySurveyViewModel : public QuestionnaireEngine,
   void submitAnswer(const std::shared_ptr<QuestionStepScreen>& screen, const std::string& studyId,
                     const std::string& forward, const std::string& quesID, const RequestOptions& options,
                     StepCompletion completion);
+  // The call of a step with the direction `forward`, composed from the answer on screen.
+  WebApiType stepCall(const std::string& studyId, const std::string& forward, const std::string& quesID);
+  // The answer on screen as a step would post it, as one text that changes whenever it does.
+  std::string answerGiven();
+  // The question a reply stands on, numbered as the screen counts its questions; none where the
+  // reply ends the questionnaire (its closing message).
+  static std::optional<std::int64_t> questionNumberOf(const MedHistorySurveyDataModel& model);
   // Installs the question of a step the back end sent and shows it on the screen.
   void applyMedHistoryReply(const MedHistorySurveyDataModel& model);
   // A step could not be sent: the answer stays as it was shown.

@@ -23,6 +23,11 @@ namespace app {
 
 namespace {
 
+constexpr const char* kMedicationMayBeAdded = "Your medication may have been added";
+constexpr const char* kListTellsWhatIsHeld =
+    "No reply came to say whether the study has it. The list shows the medications the study holds: add it again "
+    "only if it is not there.";
+
 std::vector<std::string> medicationUnitValues(const std::string& type) {
   if (type == "TEXT_SELECTION") return {"gram(g)", "milligram(mg)", "microgram(mcg/ug)", "liter(L)", "milliliter(ml)"};
   if (type == "FREQUENCY") return {"hour", "day", "week", "month"};
@@ -66,13 +71,79 @@ void MedicationSurveyViewController::styleOwnViews() {
   medicationListBtn->setTitle("", platform::UIControlStateNormal);
 }
 
-// Three questionnaires: the scheduled task, a medication type picked on the medications screen
-// (with its name as the question condition), and the flare task.
+MedicationRoad MedicationSurveyViewController::road() const {
+  if (isFlare) return MedicationRoad::flare;
+  return selectedMedicationId.empty() ? MedicationRoad::task : MedicationRoad::medicationType;
+}
+
+// A step that records goes by `takeStep`: after a step in doubt, only once a read shows the
+// question it left.
 void MedicationSurveyViewController::sendStep(const std::string& forward, const std::string& medicationId,
                                               bool withLoader) {
-  if (isFlare) return sendFlareMedicationAnswer(forward, medicationId, withLoader);
-  if (selectedMedicationId.empty()) return sendMedicationAnswer(forward, medicationId, withLoader);
-  sendNewMedicationAnswer(forward, medicationId, withLoader);
+  if (forward == "NONE") return sendStepNow(forward, medicationId, withLoader);
+  const auto studyId = studyForPost();
+  if (!studyId) return;
+  takeStep<MedicationSurveyViewController, MedicationSurveyDataModel>(
+      {.question = questionCount, .answer = viewModel->answerGiven(), .forward = forward != "FALSE"},
+      whereItStands(*studyId), [forward, medicationId, withLoader](MedicationSurveyViewController& screen) {
+        screen.sendStepNow(forward, medicationId, withLoader);
+      });
+}
+
+// Three questionnaires: the scheduled task, a medication type picked on the medications screen
+// (with its name as the question condition), and the flare task.
+void MedicationSurveyViewController::sendStepNow(const std::string& forward, const std::string& medicationId,
+                                                 bool withLoader) {
+  switch (road()) {
+    case MedicationRoad::flare:
+      return sendFlareMedicationAnswer(forward, medicationId, withLoader);
+    case MedicationRoad::task:
+      return sendMedicationAnswer(forward, medicationId, withLoader);
+    case MedicationRoad::medicationType:
+      return sendNewMedicationAnswer(forward, medicationId, withLoader);
+  }
+}
+
+WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> MedicationSurveyViewController::whereItStands(
+    const std::string& studyId) {
+  return {.read = routerStart(viewModel->stepCall(road(), taskID, studyId, "NONE", "0", medicationType),
+                              RouterSend::json),
+          .decode = MedicineSurveyViewModel::replyDecoder(road()),
+          .standsOn = &MedicineSurveyViewModel::questionNumberOf,
+          .show = [](MedicationSurveyViewController& screen, const MedicationSurveyDataModel& reply,
+                     const StepTaken& left) { screen.showWhereItStands(reply, left); },
+          .notTaken = [](MedicationSurveyViewController& screen) {
+            screen.isLastAnswerPending = false;
+            screen.setNextButtonEnabled(screen.viewModel->question.isAnswered);
+          }};
+}
+
+void MedicationSurveyViewController::showWhereItStands(const MedicationSurveyDataModel& reply,
+                                                       const StepTaken& left) {
+  isLastAnswerPending = false;
+  if (left.forward && isLastQues == true) {
+    // A medication type's questionnaire opens afresh for each new medication, so its read shows
+    // nothing of the last step: the medications list tells whether it was added.
+    if (road() == MedicationRoad::medicationType) {
+      return leaveQuestionnaire(kMedicationMayBeAdded, kListTellsWhatIsHeld);
+    }
+    // The read found the last step stored: the questionnaire is done, as its reply would have said.
+    return leaveQuestionnaire(medicationClosingTitle(true), "");
+  }
+  takeReply([this, &reply] {
+    viewModel->applyMedicationReply(reply);
+    answerAccepted(reply.data);
+  });
+}
+
+void MedicationSurveyViewController::leaveQuestionnaire(const std::string& title, const std::string& words) {
+  hideLoader(view());
+  if (isFromSideBar) {
+    if (auto navigation = navigationController()) navigation->popViewController(true);
+  } else {
+    returnToScene(*this, "Main", "HomeViewController");
+  }
+  showAlert(title, words, "OK");
 }
 
 void MedicationSurveyViewController::sendMedicationAnswer(const std::string& forward, const std::string& medicationId,
@@ -151,16 +222,8 @@ void MedicationSurveyViewController::showMedicationQuestion(std::int64_t questio
                                                             const std::string& positionText, std::int64_t total,
                                                             bool disqualified, bool) {
   keepStep(questionNumber(positionText, questionId), isLast, replyMessage, replyInformation, total, disqualified);
-  if (!replyMessage.empty()) {
-    hideLoader(view());
-    if (isFromSideBar) {
-      if (auto navigation = navigationController()) navigation->popViewController(true);
-    } else {
-      returnToScene(*this, "Main", "HomeViewController");
-    }
-    // The reply to the last question's Submit is the one still pending here.
-    showAlert(medicationClosingTitle(isLastAnswerPending), "", "OK");
-  }
+  // The reply to the last question's Submit is the one still pending here.
+  if (!replyMessage.empty()) leaveQuestionnaire(medicationClosingTitle(isLastAnswerPending), "");
   progressView->setProgress(updateProgressLabel(), false);
   // The arrow goes with Previous: a failed first step hid both.
   previousBtn->setHidden(questionCount < 2);

@@ -73,7 +73,15 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
   void reachedFirstQuestion() override;
 
  private:
+  MedicationRoad road() const;
   void sendStep(const std::string& forward, const std::string& medicationId, bool withLoader);
+  void sendStepNow(const std::string& forward, const std::string& medicationId, bool withLoader);
+  // The read of where the questionnaire stands: its opening call.
+  WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> whereItStands(const std::string& studyId);
+  // Shows where a read found the questionnaire, the step that left `left` stored.
+  void showWhereItStands(const MedicationSurveyDataModel& reply, const StepTaken& left);
+  // Back where the questionnaire was opened from, telling `title` and `words`.
+  void leaveQuestionnaire(const std::string& title, const std::string& words);
   void sendMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
   void sendNewMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
   void sendFlareMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);

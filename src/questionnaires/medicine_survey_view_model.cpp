@@ -9,9 +9,8 @@ void MedicineSurveyViewModel::submitMedicationAnswer(const std::shared_ptr<platf
                                                      const std::string& taskId, const std::string& studyId,
                                                      const std::string& forward, const std::string& medicationId,
                                                      Completion completion, bool withLoader) {
-  postStep(screen,
-           WebApiType::FetchAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt)),
-           &DataViewModel::decodeMedicationAnswerReply, std::move(completion), withLoader);
+  postStep(screen, stepCall(MedicationRoad::task, taskId, studyId, forward, medicationId, ""),
+           replyDecoder(MedicationRoad::task), std::move(completion), withLoader);
 }
 
 void MedicineSurveyViewModel::submitNewMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen,
@@ -19,18 +18,57 @@ void MedicineSurveyViewModel::submitNewMedicationAnswer(const std::shared_ptr<pl
                                                         const std::string& forward, const std::string& medicationId,
                                                         const std::string& medicationType, Completion completion,
                                                         bool withLoader) {
-  postStep(screen,
-           WebApiType::FetchAllNewMedQuest(question.composeBody(taskId, studyId, forward, medicationId, medicationType)),
-           &DataViewModel::decodeNewMedicationAnswerReply, std::move(completion), withLoader);
+  postStep(screen, stepCall(MedicationRoad::medicationType, taskId, studyId, forward, medicationId, medicationType),
+           replyDecoder(MedicationRoad::medicationType), std::move(completion), withLoader);
 }
 
 void MedicineSurveyViewModel::submitFlareMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen,
                                                           const std::string& taskId, const std::string& studyId,
                                                           const std::string& forward, const std::string& medicationId,
                                                           Completion completion, bool withLoader) {
-  postStep(screen,
-           WebApiType::FetchFlareAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt)),
-           &DataViewModel::decodeFlareMedicationAnswerReply, std::move(completion), withLoader);
+  postStep(screen, stepCall(MedicationRoad::flare, taskId, studyId, forward, medicationId, ""),
+           replyDecoder(MedicationRoad::flare), std::move(completion), withLoader);
+}
+
+WebApiType MedicineSurveyViewModel::stepCall(MedicationRoad road, const std::string& taskId,
+                                             const std::string& studyId, const std::string& forward,
+                                             const std::string& medicationId, const std::string& medicationType) {
+  switch (road) {
+    case MedicationRoad::medicationType:
+      return WebApiType::FetchAllNewMedQuest(
+          question.composeBody(taskId, studyId, forward, medicationId, medicationType));
+    case MedicationRoad::flare:
+      return WebApiType::FetchFlareAllMedQuest(
+          question.composeBody(taskId, studyId, forward, medicationId, std::nullopt));
+    case MedicationRoad::task:
+      break;
+  }
+  return WebApiType::FetchAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt));
+}
+
+DecodeFunction<MedicationSurveyDataModel> MedicineSurveyViewModel::replyDecoder(MedicationRoad road) {
+  switch (road) {
+    case MedicationRoad::medicationType:
+      return &DataViewModel::decodeNewMedicationAnswerReply;
+    case MedicationRoad::flare:
+      return &DataViewModel::decodeFlareMedicationAnswerReply;
+    case MedicationRoad::task:
+      break;
+  }
+  return &DataViewModel::decodeMedicationAnswerReply;
+}
+
+std::string MedicineSurveyViewModel::answerGiven() {
+  const TextParameters body = question.composeBody("", "", "", "", std::nullopt);
+  return body.at("answer") + '\n' + body.at("answerDescription");
+}
+
+std::optional<std::int64_t> MedicineSurveyViewModel::questionNumberOf(const MedicationSurveyDataModel& model) {
+  const MedicationSurveyModel& step = model.data;
+  if (!step.message.value_or("").empty()) return std::nullopt;
+  // The screen numbers a question by its position, which a reply always gives as a number.
+  const auto& asked = step.medicationQuestions;
+  return asked ? asked->indexValue.value_or(0) : 0;
 }
 
 // Nothing of the answer is logged: the router notes the call, and the body stays private.

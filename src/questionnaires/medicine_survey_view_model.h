@@ -28,6 +28,10 @@ class MedicineQuesDelegate {
   virtual void setNextButtonEnabled(bool enabled) = 0;
 };
 
+// The three questionnaires the medication steps go to: the scheduled task's, the one of a medication
+// type picked on the medications screen, and the flare task's.
+enum class MedicationRoad { task, medicationType, flare };
+
 // The engine of the medication-usage questionnaire: it installs the question of each reply, takes
 // the participant's answers and tells the screen whether Next may be used. It knows no view.
 class MedicineSurveyViewModel : public QuestionnaireEngine,
@@ -49,6 +53,17 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
   void submitFlareMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen,
                                    const std::string& taskId, const std::string& studyId, const std::string& forward,
                                    const std::string& medicationId, Completion completion, bool withLoader = true);
+
+  // The call of a step on `road` with the direction `forward`, composed from the answer on screen,
+  // and the decoder of its reply.
+  WebApiType stepCall(MedicationRoad road, const std::string& taskId, const std::string& studyId,
+                      const std::string& forward, const std::string& medicationId, const std::string& medicationType);
+  static DecodeFunction<MedicationSurveyDataModel> replyDecoder(MedicationRoad road);
+  // The answer on screen as a step would post it, as one text that changes whenever it does.
+  std::string answerGiven();
+  // The question a reply stands on, numbered as the screen counts its questions; none where the
+  // reply ends the questionnaire (its closing message).
+  static std::optional<std::int64_t> questionNumberOf(const MedicationSurveyDataModel& model);
 
   // Installs the question of a step the back end sent and shows it on the screen.
   void applyMedicationReply(const MedicationSurveyDataModel& model);

@@ -153,29 +153,51 @@ void SurveyViewController::sendFlareAnswer(const std::string& direction) { postS
 void SurveyViewController::postStep(const std::string& direction, bool flare) {
   std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
   viewModel->delegate = std::static_pointer_cast<SurveyQuesDelegate>(sharedAs<SurveyViewController>());
-  const auto finished = [weak, records = direction != kOpeningDirection](std::optional<RequestFailure> failure,
-                                                                          std::optional<SurveyDataModel> reply) {
+  tableSource->handleScroll = [weak](CGFloat offset) {
+    if (auto self = weak.lock()) self->updateScrollSlider(offset);
+  };
+  if (direction == kOpeningDirection) return sendStepNow(direction, flare);
+  takeStep<SurveyViewController, SurveyDataModel>(
+      {.question = questionCount, .answer = viewModel->answerGiven(), .forward = direction != "FALSE"},
+      whereItStands(flare),
+      [direction, flare](SurveyViewController& screen) { screen.sendStepNow(direction, flare); });
+}
+
+WhereItStands<SurveyViewController, SurveyDataModel> SurveyViewController::whereItStands(bool flare) {
+  return {.read = routerStart(viewModel->answerCall(surveyId, kOpeningDirection, flare), RouterSend::json),
+          .decode = flare ? &DataViewModel::decodeFlareSurveyAnswerReply : &DataViewModel::decodeSurveyAnswerReply,
+          .standsOn = &SurveyViewModel::questionNumberOf,
+          .show = [](SurveyViewController& screen, const SurveyDataModel& reply, const StepTaken& left) {
+            // The end of the survey is the step's that the read found stored.
+            screen.isBackPress = !left.forward;
+            screen.installReply(reply, false);
+          }};
+}
+
+void SurveyViewController::sendStepNow(const std::string& direction, bool flare) {
+  std::weak_ptr<SurveyViewController> weak = sharedAs<SurveyViewController>();
+  const bool records = direction != kOpeningDirection;
+  const auto finished = [weak, records](std::optional<RequestFailure> failure, std::optional<SurveyDataModel> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply) {
-      return self->takeReply([&self, &reply, records] {
-        self->replyAnswersStep_ = records;
-        if (records) self->stepToldLost_.answered();
-        self->stepFinished(self->viewModel->applySurveyReply(*reply));
-      });
-    }
+    if (reply) return self->installReply(*reply, records);
     self->leaveQuestion();
     if (failure) self->stepFailed(*failure, records);
   };
-  if (direction != kOpeningDirection && hasShownStep) stepToldLost_.leaving(questionCount);
+  if (records && hasShownStep) stepToldLost_.leaving(questionCount);
   if (flare) {
     viewModel->saveFlareSurveyAnswer(sharedAs<platform::UIViewController>(), surveyId, direction, finished);
   } else {
     viewModel->saveSurveyAnswer(sharedAs<platform::UIViewController>(), surveyId, direction, finished);
   }
-  tableSource->handleScroll = [weak](CGFloat offset) {
-    if (auto self = weak.lock()) self->updateScrollSlider(offset);
-  };
+}
+
+void SurveyViewController::installReply(const SurveyDataModel& reply, bool records) {
+  takeReply([this, &reply, records] {
+    replyAnswersStep_ = records;
+    if (records) stepToldLost_.answered();
+    stepFinished(viewModel->applySurveyReply(reply));
+  });
 }
 
 void SurveyViewController::stepFinished(const std::optional<std::string>& errorText) {

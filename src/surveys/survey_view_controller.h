@@ -95,8 +95,14 @@ class SurveyViewController : public QuestionStepScreen, public SurveyQuesDelegat
   // saying why.
   bool settleTypedAnswer();
   void sendStep(const std::string& direction);
-  // Posts to the flare call or the scheduled one; the rest is the same.
+  // Posts to the flare call or the scheduled one; the rest is the same. A step that records goes
+  // by `takeStep`: after a step in doubt, only once a read shows the question it left.
   void postStep(const std::string& direction, bool flare);
+  void sendStepNow(const std::string& direction, bool flare);
+  // The read of where the survey stands: its opening call.
+  WhereItStands<SurveyViewController, SurveyDataModel> whereItStands(bool flare);
+  // Shows what a reply brings; `records`: it answers a step, not a read.
+  void installReply(const SurveyDataModel& reply, bool records);
   void stepFinished(const std::optional<std::string>& errorText);
   // `recordingStep`: the request recorded an answer (Next, Previous, Continue), not a read.
   void stepFailed(const RequestFailure& failure, bool recordingStep);

@@ -60,6 +60,16 @@ WebApiType SurveyViewModel::answerCall(const std::string& surveyId, const std::s
   return answer.emptied ? call.telling(answerClearedHeader, "true") : call;
 }
 
+std::string SurveyViewModel::answerGiven() {
+  const SurveyAnswerTexts answer = question.compose();
+  return answer.answer + '\n' + answer.answerDescription + (answer.emptied ? "\n(emptied)" : "");
+}
+
+std::int64_t SurveyViewModel::questionNumberOf(const SurveyDataModel& model) {
+  const auto& asked = model.data.surveyQuestion;
+  return asked ? asked->indexValue.value_or(0) : 0;
+}
+
 std::optional<std::string> SurveyViewModel::applySurveyReply(const SurveyDataModel& model) {
   const SurveyDataClass& step = model.data;
   if (!step.information) return kStepWithoutInformation;

@@ -53,6 +53,10 @@ class SurveyViewModel : public std::enable_shared_from_this<SurveyViewModel> {
   WebApiType answerCall(const std::string& surveyId, const std::string& direction, bool flare);
   // Takes the next step the back end sent; none after a good step, otherwise why it cannot be shown.
   std::optional<std::string> applySurveyReply(const SurveyDataModel& model);
+  // The answer on screen as a step would post it, as one text that changes whenever it does.
+  std::string answerGiven();
+  // The question a step of the back end stands on, numbered as the screen counts its questions.
+  static std::int64_t questionNumberOf(const SurveyDataModel& model);
 
   // What the participant did; each tells the screen whether the question now counts as answered.
   void selectRow(std::size_t row);

@@ -1,8 +1,8 @@
 // The lost-reply walk's rows where a key must outlive its reply, or end with a refusal: the body
 // map's Keep of the same photograph again after one half's reply was lost or its call dropped and
-// its Retry (the half the server accepted is a repeat, never a second record), and a survey step corrected
-// after a later step was recorded (refused as too late, told in the server's words, the question
-// the server holds read anew, and the next answer kept under a key of its own).
+// its Retry (the half the server accepted is a repeat, never a second record), and a survey step
+// corrected after a later step was recorded (the read before it finds the survey moved on, so the
+// correction is not sent, and the next answer goes under a key of its own).
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -89,24 +89,26 @@ std::vector<Road> keptKeyRoads() {
        {Fault::dropped, "POST", "affectedAreaImage/saveAffectedAreaImage", 1},
        keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
        oneAreaRecordAndOneGalleryImage},
-      // I1's reply lost while I2 is answered in the same session; I1 corrected under its key is
-      // refused as too late. The screen says why, shows the question the server holds (I3), and
-      // I3's answer goes under a key of its own.
+      // I1's reply lost while I2 is answered in the same session; I1 changed and Next: the read of
+      // where the survey stands finds it on I3, so the change is not sent, the participant hears
+      // that I1 was saved as first given, I3 is shown, and its answer goes under a key of its own.
       {"SurveyStepCorrectedAfterALaterStep", Start::enrolled, {Fault::replyLost, "POST", "qir/survey/answer-save", 2},
        joined({{"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for [Retry] 30", "alert Retry",
                 "slide \"Tap a number from 0 to 10\" 6", "tap #nextBtn"},
-               retryAlert,
+               okAlert,
                {"wait-for Demo item I3", "type #blankTextField Wool jumpers", "tap #nextBtn", "wait-for Demo item I4",
                 "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
          const std::string told = test.shownAtFault();
-         EXPECT_THAT(told, HasSubstr("builds on this answer")) << "the server's reason";
+         EXPECT_THAT(told, HasSubstr("Demo item I1: How itchy is your skin right now, from 0 to 10?' was saved as "
+                                     "first given"));
+         EXPECT_THAT(told, HasSubstr("The change you made since was not sent."));
          EXPECT_THAT(told, Not(HasSubstr("Please check network connection")));
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 4 of 5"));
          const auto stored = test.answers("survey");
          ASSERT_TRUE(stored.contains(0) && stored.contains(1) && stored.contains(2));
-         EXPECT_EQ(stored.at(0).answer, "0") << "the refused correction changed nothing";
+         EXPECT_EQ(stored.at(0).answer, "0") << "the change was not sent";
          EXPECT_EQ(stored.at(1).description, "Morning") << "the later step stays";
          EXPECT_EQ(stored.at(2).answer, "Wool jumpers") << "the next act, under a new key";
        },

@@ -61,16 +61,16 @@ TEST_F(LostRepliesWalkTest, TheItchSurveysFirstStepWithItsReplyLostIsStoredOnce)
 }
 
 // Previous on W4 while the server is paused past the program's time-out, then Retry and Next:
-// the Next takes the Previous's place, so W3 keeps its own answer, W4 holds the one on screen and
-// the screen goes on to W5, as the server now stands.
+// the read before the Next finds the server on W3, where the Previous took it, so nothing is sent
+// and W3 is shown: W3 keeps its own answer and W4 holds the one the Previous carried.
 TEST_F(LostRepliesWalkTest, PoemsPreviousWhileTheServerIsPausedLeavesW3AsItWas) {
   // Calls: W1 shown, W1, W2, W3 answered, then Previous from W4.
   gateway->holdPastTheTimeOut("POST", "qir/survey/answer-save", 5);
   run({"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "wait-for Demo item W2", "tap Yes",
        "tap #nextBtn", "wait-for Demo item W3", "tap a. Dry skin", "tap #nextBtn", "wait-for Demo item W4",
        "tap #previousBtn", "wait-for [Retry] 90", snapshot("lost-3-poem-timed-out"), "alert Retry", "tap #nextBtn",
-       "wait-for Demo item W5 90", "wait-for-gone Loading", snapshot("lost-4-poem-w5")});
-  EXPECT_THAT(printedAt("lost-4-poem-w5"), HasSubstr("Question 5 of 8"));
+       "wait-for Demo item W3 90", "wait-for-gone Loading", snapshot("lost-4-poem-w3")});
+  EXPECT_THAT(printedAt("lost-4-poem-w3"), HasSubstr("Question 3 of 8"));
   const auto stored = storedAnswers(folder / "server", "survey");
   ASSERT_TRUE(stored.contains(2) && stored.contains(3));
   EXPECT_EQ(stored.at(2).description, "Dry skin") << "W3 was overwritten";

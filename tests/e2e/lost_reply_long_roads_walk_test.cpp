@@ -71,26 +71,37 @@ std::vector<Road> newcomerRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
          EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the repeat was refused";
        }},
+      // S1's disqualifying "No" reaches the server, its reply lost; "Yes" chosen and Next: the
+      // read of where the screening stands finds it ended on "No", so "Yes" is not sent, the
+      // outcome is shown, and the participant hears that the answer was saved as first given.
       {"ScreeningDisqualifyingStepLostThenCorrected", Start::newcomer, {Fault::replyLost, "POST", "answers/save", 2},
        joined({toStudyList(), toScreening, {"tap No", "tap Next"}, okAlert,
-               {"wait-for-gone Loading", "tap Yes", "tap Next", "wait-for Demo item S2", "snapshot-end"}}),
+               {"wait-for-gone Loading", "tap Yes", "tap Next", "wait-for saved as first given", "snapshot-end",
+                "alert OK", "wait-for cannot take part"}}),
        {},
        [](T test) {
          const auto stored = test.answers("screening");
          ASSERT_TRUE(stored.contains(0));
-         EXPECT_EQ(stored.at(0).description, "Yes");
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
+         EXPECT_EQ(stored.at(0).description, "No") << "the answer the server holds";
+         EXPECT_FALSE(stored.contains(1));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Demo item S1: Has a doctor told you that you have eczema?' was "
+                                                  "saved as first given"));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("The change you made since was not sent."));
        }},
+      // S5's "A lot" handed in while the server is paused, "A little" chosen and Submit: the read
+      // finds the screening handed in with "A lot", so nothing is sent, the outcome is shown and
+      // the change is told unsent.
       {"ScreeningFinishingStepHeldThenCorrected", Start::newcomer,
        {Fault::heldPastTimeOut, "POST", "answers/save", 6},
        joined({toStudyList(), toScreening, screeningS1ToS5, {"tap A lot", "tap Submit"}, okAlert,
-               {"wait-for-gone Loading", "tap A little", "tap Submit", "wait-for We will review your answers 30",
-                "snapshot-end"}}),
+               {"wait-for-gone Loading", "tap A little", "tap Submit", "wait-for saved as first given 30",
+                "snapshot-end", "alert OK", "wait-for We will review your answers"}}),
        {},
        [](T test) {
          const auto stored = test.answers("screening");
          ASSERT_TRUE(stored.contains(4));
-         EXPECT_EQ(stored.at(4).description, "A little");
+         EXPECT_EQ(stored.at(4).description, "A lot") << "the answer the server holds";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("The change you made since was not sent."));
        }},
       // The arms' photograph loses its reply; the count read back shows it stored, so nothing is
       // told lost. Taken again all the same, it is the part's one picture.

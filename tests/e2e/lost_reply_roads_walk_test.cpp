@@ -48,19 +48,31 @@ TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
   road.check(*this);
 }
 
+// The medication questionnaire to M1 to M4 answered from wherever the screen shows M1.
+const std::vector<std::string> medicationM1ToM4 = {
+    "wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2", "tap #searchTapTarget",
+    "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
+    "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for Demo item M3", "type #freeField 10",
+    "tap #dropdownBtn", "pick #unitPicker milligram(mg)", "tap #pickerDoneBtn", "wait-for milligram(mg)", "tap Next",
+    "wait-for Demo item M4"};
+
 // The medication questionnaire to M4 from wherever `open` leaves it at M1, M4 answered, then its
-// Previous (the call that fails) and, after the alert, Submit: one medicine, M4 on its question.
-std::vector<std::string> medicationPreviousThenSubmit(const std::vector<std::string>& open) {
-  return joined({open,
-                 {"wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2", "tap #searchTapTarget",
-                  "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
-                  "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for Demo item M3",
-                  "type #freeField 10", "tap #dropdownBtn", "pick #unitPicker milligram(mg)", "tap #pickerDoneBtn",
-                  "wait-for milligram(mg)", "tap Next", "wait-for Demo item M4", "tap Every day", "tap #previousBtn"},
-                 retryAlert,
-                 {"wait-for-gone Loading", "tap Every day", "tap Submit", "wait-for Medication added successfully.",
-                  "snapshot-end", "alert OK"}});
+// Previous (the call that fails) and, after the alert, Submit: the read before it finds the
+// questionnaire where the Previous left it, so nothing is sent, and the participant goes on from
+// there (`onFromRead`) to Submit: one medicine, M4 on its question.
+std::vector<std::string> medicationPreviousThenSubmit(const std::vector<std::string>& open,
+                                                      const std::vector<std::string>& onFromRead) {
+  return joined({open, medicationM1ToM4, {"tap Every day", "tap #previousBtn"}, retryAlert,
+                 {"wait-for-gone Loading", "tap Every day", "tap Submit"}, onFromRead,
+                 {"tap Every day", "tap Submit", "wait-for Medication added successfully.", "snapshot-end",
+                  "alert OK"}});
 }
+
+// A task's questionnaire resumes where it stands: M3, as the Previous left it.
+const std::vector<std::string> fromM3 = {"wait-for Demo item M3", "wait-for-gone Loading", "tap Next",
+                                         "wait-for Demo item M4"};
+// A medication type's questionnaire opens afresh for each new medication: its read starts it again.
+const std::vector<std::string> fromM1 = joined({{"wait-for-gone Loading"}, medicationM1ToM4});
 
 void oneMedicineAnsweredOnItsQuestions(const LostReplyRoadsTest& test) {
   const auto medicines = test.records("medicine");
@@ -90,16 +102,18 @@ std::vector<Road> enrolledRoads() {
        }},
       {"MedicationFromHomePreviousLostThenSubmit", Start::enrolled,
        {Fault::replyLost, "POST", "qir/medication/save", 5},
-       medicationPreviousThenSubmit({"tap Medication usage"}), {}, oneMedicineAnsweredOnItsQuestions},
+       medicationPreviousThenSubmit({"tap Medication usage"}, fromM3), {}, oneMedicineAnsweredOnItsQuestions},
       {"MedicationFromFlarePreviousLostThenSubmit", Start::enrolled,
        {Fault::replyLost, "POST", "flareTask/save-flare-medication", 5},
-       medicationPreviousThenSubmit({"tap #flareTasks", "wait-for Medication usage", "tap Medication usage"}), {},
+       medicationPreviousThenSubmit({"tap #flareTasks", "wait-for Medication usage", "tap Medication usage"}, fromM3),
+       {},
        oneMedicineAnsweredOnItsQuestions},
       {"MedicationFromTheListPreviousLostThenSubmit", Start::enrolled,
        {Fault::replyLost, "POST", "qir/savePrescriptionAndOtcMedication", 5},
        medicationPreviousThenSubmit({"tap #sideMenuBtn", "wait-for Medications", "tap Medications",
                                      "wait-for #addNewMedBtn", "tap #addNewMedBtn", "wait-for [Prescription medication]",
-                                     "alert Prescription medication"}),
+                                     "alert Prescription medication"},
+                                    fromM1),
        {}, oneMedicineAnsweredOnItsQuestions},
       // The ticket reaches the server once the phone gave up on it; corrected, Submit reads the
       // tickets first and finds it, with its photograph, as first given.

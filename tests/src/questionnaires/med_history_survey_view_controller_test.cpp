@@ -380,9 +380,10 @@ TEST_F(MedHistorySurveyTest, OnlyASubmitWhoseReplyCameEndsTheQuestionnaire) {
   EXPECT_EQ(alertTitle(), kCompleted);
 }
 
-// A step whose reply was lost goes out again with its key and names its question as "quesID", and
-// it is not sent again until the participant sends it.
-TEST_F(MedHistorySurveyTest, AStepSentAgainAfterALostReplyNamesItsQuestionAndKeepsItsKey) {
+// A step whose reply was lost goes again only once a read (naming no question) shows the question
+// it left: then it names its question as "quesID", under its key; the next question's step takes a
+// new key. Nothing is sent again until the participant sends it.
+TEST_F(MedHistorySurveyTest, AStepInDoubtGoesAgainAfterAReadNamingItsQuestionUnderItsKey) {
   ScriptedStep first;
   first.id = 12;
   auto screen = openOn(first);
@@ -395,19 +396,26 @@ TEST_F(MedHistorySurveyTest, AStepSentAgainAfterALostReplyNamesItsQuestionAndKee
 
   ScriptedStep second;
   second.id = 13;
-  answer(kHistoryPath, second.json());
+  second.index = 3;
+  backEnd.replyInTurn("POST", kHistoryPath,
+                      {testing_support::ScriptedReply(200, first.json()),
+                       testing_support::ScriptedReply(200, second.json())});
   tapAndAwait("Next");
+  awaitRequests(4);
   tap("Yes");
   tapAndAwait("Next");
 
   const auto sent = backEnd.requests();
-  ASSERT_EQ(sent.size(), 4u) << "nothing sent twice by itself";
+  ASSERT_EQ(sent.size(), 5u) << "nothing sent twice by itself";
   const auto key = [&](std::size_t n) { return sent[n].headers.value("Idempotency-Key").value_or(""); };
   EXPECT_EQ(sent[1].json->at("quesID"), "");
-  EXPECT_EQ(sent[2].json->at("quesID"), "12") << "the post after a failure names the question";
-  EXPECT_EQ(key(2), key(1)) << "the same step, its answer changed";
-  EXPECT_EQ(sent[3].json->at("quesID"), "");
-  EXPECT_NE(key(3), key(1)) << "the next question's step";
+  EXPECT_EQ(sent[2].json->at("forward"), "NONE") << "the read before the step goes again";
+  EXPECT_EQ(sent[2].json->at("quesID"), "");
+  EXPECT_EQ(key(2), "");
+  EXPECT_EQ(sent[3].json->at("quesID"), "12") << "the post after a failure names the question";
+  EXPECT_EQ(key(3), key(1)) << "the same step, its answer changed";
+  EXPECT_EQ(sent[4].json->at("quesID"), "");
+  EXPECT_NE(key(4), key(1)) << "the next question's step";
   EXPECT_NE(key(0), key(1));
 }
 

@@ -277,6 +277,48 @@ TEST_F(MedicationSurveyTest, OpenedFromTheMedicationsScreenTheEndGoesBackThere) 
   EXPECT_EQ(alertTitle(), "Medication added successfully.");
 }
 
+// The last step's reply lost, then Submit again: the read finds the questionnaire past its last
+// question, so nothing is sent. A task's questionnaire resumes where it stands, so the step was
+// stored: it ends as its reply would have. A medication type's opens afresh for each medication,
+// so its read tells nothing of the step: back at the medications list, which shows what is held,
+// the participant hears that the medication may have been added.
+TEST_F(MedicationSurveyTest, TheLastStepInDoubtEndsAsTheReadShowsWhatIsHeld) {
+  for (const bool fromTheList : {false, true}) {
+    SCOPED_TRACE(fromTheList ? "a medication type" : "a task");
+    const char* path = fromTheList ? kNewMedicationPath : kMedicationPath;
+    ScriptedStep last = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
+    last.last = true;
+    ScriptedStep first = medicationStep("DICHOTOMOUS", {{601, "Yes"}, {602, "No"}});
+    first.id = 300;
+    first.index = 1;
+    answer(path, last.json(true));
+    auto screen = open<MedicationScreen>("Medications", "MedicationSurveyViewController",
+                                         [fromTheList](MedicationScreen& opened) {
+                                           if (fromTheList) {
+                                             opened.receiveMedicationSurveyInputs({"0", true, "Supplement", "5"});
+                                           } else {
+                                             opened.prepareForTask(taskValues("66143", false));
+                                           }
+                                         });
+    const std::size_t opened = stepBodies(path).size();
+    tap("Yes");
+    backEnd.reply("POST", path, ScriptedReply().closedWithoutReply());
+    tap("Submit");
+    ASSERT_EQ(alertTitle(), "Please check network connection");
+    dismissAlert();
+
+    answer(path, first.json(true));
+    tap("Submit");
+    ASSERT_TRUE(testing_support::waitOnMainLoop(
+        [&] { return topScreen() == (fromTheList ? "Root" : "HomeViewController"); }));
+    EXPECT_EQ(alertTitle(), fromTheList ? "Your medication may have been added" : "Medication added successfully.");
+    const auto sent = stepBodies(path);
+    ASSERT_EQ(sent.size(), opened + 2);
+    EXPECT_EQ(sent.back()["forward"], "NONE") << "the read, and nothing after it";
+    dismissAlert();
+  }
+}
+
 // An answer that ends the questionnaire before its last question adds no medicine: the closing
 // alert says none was added, wherever the questionnaire was opened from.
 TEST_F(MedicationSurveyTest, AnAnswerThatEndsItEarlySaysNoMedicationWasAdded) {
@@ -357,31 +399,44 @@ TEST_F(MedicationSurveyTest, AFailedFirstStepIsAskedAgainOnRetryAndBackLeaves) {
   EXPECT_EQ(topScreen(), "HomeViewController");
 }
 
-// A step whose reply was lost keeps its key when Next is tapped again; Previous is a step of its
-// own; the next question's step gets a new key.
-TEST_F(MedicationSurveyTest, AStepSentAgainAfterALostReplyKeepsItsKey) {
-  openForTask(medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}}));
+// A step whose reply was lost goes again only once a read shows the question it left: Previous and
+// Next from that question then go under its key, each after a read of its own while the one before
+// stays in doubt; the next question's step gets a new key.
+TEST_F(MedicationSurveyTest, AStepInDoubtGoesAgainUnderItsKeyOnlyAfterAReadShowsItsQuestion) {
+  const ScriptedStep first = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
+  openForTask(first);
   tap("No");
   backEnd.reply("POST", kMedicationPath, ScriptedReply().closedWithoutReply());
   tapAndAwait("Next");
   dismissAlert();
-  tapAndAwait("Previous");
-  dismissAlert();
   auto next = medicationStep("DICHOTOMOUS", {{621, "Yes"}, {622, "No"}});
   next.id = 302;
   next.index = 3;
-  answer(kMedicationPath, withIdentifiers(next));
+  const ScriptedReply readFirst(200, withIdentifiers(first));
+  backEnd.replyInTurn("POST", kMedicationPath,
+                      {readFirst, ScriptedReply().closedWithoutReply(), readFirst,
+                       ScriptedReply(200, withIdentifiers(next))});
+  tapAndAwait("Previous");
+  awaitRequests(4);
+  dismissAlert();
   tap("Yes");
   tapAndAwait("Next");
+  awaitRequests(6);
   tap("Yes");
   tapAndAwait("Next");
 
   const auto sent = backEnd.requests();
-  ASSERT_EQ(sent.size(), 5u) << "nothing sent twice by itself";
+  ASSERT_EQ(sent.size(), 7u) << "nothing sent twice by itself";
   const auto key = [&](std::size_t n) { return sent[n].headers.value("Idempotency-Key").value_or(""); };
-  EXPECT_EQ(key(3), key(1)) << "Next again, its answer changed";
-  EXPECT_EQ(key(2), key(1)) << "Previous from the same question";
-  EXPECT_NE(key(4), key(1)) << "the next question's step";
+  for (const std::size_t read : {2u, 4u}) {
+    EXPECT_EQ(sent[read].json->at("forward"), "NONE") << read;
+    EXPECT_EQ(key(read), "") << "a read carries no key";
+  }
+  EXPECT_EQ(sent[3].json->at("forward"), "FALSE");
+  EXPECT_EQ(key(3), key(1)) << "Previous from the same question";
+  EXPECT_EQ(sent[5].json->at("forward"), "TRUE");
+  EXPECT_EQ(key(5), key(1)) << "Next again, its answer changed";
+  EXPECT_NE(key(6), key(1)) << "the next question's step";
 }
 
 TEST_F(MedicationSurveyTest, ATypedAnswerStaysInItsFieldWhenTheStepFails) {

@@ -248,50 +248,89 @@ TEST_F(SurveyScreenTest, AFirstQuestionThatNeverCameLeavesNoEmptyQuestionAndRetr
   EXPECT_TRUE(driver.find("a. Yes"));
 }
 
-// Each step names itself with a key the back end knows a repeat by. One whose reply was lost goes
-// out again with the same key, by Next tapped again, with a changed answer or as Previous from the
-// same question, so none of them can answer another question; a reply brings the next question and
-// a new key. A lost reply is never sent again by the app on its own.
-TEST_F(SurveyScreenTest, AStepKeepsItsKeyUntilAReplyToItComes) {
-  StepReply second;
-  second.index = 2;
-  answerSteps(second);
-  auto survey = openSurvey("42", "EQ-5D");
+// A step names no question, so one whose reply was lost goes again only after a read of where the
+// survey stands (its opening call, which carries no key): on the question the step left, the step
+// goes, under its key, with the answer on screen; on another question nothing goes, that question
+// is shown, a change since is told unsent, and the next step takes a new key; a read that fails too
+// sends nothing, tells that the answer may have been saved, and the next Next reads again.
+TEST_F(SurveyScreenTest, AStepInDoubtGoesAgainOnlyWhereAReadShowsItsQuestion) {
+  enum class Read { sameQuestion, nextQuestion, failed };
+  const std::string question = "Did your skin itch on average this week?";
+  const struct {
+    Read read;
+    bool changed;
+    std::string alert;
+  } cases[] = {
+      {Read::sameQuestion, true, "(no alert)"},
+      {Read::nextQuestion, false, "(no alert)"},
+      {Read::nextQuestion, true, "Your answer to '" + question + "' was saved as first given"},
+      {Read::failed, false, "Your answer to '" + question + "' may have been saved"},
+  };
+  // The steps sent since `from`: their bodies, and the key each carried.
+  const auto stepsSince = [this](std::size_t from) {
+    std::vector<std::pair<nlohmann::json, std::string>> steps;
+    for (const auto& request : backEnd.requests()) {
+      if (request.path != std::string("/api/") + kStepPath || !request.json) continue;
+      steps.emplace_back(*request.json, request.headers.value("Idempotency-Key").value_or(""));
+    }
+    steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(from, steps.size())));
+    return steps;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.read) * 2 + c.changed);
+    const std::size_t from = stepBodies().size();
+    answerSteps(StepReply{});
+    auto survey = openSurvey("42", "EQ-5D");
+    backEnd.reply("POST", kStepPath, ScriptedReply().closedWithoutReply());
+    tap("a. Yes");
+    tapAndAwait(*survey, "Next");
+    ASSERT_EQ(alertTitle(), "Please check network connection");
+    tapAlertButton("Retry");
+    if (c.changed) tap("b. No");
 
-  backEnd.reply("POST", kStepPath, ScriptedReply().closedWithoutReply());
-  tap("a. Yes");
-  tapAndAwait(*survey, "Next");
-  EXPECT_EQ(alertTitle(), "Please check network connection");
-  ASSERT_TRUE(driver.tapAlertButton("Retry"));
-  settle();
-  tapAndAwait(*survey, "Next");
-  dismissAlert();
-  tap("b. No");
-  tapAndAwait(*survey, "Next");
-  dismissAlert();
-  tapAndAwait(*survey, "Previous");
-  dismissAlert();
+    StepReply first, second;
+    second.index = 2;
+    const ScriptedReply read = c.read == Read::failed        ? ScriptedReply().closedWithoutReply()
+                               : c.read == Read::sameQuestion ? ScriptedReply(200, first.json())
+                                                              : ScriptedReply(200, second.json());
+    backEnd.replyInTurn("POST", kStepPath, {read, ScriptedReply(200, second.json())});
+    tapAndAwait(*survey, "Next");
+    EXPECT_EQ(alertTitle(testing_support::quietMoment), c.alert);
+    if (c.read == Read::failed) {
+      EXPECT_EQ(alertMessage(), inDoubtMessage);
+    }
+    dismissAlert();
 
-  StepReply third;
-  third.index = 3;
-  answerSteps(third);
-  tapAndAwait(*survey, "Next");
-  EXPECT_EQ(survey->progressLbl->text(), "Question 3 of 3");
-  tap("a. Yes");
-  tapAndAwait(*survey, "Next");
-
-  std::vector<std::string> keys;
-  for (const auto& request : backEnd.requests()) keys.push_back(request.headers.value("Idempotency-Key").value_or(""));
-  ASSERT_EQ(keys.size(), 7u) << "each tap sent once";
-  EXPECT_EQ(keys[0], "") << "the opening request only reads";
-  for (std::size_t step = 1; step < keys.size(); ++step) EXPECT_THAT(keys[step], testing::MatchesRegex("[0-9a-f]{32}"));
-  const std::string& forward = keys[1];
-  EXPECT_EQ(keys[2], forward) << "Next again";
-  EXPECT_EQ(keys[3], forward) << "a changed answer";
-  EXPECT_EQ(keys[4], forward) << "Previous from the same question";
-  EXPECT_EQ(keys[5], forward) << "Next after Previous failed";
-  EXPECT_EQ(stepBodies()[3]["answer"], "12");
-  EXPECT_NE(keys[6], forward) << "the next question's step";
+    auto steps = stepsSince(from);
+    ASSERT_GE(steps.size(), 3u);
+    const std::string lost = steps[1].second;
+    EXPECT_EQ(steps[2].first["forward"], "NONE") << "the read before anything goes again";
+    EXPECT_EQ(steps[2].second, "") << "a read carries no key";
+    EXPECT_EQ(survey->progressLbl->text(), c.read == Read::failed ? "Question 1 of 3" : "Question 2 of 3");
+    if (c.read == Read::sameQuestion) {
+      ASSERT_EQ(steps.size(), 4u);
+      EXPECT_EQ(steps[3].first, body("42", c.changed ? "12" : "11", c.changed ? "No" : "Yes", "TRUE"));
+      EXPECT_EQ(steps[3].second, lost) << "the step under its key";
+      navigation->popToRootViewController(false);
+      continue;
+    }
+    EXPECT_EQ(steps.size(), 3u) << "nothing of the step goes after the read";
+    StepReply third;
+    third.index = 3;
+    answerSteps(third);
+    tap("a. Yes");
+    tapAndAwait(*survey, "Next");
+    steps = stepsSince(from);
+    ASSERT_EQ(steps.size(), 4u);
+    if (c.read == Read::failed) {
+      EXPECT_EQ(steps[3].first["forward"], "NONE") << "the next Next reads first again";
+    } else {
+      EXPECT_EQ(steps[3].first["forward"], "TRUE");
+      EXPECT_NE(steps[3].second, lost) << "the next question's step is a new act";
+    }
+    dismissAlert();
+    navigation->popToRootViewController(false);
+  }
 }
 
 // A step whose connection went is told lost, though the back end may hold it. The next read of where
