@@ -47,6 +47,17 @@ struct StoredFileRead {
   ReplyDecoder<platform::Data> decode = nullptr;
 };
 
+// A picture's download as the read-back takes it: a reply with a status past 2xx brought no
+// picture, whatever its body says (a gateway's "Not Found"), so it is a failed download, never an
+// earlier picture held.
+inline ReplyDecoder<platform::Data> pictureDownload(ReplyDecoder<platform::Data> decode) {
+  return [decode = std::move(decode)](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                      const ModelCallback<platform::Data>& done) {
+    if (response && response->statusCode / 100 != 2) return done(std::nullopt, std::nullopt, "No picture came back.");
+    decode(body, response, failure, done);
+  };
+}
+
 // Downloads the files at `addresses` one after the other by `read` and tells `found` whether one
 // holds what was sent (`isSent`): true at the first that does, false when none does, none when a
 // download failed first. No offline alert: a read after a lost reply says nothing of its own.
@@ -91,7 +102,7 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
             [source](const std::string& path) {
               return routerStart(storedPictureRoute(source, path), RouterSend::data);
             },
-            storedPictureDecoder(source)};
+            pictureDownload(storedPictureDecoder(source))};
         findSentBytes<Owner>(
             weak.lock(), picture, there.pictures, [sent](const platform::Data& bytes) { return sent->isStoredAs(bytes); },
             [settled](Owner& owner, std::optional<bool> found) {

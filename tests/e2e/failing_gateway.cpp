@@ -29,6 +29,9 @@ bool studyBackEndOffers(const std::string& method, const std::string& path) {
                           row.payload == app::WebApiType::PayloadKind::numberAndText;
     if (method == app::toString(row.method) && (numbered ? call.starts_with(row.path) : call == row.path)) return true;
   }
+  // The catalogue's two picture calls that its only sender, the data road, sends as GET.
+  const std::set<std::string> picturesSentAsGet{"kestrin/surveyImages/getImage", "affectedAreaImage/getAffectedAreaImage"};
+  if (method == "GET" && picturesSentAsGet.contains(call)) return true;
   const std::set<std::pair<std::string, std::string>> byHand{{"POST", "appleHealth/saveAppleHeathAndSleepData"},
                                                              {"POST", "userVoiceDiary/qirUploadUserVoice"},
                                                              {"POST", "flareTask/uploadUserFlareVoice"},
