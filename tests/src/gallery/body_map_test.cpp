@@ -450,10 +450,10 @@ TEST_F(BodyMapTest, AnAreaWhoseReplyWasLostIsNeverSentAgainAndRetryKeepsTheCopy)
 
 // A gallery copy whose reply was lost goes again only where the gallery's read shows it missing:
 // found with its very bytes it is told saved and nothing is sent; a read that fails, or that the
-// back end refuses, sends nothing and says it may have been saved; a copy of the area with other
-// bytes is another photograph.
+// back end refuses (the list or a picture's download), sends nothing and says it may have been
+// saved; a copy of the area with other bytes is another photograph.
 TEST_F(BodyMapTest, ALostGalleryCopyGoesAgainOnlyWhereTheGalleryLacksIt) {
-  enum class Gallery { holdsIt, unread, refused, holdsAnother };
+  enum class Gallery { holdsIt, unread, refused, pictureRefused, holdsAnother };
   struct Row {
     const char* why;
     Gallery gallery;
@@ -465,6 +465,8 @@ TEST_F(BodyMapTest, ALostGalleryCopyGoesAgainOnlyWhereTheGalleryLacksIt) {
       {"the read failed", Gallery::unread, "Your gallery copy of the photograph of 'Front head' may have been saved",
        1},
       {"the read refused", Gallery::refused,
+       "Your gallery copy of the photograph of 'Front head' may have been saved", 1},
+      {"its picture's download refused", Gallery::pictureRefused,
        "Your gallery copy of the photograph of 'Front head' may have been saved", 1},
       {"another photograph of the area held", Gallery::holdsAnother, "Image saved successfully", 2},
   };
@@ -490,6 +492,10 @@ TEST_F(BodyMapTest, ALostGalleryCopyGoesAgainOnlyWhereTheGalleryLacksIt) {
         break;
       case Gallery::refused:
         backEnd.reply("GET", weeksPath, ScriptedReply(500, R"({"error":{"code":500,"message":"Down"}})"));
+        break;
+      case Gallery::pictureRefused:
+        galleryHolds(copyHeld("front_head", picture));
+        backEnd.reply("GET", picturePath, ScriptedReply(404, "Not Found").typed("text/plain"));
         break;
       case Gallery::holdsAnother:
         galleryHolds(copyHeld("front_head", photo(3, 3)));
