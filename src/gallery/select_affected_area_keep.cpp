@@ -22,8 +22,8 @@ constexpr const char* galleryCopyCall = "SaveAffectedImgToPhotoGallery";
 // Under an area whose reply never came: the back end lists no area records, so nothing can tell
 // whether it holds this one, and the app does not send it again.
 constexpr const char* areaInDoubtMessage =
-    "No reply came to say whether the study has it, and the study lists no such photographs the app could "
-    "check, so the app does not send it again: the study never keeps it twice.";
+    "No reply came to say whether the study has it. The study keeps no list of these photographs for the app "
+    "to check, so the app does not send it again: the study never keeps it twice.";
 constexpr const char* galleryCopyGoesOn = " Retry keeps its gallery copy.";
 
 // A reply that saved nothing, as a refusal in the back end's words (when it has any).
