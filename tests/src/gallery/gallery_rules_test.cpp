@@ -192,19 +192,21 @@ TEST(PhotoRequestErrorTest, ARefusalIsToldInItsWordsAndOffersRetryOnlyWhenItMayP
   }
 }
 
+// A call of a half leaves under `key`, and `reply` tells how it ended.
+std::function<void(BodyMapKeep&)> sent(const std::shared_ptr<SubmissionKey>& key, void (SubmissionKey::*reply)()) {
+  return [key, reply](BodyMapKeep&) {
+    key->key();
+    key->sending();
+    ((*key).*reply)();
+  };
+}
+
 // Keep's halves in order, as their keys stand: the area until the server holds it or may hold it
 // (no read can show an area, so one in doubt never goes again), then the copy until the server
 // holds it. The same photograph of the same area kept again sends only what the server lacks.
 TEST(BodyMapKeepTest, TheAreaGoesFirstAndOnlyWhatTheServerLacksGoesAgain) {
   const auto area = std::make_shared<SubmissionKey>(SubmissionKey::Lifetime::whileTheThingLasts);
   const auto copy = std::make_shared<SubmissionKey>(SubmissionKey::Lifetime::whileTheThingLasts);
-  const auto sent = [](const std::shared_ptr<SubmissionKey>& key, void (SubmissionKey::*reply)()) {
-    return [key, reply](BodyMapKeep&) {
-      key->key();
-      key->sending();
-      ((*key).*reply)();
-    };
-  };
   const auto begin = [&](const char* place, bool toGallery) {
     return [=](BodyMapKeep& keep) { keep.begin(place, "P", toGallery, {area, copy}); };
   };
@@ -243,13 +245,6 @@ TEST(BodyMapKeepTest, TheHalvesTheServerMayLackAreNamedWithWhereTheyStand) {
   using Named = std::vector<std::pair<KeptHalf, SendOutcome>>;
   const auto area = std::make_shared<SubmissionKey>(SubmissionKey::Lifetime::whileTheThingLasts);
   const auto copy = std::make_shared<SubmissionKey>(SubmissionKey::Lifetime::whileTheThingLasts);
-  const auto sent = [](const std::shared_ptr<SubmissionKey>& key, void (SubmissionKey::*reply)()) {
-    return [key, reply](BodyMapKeep&) {
-      key->key();
-      key->sending();
-      ((*key).*reply)();
-    };
-  };
   struct Step {
     const char* what;
     std::function<void(BodyMapKeep&)> act;
