@@ -140,9 +140,10 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void takeOptionalPhoto();
   // The half as the participant knows it, standing as `outcome`.
   UnsentThing named(KeptHalf half, SendOutcome outcome) const;
-  // The gallery copy of the study `study`, under `key`: at once where it is not in doubt, else
-  // after the gallery's latest months read show it missing.
+  // Sends the gallery copy, in the study `study`, under `key`: the very request first sent.
   void sendGalleryCopy(const std::string& study, const std::shared_ptr<SubmissionKey>& key);
+  // A copy in doubt: the gallery's month list is read, then its latest `months` one after the
+  // other; the copy goes only where none of them shows it, and a read that fails sends nothing.
   void askTheGallery(const std::string& study, const std::shared_ptr<SubmissionKey>& key);
   void askTheGalleryMonths(const std::string& study, const std::shared_ptr<SubmissionKey>& key,
                            std::vector<std::string> months);
