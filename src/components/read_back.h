@@ -38,6 +38,8 @@ struct ReadBackRequest {
   std::function<HeldThere(Owner&, const Read&)> shows = nullptr;
   std::optional<SentPicture> sent = std::nullopt;
   StoredPictureSource source = StoredPictureSource::surveyImages;
+  // How a picture's download is decoded; none takes the source's own decoder.
+  ReplyDecoder<platform::Data> pictureDecode = nullptr;
 };
 
 // The way to one stored file by its address: the request that fetches it, and the decoder of the
@@ -46,6 +48,16 @@ struct StoredFileRead {
   std::function<RequestStart(const std::string&)> start = nullptr;
   ReplyDecoder<platform::Data> decode = nullptr;
 };
+
+// A picture's download that takes a reply with a status past 2xx for one that brought no picture,
+// whatever its body says (a gateway's "Not Found"): a failed download, never an earlier picture.
+inline ReplyDecoder<platform::Data> pictureDownload(ReplyDecoder<platform::Data> decode) {
+  return [decode = std::move(decode)](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                                      const ModelCallback<platform::Data>& done) {
+    if (response && response->statusCode / 100 != 2) return done(std::nullopt, std::nullopt, "No picture came back.");
+    decode(body, response, failure, done);
+  };
+}
 
 // Downloads the files at `addresses` one after the other by `read` and tells `found` whether one
 // holds what was sent (`isSent`): true at the first that does, false when none does, none when a
@@ -83,7 +95,7 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
   requestForScreen<Owner, Read>(
       owner, std::move(request.read), std::move(request.decode),
       [weak, shows = std::move(request.shows), sent = std::move(request.sent), source = request.source,
-       settled](Owner& alive, Read reply) {
+       pictureDecode = std::move(request.pictureDecode), settled](Owner& alive, Read reply) {
         const HeldThere there = shows(alive, reply);
         if (!sent) return settled(alive, there.recordHeld ? ReadBack::stored : ReadBack::absent);
         if (there.pictures.empty()) return settled(alive, ReadBack::absent);
@@ -91,7 +103,7 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
             [source](const std::string& path) {
               return routerStart(storedPictureRoute(source, path), RouterSend::data);
             },
-            storedPictureDecoder(source)};
+            pictureDecode ? pictureDecode : ReplyDecoder<platform::Data>(storedPictureDecoder(source))};
         findSentBytes<Owner>(
             weak.lock(), picture, there.pictures, [sent](const platform::Data& bytes) { return sent->isStoredAs(bytes); },
             [settled](Owner& owner, std::optional<bool> found) {

@@ -2,46 +2,39 @@
 
 namespace app {
 
-void BodyMapKeep::begin(const std::string& area, const std::string& photo, bool toGallery) {
+void BodyMapKeep::begin(const std::string& area, const std::string& photo, bool toGallery, Keys keys) {
   toGallery_ = toGallery;
+  keys_ = std::move(keys);
   if (area == area_ && photo == photo_) return;
   area_ = area;
   photo_ = photo;
-  held_.clear();
   confirmation_.clear();
-  areaSent_ = {};
-  galleryCopySent_ = {};
+}
+
+SendOutcome BodyMapKeep::outcomeOf(KeptHalf half) const {
+  const auto& key = half == KeptHalf::area ? keys_.area : keys_.galleryCopy;
+  if (!key) return SendOutcome::notSaved;
+  if (key->wasLatestAccepted()) return SendOutcome::saved;
+  return key->isInDoubt() ? SendOutcome::maybeSaved : SendOutcome::notSaved;
 }
 
 KeepStep BodyMapKeep::next() const {
-  if (!held_.contains(KeptHalf::area)) return KeepStep::sendArea;
+  if (outcomeOf(KeptHalf::area) == SendOutcome::notSaved) return KeepStep::sendArea;
   if (!toGallery_) return KeepStep::nothing;
-  if (!held_.contains(KeptHalf::galleryCopy)) return KeepStep::sendGalleryCopy;
+  if (outcomeOf(KeptHalf::galleryCopy) != SendOutcome::saved) return KeepStep::sendGalleryCopy;
   return KeepStep::confirmKept;
 }
 
-void BodyMapKeep::stored(KeptHalf half, const std::string& message) {
-  held_.insert(half);
-  if (half == KeptHalf::galleryCopy) confirmation_ = message;
-}
-
-void BodyMapKeep::leaving(KeptHalf half, const std::shared_ptr<SubmissionKey>& key) {
-  // A half is named by its area and its photograph's bytes, which its key already names.
-  (half == KeptHalf::area ? areaSent_ : galleryCopySent_).leaving(key, area_);
-}
-
-std::optional<BodyMapKeep::Unsent> BodyMapKeep::unsent() const {
-  if (photo_.empty()) return std::nullopt;
-  switch (next()) {
-    case KeepStep::sendArea:
-      return Unsent{KeptHalf::area, areaSent_.outcome(area_)};
-    case KeepStep::sendGalleryCopy:
-      return Unsent{KeptHalf::galleryCopy, galleryCopySent_.outcome(area_)};
-    case KeepStep::confirmKept:
-    case KeepStep::nothing:
-      return std::nullopt;
+std::vector<BodyMapKeep::Unsent> BodyMapKeep::unsent() const {
+  if (photo_.empty()) return {};
+  const SendOutcome area = outcomeOf(KeptHalf::area);
+  std::vector<Unsent> halves;
+  if (area != SendOutcome::saved) halves.push_back({KeptHalf::area, area});
+  if (area == SendOutcome::notSaved || !toGallery_) return halves;
+  if (const SendOutcome copy = outcomeOf(KeptHalf::galleryCopy); copy != SendOutcome::saved) {
+    halves.push_back({KeptHalf::galleryCopy, copy});
   }
-  return std::nullopt;
+  return halves;
 }
 
 }  // namespace app

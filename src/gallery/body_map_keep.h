@@ -1,12 +1,12 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
-#include "src/components/form_submission.h"
+#include "src/base/unsent_words.h"
 #include "src/network/http_task.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -17,14 +17,25 @@ enum class KeptHalf { area, galleryCopy };
 // What the body map does next in keeping a photograph.
 enum class KeepStep { sendArea, sendGalleryCopy, confirmKept, nothing };
 
+// The words a Keep is confirmed with where the server's own never came: a gallery copy a read of
+// the gallery found, or a photograph kept whole before (another screen, another run). They are
+// the words the study confirms a saved image with.
+inline constexpr const char* galleryCopySaved = "Image saved successfully";
+
 // Keeping one photograph of one area is one act to the participant: the area's record goes first,
-// and the gallery copy only once the server holds the area, so the gallery never shows a
-// photograph whose area the server lacks, and a refused area leaves no copy behind. The halves the
-// server is known to hold of the photograph kept last are remembered, so keeping the same
-// photograph of the same area again sends only what the server lacks, and so is the half it may
-// lack, so that the participant is told that half by its name.
+// and the gallery copy only once the server holds the area or may hold it, so a refused area
+// leaves no copy behind. Where each half stands is its key's state, whatever screen or run sent it:
+// accepted, in doubt (sent, no reply read), or neither. The back end lists no area records, so no
+// read can show an area whose reply was lost: an area in doubt is never sent again (the study
+// never keeps it twice) and the Keep goes on with its copy. A copy in doubt is sent again only
+// where a read of the gallery shows it missing (the screen asks before it sends).
 class BodyMapKeep {
  public:
+  // The keys of the two halves of one photograph of one area.
+  struct Keys {
+    std::shared_ptr<SubmissionKey> area;
+    std::shared_ptr<SubmissionKey> galleryCopy;
+  };
   // The bodies of the two halves: the area's record of `photo`, Base64 JPEG, and the gallery
   // copy of the photograph being kept, in the study `studyId`.
   static TextParameters areaBody(const std::string& area, const std::string& photo) {
@@ -33,37 +44,40 @@ class BodyMapKeep {
   TextParameters galleryCopyBody(const std::string& studyId) const {
     return {{"description", area()}, {"studyId", studyId}, {"partImage", photo()}};
   }
-  // Starts keeping `photo` (its upload form) of `area`, with its gallery copy when `toGallery`.
-  // Another photograph or another area forgets what was known of the one before.
-  void begin(const std::string& area, const std::string& photo, bool toGallery);
-  // The step after what the server has told so far: the first half it is not known to hold, else,
-  // for the gallery, the confirmation in the server's words; nothing for a keep without a copy.
+  // Starts keeping `photo` (its upload form) of `area`, with its gallery copy when `toGallery`,
+  // the halves under `keys`. Another photograph or another area forgets the server's words on the
+  // one before.
+  void begin(const std::string& area, const std::string& photo, bool toGallery, Keys keys = {});
+  // The step after what the keys tell so far: the area unless the server holds it or may hold it;
+  // then, for the gallery, the copy unless the server holds it, else the confirmation.
   KeepStep next() const;
-  // The server holds `half`; `message` is its confirmation of the gallery copy.
-  void stored(KeptHalf half, const std::string& message = {});
-  // `half` of the photograph being kept leaves under `key`.
-  void leaving(KeptHalf half, const std::shared_ptr<SubmissionKey>& key);
+  // The server's words on the copy it holds.
+  void confirmed(const std::string& message) { confirmation_ = message; }
 
-  // The half the server may lack of a Keep not yet whole, and where it stands: the area's record
-  // (and with it the whole photograph) until the server acknowledged it, then the gallery copy.
+  // A half the server may lack of a Keep not yet whole, and where it stands.
   struct Unsent {
     KeptHalf half;
     SendOutcome outcome;
   };
-  std::optional<Unsent> unsent() const;
+  // Each half the server is not known to hold: the area's record (and with it the whole photograph)
+  // alone until it left, then, for the gallery, the area while it is in doubt and the copy.
+  std::vector<Unsent> unsent() const;
 
   const std::string& area() const { return area_; }
   const std::string& photo() const { return photo_; }
-  const std::string& confirmation() const { return confirmation_; }
+  bool toGallery() const { return toGallery_; }
+  // The server's words on the copy, or the confirmation of a Keep whose words never came here.
+  std::string confirmation() const { return confirmation_.empty() ? galleryCopySaved : confirmation_; }
 
  private:
+  // Where `half` stands: saved once accepted, "may" while in doubt, else not saved.
+  SendOutcome outcomeOf(KeptHalf half) const;
+
   std::string area_;
   std::string photo_;
   bool toGallery_ = false;
-  std::set<KeptHalf> held_;
+  Keys keys_;
   std::string confirmation_;
-  WordsSent areaSent_;
-  WordsSent galleryCopySent_;
 };
 
 }  // namespace app

@@ -1,7 +1,13 @@
 #include "src/gallery/gallery_requests.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/coding/json_decoder.h"
+
 #include "src/base/alerts.h"
 #include "src/components/medicine_filter.h"
+#include "src/gallery/body_map_rules.h"
+#include "src/gallery/gallery_months.h"
 #include "src/network/reply_texts.h"
 
 namespace app {
@@ -50,6 +56,45 @@ void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivit
   // Decoded for the view, not at camera size: a tile holds a bitmap of about its own pixels.
   const auto pixels = platform::shownPixelSize(imageView);
   imageView.setImage(pixels ? platform::UIImage::fromData(*data, *pixels) : platform::UIImage::fromData(*data));
+}
+
+ReplyDecoder<platform::Data> galleryRead(DecodeFunction<platform::Data> decode) {
+  return [decode](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                  const ModelCallback<platform::Data>& done) {
+    if (!response || response->statusCode / 100 == 2) return decode(body, response, failure, done);
+    if (body) {
+      auto tree = nlohmann::json::parse(body->begin(), body->end(), nullptr, false);
+      if (tree.is_object() && tree.contains("error") && tree["error"].is_object()) {
+        if (auto envelope = platform::JSONDecoder::decode<FailureModel>(std::move(tree))) {
+          return done(std::nullopt, std::move(envelope).value(), std::nullopt);
+        }
+      }
+    }
+    done(std::nullopt, std::nullopt, "The gallery could not be read.");
+  };
+}
+
+std::optional<std::vector<std::string>> latestGalleryMonths(const platform::Data& monthList) {
+  const auto statuses = readMonthStatuses(monthList);
+  if (!statuses) return std::nullopt;
+  std::vector<std::string> months;
+  for (const std::string& month : orderedMonthKeys(*statuses)) {
+    if (wholeNumber(month)) months.insert(months.begin(), month);
+  }
+  if (months.size() > 2) months.resize(2);
+  return months;
+}
+
+std::vector<std::string> galleryCopiesOf(const platform::Data& monthPhotos, const std::string& area) {
+  const auto reply = nlohmann::json::parse(monthPhotos.begin(), monthPhotos.end(), nullptr, false);
+  if (reply.is_discarded() || !reply.is_object() || !reply.contains("data")) return {};
+  std::vector<std::string> addresses;
+  // The additional strip captions each copy by its area, as the gallery shows it.
+  const std::string caption = bodyPartCaption(area);
+  for (const StripThumbnail& copy : stripContent(reply["data"], GallerySection::additional).thumbnails) {
+    if (copy.caption == caption) addresses.push_back(copy.path);
+  }
+  return addresses;
 }
 
 }  // namespace app

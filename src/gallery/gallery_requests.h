@@ -3,11 +3,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/data.h"
 #include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/image_view.h"
+#include "src/components/read_back.h"
 #include "src/components/screen_request.h"
+#include "src/gallery/gallery_sections.h"
+#include "src/network/data_view_model.h"
 
 namespace app {
 
@@ -35,5 +39,34 @@ void showPhotoRequestFailure(const RequestFailure& failure, std::function<void()
 // without a message).
 void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivityIndicatorView& spinner,
                            const std::optional<platform::Data>& data, const std::optional<std::string>& errorText);
+
+// A read of the gallery as the read before a copy goes again takes it: a reply with a status past
+// 2xx is a failure, never a gallery that shows nothing; its error envelope is the back end's word
+// (a session ended ends it there).
+ReplyDecoder<platform::Data> galleryRead(DecodeFunction<platform::Data> decode);
+
+// The months of the gallery a copy kept lately is listed in, the latest first: the month list's
+// last month, and the one before it, where a copy sent as the month turned is. None when the reply
+// is no month list; no months where it lists none.
+std::optional<std::vector<std::string>> latestGalleryMonths(const platform::Data& monthList);
+
+// The addresses of the pictures a month's photographs (its reply) list as gallery copies of the
+// body-map area `area`.
+std::vector<std::string> galleryCopiesOf(const platform::Data& monthPhotos, const std::string& area);
+
+// The read that tells whether the gallery's month `month` of the study `study` holds the copy of
+// `photo` (its upload form, Base64) of `area`: a copy of that area whose picture has its very bytes.
+template <typename Owner>
+ReadBackRequest<Owner, platform::Data> galleryCopyRead(const std::string& study, const std::string& month,
+                                                       const std::string& area, const std::string& photo) {
+  return {.read = routerStart(WebApiType::GetMonthWisePhotos({{"studyId", study}, {"month", monthParameter(month)}}),
+                              RouterSend::data),
+          .decode = galleryRead(&DataViewModel::passMonthPhotosData),
+          .shows = [area](Owner&, const platform::Data& reply) { return HeldThere{.pictures = galleryCopiesOf(reply, area)}; },
+          .sent = SentPicture::fromBase64(photo),
+          // The gallery's tiles fetch their pictures by this call.
+          .source = StoredPictureSource::surveyImages,
+          .pictureDecode = pictureDownload(&DataViewModel::passSurveyImageData)};
+}
 
 }  // namespace app

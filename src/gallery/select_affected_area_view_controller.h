@@ -77,16 +77,21 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void sendWhatTheServerLacks(StatedRefusal refusal);
   virtual void uploadAffectedImage(const std::string& partImage, const std::string& description,
                                    StatedRefusal refusal = StatedRefusal::alerted);
-  // The act's gallery copy, once the server holds its area.
+  // The act's gallery copy, once the server holds its area or may hold it. A copy in doubt goes
+  // again only where a read of the gallery shows it missing; where the read fails nothing goes.
   void savePhotoToGallery();
   // The upload's reply: a saved photograph empties the picture and its words, and the act goes on;
   // a refused one says why.
   void handleAffectedImageReply(const ConsentModel& reply, StatedRefusal refusal);
-  // The gallery copy's reply: a saved one is said before the screen goes on; a refused one says why.
+  // The gallery copy's reply, or a read that found the copy: a saved one is said before the screen
+  // goes on; a refused one says why.
   void handleGalleryReply(const ConsentModel& reply);
-  // A failed half, told once. Its Retry sends what the server still lacks: the area and then the
-  // rest of the act, or the gallery copy alone once the area is stored.
-  void tellKeepFailure(const RequestFailure& failure, StatedRefusal refusal);
+  // A failed half, told once: a refusal in the back end's words, with a Retry where sending again
+  // may cure it; a failure with no reason as the half that may have been saved (`tellInDoubt`).
+  void tellKeepFailure(KeptHalf half, const RequestFailure& failure, StatedRefusal refusal);
+  // `half` may have been saved: what the app does before any of it goes again, and a Retry that
+  // sends what the server lacks where anything is left to send.
+  void tellInDoubt(KeptHalf half);
   virtual void showAlertThenContinue(const std::string& title, const std::string& message);
   void continueAfterAlert();
 
@@ -133,6 +138,15 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void sendPhotoToChat(const std::shared_ptr<platform::UIImage>& photo);
   // The optional mode's answer to any photograph that arrives.
   void takeOptionalPhoto();
+  // The half as the participant knows it, standing as `outcome`.
+  UnsentThing named(KeptHalf half, SendOutcome outcome) const;
+  // Sends the gallery copy, in the study `study`, under `key`: the very request first sent.
+  void sendGalleryCopy(const std::string& study, const std::shared_ptr<SubmissionKey>& key);
+  // A copy in doubt: the gallery's month list is read, then its latest `months` one after the
+  // other; the copy goes only where none of them shows it, and a read that fails sends nothing.
+  void askTheGallery(const std::string& study, const std::shared_ptr<SubmissionKey>& key);
+  void askTheGalleryMonths(const std::string& study, const std::shared_ptr<SubmissionKey>& key,
+                           std::vector<std::string> months);
 };
 
 }  // namespace app

@@ -151,6 +151,10 @@ bool KeptThings::decode(std::string_view bytes) {
     const auto flag = entry.find("inDoubt");
     const bool inDoubt = flag != entry.end() && flag->is_boolean() && flag->get<bool>();
     if (inDoubt) key->inDoubt_ = key->latestUnanswered_ = true;
+    // Accepted by its reply or a read, and nothing sent under it since: a thing the back end lists
+    // nowhere (a body-map area) is known held across a restart by this alone.
+    const auto accepted = entry.find("accepted");
+    if (!inDoubt && accepted != entry.end() && accepted->is_boolean()) key->latestAccepted_ = accepted->get<bool>();
     if (isExpired(key->madeAt_) || things.contains(thing)) continue;
     const auto whileInDoubt = entry.find("whileInDoubt");
     Kept kept{std::move(key), place, whileInDoubt != entry.end() ? whileInDoubt->is_boolean() && whileInDoubt->get<bool>()
@@ -371,6 +375,7 @@ std::string KeptThings::written() const {
                {"madeAt", kept.key->madeAt_.timeIntervalSince1970()},
                {"lifetime", lifetimeName(kept.key->lifetime_)}};
     if (kept.key->isInDoubt()) entry["inDoubt"] = true;
+    if (kept.key->wasLatestAccepted()) entry["accepted"] = true;
     if (kept.whileInDoubt) entry["whileInDoubt"] = true;
     if (!kept.kind.empty()) {
       entry["kind"] = kept.kind;

@@ -1,8 +1,11 @@
 // The lost-reply walk's rows of the body map's Keep, which is one act to the participant: the
-// area's record first, then its gallery copy. The area's save or the copy dropped, its Retry sends
-// it again; the area's reply lost, the same photograph kept again after a restart is a repeat of
-// both halves; and refused at the storage bound, no gallery copy is stored and the refusal is told
-// once, in the server's words, with no Retry that cannot cure it.
+// area's record first, then its gallery copy. No list of the back end's shows area records, so an
+// area whose call got no reply (lost on its way back, or dropped on its way there: the phone
+// cannot tell) is never sent again, and the participant hears it may have been saved; its Retry
+// keeps the gallery copy. A copy whose call got no reply goes again only where a read of the
+// gallery shows it missing. Kept again after a restart, what the server holds is not sent again.
+// Refused at the storage bound, no gallery copy is stored and the refusal is told once, in the
+// server's words, with no Retry that cannot cure it.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/body_map_keeps.h"
@@ -13,10 +16,11 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// The failure of the area's save is told as a network fault with a Retry, and never beside a
-// confirmation that the photograph is kept.
+// The area's save with no reply is told as a photograph that may have been saved, with a Retry,
+// and never beside a confirmation that the photograph is kept.
 void areaFailureToldAlone(const LostReplyRoadsTest& test) {
-  EXPECT_THAT(test.shownAtFault(), HasSubstr("Please check network connection"));
+  EXPECT_THAT(test.shownAtFault(), HasSubstr("Your photograph of 'Front right thigh' may have been saved"));
+  EXPECT_THAT(test.shownAtFault(), HasSubstr("[Retry]"));
   EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Image saved successfully")));
 }
 
@@ -44,9 +48,9 @@ void roomForTheGalleryCopyOnly(const LostReplyRoadsTest& test) {
 std::vector<Road> keepRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The area's save reaches the server and its reply is lost: Retry sends it again (a repeat),
-      // then the gallery copy goes. The program ends; started again, the participant keeps the
-      // same photograph of the same area: each half goes under the key it had, and is a repeat.
+      // The area's save reaches the server and its reply is lost: Retry keeps the gallery copy,
+      // and the area is not sent again. The program ends; started again, the participant keeps
+      // the same photograph of the same area: nothing is sent, and the Keep is told whole.
       {"BodyMapKeptAgainAfterARestart", Start::enrolled, {Fault::replyLost, "POST", "images/save-affected-image", 1},
        joined({toBodyMap, rightThighKept, retryAlert, {"wait-for Image saved successfully 30", "alert OK"}}),
        joined({toBodyMap, rightThighKept, confirmedThenTheGallery}),
@@ -54,23 +58,31 @@ std::vector<Road> keepRoads() {
          areaFailureToldAlone(test);
          oneOfEach(test);
        }},
-      // The area's save never reaches the server: Retry sends it, and only then the gallery copy.
+      // The area's save never reaches the server. The phone cannot tell it from a reply lost on
+      // its way back, and no read shows areas: the area may have been saved, and is not sent
+      // again, so the study never holds it twice. Retry keeps the gallery copy alone.
       {"BodyMapAreaSaveDroppedThenRetried", Start::enrolled, {Fault::dropped, "POST", "images/save-affected-image", 1},
        joined({toBodyMap, rightThighKept, retryAlert, confirmedThenTheGallery}),
        {},
        [](T test) {
          areaFailureToldAlone(test);
-         oneOfEach(test);
+         EXPECT_EQ(callsMade(test, "POST", "images/save-affected-image"), 1u) << "the area sent once";
+         EXPECT_TRUE(test.records("affectedImage").empty()) << "the dropped call stored nothing";
+         EXPECT_EQ(test.records("galleryImage").size(), 1u);
+         EXPECT_EQ(rightThighsInTheGallery(test), 1u);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Image saved successfully"));
        }},
-      // The area is stored, and its gallery copy never reaches the server: the copy's Retry sends
-      // it, alone, and the gallery shows the photograph once.
+      // The area is stored, and its gallery copy never reaches the server: the copy's Retry reads
+      // the gallery, finds no copy, and sends it as first sent; the gallery shows it once.
       {"BodyMapGalleryCopyDroppedThenRetried", Start::enrolled,
        {Fault::dropped, "POST", "affectedAreaImage/saveAffectedAreaImage", 1},
        joined({toBodyMap, rightThighKept, retryAlert, confirmedThenTheGallery}),
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("Please check network connection"));
+         EXPECT_THAT(test.shownAtFault(),
+                     HasSubstr("Your gallery copy of the photograph of 'Front right thigh' may have been saved"));
          EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Image saved successfully")));
+         expectKeys(test, "affectedAreaImage/saveAffectedAreaImage", 1);
          oneOfEach(test);
        }},
       // At the storage bound the area's save is refused: the gallery copy is never sent, and the

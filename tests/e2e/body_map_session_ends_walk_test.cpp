@@ -1,13 +1,16 @@
 // The body map's Keep whose reply was lost, the area's record or its gallery copy, then the
 // session ends, by each road a session ends (the side menu's Logout after a restart, the lock's
 // Sign out and "Forgot your passcode?", a sign-in on another phone, a session the server let
-// expire), and the participant, signed in again, keeps the same photograph of the same area: each
-// half goes under the key it had, so the server holds one area and one gallery copy. The notice
-// over the sign-in screen names the half the server may lack: one whose answer never came may
-// have been saved; one refused as the session ended was not.
+// expire), and the participant, signed in again, keeps the same photograph of the same area. An
+// area whose reply was lost is never sent again (no list of the back end's shows areas); a gallery
+// copy whose reply was lost goes again only where a read of the gallery shows it missing. So the
+// server holds one area and one gallery copy, with the study's keys or without. The notice over
+// the sign-in screen names the halves the server may lack: one whose answer never came may have
+// been saved; one refused as the session ended, or never sent, was not.
 #include <gmock/gmock.h>
 
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/body_map_keeps.h"
 
@@ -48,19 +51,11 @@ std::vector<std::string> toldEnded(const std::string& words) {
   return {"wait-for " + words + " 30", "snapshot-notice", "alert OK", "wait-for #logInButton"};
 }
 
-// The session ended on the server while the area's reply was lost. The alert's Retry is the same
-// call under the same key, which the server answers as it answered the first, session or none, so
-// the area is acknowledged; the gallery copy after it meets the ended session.
-std::vector<std::string> areaRetriedAfterTheEnd(const std::string& words) {
+// The session ended on the server while a half's reply was lost. The alert's Retry meets the
+// ended session: the gallery copy, which follows an area that may be held, or the read of the
+// gallery that comes before a copy in doubt goes again.
+std::vector<std::string> retriedAfterTheEnd(const std::string& words) {
   return keptAgainAfter(joined({{"alert Retry"}, toldEnded(words), signedInAgain}));
-}
-
-// The same while the gallery copy's reply was lost: its Retry is answered from its key and the
-// Keep is whole; the calendar's read after it meets the ended session.
-std::vector<std::string> galleryCopyRetriedAfterTheEnd(const std::string& words) {
-  return keptAgainAfter(joined({{"alert Retry", "wait-for Image saved successfully 30", "alert OK", "tap #backBtn",
-                                 "wait-for NEXT", "tap Calendar"},
-                                toldEnded(words), signedInAgain}));
 }
 
 void signInElsewhereMeanwhile(LostReplyRoadsTest& test) {
@@ -72,20 +67,18 @@ void expireTheSessionMeanwhile(LostReplyRoadsTest& test) {
   database.run("DELETE FROM sessions");
 }
 
-// One area and one gallery copy; where the session's end was told, the notice says `notice`
-// (nothing of the photograph when none) and never that the photograph was not saved.
-std::function<void(const LostReplyRoadsTest&)> storedOnce(std::optional<std::string> notice, bool told = true) {
-  return [notice, told](const LostReplyRoadsTest& test) {
-    EXPECT_THAT(test.shownAtFault(), HasSubstr("Please check network connection"));
+// One area and one gallery copy; where the session's end was told, the notice says each of
+// `notices` and never that the photograph was not saved. The fault said the half may have been
+// saved, never that it failed.
+std::function<void(const LostReplyRoadsTest&)> storedOnce(std::vector<std::string> notices, bool told = true) {
+  return [notices, told](const LostReplyRoadsTest& test) {
+    EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
+    EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Please check network connection")));
     if (told) {
       const std::string shown = test.shownAt("notice");
       EXPECT_THAT(shown, HasSubstr("LoginViewController"));
       EXPECT_THAT(shown, Not(HasSubstr("Your photograph of 'Front right thigh' was not saved.")));
-      if (notice) {
-        EXPECT_THAT(shown, HasSubstr(*notice));
-      } else {
-        EXPECT_THAT(shown, Not(HasSubstr("Front right thigh")));
-      }
+      for (const std::string& notice : notices) EXPECT_THAT(shown, HasSubstr(notice));
     }
     oneOfEach(test);
   };
@@ -94,7 +87,8 @@ std::function<void(const LostReplyRoadsTest&)> storedOnce(std::optional<std::str
 std::vector<Road> sessionEndRoads() {
   const std::string areaInDoubt = "Your photograph of 'Front right thigh' may not have been saved.";
   const std::string copyInDoubt = "Your gallery copy of the photograph of 'Front right thigh' may not have been saved.";
-  const std::string copyRefused = "Your gallery copy of the photograph of 'Front right thigh' was not saved.";
+  // Never sent, or refused as the session ended.
+  const std::string copyNotSent = "Your gallery copy of the photograph of 'Front right thigh' was not saved.";
   // The program ends with the alert up; started again, the participant logs out from the side
   // menu and signs in again.
   const std::vector<std::string> logoutAfterARestart = keptAgainAfter(
@@ -103,28 +97,28 @@ std::vector<Road> sessionEndRoads() {
               signedInAgain}));
   return {
       {"AreaLostThenLogoutAfterARestart", Start::enrolled, areaLost, keptAndLost, logoutAfterARestart,
-       storedOnce(std::nullopt, false)},
+       storedOnce({}, false)},
       {"AreaLostThenTheLocksSignOut", Start::enrolled, areaLost, joined({keptAndLost, byTheLock("Sign out")}), {},
-       storedOnce(areaInDoubt)},
+       storedOnce({areaInDoubt, copyNotSent})},
       {"AreaLostThenForgotPasscode", Start::enrolled, areaLost,
-       joined({keptAndLost, byTheLock("Forgot your passcode?")}), {}, storedOnce(areaInDoubt)},
+       joined({keptAndLost, byTheLock("Forgot your passcode?")}), {}, storedOnce({areaInDoubt, copyNotSent})},
       {"AreaLostThenASignInElsewhere", Start::enrolled, areaLost,
-       joined({keptAndLost, areaRetriedAfterTheEnd(sessionEndedElsewhere)}), {}, storedOnce(copyRefused), nullptr,
+       joined({keptAndLost, retriedAfterTheEnd(sessionEndedElsewhere)}), {}, storedOnce({areaInDoubt, copyNotSent}), nullptr,
        nullptr, {}, signInElsewhereMeanwhile},
       {"AreaLostThenAnExpiredSession", Start::enrolled, areaLost,
-       joined({keptAndLost, areaRetriedAfterTheEnd(sessionExpired)}), {}, storedOnce(copyRefused), nullptr, nullptr,
+       joined({keptAndLost, retriedAfterTheEnd(sessionExpired)}), {}, storedOnce({areaInDoubt, copyNotSent}), nullptr, nullptr,
        {}, expireTheSessionMeanwhile},
       {"GalleryCopyLostThenLogoutAfterARestart", Start::enrolled, galleryCopyLost, keptAndLost, logoutAfterARestart,
-       storedOnce(std::nullopt, false)},
+       storedOnce({}, false)},
       {"GalleryCopyLostThenTheLocksSignOut", Start::enrolled, galleryCopyLost,
-       joined({keptAndLost, byTheLock("Sign out")}), {}, storedOnce(copyInDoubt)},
+       joined({keptAndLost, byTheLock("Sign out")}), {}, storedOnce({copyInDoubt})},
       {"GalleryCopyLostThenForgotPasscode", Start::enrolled, galleryCopyLost,
-       joined({keptAndLost, byTheLock("Forgot your passcode?")}), {}, storedOnce(copyInDoubt)},
+       joined({keptAndLost, byTheLock("Forgot your passcode?")}), {}, storedOnce({copyInDoubt})},
       {"GalleryCopyLostThenASignInElsewhere", Start::enrolled, galleryCopyLost,
-       joined({keptAndLost, galleryCopyRetriedAfterTheEnd(sessionEndedElsewhere)}), {}, storedOnce(std::nullopt),
+       joined({keptAndLost, retriedAfterTheEnd(sessionEndedElsewhere)}), {}, storedOnce({copyInDoubt}),
        nullptr, nullptr, {}, signInElsewhereMeanwhile},
       {"GalleryCopyLostThenAnExpiredSession", Start::enrolled, galleryCopyLost,
-       joined({keptAndLost, galleryCopyRetriedAfterTheEnd(sessionExpired)}), {}, storedOnce(std::nullopt), nullptr,
+       joined({keptAndLost, retriedAfterTheEnd(sessionExpired)}), {}, storedOnce({copyInDoubt}), nullptr,
        nullptr, {}, expireTheSessionMeanwhile},
   };
 }

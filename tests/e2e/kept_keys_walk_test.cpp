@@ -1,8 +1,9 @@
-// The lost-reply walk's rows where a key must outlive its reply, or end with a refusal: the body
-// map's Keep of the same photograph again after one half's reply was lost or its call dropped and
-// its Retry (the half the server accepted is a repeat, never a second record), and a survey step
-// corrected after a later step was recorded (the read before it finds the survey moved on, so the
-// correction is not sent, and the next answer goes under a key of its own).
+// The lost-reply walk's rows where a thing must be known after its reply, or end with a refusal:
+// the body map's Keep of the same photograph again after one half's reply was lost or its call
+// dropped, and its Retry (what the server holds, by the halves' replies or a read of the gallery,
+// is never sent again), and a survey step corrected after a later step was recorded (the read
+// before it finds the survey moved on, so the correction is not sent, and the next answer goes
+// under a key of its own).
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -40,11 +41,12 @@ void oneAreaRecordAndOneGalleryImage(const LostReplyRoadsTest& test) {
   EXPECT_EQ(test.files("affectedImage_"), 1u);
   EXPECT_EQ(test.files("galleryImage_"), 1u);
   EXPECT_THAT(test.shownAtEnd(), HasSubstr("Image saved successfully"));
+  expectKeys(test, "images/save-affected-image", 1);
+  expectKeys(test, "affectedAreaImage/saveAffectedAreaImage", 1);
 }
 
-// The two halves of Keep go out together, so which reply the phone hears first is chance: the
-// gallery copy waits at the gateway until the area's reply has been lost, so the failure is told
-// first and the success queues behind it.
+// Were the gallery copy to go beside the area, it would wait at the gateway until the area's
+// reply has been lost, so the failure is told first and the success queues behind it.
 void galleryCopyAfterTheLostReply(LostReplyRoadsTest& test) {
   auto lost = std::make_shared<std::promise<void>>();
   auto replyLost = std::make_shared<std::shared_future<void>>(lost->get_future().share());
@@ -72,19 +74,21 @@ void laterStepElsewhere(LostReplyRoadsTest& test) {
 std::vector<Road> keptKeyRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The area's save reaches the server, its reply is lost; the gallery copy, let through once
-      // that reply is lost, is saved and says so after the failure's alert.
+      // The area's save reaches the server, its reply is lost: it may have been saved, and is
+      // never sent again; Retry keeps the gallery copy, and the photograph kept again sends nothing.
       {"BodyMapKeptAgainAfterTheAreasReplyLost", Start::enrolled,
        {Fault::replyLost, "POST", "images/save-affected-image", 1},
        keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
        oneAreaRecordAndOneGalleryImage, galleryCopyAfterTheLostReply},
       // The area's save is accepted; the gallery copy reaches the server, its reply is lost: its
-      // Retry is a repeat of the copy, and the photograph kept again sends nothing.
+      // Retry reads the gallery, finds the copy with its very bytes and sends nothing; kept again,
+      // the photograph sends nothing.
       {"BodyMapKeptAgainAfterTheGalleryReplyLost", Start::enrolled,
        {Fault::replyLost, "POST", "affectedAreaImage/saveAffectedAreaImage", 1},
        keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
        oneAreaRecordAndOneGalleryImage},
-      // The area's save is accepted; the gallery copy never reaches the server until its Retry.
+      // The area's save is accepted; the gallery copy never reaches the server: its Retry reads the
+      // gallery, finds no copy, and sends it as first sent.
       {"BodyMapKeptAgainAfterTheGalleryCopyDropped", Start::enrolled,
        {Fault::dropped, "POST", "affectedAreaImage/saveAffectedAreaImage", 1},
        keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},

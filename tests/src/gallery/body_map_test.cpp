@@ -14,6 +14,7 @@
 #include "src/base/palette.h"
 #include "src/base/jpeg_base64.h"
 #include "src/base/chat_badge.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/gallery/camera_view_controller.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -28,6 +29,9 @@ using testing_support::ScriptedReply;
 constexpr const char* affectedSavePath = "images/save-affected-image";
 constexpr const char* gallerySavePath = "affectedAreaImage/saveAffectedAreaImage";
 constexpr const char* surveySavePath = "qir/surveyImage/save-survey-image";
+constexpr const char* weeksPath = "affectedAreaImage/getImageMonthsAndStatusForQir";
+constexpr const char* monthPath = "affectedAreaImage/getImagesByMonthForQirStudy";
+constexpr const char* picturePath = "kestrin/surveyImages/getImage";
 
 class BodyMapTest : public GalleryScreenTest {
  protected:
@@ -64,6 +68,20 @@ class BodyMapTest : public GalleryScreenTest {
   void cancelSheet() {
     ASSERT_TRUE(driver.tapAlertButton("Cancel"));
     settle();
+  }
+  // The gallery as the back end lists it: one month, whose additional images are `copies`.
+  void galleryHolds(const nlohmann::json& copies = nlohmann::json::array()) {
+    backEnd.reply("GET", weeksPath, ScriptedReply(200, R"({"data":{"1":"Completed"}})"));
+    backEnd.reply("GET", monthPath,
+                  ScriptedReply(200, nlohmann::json{{"data", {{"additionalImages", {{"additionalImages", copies}}}}}}
+                                         .dump()));
+  }
+  // A gallery copy of `area` whose picture the back end gives as `picture`'s upload form.
+  nlohmann::json copyHeld(const char* area, const std::shared_ptr<platform::UIImage>& picture) {
+    const auto bytes = platform::base64Decode(jpegBase64(*picture).value_or("")).value_or(platform::Data{});
+    backEnd.reply("GET", picturePath, ScriptedReply(200, std::string(bytes.begin(), bytes.end())).typed("image/jpeg"));
+    return nlohmann::json::array(
+        {{{"imageUrl", "gallery"}, {"filename", {"copy.jpg"}}, {"description", area}}});
   }
   static ScriptedReply savedReply() {
     return ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Image saved successfully"}})");
@@ -192,15 +210,17 @@ TEST_F(BodyMapTest, CameraDestinationsHandThePhotographOn) {
   EXPECT_FALSE(isFromSideMenu);
   EXPECT_EQ(requestsTo(affectedSavePath).size(), 1u);
 
+  // Another photograph: the server holds the first, which kept again would send nothing.
+  const auto another = photo(6, 7);
   map = openBodyMap();
-  cameraHandsOver(*map, picture, "Diary");
+  cameraHandsOver(*map, another, "Diary");
   ASSERT_TRUE(diary);
-  EXPECT_EQ(diary->photoImg, picture);
-  EXPECT_EQ(diary->selPhotoStr, jpegBase64(*picture).value_or(""));
+  EXPECT_EQ(diary->photoImg, another);
+  EXPECT_EQ(diary->selPhotoStr, jpegBase64(*another).value_or(""));
   EXPECT_EQ(requestsTo(affectedSavePath).size(), 2u);
 
   map = openBodyMap();
-  cameraHandsOver(*map, picture, "gallery");
+  cameraHandsOver(*map, photo(6, 8), "gallery");
   EXPECT_EQ(requestsTo(affectedSavePath).size(), 2u) << "not a destination: the photograph stays as thumbnail";
   EXPECT_FALSE(map->thumbnailBtn->isHidden());
 }
@@ -224,7 +244,8 @@ TEST_F(BodyMapTest, BackDuringTheHandOverLosesNoPhotograph) {
     ASSERT_TRUE(driver.tap("#leftthighBtn")) << c.word;
     settle();
     cancelSheet();
-    map.lock()->didFinishPickingImageCamera(photo(6, 6), c.word);
+    // A photograph of its own each time: one the server holds is not sent again.
+    map.lock()->didFinishPickingImageCamera(photo(6, static_cast<int>(6 + kept)), c.word);
     settle();
     EXPECT_FALSE(driver.tap("#backBtn")) << c.word << ": the loader takes the touch";
     settle();
@@ -331,25 +352,29 @@ TEST_F(BodyMapTest, ALibraryPhotoAsksWhereToKeepIt) {
   EXPECT_TRUE(backEnd.requests().empty()) << "the report itself sends the photograph";
 }
 
-TEST_F(BodyMapTest, AFailedUploadSaysWhyAndKeepsTheCode) {
+// An upload with no reply: the area may have been saved, and its code stays.
+TEST_F(BodyMapTest, AFailedUploadSaysItMayHaveBeenSavedAndKeepsTheCode) {
   backEnd.reply("POST", affectedSavePath, ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10));
   auto map = openBodyMap();
   ASSERT_TRUE(driver.tap("#rightFootSectionBtn"));
   settle();
   cancelSheet();
-  map->uploadAffectedImage("abc", map->rules.photoDes);
-  EXPECT_EQ(alertTitle(), "Please check network connection");
-  EXPECT_EQ(alertButton(), "Retry");
+  map->selBodyImg = "abc";
+  map->keepPhotograph(false);
+  EXPECT_EQ(alertTitle(), "Your photograph of 'Front right foot' may have been saved");
+  EXPECT_THAT(alertMessage(), testing::HasSubstr("does not send it again"));
+  EXPECT_EQ(alertButton(), "OK") << "nothing is left to send";
   EXPECT_EQ(map->rules.photoDes, "front_right_foot");
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*map->view()).empty());
 }
 
-// A lost gallery copy's Retry sends it again under its key, a repeat of the copy alone; another
-// area or a new photograph of the first is a thing of its own, both halves under keys of their
-// own, so the back end never replaces the first with it.
+// A lost gallery copy's Retry reads the gallery first and, not finding it, sends it again as
+// first sent, under its key; another area or a new photograph of the first is a thing of its own,
+// both halves under keys of their own, so the back end never replaces the first with it.
 TEST_F(BodyMapTest, AfterALostReplyOnlyTheSamePhotographOfTheSameAreaTakesItsKeys) {
   backEnd.reply("POST", affectedSavePath, savedReply());
   backEnd.replyInTurn("POST", gallerySavePath, {ScriptedReply().closedWithoutReply(), savedReply()});
+  galleryHolds();
   auto map = openBodyMap();
   const auto first = photo(12, 8);
   struct Row {
@@ -369,10 +394,12 @@ TEST_F(BodyMapTest, AfterALostReplyOnlyTheSamePhotographOfTheSameAreaTakesItsKey
     cancelSheet();
     cameraHandsOver(*map, row.picture, "Gallery");
     if (keys.empty()) {
-      EXPECT_EQ(alertTitle(), "Please check network connection");
+      EXPECT_EQ(alertTitle(), "Your gallery copy of the photograph of 'Front head' may have been saved");
+      EXPECT_EQ(alertMessage(), inDoubtMessage);
       dismissAlert();
     }
     EXPECT_EQ(alertTitle(), "Image saved successfully");
+    EXPECT_EQ(requestsTo(monthPath).size(), 1u) << "the gallery read once, before the copy went again";
     dismissAlert();
     const auto affected = requestsTo(affectedSavePath);
     const auto copies = requestsTo(gallerySavePath);
@@ -388,61 +415,105 @@ TEST_F(BodyMapTest, AfterALostReplyOnlyTheSamePhotographOfTheSameAreaTakesItsKey
   EXPECT_EQ(requestsTo(affectedSavePath).size(), 3u) << "an area the server holds is not sent again";
 }
 
-// The area's save failed without a reason: nothing is told kept, and no gallery copy goes before
-// the server holds the area. Retry sends the area again under its key, then the copy.
-TEST_F(BodyMapTest, TheAreasRetrySendsItAgainAndOnlyThenTheGalleryCopy) {
+// The area's save got no reply: no list of the back end's shows an area, so it is never sent
+// again and the participant hears it may have been saved. Retry keeps the gallery copy, which goes
+// without a read: it never left.
+TEST_F(BodyMapTest, AnAreaWhoseReplyWasLostIsNeverSentAgainAndRetryKeepsTheCopy) {
   backEnd.replyInTurn("POST", affectedSavePath, {ScriptedReply().closedWithoutReply(), savedReply()});
   backEnd.reply("POST", gallerySavePath, savedReply());
   auto map = openBodyMap();
-  ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
-  settle();
-  cancelSheet();
-  cameraHandsOver(*map, photo(12, 8), "Gallery");
-  EXPECT_EQ(alertTitle(), "Please check network connection");
-  EXPECT_EQ(alertButton(), "Retry");
-  EXPECT_TRUE(requestsTo(gallerySavePath).empty()) << "no copy of a photograph whose area the server lacks";
-  dismissAlert();
-  EXPECT_EQ(alertTitle(), "Image saved successfully");
-  const auto affected = requestsTo(affectedSavePath);
-  ASSERT_EQ(affected.size(), 2u);
-  EXPECT_EQ(affected[1].headers.value("Idempotency-Key"), affected[0].headers.value("Idempotency-Key"));
-  EXPECT_EQ(affected[1].json, affected[0].json);
-  EXPECT_EQ(requestsTo(gallerySavePath).size(), 1u);
-  ASSERT_TRUE(requestsTo(gallerySavePath)[0].json);
-  EXPECT_EQ(requestsTo(gallerySavePath)[0].json->at("description"), "front_head") << "the act's area, kept";
-  dismissAlert();
-  EXPECT_FALSE(driver.alert()) << "told once";
-}
-
-// The gallery copy lost after the area was stored: its Retry sends the copy alone, and once the
-// server holds both, keeping the same photograph again, or attaching it to the diary, sends nothing.
-TEST_F(BodyMapTest, AFailedGalleryCopysRetrySendsTheCopyAlone) {
-  backEnd.reply("POST", affectedSavePath, savedReply());
-  backEnd.replyInTurn("POST", gallerySavePath, {ScriptedReply().closedWithoutReply(), savedReply()});
-  auto map = openBodyMap();
   const auto picture = photo(12, 8);
-  const auto keepOfTheHead = [&](const char* word) {
+  const auto keepOfTheHead = [&] {
     ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
     settle();
     cancelSheet();
-    cameraHandsOver(*map, picture, word);
+    cameraHandsOver(*map, picture, "Gallery");
   };
-  keepOfTheHead("Gallery");
-  EXPECT_EQ(alertTitle(), "Please check network connection");
+  keepOfTheHead();
+  EXPECT_EQ(alertTitle(), "Your photograph of 'Front head' may have been saved");
+  EXPECT_THAT(alertMessage(), testing::HasSubstr("Retry keeps its gallery copy."));
   EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_TRUE(requestsTo(gallerySavePath).empty()) << "the copy waits for the participant's Retry";
   dismissAlert();
   EXPECT_EQ(alertTitle(), "Image saved successfully");
   dismissAlert();
   EXPECT_FALSE(driver.alert()) << "told once";
-  keepOfTheHead("Gallery");
+  keepOfTheHead();
   EXPECT_EQ(alertTitle(), "Image saved successfully") << "kept again: nothing to send";
   dismissAlert();
-  keepOfTheHead("Diary");
-  EXPECT_EQ(topScreen(), "PhotosDiaryViewController");
   EXPECT_EQ(requestsTo(affectedSavePath).size(), 1u);
-  const auto copies = requestsTo(gallerySavePath);
-  ASSERT_EQ(copies.size(), 2u);
-  EXPECT_EQ(copies[1].headers.value("Idempotency-Key"), copies[0].headers.value("Idempotency-Key"));
+  ASSERT_EQ(requestsTo(gallerySavePath).size(), 1u);
+  ASSERT_TRUE(requestsTo(gallerySavePath)[0].json);
+  EXPECT_EQ(requestsTo(gallerySavePath)[0].json->at("description"), "front_head") << "the act's area, kept";
+  EXPECT_TRUE(requestsTo(weeksPath).empty()) << "nothing in doubt was read for";
+}
+
+// A gallery copy whose reply was lost goes again only where the gallery's read shows it missing:
+// found with its very bytes it is told saved and nothing is sent; a read that fails, or that the
+// back end refuses (the list or a picture's download), sends nothing and says it may have been
+// saved; a copy of the area with other bytes is another photograph.
+TEST_F(BodyMapTest, ALostGalleryCopyGoesAgainOnlyWhereTheGalleryLacksIt) {
+  enum class Gallery { holdsIt, unread, refused, pictureRefused, holdsAnother };
+  struct Row {
+    const char* why;
+    Gallery gallery;
+    const char* told;
+    std::size_t copiesSent;
+  };
+  const Row rows[] = {
+      {"held with its bytes", Gallery::holdsIt, "Image saved successfully", 1},
+      {"the read failed", Gallery::unread, "Your gallery copy of the photograph of 'Front head' may have been saved",
+       1},
+      {"the read refused", Gallery::refused,
+       "Your gallery copy of the photograph of 'Front head' may have been saved", 1},
+      {"its picture's download refused", Gallery::pictureRefused,
+       "Your gallery copy of the photograph of 'Front head' may have been saved", 1},
+      {"another photograph of the area held", Gallery::holdsAnother, "Image saved successfully", 2},
+  };
+  int shade = 20;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    backEnd.reply("POST", affectedSavePath, savedReply());
+    backEnd.replyInTurn("POST", gallerySavePath, {ScriptedReply().closedWithoutReply(), savedReply()});
+    const std::size_t before = requestsTo(gallerySavePath).size();
+    auto map = openBodyMap();
+    const auto picture = photo(12, ++shade);
+    ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
+    settle();
+    cancelSheet();
+    cameraHandsOver(*map, picture, "Gallery");
+    EXPECT_EQ(alertTitle(), "Your gallery copy of the photograph of 'Front head' may have been saved");
+    switch (row.gallery) {
+      case Gallery::holdsIt:
+        galleryHolds(copyHeld("front_head", picture));
+        break;
+      case Gallery::unread:
+        backEnd.reply("GET", weeksPath, ScriptedReply().closedWithoutReply());
+        break;
+      case Gallery::refused:
+        backEnd.reply("GET", weeksPath, ScriptedReply(500, R"({"error":{"code":500,"message":"Down"}})"));
+        break;
+      case Gallery::pictureRefused:
+        galleryHolds(copyHeld("front_head", picture));
+        backEnd.reply("GET", picturePath, ScriptedReply(404, "Not Found").typed("text/plain"));
+        break;
+      case Gallery::holdsAnother:
+        galleryHolds(copyHeld("front_head", photo(3, 3)));
+        break;
+    }
+    dismissAlert();
+    EXPECT_EQ(alertTitle(), row.told);
+    EXPECT_EQ(requestsTo(gallerySavePath).size(), before + row.copiesSent);
+    const auto copies = requestsTo(gallerySavePath);
+    EXPECT_EQ(copies.back().json, copies[before].json) << "as first sent";
+    // From here the gallery reads and holds nothing: a Retry still due sends the copy.
+    galleryHolds();
+    if (alertButton() == "Retry") {
+      dismissAlert();
+      EXPECT_EQ(alertTitle(), "Image saved successfully");
+    }
+    dismissAlert();
+  }
 }
 
 // A refused area save is told once, in the server's words, and no gallery copy goes: Retry is

@@ -192,80 +192,108 @@ TEST(PhotoRequestErrorTest, ARefusalIsToldInItsWordsAndOffersRetryOnlyWhenItMayP
   }
 }
 
-// Keep's halves in order, each sent until the server holds it; the same photograph of the same
-// area kept again sends only what the server lacks, and any other photograph starts afresh.
+// A call of a half leaves under `key`, and `reply` tells how it ended.
+std::function<void(BodyMapKeep&)> sent(const std::shared_ptr<SubmissionKey>& key, void (SubmissionKey::*reply)()) {
+  return [key, reply](BodyMapKeep&) {
+    key->key();
+    key->sending();
+    ((*key).*reply)();
+  };
+}
+
+// Keep's halves in order, as their keys stand: the area until the server holds it or may hold it
+// (no read can show an area, so one in doubt never goes again), then the copy until the server
+// holds it. The same photograph of the same area kept again sends only what the server lacks.
 TEST(BodyMapKeepTest, TheAreaGoesFirstAndOnlyWhatTheServerLacksGoesAgain) {
+  const auto area = std::make_shared<SubmissionKey>(SubmissionKey::Lifetime::whileTheThingLasts);
+  const auto copy = std::make_shared<SubmissionKey>(SubmissionKey::Lifetime::whileTheThingLasts);
+  const auto begin = [&](const char* place, bool toGallery) {
+    return [=](BodyMapKeep& keep) { keep.begin(place, "P", toGallery, {area, copy}); };
+  };
   struct Step {
     const char* what;
     std::function<void(BodyMapKeep&)> act;
     KeepStep next;
   };
-  const auto begin = [](const char* area, const char* photo, bool toGallery) {
-    return [=](BodyMapKeep& keep) { keep.begin(area, photo, toGallery); };
-  };
-  const auto stored = [](KeptHalf half) { return [=](BodyMapKeep& keep) { keep.stored(half, "Kept"); }; };
   const Step steps[] = {
-      {"kept in the gallery", begin("front_head", "P", true), KeepStep::sendArea},
-      {"its area's reply lost, sent again", [](BodyMapKeep&) {}, KeepStep::sendArea},
-      {"the area stored", stored(KeptHalf::area), KeepStep::sendGalleryCopy},
-      {"kept again before the copy came", begin("front_head", "P", true), KeepStep::sendGalleryCopy},
-      {"the copy stored", stored(KeptHalf::galleryCopy), KeepStep::confirmKept},
-      {"kept again", begin("front_head", "P", true), KeepStep::confirmKept},
-      {"attached to the diary", begin("front_head", "P", false), KeepStep::nothing},
-      {"another area", begin("front_trunk", "P", false), KeepStep::sendArea},
-      {"another photograph", begin("front_trunk", "Q", true), KeepStep::sendArea},
-      {"the first again", begin("front_head", "P", true), KeepStep::sendArea},
+      {"kept in the gallery", begin("front_head", true), KeepStep::sendArea},
+      {"the area refused with a reason", [&](BodyMapKeep&) { area->refused(400); }, KeepStep::sendArea},
+      {"its reply lost", sent(area, &SubmissionKey::unanswered), KeepStep::sendGalleryCopy},
+      {"attached to the diary meanwhile", begin("front_head", false), KeepStep::nothing},
+      {"the copy's reply lost", sent(copy, &SubmissionKey::unanswered), KeepStep::nothing},
+      {"kept in the gallery again", begin("front_head", true), KeepStep::sendGalleryCopy},
+      {"the copy held", sent(copy, &SubmissionKey::succeeded), KeepStep::confirmKept},
+      {"the area acknowledged after all", sent(area, &SubmissionKey::succeeded), KeepStep::confirmKept},
   };
   BodyMapKeep keep;
   for (const Step& step : steps) {
     step.act(keep);
     EXPECT_EQ(keep.next(), step.next) << step.what;
   }
-  EXPECT_EQ(keep.area(), "front_head");
-  EXPECT_EQ(keep.photo(), "P");
-  keep.stored(KeptHalf::area);
-  keep.stored(KeptHalf::galleryCopy, "Image saved successfully");
-  EXPECT_EQ(keep.confirmation(), "Image saved successfully") << "the server's words on the copy";
+  EXPECT_EQ(keep.confirmation(), galleryCopySaved) << "no words of the server's came here";
+  keep.confirmed("Image saved to your gallery");
+  EXPECT_EQ(keep.confirmation(), "Image saved to your gallery") << "the server's words on the copy";
+  keep.begin("front_trunk", "P", true);
+  EXPECT_EQ(keep.next(), KeepStep::sendArea) << "another area";
+  EXPECT_EQ(keep.confirmation(), galleryCopySaved) << "the words were the other area's";
 }
 
-// The half the server may lack is the one named: the area's record (the whole photograph) until
-// it is acknowledged, then the gallery copy; "may" only where a call of that half went unanswered,
-// and nothing once the Keep is whole. Another photograph starts afresh.
-TEST(BodyMapKeepTest, TheHalfTheServerMayLackIsNamedWithWhereItStands) {
-  using Unsent = std::optional<std::pair<KeptHalf, SendOutcome>>;
-  const auto areaKey = std::make_shared<SubmissionKey>();
-  const auto copyKey = std::make_shared<SubmissionKey>();
-  const auto leavesUnanswered = [](KeptHalf half, const std::shared_ptr<SubmissionKey>& key) {
-    return [=](BodyMapKeep& keep) {
-      key->key();
-      keep.leaving(half, key);
-      key->unanswered();
-    };
-  };
+// The halves the server may lack are named with where they stand: the area's record (the whole
+// photograph) until it left; then, for the gallery, the area while it is in doubt and the copy
+// until it is held. Nothing once the Keep is whole.
+TEST(BodyMapKeepTest, TheHalvesTheServerMayLackAreNamedWithWhereTheyStand) {
+  using Named = std::vector<std::pair<KeptHalf, SendOutcome>>;
+  const auto area = std::make_shared<SubmissionKey>(SubmissionKey::Lifetime::whileTheThingLasts);
+  const auto copy = std::make_shared<SubmissionKey>(SubmissionKey::Lifetime::whileTheThingLasts);
   struct Step {
     const char* what;
     std::function<void(BodyMapKeep&)> act;
-    Unsent unsent;
+    Named named;
   };
   const Step steps[] = {
-      {"kept in the gallery", [](BodyMapKeep& keep) { keep.begin("front_head", "P", true); },
-       std::pair{KeptHalf::area, SendOutcome::notSaved}},
-      {"the area's reply lost", leavesUnanswered(KeptHalf::area, areaKey),
-       std::pair{KeptHalf::area, SendOutcome::maybeSaved}},
-      {"the area acknowledged", [](BodyMapKeep& keep) { keep.stored(KeptHalf::area); },
-       std::pair{KeptHalf::galleryCopy, SendOutcome::notSaved}},
-      {"the copy's reply lost", leavesUnanswered(KeptHalf::galleryCopy, copyKey),
-       std::pair{KeptHalf::galleryCopy, SendOutcome::maybeSaved}},
-      {"the copy acknowledged", [](BodyMapKeep& keep) { keep.stored(KeptHalf::galleryCopy, "Kept"); }, std::nullopt},
-      {"another photograph", [](BodyMapKeep& keep) { keep.begin("front_head", "Q", true); },
-       std::pair{KeptHalf::area, SendOutcome::notSaved}},
+      {"nothing kept", [](BodyMapKeep&) {}, {}},
+      {"kept in the gallery", [&](BodyMapKeep& keep) { keep.begin("front_head", "P", true, {area, copy}); },
+       {{KeptHalf::area, SendOutcome::notSaved}}},
+      {"the area's reply lost", sent(area, &SubmissionKey::unanswered),
+       {{KeptHalf::area, SendOutcome::maybeSaved}, {KeptHalf::galleryCopy, SendOutcome::notSaved}}},
+      {"the copy's reply lost", sent(copy, &SubmissionKey::unanswered),
+       {{KeptHalf::area, SendOutcome::maybeSaved}, {KeptHalf::galleryCopy, SendOutcome::maybeSaved}}},
+      {"the copy held", sent(copy, &SubmissionKey::succeeded), {{KeptHalf::area, SendOutcome::maybeSaved}}},
+      {"attached to the diary", [&](BodyMapKeep& keep) { keep.begin("front_head", "P", false, {area, copy}); },
+       {{KeptHalf::area, SendOutcome::maybeSaved}}},
+      {"the area held", sent(area, &SubmissionKey::succeeded), {}},
   };
   BodyMapKeep keep;
   for (const Step& step : steps) {
     step.act(keep);
-    const auto unsent = keep.unsent();
-    EXPECT_EQ(unsent ? Unsent(std::pair{unsent->half, unsent->outcome}) : std::nullopt, step.unsent) << step.what;
+    Named named;
+    for (const auto& half : keep.unsent()) named.emplace_back(half.half, half.outcome);
+    EXPECT_EQ(named, step.named) << step.what;
   }
+}
+
+// The gallery a copy is looked for in: its latest two months, the latest first, and in a month's
+// photographs the copies of the one area, each of their files.
+TEST(GalleryCopyReadTest, TheLatestMonthsAndTheCopiesOfTheAreaAreRead) {
+  const auto data = [](const json& reply) {
+    const std::string text = reply.dump();
+    return platform::Data(text.begin(), text.end());
+  };
+  EXPECT_EQ(latestGalleryMonths(data({{"data", {{"1", "Completed"}, {"3", "Pending"}, {"2", "Completed"}}}})),
+            (std::vector<std::string>{"3", "2"}));
+  EXPECT_EQ(latestGalleryMonths(data({{"data", {{"1", "Pending"}, {"Baseline", "Completed"}}}})),
+            (std::vector<std::string>{"1"}));
+  EXPECT_EQ(latestGalleryMonths(data({{"data", json::object()}})), std::vector<std::string>{});
+  EXPECT_FALSE(latestGalleryMonths(data(json::array())));
+  const json month{{"data",
+                    {{"additionalImages",
+                      {{"additionalImages",
+                        {{{"imageUrl", "u"}, {"filename", {"a.jpg", "b.jpg"}}, {"description", "front_right_thigh"}},
+                         {{"imageUrl", "u"}, {"filename", {"c.jpg"}}, {"description", "front_head"}},
+                         {{"imageUrl", "u"}, {"filename", {"d.jpg"}}}}}}}}}};
+  EXPECT_EQ(galleryCopiesOf(data(month), "front_right_thigh"), (std::vector<std::string>{"u/a.jpg", "u/b.jpg"}));
+  EXPECT_TRUE(galleryCopiesOf(data(month), "back_head").empty());
+  EXPECT_TRUE(galleryCopiesOf(data(json::array()), "front_head").empty());
 }
 
 TEST(BodyMapRulesTest, AnAreaIsHighlightedPerSideAndKeepsItsCode) {

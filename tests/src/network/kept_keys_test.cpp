@@ -67,6 +67,37 @@ TEST_F(KeptKeysTest, AThingKeepsItsKeyAcrossARestartUntilItIsDoneWith) {
       << "refused as too late, its key is gone from the file too";
 }
 
+// A thing named by what it is keeps where it stands across a restart: accepted, in doubt, or
+// neither (refused with a reason), so one no list shows is known held without sending it again.
+TEST_F(KeptKeysTest, AThingsAcceptanceAndDoubtOutlastARestart) {
+  auto store = KeptThings::readFrom(file());
+  const auto leaves = [&store, this](const char* name, void (SubmissionKey::*reply)()) {
+    auto key = store->keyOf(robin, name, "", Lifetime::whileTheThingLasts);
+    key->key();
+    key->sending();
+    ((*key).*reply)();
+  };
+  leaves("area accepted", &SubmissionKey::succeeded);
+  leaves("area lost", &SubmissionKey::unanswered);
+  auto refused = store->keyOf(robin, "area refused", "", Lifetime::whileTheThingLasts);
+  refused->key();
+  refused->sending();
+  refused->refused(400);
+
+  auto second = restarted();
+  const auto accepted = second->keyOf(robin, "area accepted", "", Lifetime::whileTheThingLasts);
+  EXPECT_TRUE(accepted->wasLatestAccepted());
+  EXPECT_FALSE(accepted->isInDoubt());
+  const auto lost = second->keyOf(robin, "area lost", "", Lifetime::whileTheThingLasts);
+  EXPECT_TRUE(lost->isInDoubt());
+  EXPECT_FALSE(lost->wasLatestAccepted());
+  const auto again = second->keyOf(robin, "area refused", "", Lifetime::whileTheThingLasts);
+  EXPECT_FALSE(again->wasLatestAccepted() || again->isInDoubt()) << "refused: sent again when given again";
+  accepted->sending();
+  EXPECT_FALSE(restarted()->keyOf(robin, "area accepted", "", Lifetime::whileTheThingLasts)->wasLatestAccepted())
+      << "sent again, its acceptance is the new call's to tell";
+}
+
 TEST_F(KeptKeysTest, AThingTakingThePlaceOfOthersLetsTheirKeysGoAcrossARestart) {
   auto store = KeptThings::readFrom(file());
   const std::string first = store->keyOf(robin, "first photo", "front view", Lifetime::whileTheThingLasts)->key();

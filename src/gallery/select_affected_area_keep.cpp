@@ -1,0 +1,180 @@
+// The body map's Keep: the area's record and its gallery copy, what is sent after a lost reply,
+// and how the participant hears of it.
+#include "src/base/alerts.h"
+#include "src/base/session_store.h"
+#include "src/components/read_back.h"
+#include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
+#include "src/gallery/gallery_requests.h"
+#include "src/gallery/select_affected_area_view_controller.h"
+#include "src/network/data_view_model.h"
+
+namespace app {
+
+namespace {
+
+using Self = SelectAffectedAreaViewController;
+
+// The calls that name each half's key, with the area and the photograph.
+constexpr const char* areaCall = "SaveAffectedImage";
+constexpr const char* galleryCopyCall = "SaveAffectedImgToPhotoGallery";
+
+// Under an area whose reply never came: the back end lists no area records, so nothing can tell
+// whether it holds this one, and the app does not send it again.
+constexpr const char* areaInDoubtMessage =
+    "No reply came to say whether the study has it. The study keeps no list of these photographs for the app "
+    "to check, so the app does not send it again: the study never keeps it twice.";
+constexpr const char* galleryCopyGoesOn = " Retry keeps its gallery copy.";
+
+// A reply that saved nothing, as a refusal in the back end's words (when it has any).
+RequestFailure unsaved(const ConsentModel& reply) { return {.text = reply.responseMessage, .stated = true}; }
+
+// The reply settles the half's key by what it says: a photograph saved or one the back end says it
+// did not keep.
+void settle(SubmissionKey& key, const ConsentModel& reply) {
+  if (reply.isSuccess) return key.succeeded();
+  key.refused(std::nullopt);
+}
+
+std::shared_ptr<SubmissionKey> keyOf(KeptHalf half, const std::string& area, const std::string& photo) {
+  return photographKey(half == KeptHalf::area ? areaCall : galleryCopyCall, area, photo);
+}
+
+}  // namespace
+
+UnsentThing Self::named(KeptHalf half, SendOutcome outcome) const {
+  const char* what = half == KeptHalf::area ? "photograph of" : "gallery copy of the photograph of";
+  return {what, bodyPartCaption(keep.area()), outcome};
+}
+
+std::vector<UnsentThing> Self::unsentThings() const {
+  if (isOptionalMode()) return {};
+  std::vector<UnsentThing> held;
+  for (const BodyMapKeep::Unsent& half : keep.unsent()) held.push_back(named(half.half, half.outcome));
+  if (!held.empty() || selBodyImg.empty()) return held;
+  return {{"photograph of", bodyPartCaption(rules.photoDes)}};
+}
+
+void Self::keepPhotograph(bool toGallery, StatedRefusal refusal) {
+  const std::string& area = rules.photoDes;
+  keep.begin(area, selBodyImg, toGallery,
+             {keyOf(KeptHalf::area, area, selBodyImg), keyOf(KeptHalf::galleryCopy, area, selBodyImg)});
+  sendWhatTheServerLacks(refusal);
+}
+
+void Self::sendWhatTheServerLacks(StatedRefusal refusal) {
+  switch (keep.next()) {
+    case KeepStep::sendArea:
+      return uploadAffectedImage(keep.photo(), keep.area(), refusal);
+    case KeepStep::sendGalleryCopy:
+      return savePhotoToGallery();
+    case KeepStep::confirmKept:
+      return showAlertThenContinue(keep.confirmation(), "");
+    case KeepStep::nothing:
+      return;
+  }
+}
+
+void Self::uploadAffectedImage(const std::string& partImage, const std::string& description, StatedRefusal refusal) {
+  // Each save names the photograph and the area it shows: the same photograph of the same area
+  // sent again is a repeat; another area or another photograph is a record of its own.
+  const auto key = keyOf(KeptHalf::area, description, partImage);
+  requestForScreen(
+      sharedAs<Self>(), WebApiType::SaveAffectedImage(BodyMapKeep::areaBody(description, partImage)),
+      &DataViewModel::decodeAffectedImageReply,
+      [key, refusal](Self& screen, const ConsentDataModel& reply) {
+        settle(*key, reply.data);
+        screen.handleAffectedImageReply(reply.data, refusal);
+      },
+      [refusal](Self& screen, const RequestFailure& failure) {
+        screen.tellKeepFailure(KeptHalf::area, failure, refusal);
+      },
+      // Offline, nothing leaves: an area whose call left unanswered could never go again.
+      {.submission = key, .valueRecordsTheThing = false});
+}
+
+void Self::savePhotoToGallery() {
+  const auto study = storedStudyId();
+  if (!study) return;
+  const auto key = keyOf(KeptHalf::galleryCopy, keep.area(), keep.photo());
+  if (!key->isInDoubt()) return sendGalleryCopy(*study, key);
+  askTheGallery(*study, key);
+}
+
+void Self::askTheGallery(const std::string& study, const std::shared_ptr<SubmissionKey>& key) {
+  requestForScreen<Self, platform::Data>(
+      sharedAs<Self>(), routerStart(WebApiType::GetWeeksAndStatus({{"studyId", study}}), RouterSend::data),
+      galleryRead(&DataViewModel::passWeeksAndStatusData),
+      [study, key](Self& screen, const platform::Data& reply) {
+        const auto months = latestGalleryMonths(reply);
+        if (!months) return screen.tellInDoubt(KeptHalf::galleryCopy);
+        screen.askTheGalleryMonths(study, key, *months);
+      },
+      [](Self& screen, const RequestFailure&) { screen.tellInDoubt(KeptHalf::galleryCopy); },
+      {.send = RouterSend::data, .offlineTitle = std::nullopt});
+}
+
+void Self::askTheGalleryMonths(const std::string& study, const std::shared_ptr<SubmissionKey>& key,
+                               std::vector<std::string> months) {
+  // No month left to show it: the copy is not held.
+  if (months.empty()) return sendGalleryCopy(study, key);
+  const std::string month = months.front();
+  months.erase(months.begin());
+  askBeforeSending<Self, platform::Data>(
+      sharedAs<Self>(), key, galleryCopyRead<Self>(study, month, keep.area(), keep.photo()),
+      [study, key, months](Self& screen) { screen.askTheGalleryMonths(study, key, months); },
+      [](Self& screen) { screen.handleGalleryReply({.isSuccess = true, .responseMessage = galleryCopySaved}); },
+      [](Self& screen) { screen.tellInDoubt(KeptHalf::galleryCopy); });
+}
+
+void Self::sendGalleryCopy(const std::string& study, const std::shared_ptr<SubmissionKey>& key) {
+  requestForScreen(
+      sharedAs<Self>(), WebApiType::SaveAffectedImgToPhotoGallery(keep.galleryCopyBody(study)),
+      &DataViewModel::decodeGalleryImageReply,
+      [key](Self& screen, const ConsentDataModel& reply) {
+        settle(*key, reply.data);
+        screen.handleGalleryReply(reply.data);
+      },
+      [](Self& screen, const RequestFailure& failure) {
+        screen.tellKeepFailure(KeptHalf::galleryCopy, failure, StatedRefusal::alerted);
+      },
+      {.submission = key, .valueRecordsTheThing = false});
+}
+
+void Self::handleAffectedImageReply(const ConsentModel& reply, StatedRefusal refusal) {
+  if (!reply.isSuccess) return tellKeepFailure(KeptHalf::area, unsaved(reply), refusal);
+  selBodyImg.clear();
+  rules.photoDes.clear();
+  sendWhatTheServerLacks(refusal);
+}
+
+void Self::handleGalleryReply(const ConsentModel& reply) {
+  if (!reply.isSuccess) return tellKeepFailure(KeptHalf::galleryCopy, unsaved(reply), StatedRefusal::alerted);
+  selBodyImg.clear();
+  rules.photoDes.clear();
+  keep.confirmed(reply.responseMessage);
+  sendWhatTheServerLacks(StatedRefusal::alerted);
+}
+
+void Self::tellKeepFailure(KeptHalf half, const RequestFailure& failure, StatedRefusal refusal) {
+  if (!failure.stated) return tellInDoubt(half);
+  if (refusal == StatedRefusal::toldByTheDiaryEntry) return;
+  std::weak_ptr<Self> weak = sharedAs<Self>();
+  showPhotoRequestFailure(failure, [weak, refusal] {
+    if (auto self = weak.lock()) self->sendWhatTheServerLacks(refusal);
+  });
+}
+
+void Self::tellInDoubt(KeptHalf half) {
+  const std::string title = named(half, SendOutcome::maybeSaved).inDoubt();
+  const bool areaAlone = half == KeptHalf::area && !keep.toGallery();
+  if (areaAlone) return showAlert(title, areaInDoubtMessage, "OK");
+  const std::string message =
+      half == KeptHalf::area ? std::string(areaInDoubtMessage) + galleryCopyGoesOn : std::string(inDoubtMessage);
+  std::weak_ptr<Self> weak = sharedAs<Self>();
+  showAlertWithAction(title, message, "Retry", [weak] {
+    if (auto self = weak.lock()) self->sendWhatTheServerLacks(StatedRefusal::alerted);
+  });
+}
+
+}  // namespace app
