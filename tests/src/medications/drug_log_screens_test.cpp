@@ -257,5 +257,79 @@ TEST_F(DrugLogScreensTest, AFailedSaveIsToldAndAnUnreadableReplyReadsTheLogFirst
   }
 }
 
+// A dose whose reply could not be read is an edit of its entry: before anything of it goes again
+// the log is read, and it goes only where the entry does not hold it as given now; a read that
+// fails sends nothing.
+TEST_F(DrugLogScreensTest, ADoseInDoubtGoesAgainOnlyWhereItsEntryDoesNotHoldIt) {
+  const std::string inDoubt = "Your study-drug dose 'Week 3' may have been saved";
+  backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, R"({"Message: ":5})"));
+  backEnd.reply("GET", listPath, ScriptedReply(502, ""));
+  auto screen = openEntry(scheduledDose());
+  ASSERT_TRUE(driver.tap("#todayButton"));
+  ASSERT_TRUE(driver.tap("#nowButton"));
+  ASSERT_TRUE(driver.type("#commentsTextView", "Taken"));
+  const auto submit = [&] {
+    ASSERT_TRUE(driver.tap("#submitButton"));
+    awaitReply(*screen);
+  };
+  submit();
+  EXPECT_EQ(alertTitle(), inDoubt);
+  tapAlertButton("OK");
+  const std::string firstDose = R"({"data":[{"drugLogId":9,"comments":"Taken","location":"","initiatedDate":)" +
+                                std::to_string(screen->form.selectedLongDate()) + R"(,"initiatedTime":)" +
+                                std::to_string(screen->form.selectedLongTime()) + "}]}";
+  pick("#datePickerButton", platform::Date::now().addingTimeInterval(-2 * 86'400));
+
+  const auto saves = [&] {
+    std::vector<std::string> keys;
+    for (const auto& request : backEnd.requests()) {
+      if (request.path == "/api/" + std::string(drugLogSavePath)) {
+        keys.push_back(request.headers.value("Idempotency-Key").value_or(""));
+      }
+    }
+    return keys;
+  };
+  submit();
+  EXPECT_EQ(alertTitle(), inDoubt) << "the log unread, nothing goes";
+  EXPECT_EQ(alertMessage(), inDoubtMessage);
+  tapAlertButton("OK");
+  ASSERT_EQ(saves().size(), 1u);
+
+  backEnd.reply("GET", listPath, ScriptedReply(200, firstDose));
+  backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, R"({"Message: ":"Study drug log updated successfully"})"));
+  submit();
+  EXPECT_EQ(alertMessage(), "Study drug log updated successfully") << "the entry holds the first day: the new one goes";
+  const auto keys = saves();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[1], keys[0]) << "the dose of the entry, under its key";
+  EXPECT_EQ(backEnd.requests().back().json->at("initiatedDate"), std::to_string(screen->form.selectedLongDate()));
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "Root");
+}
+
+// Held as given now, the dose is told recorded and nothing is sent again.
+TEST_F(DrugLogScreensTest, ADoseInDoubtThatItsEntryHoldsIsToldRecorded) {
+  backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, R"({"Message: ":5})"));
+  backEnd.reply("GET", listPath, ScriptedReply(502, ""));
+  auto screen = openEntry(scheduledDose());
+  ASSERT_TRUE(driver.tap("#todayButton"));
+  ASSERT_TRUE(driver.tap("#nowButton"));
+  ASSERT_TRUE(driver.type("#commentsTextView", "Taken"));
+  ASSERT_TRUE(driver.tap("#submitButton"));
+  awaitReply(*screen);
+  tapAlertButton("OK");
+  backEnd.reply("GET", listPath,
+                ScriptedReply(200, R"({"data":[{"drugLogId":9,"comments":"Taken","location":"","initiatedDate":)" +
+                                       std::to_string(screen->form.selectedLongDate()) + R"(,"initiatedTime":)" +
+                                       std::to_string(screen->form.selectedLongTime()) + "}]}"));
+  ASSERT_TRUE(driver.tap("#submitButton"));
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Success");
+  EXPECT_EQ(alertMessage(), "Your dose is recorded in the study drug log.");
+  std::size_t saves = 0;
+  for (const auto& request : backEnd.requests()) saves += request.path == "/api/" + std::string(drugLogSavePath);
+  EXPECT_EQ(saves, 1u);
+}
+
 }  // namespace
 }  // namespace app
