@@ -260,27 +260,33 @@ TEST_F(DrugLogScreensTest, AFailedSaveIsToldAndAnUnreadableReplyReadsTheLogFirst
 // A dose whose reply could not be read is an edit of its entry: before anything of it goes again
 // the log is read, and it goes only where the entry does not hold it as given now; a read that
 // fails sends nothing.
-TEST_F(DrugLogScreensTest, ADoseInDoubtGoesAgainOnlyWhereItsEntryDoesNotHoldIt) {
-  const std::string inDoubt = "Your study-drug dose 'Week 3' may have been saved";
-  backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, R"({"Message: ":5})"));
-  backEnd.reply("GET", listPath, ScriptedReply(502, ""));
-  auto screen = openEntry(scheduledDose());
-  ASSERT_TRUE(driver.tap("#todayButton"));
-  ASSERT_TRUE(driver.tap("#nowButton"));
-  ASSERT_TRUE(driver.type("#commentsTextView", "Taken"));
-  const auto submit = [&] {
+class DoseInDoubtTest : public DrugLogScreensTest {
+ protected:
+  static constexpr const char* inDoubt = "Your study-drug dose 'Week 3' may have been saved";
+  // A dose taken now, its reply unreadable and the log's read failing too.
+  void giveADoseInDoubt() {
+    backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, R"({"Message: ":5})"));
+    backEnd.reply("GET", listPath, ScriptedReply(502, ""));
+    screen = openEntry(scheduledDose());
+    ASSERT_TRUE(driver.tap("#todayButton"));
+    ASSERT_TRUE(driver.tap("#nowButton"));
+    ASSERT_TRUE(driver.type("#commentsTextView", "Taken"));
+    submit();
+    EXPECT_EQ(alertTitle(), inDoubt);
+    tapAlertButton("OK");
+  }
+  void submit() {
     ASSERT_TRUE(driver.tap("#submitButton"));
     awaitReply(*screen);
-  };
-  submit();
-  EXPECT_EQ(alertTitle(), inDoubt);
-  tapAlertButton("OK");
-  const std::string firstDose = R"({"data":[{"drugLogId":9,"comments":"Taken","location":"","initiatedDate":)" +
-                                std::to_string(screen->form.selectedLongDate()) + R"(,"initiatedTime":)" +
-                                std::to_string(screen->form.selectedLongTime()) + "}]}";
-  pick("#datePickerButton", platform::Date::now().addingTimeInterval(-2 * 86'400));
-
-  const auto saves = [&] {
+  }
+  // The log's reply with the dose as the form holds it now.
+  std::string logHoldingTheForm() const {
+    return R"({"data":[{"drugLogId":9,"comments":"Taken","location":"","initiatedDate":)" +
+           std::to_string(screen->form.selectedLongDate()) + R"(,"initiatedTime":)" +
+           std::to_string(screen->form.selectedLongTime()) + "}]}";
+  }
+  // The keys of the saves sent so far.
+  std::vector<std::string> saves() const {
     std::vector<std::string> keys;
     for (const auto& request : backEnd.requests()) {
       if (request.path == "/api/" + std::string(drugLogSavePath)) {
@@ -288,7 +294,14 @@ TEST_F(DrugLogScreensTest, ADoseInDoubtGoesAgainOnlyWhereItsEntryDoesNotHoldIt) 
       }
     }
     return keys;
-  };
+  }
+  std::shared_ptr<SaveDrugLogViewController> screen;
+};
+
+TEST_F(DoseInDoubtTest, ItGoesAgainOnlyWhereItsEntryDoesNotHoldItAsGivenNow) {
+  giveADoseInDoubt();
+  const std::string firstDose = logHoldingTheForm();
+  pick("#datePickerButton", platform::Date::now().addingTimeInterval(-2 * 86'400));
   submit();
   EXPECT_EQ(alertTitle(), inDoubt) << "the log unread, nothing goes";
   EXPECT_EQ(alertMessage(), inDoubtMessage);
@@ -307,28 +320,13 @@ TEST_F(DrugLogScreensTest, ADoseInDoubtGoesAgainOnlyWhereItsEntryDoesNotHoldIt) 
   EXPECT_EQ(topScreen(), "Root");
 }
 
-// Held as given now, the dose is told recorded and nothing is sent again.
-TEST_F(DrugLogScreensTest, ADoseInDoubtThatItsEntryHoldsIsToldRecorded) {
-  backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, R"({"Message: ":5})"));
-  backEnd.reply("GET", listPath, ScriptedReply(502, ""));
-  auto screen = openEntry(scheduledDose());
-  ASSERT_TRUE(driver.tap("#todayButton"));
-  ASSERT_TRUE(driver.tap("#nowButton"));
-  ASSERT_TRUE(driver.type("#commentsTextView", "Taken"));
-  ASSERT_TRUE(driver.tap("#submitButton"));
-  awaitReply(*screen);
-  tapAlertButton("OK");
-  backEnd.reply("GET", listPath,
-                ScriptedReply(200, R"({"data":[{"drugLogId":9,"comments":"Taken","location":"","initiatedDate":)" +
-                                       std::to_string(screen->form.selectedLongDate()) + R"(,"initiatedTime":)" +
-                                       std::to_string(screen->form.selectedLongTime()) + "}]}"));
-  ASSERT_TRUE(driver.tap("#submitButton"));
-  awaitReply(*screen);
+TEST_F(DoseInDoubtTest, HeldAsGivenNowItIsToldRecordedAndNothingIsSentAgain) {
+  giveADoseInDoubt();
+  backEnd.reply("GET", listPath, ScriptedReply(200, logHoldingTheForm()));
+  submit();
   EXPECT_EQ(alertTitle(), "Success");
   EXPECT_EQ(alertMessage(), "Your dose is recorded in the study drug log.");
-  std::size_t saves = 0;
-  for (const auto& request : backEnd.requests()) saves += request.path == "/api/" + std::string(drugLogSavePath);
-  EXPECT_EQ(saves, 1u);
+  EXPECT_EQ(saves().size(), 1u);
 }
 
 }  // namespace
