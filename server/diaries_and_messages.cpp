@@ -183,7 +183,15 @@ Reply saveDrugLog(StudyState& state, const Call& call) {
   requirePastMilliseconds(call, "initiatedDate", "Please select a date");
   requirePastMilliseconds(call, "initiatedTime", "Please select the time");
   requireFilled(call, "comments", "Please enter the comment");
+  // The log keeps one entry a scheduled dose: a dose recorded again for its entry (a correction
+  // of its day) takes the place of the one before, as one act.
+  Transaction transaction(state.database());
+  state.database().run(
+      "DELETE FROM records WHERE user_id = ?1 AND kind = 'drugLog' AND "
+      "CAST(json_extract(fields, '$.drugLogId') AS INTEGER) = ?2",
+      {participant(call), *dose});
   keepRecord(state, call, "drugLog");
+  transaction.commit();
   return Reply{200, ordered_json{{"Message: ", "Study drug log updated successfully"}}.dump()};
 }
 

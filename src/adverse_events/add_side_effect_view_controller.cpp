@@ -1,5 +1,7 @@
 #include "src/adverse_events/add_side_effect_view_controller.h"
 
+#include <utility>
+
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -16,6 +18,7 @@
 #include "src/components/screen_request.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/step_failure.h"
+#include "src/components/submit_in_doubt.h"
 
 namespace app {
 
@@ -49,6 +52,10 @@ void AddSideEffectViewController::viewDidLoad() {
   setUpTableView();
   rules.studyId = storedStudyId().value_or("0");
   auto self = sharedAs<AddSideEffectViewController>();
+  std::weak_ptr<AddSideEffectViewController> weak = self;
+  stateReads_ = std::make_shared<StateReads>([weak] {
+    if (auto screen = weak.lock()) screen->readWhereItStands();
+  });
   backBtn->addTarget(self, &AddSideEffectViewController::backAction, platform::UIControlEventTouchUpInside);
   nextBtn->addTarget(self, &AddSideEffectViewController::nextBtnAction, platform::UIControlEventTouchUpInside);
   previousBtn->addTarget(self, &AddSideEffectViewController::previousBtnAction, platform::UIControlEventTouchUpInside);
@@ -82,6 +89,9 @@ void AddSideEffectViewController::viewWillAppear(bool animated) {
   if (isTakingImage || isFetchingMed) {
     isTakingImage = false;
     isFetchingMed = false;
+    // Back from under the lock or another screen with a step in doubt: where the report stands
+    // tells what became of it.
+    if (stepKeys.isInDoubt()) readWhereItStands();
     return;
   }
   submitAnswer();
@@ -129,39 +139,119 @@ void AddSideEffectViewController::leave() {
 }
 
 void AddSideEffectViewController::submitAnswer() {
+  if (rules.forwardOrBackward == "NONE") return readWhereItStands();
   const auto body = rules.requestBody();
   if (!body) return;
-  const bool followUp = rules.isFollowup;
-  auto route = followUp ? WebApiType::SaveSideEffectFollowupQuestionare(*body) : WebApiType::SaveSideEffectQuestionare(*body);
-  // The opening request only reads where the report stands: under a step's key its other words
-  // would undo a step whose reply was lost.
-  const bool step = rules.forwardOrBackward != "NONE";
+  // Before anything of a step in doubt goes again, the back end is asked where the report stands:
+  // past the question the step left, it holds the step, and nothing is sent.
+  askBeforeSending<AddSideEffectViewController, AddSideEffectModel>(
+      sharedAs<AddSideEffectViewController>(), stepKeys.submission(), whereItStands(),
+      [body = *body, step = rules.stepSent()](AddSideEffectViewController& screen) { screen.sendStep(body, step); },
+      [](AddSideEffectViewController& screen) {
+        if (auto read = std::exchange(screen.lastRead_, std::nullopt)) screen.takeWhereItStands(*read);
+      },
+      [](AddSideEffectViewController& screen) { screen.tellStepInDoubt(); });
+}
+
+WebApiType AddSideEffectViewController::stepRoute(const TextParameters& body) const {
+  return rules.isFollowup ? WebApiType::SaveSideEffectFollowupQuestionare(body)
+                          : WebApiType::SaveSideEffectQuestionare(body);
+}
+
+DecodeFunction<AddSideEffectModel> AddSideEffectViewController::stepDecoder() const {
+  return rules.isFollowup ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion;
+}
+
+ReadBackRequest<AddSideEffectViewController, AddSideEffectModel> AddSideEffectViewController::whereItStands() {
+  return {.read = routerStart(stepRoute(rules.readBody()), RouterSend::json),
+          .decode = stepDecoder(),
+          .shows = [](AddSideEffectViewController& screen, const AddSideEffectModel& reply) {
+            screen.lastRead_ = reply;
+            return HeldThere{.recordHeld = screen.showsStepStored(reply)};
+          }};
+}
+
+void AddSideEffectViewController::sendStep(const TextParameters& body, SideEffectStepSent step) {
+  lastStep_ = step;
+  lastRead_.reset();
+  stepToldLost_.leaving(step.question);
   requestForScreen(
-      sharedAs<AddSideEffectViewController>(), route,
-      followUp ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion,
+      sharedAs<AddSideEffectViewController>(), stepRoute(body), stepDecoder(),
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
         screen.stepKeys.replyArrived();
+        screen.stepToldLost_.answered();
+        screen.lastStep_.reset();
         screen.takeReply([&screen, &reply] { screen.handleAnswerReply(std::nullopt, reply); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
         screen.leaveQuestion();
-        screen.handleAnswerReply(failure, std::nullopt);
+        screen.answerFailed(failure);
       },
-      {.offlineTitle = std::nullopt, .submission = step ? stepKeys.submission() : nullptr});
+      {.offlineTitle = std::nullopt, .submission = stepKeys.submission(), .stateReads = stateReads_});
 }
 
-// A failed request closes the questionnaire; a reply the back end refused keeps the step on screen
-// so the participant can try again.
+// The opening request reads where the report stands, and so does the screen whenever a step is
+// in doubt: under a step's key its other words would undo a step whose reply was lost.
+void AddSideEffectViewController::readWhereItStands() {
+  requestForScreen(
+      sharedAs<AddSideEffectViewController>(), stepRoute(rules.readBody()), stepDecoder(),
+      [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
+        screen.stepKeys.replyArrived();
+        screen.takeReply([&screen, &reply] { screen.takeWhereItStands(reply); });
+      },
+      [](AddSideEffectViewController& screen, const RequestFailure& failure) {
+        screen.leaveQuestion();
+        screen.answerFailed(failure);
+      },
+      {.offlineTitle = std::nullopt, .stateReads = stateReads_, .readsState = true});
+}
+
+bool AddSideEffectViewController::showsStepStored(const AddSideEffectModel& reply) const {
+  return lastStep_ && rules.questionShown(reply) != lastStep_->question;
+}
+
+// A read shows the step in doubt stored where the report stands past the question it left: what
+// called it lost is taken back, and the report goes on from there, or ends where the step handed it
+// in. On the same question the step was not stored, and the answer on screen stays.
+void AddSideEffectViewController::takeWhereItStands(const AddSideEffectModel& reply) {
+  const bool stored = showsStepStored(reply);
+  const bool handedIn = stored && lastStep_->handsIn;
+  lastStep_.reset();
+  const auto shown = rules.questionShown(reply);
+  if (shown) stepToldLost_.settledBy(*shown);
+  if (!shown) stepToldLost_.settledAsHandedIn();
+  // Handed in, the report opens again at its first question: its end is told as its reply would.
+  if (handedIn && shown) return showEnd(SideEffectQuestionnaire::savedMessage);
+  if (hasShownStep && !stored && rules.unsent.isGiven()) return;
+  handleAnswerReply(std::nullopt, reply);
+}
+
+// No reply told what became of a step, or one that could not be read: the back end may hold it.
+// The step stays on screen, and the next read of where the report stands tells.
+void AddSideEffectViewController::tellStepInDoubt() {
+  const std::string title = inDoubtTitle(*this);
+  withdrawAlert(title, inDoubtMessage, "Retry");
+  showAlert(title, inDoubtMessage, "Retry");
+  stepToldLost_.told(rules.indexQues, title, "Retry", inDoubtMessage);
+}
+
+// A refusal keeps the step on screen; a request whose outcome is unknown keeps it too, in doubt
+// where a step was sent, and before any question has come Retry asks where the report stands.
 void AddSideEffectViewController::answerFailed(const RequestFailure& failure) {
-  if (failure.code) return showRefusal(failure.text);
+  if (failure.code) {
+    showRefusal(failure.text);
+    // Refused as too late, the step changed nothing: what the server holds comes next.
+    if (hasShownStep && readsStateAfter(failure)) readWhereItStands();
+    return;
+  }
   // The decoder's own words for a reply with neither a step nor an error: the back end answered,
   // so this is a refusal, not a lost connection.
   if (failure.text == reply_texts::noDataFound || failure.text == reply_texts::unexpectedReply) {
     return showRefusal(failure.text);
   }
-  platform::Log::debug("Adverse event answer not saved: " + failure.text);
-  showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
-  leave();
+  platform::Log::debug("Adverse event answer: no reply read");
+  if (!hasShownStep) return showRefusal(alertTitleForError(failure.text, ErrorTitleList::network));
+  tellStepInDoubt();
 }
 
 void AddSideEffectViewController::showRefusal(const std::string& title) {
@@ -176,13 +266,15 @@ void AddSideEffectViewController::handleAnswerReply(const std::optional<RequestF
                                                     const std::optional<AddSideEffectModel>& reply) {
   if (failure || !reply) return answerFailed(failure.value_or(RequestFailure{.text = reply_texts::unexpectedReply}));
   if (reply->data && reply->data->information) platform::Log::debug("Adverse event step carries information");
-  if (rules.applyReply(*reply) == SideEffectReplyOutcome::end) {
-    std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
-    return showAlertWithAction(rules.endTitle(), rules.endMessage, "OK", [weak] {
-      if (auto self = weak.lock()) self->leave();
-    });
-  }
+  if (rules.applyReply(*reply) == SideEffectReplyOutcome::end) return showEnd(rules.endMessage);
   showStep();
+}
+
+void AddSideEffectViewController::showEnd(const std::string& message) {
+  std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
+  showAlertWithAction(rules.endTitle(), message, "OK", [weak] {
+    if (auto self = weak.lock()) self->leave();
+  });
 }
 
 void AddSideEffectViewController::showStep() {

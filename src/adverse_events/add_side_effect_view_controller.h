@@ -16,7 +16,9 @@
 #include "src/base/custom_camera_delegate.h"
 #include "src/base/task_launch.h"
 #include "src/base/medicine_picker.h"
+#include "src/components/read_back.h"
 #include "src/components/search_table_view_cell.h"
+#include "src/components/step_failure.h"
 #include "src/network/idempotency_key.h"
 #include "src/network/records/failure_model.h"
 #include "src/components/free_text_table_view_cell.h"
@@ -117,13 +119,26 @@ class AddSideEffectViewController : public QuestionStepScreen,
   bool hasShownStep = false;
 
  protected:
+  // A step from the question on screen in doubt holds its answer as much as one not yet sent.
   std::optional<std::string> questionWithUnsentAnswer() const override {
-    return rules.unsent.isGiven() ? std::optional(rules.questListData) : std::nullopt;
+    const bool held = rules.unsent.isGiven() || stepKeys.isInDoubt();
+    return held ? std::optional(rules.questListData) : std::nullopt;
   }
   const QuestionnaireStepKeys& stepKeysOnScreen() const override { return stepKeys; }
 
  private:
   void answerFailed(const RequestFailure& failure);
+  WebApiType stepRoute(const TextParameters& body) const;
+  DecodeFunction<AddSideEffectModel> stepDecoder() const;
+  // The read of where the report stands, before a step in doubt goes again.
+  ReadBackRequest<AddSideEffectViewController, AddSideEffectModel> whereItStands();
+  void sendStep(const TextParameters& body, SideEffectStepSent step);
+  void readWhereItStands();
+  void takeWhereItStands(const AddSideEffectModel& reply);
+  // Whether `reply` shows the report past the question the step last sent left.
+  bool showsStepStored(const AddSideEffectModel& reply) const;
+  void tellStepInDoubt();
+  void showEnd(const std::string& message);
   // A refused step keeps the question on screen; before the first one, Retry asks for it again.
   void showRefusal(const std::string& title);
   // A step's outcome: the failure, or the next step.
@@ -135,6 +150,14 @@ class AddSideEffectViewController : public QuestionStepScreen,
   std::shared_ptr<platform::UITableViewCell> photoCell(platform::UITableView& table, platform::IndexPath indexPath);
   std::shared_ptr<platform::UITableViewCell> frequencyCell(platform::UITableView& table, platform::IndexPath indexPath);
   void openEndedTextChanged(const std::string& text);
+
+  // The step last sent, until a reply or a read of where the report stands tells what became of it.
+  std::optional<SideEffectStepSent> lastStep_;
+  // What the read before a step in doubt goes again showed.
+  std::optional<AddSideEffectModel> lastRead_;
+  // A step told as may have been saved, until a read shows where the report stands.
+  StepToldLost stepToldLost_;
+  std::shared_ptr<StateReads> stateReads_;
 };
 
 }  // namespace app

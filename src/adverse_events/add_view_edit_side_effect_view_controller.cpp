@@ -23,7 +23,7 @@
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/components/screen_request.h"
-#include "src/components/submit_in_doubt.h"
+#include "src/components/form_lists.h"
 #include "src/network/records/side_effects_model.h"
 
 namespace app {
@@ -32,6 +32,9 @@ using platform::CGRect;
 using platform::UIColor;
 
 namespace {
+
+// Without a participant and a study the list cannot be read, so no thing of the form may leave.
+constexpr const char* eventNotSavedText = "Your adverse event was not saved. Please sign in again to save it.";
 
 // One captioned field of the form, placed at `y`.
 std::shared_ptr<platform::UITextField> addField(platform::UIView& root, const std::string& caption,
@@ -99,12 +102,8 @@ void AddViewEditSideEffectViewController::viewDidLoad() {
 }
 
 std::string AddViewEditSideEffectViewController::formWords() const {
-  const auto text = [](const std::shared_ptr<platform::UITextField>& field) { return field->text().value_or(""); };
   std::string words;
-  for (const auto& [name, value] : form.body({text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
-                                              text(dateOfResolution), text(treatedWith)})) {
-    words += name + "=" + value + "\n";
-  }
+  for (const auto& [name, value] : form.body(enteredEntries())) words += name + "=" + value + "\n";
   return words;
 }
 
@@ -300,39 +299,70 @@ void AddViewEditSideEffectViewController::submitAction() {
   submitSideEffect();
 }
 
-void AddViewEditSideEffectViewController::submitSideEffect() {
+SideEffectFormEntries AddViewEditSideEffectViewController::enteredEntries() const {
   const auto text = [](const std::shared_ptr<platform::UITextField>& field) { return field->text().value_or(""); };
-  const SideEffectFormEntries entries{text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset),
-                                      text(dateOfResolution), text(treatedWith)};
-  const auto key = submission.send(formWords()).key;
+  return {text(typeOfReaction), text(descriptionOfAdverseEvent), text(dateOfOnset), text(dateOfResolution),
+          text(treatedWith)};
+}
+
+// A new event is a new entry of the list; an edit is told by the event it changes.
+FormGiving AddViewEditSideEffectViewController::giving(const TextParameters& body) const {
+  if (form.mode == SideEffectFormMode::editing) return {formWords()};
+  return {formWords(), {}, adverseEventListedAs(SideEffectForm::listedAsSent(body))};
+}
+
+ThingShown<SideEffectsModel> AddViewEditSideEffectViewController::editShown(const SideEffectFormEntries& entries) const {
+  if (form.mode != SideEffectFormMode::editing) return nullptr;
+  return [sent = form, entries](const SideEffectsModel& list, const FormSubmission::InDoubt&) {
+    const auto events = list.data.value_or(std::vector<SideEffectData>{});
+    const auto held = [&](const SideEffectData& event) { return sent.isHeldIn(event, entries); };
+    return HeldThere{.recordHeld = std::any_of(events.begin(), events.end(), held)};
+  };
+}
+
+std::optional<FormList<SideEffectsModel>> AddViewEditSideEffectViewController::eventsList() {
+  const auto userId = storedUserId();
+  return userId ? adverseEventsList(*userId) : std::nullopt;
+}
+
+void AddViewEditSideEffectViewController::submitSideEffect() {
+  const SideEffectFormEntries entries = enteredEntries();
+  const TextParameters body = form.body(entries);
+  auto list = eventsList();
+  if (!list) return showAlert(eventNotSavedText, "", "Retry");
+  submitFormThing<AddViewEditSideEffectViewController, SideEffectsModel>(
+      sharedAs<AddViewEditSideEffectViewController>(), &AddViewEditSideEffectViewController::submission, giving(body),
+      std::move(*list),
+      [body, entries](AddViewEditSideEffectViewController& screen, const FormSubmission::Outgoing& out) {
+        screen.sendEvent(body, entries, out.key);
+      },
+      [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); }, "Retry",
+      editShown(entries));
+}
+
+void AddViewEditSideEffectViewController::sendEvent(const TextParameters& body, const SideEffectFormEntries& entries,
+                                                    const std::shared_ptr<SubmissionKey>& key) {
   requestForScreen(
-      sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(form.body(entries)),
+      sharedAs<AddViewEditSideEffectViewController>(), WebApiType::SaveSideEffect(body),
       &DataViewModel::decodeSideEffectReply,
       [entries](AddViewEditSideEffectViewController& screen, ForgotPassModel reply) {
         screen.showSaveOutcome(reply, entries);
       },
-      [entries, key, sent = form](AddViewEditSideEffectViewController& screen, const RequestFailure& failure) {
-        if (!failure.stated) return screen.readBackEvent(sent, entries, key);
+      [body, entries](AddViewEditSideEffectViewController& screen, const RequestFailure& failure) {
+        if (!failure.stated) return screen.readBackEvent(body, entries);
         showAlert(failure.text, "", "Retry");
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-void AddViewEditSideEffectViewController::readBackEvent(const SideEffectForm& sent, const SideEffectFormEntries& entries,
-                                                        const std::shared_ptr<SubmissionKey>& key) {
-  const auto userId = storedUserId();
-  auto route = userId ? DataViewModel::sideEffectListRoute(*userId) : std::nullopt;
-  if (!route) return showInDoubtAlert(*this, "Retry");
-  tellSubmitInDoubt<AddViewEditSideEffectViewController, SideEffectsModel>(
-      sharedAs<AddViewEditSideEffectViewController>(), key,
-      {.read = routerStart(std::move(*route), RouterSend::data),
-       .decode = &DataViewModel::decodeSideEffectList,
-       .shows = [sent, entries](AddViewEditSideEffectViewController&, const SideEffectsModel& list) {
-         const auto events = list.data.value_or(std::vector<SideEffectData>{});
-         const auto held = [&](const SideEffectData& event) { return sent.isHeldIn(event, entries); };
-         return HeldThere{.recordHeld = std::any_of(events.begin(), events.end(), held)};
-       }},
-      [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); }, "Retry");
+void AddViewEditSideEffectViewController::readBackEvent(const TextParameters& body,
+                                                        const SideEffectFormEntries& entries) {
+  auto list = eventsList();
+  if (!list) return showInDoubtAlert(*this, "Retry");
+  tellFormThingInDoubt<AddViewEditSideEffectViewController, SideEffectsModel>(
+      sharedAs<AddViewEditSideEffectViewController>(), &AddViewEditSideEffectViewController::submission, giving(body),
+      *list, [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); }, "Retry",
+      editShown(entries));
 }
 
 // Every outcome is told: a refused save shows the back end's words, and the form stays to be sent

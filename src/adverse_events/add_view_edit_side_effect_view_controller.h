@@ -15,6 +15,8 @@
 #include "src/app/base_view_controller.h"
 #include "src/base/custom_camera_delegate.h"
 #include "src/components/form_submission.h"
+#include "src/components/submit_in_doubt.h"
+#include "src/network/listed_things.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/records/forgot_pass_model.h"
 
@@ -83,7 +85,7 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   std::function<void(const SideEffectData&)> didSave;
   // The event added or the edit given here, until the form is closed: an edit made after it is a
   // new act over the event as it then stands.
-  FormSubmission submission{"adverseEvents/saveAdverseEvents"};
+  FormSubmission submission{std::string(adverseEventForm)};
 
  private:
   // Everything the form holds, as its Submit sends it.
@@ -96,13 +98,22 @@ class AddViewEditSideEffectViewController : public BaseViewController,
                        std::string SideEffectForm::*answer);
   void showDatePicker(const std::shared_ptr<platform::UITextField>& field);
   void submitSideEffect();
+  SideEffectFormEntries enteredEntries() const;
+  // What a Submit of `body` gives: a new event by what the list gives back of it, an edit by its
+  // words alone.
+  FormGiving giving(const TextParameters& body) const;
+  // An edit is held where the event it changes holds what the form gives now; none for a new event.
+  ThingShown<SideEffectsModel> editShown(const SideEffectFormEntries& entries) const;
+  // None without a participant or a study.
+  static std::optional<FormList<SideEffectsModel>> eventsList();
+  void sendEvent(const TextParameters& body, const SideEffectFormEntries& entries,
+                 const std::shared_ptr<SubmissionKey>& key);
   void showSaveOutcome(const ForgotPassModel& reply, const SideEffectFormEntries& entries);
   // The event is stored with `entries`: told so, and the form closes on OK.
   void showSaved(const SideEffectFormEntries& entries);
-  // No reply told how a save of `entries` from the form `sent` under `key` ended: the adverse
-  // events are read before anything is told.
-  void readBackEvent(const SideEffectForm& sent, const SideEffectFormEntries& entries,
-                     const std::shared_ptr<SubmissionKey>& key);
+  // No reply told how the save of `body` ended: the adverse events are read before anything is
+  // told.
+  void readBackEvent(const TextParameters& body, const SideEffectFormEntries& entries);
   void storePhoto(const std::shared_ptr<platform::UIImage>& image);
 };
 

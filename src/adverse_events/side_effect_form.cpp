@@ -87,6 +87,22 @@ bool SideEffectForm::isHeldIn(const SideEffectData& listed, const SideEffectForm
          sent.isTreatedForEvent == held.isTreatedForEvent;
 }
 
+SideEffectData SideEffectForm::listedAsSent(const TextParameters& body) {
+  const auto sent = [&body](const char* key) {
+    const auto found = body.find(key);
+    return found == body.end() ? std::string() : found->second;
+  };
+  SideEffectData event;
+  event.typeOfReaction = sent("typeOfReaction");
+  event.description = sent("description").empty() ? std::string(descriptionStandIn) : sent("description");
+  event.onSetDate = sent("onSetDate");
+  event.resolutionDate = sent("resolutionDate");
+  event.isTreatedByProvider = sent("isTreatedByProvider");
+  event.isTreatedForEvent = sent("isTreatedForEvent");
+  event.treatedWith = sent("treatedWith");
+  return event;
+}
+
 std::string SideEffectForm::answerText(const std::string& flag) {
   if (flag == "true") return "Yes";
   if (flag == "false") return "No";

@@ -45,6 +45,9 @@ class SideEffectForm {
   // treatment answers sent: both read as the form opens an event, so every field it sends that the
   // list gives back is compared. An edit is held only by the event it edits.
   bool isHeldIn(const SideEffectData& listed, const SideEffectFormEntries& entries) const;
+  // What the back end lists of a new event sent with `body`: each member as sent, and for one sent
+  // without a description the description the list shows in its place.
+  static SideEffectData listedAsSent(const TextParameters& body);
   // "Yes", "No" or nothing for a treatment answer.
   static std::string answerText(const std::string& flag);
   // The message of a successful save.

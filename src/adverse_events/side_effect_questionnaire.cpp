@@ -48,7 +48,7 @@ SideEffectReplyOutcome SideEffectQuestionnaire::applyReply(const AddSideEffectMo
   // Whatever the reply shows is what the server holds now; the answer on screen becomes its.
   unsent.sent();
   if (!question) {
-    endMessage = step.message.value_or("Saved successfully");
+    endMessage = step.message.value_or(savedMessage);
     return SideEffectReplyOutcome::end;
   }
   setUpStep(step, *question, isFollowup ? step.eventFollowUpAnswers : step.adverseEventAnswers);
@@ -68,6 +68,7 @@ void SideEffectQuestionnaire::setUpStep(const DataSideEffect& step, const Advers
   setUpStoredAnswer(stored);
 
   const std::int64_t total = step.totalQuestions.value_or(0);
+  totalQuestions = total;
   progressText = "Question " + std::to_string(question.indexValue.value_or(1)) + " of " + std::to_string(total);
   progress = total == 0 ? 0.0f : static_cast<float>(question.indexValue.value_or(0)) / static_cast<float>(total);
   previousHidden = !(question.indexValue && *question.indexValue > 1);
@@ -321,6 +322,23 @@ void SideEffectQuestionnaire::handInPhoto(std::shared_ptr<platform::UIImage> pho
 bool SideEffectQuestionnaire::canGoForward() const {
   if (!answer.empty()) return true;
   return isPhotoQuestion() && (!selectedImage1.empty() || !selectedImage2.empty());
+}
+
+std::optional<std::int64_t> SideEffectQuestionnaire::questionShown(const AddSideEffectModel& reply) const {
+  const DataSideEffect shown = reply.data.value_or(DataSideEffect{});
+  const auto& question = isFollowup ? shown.eventFollowUpQuestions : shown.adverseEventQuestions;
+  if (!question) return std::nullopt;
+  return question->indexValue.value_or(0);
+}
+
+TextParameters SideEffectQuestionnaire::readBody() const {
+  TextParameters body{{"answer", ""},       {"answerDescription", ""}, {"forward", "NONE"},
+                      {"image1", ""},       {"image2", ""},            {"studyId", studyId},
+                      {"taskId", taskId},   {"adverseEventId", std::to_string(adverseEventId)}};
+  if (isFollowup) return body;
+  body["update"] = update;
+  if (isSkip) body["skip"] = "true";
+  return body;
 }
 
 std::optional<TextParameters> SideEffectQuestionnaire::requestBody() {

@@ -36,6 +36,13 @@ enum class SideEffectReplyOutcome {
   end        // the reply carries no question: the questionnaire is over
 };
 
+// A step sent from the question on screen: the question it left, and whether it hands the report
+// in (forward from the last question).
+struct SideEffectStepSent {
+  std::int64_t question = 0;
+  bool handsIn = false;
+};
+
 // The adverse-event questionnaire's state and answer rules: the step the back end served, the
 // participant's answer to it, the photographs, and the request that carries them. It holds no
 // views, so a test drives it as the screen does.
@@ -58,6 +65,8 @@ class SideEffectQuestionnaire {
   // The end alert's title and message.
   std::string endTitle() const { return isFollowup ? "Side Effect" : "Adverse Event"; }
   std::string endMessage;
+  // The end's message where the back end gives none.
+  static constexpr const char* savedMessage = "Saved successfully";
 
   // The header of the step on screen ("Question 1 of 0" before the first reply).
   std::string progressText = "Question 1 of 0";
@@ -104,6 +113,15 @@ class SideEffectQuestionnaire {
   // The body of the request for the current direction; none when moving forward from the photo
   // question without a photograph.
   std::optional<TextParameters> requestBody();
+  // The body of the opening request, which only reads where the report stands: no answer and no
+  // photograph, the report as far as it is known.
+  TextParameters readBody() const;
+  // The step a request in the current direction sends.
+  SideEffectStepSent stepSent() const { return {indexQues, forwardOrBackward == "TRUE" && onLastQuestion()}; }
+  // The position of the question a reply of the current mode shows; none at the report's end. A
+  // read of where the report stands shows a step stored where it is not the question the step left.
+  std::optional<std::int64_t> questionShown(const AddSideEffectModel& reply) const;
+  bool onLastQuestion() const { return isLastQues.value_or(false) || (totalQuestions > 0 && indexQues == totalQuestions); }
 
   std::string cellType;
   std::int64_t indexQues = 0;
@@ -111,6 +129,7 @@ class SideEffectQuestionnaire {
   std::vector<Choices> choices;
   std::optional<std::int64_t> questionId;
   std::optional<bool> isLastQues;
+  std::int64_t totalQuestions = 0;
   // The answer the next request sends, and its description when that differs.
   std::string answer;
   std::optional<std::string> answerDescription;

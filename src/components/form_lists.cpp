@@ -34,4 +34,12 @@ std::optional<FormList<CalendarDataModel>> calendarList() {
                                      .entries = &listedAppointments};
 }
 
+std::optional<FormList<SideEffectsModel>> adverseEventsList(std::int64_t userId) {
+  auto route = DataViewModel::sideEffectListRoute(userId);
+  if (!route) return std::nullopt;
+  return FormList<SideEffectsModel>{.read = [route = *route] { return routerStart(route, RouterSend::data); },
+                                    .decode = &DataViewModel::decodeSideEffectList,
+                                    .entries = &listedAdverseEvents};
+}
+
 }  // namespace app

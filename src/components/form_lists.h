@@ -16,5 +16,6 @@ FormList<SupportDataModel> ticketsList(std::int64_t userId);
 FormList<PhotoDiaryDataModel> photoDiaryList(std::int64_t userId);
 // None without a study selected.
 std::optional<FormList<CalendarDataModel>> calendarList();
+std::optional<FormList<SideEffectsModel>> adverseEventsList(std::int64_t userId);
 
 }  // namespace app

@@ -41,9 +41,9 @@ inline bool readsStateAfter(const RequestFailure& failure) { return failure.code
 // question it was not, and the alert stands.
 class StepToldLost {
  public:
-  // The step that left `question` was told lost by `showAlert(alertTitle, "", button)`.
-  void told(std::int64_t question, std::string alertTitle, std::string button) {
-    lost_.told(question, std::move(alertTitle), "", std::move(button));
+  // The step that left `question` was told lost by `showAlert(alertTitle, message, button)`.
+  void told(std::int64_t question, std::string alertTitle, std::string button, std::string message = "") {
+    lost_.told(question, std::move(alertTitle), std::move(message), std::move(button));
   }
   // A step that records leaves `question`: its outcome is open until its reply comes.
   void leaving(std::int64_t question) { lost_.leaving(question); }

@@ -8,13 +8,17 @@
 
 namespace app {
 
-void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& button) {
+std::string inDoubtTitle(const HoldsParticipantWords& holder) {
   const std::vector<UnsentThing> held = holder.unsentThings();
   const auto inDoubt = std::find_if(held.begin(), held.end(),
                                     [](const UnsentThing& thing) { return thing.outcome == SendOutcome::maybeSaved; });
   const UnsentThing named = inDoubt != held.end() ? *inDoubt : held.empty() ? UnsentThing("changes", {}, {}, true)
                                                                              : held.front();
-  showAlert(named.inDoubt(), inDoubtMessage, button);
+  return named.inDoubt();
+}
+
+void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& button) {
+  showAlert(inDoubtTitle(holder), inDoubtMessage, button);
 }
 
 void showListUnreadAlert(const RequestFailure& failure, const std::string& button) {

@@ -22,6 +22,9 @@ inline constexpr const char* inDoubtMessage =
 // Tells what `holder` holds in doubt, the first thing that may have been saved (else the first it
 // holds) named as the participant knows it, with one `button` that leaves the form as it is.
 void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& button);
+// The title of that alert ("Your note 'After lunch' may have been saved"), for a screen that takes
+// it back once a read shows the thing stored.
+std::string inDoubtTitle(const HoldsParticipantWords& holder);
 
 // Tells that the study holds the thing `holder` holds as it was first given, and that the changes
 // made since were not sent: a Submit now gives them as another thing.

@@ -236,6 +236,18 @@ void SaveDrugLogViewController::submitDrugLog() {
   const auto body = form.body(*comment, locationField->text().value_or(""), drugLogId, storedStudyId().value_or(""));
   // The dose of this log entry, after leaving the screen or a restart too.
   const auto key = ThingKeys::of({"SaveStudyDrugLog", std::to_string(drugLogId)});
+  auto read = doseRead(body);
+  if (!read) return key->isInDoubt() ? showInDoubtAlert(*this, "OK") : sendDose(body, key);
+  // A dose in doubt is an edit of its entry: the log is read first, and only a dose the entry does
+  // not hold as sent now goes.
+  askBeforeSending<SaveDrugLogViewController, StudyDrugLogListingModel>(
+      sharedAs<SaveDrugLogViewController>(), key, std::move(*read),
+      [body, key](SaveDrugLogViewController& screen) { screen.sendDose(body, key); },
+      [](SaveDrugLogViewController& screen) { screen.doseRecorded(doseReadBackSaved); },
+      [](SaveDrugLogViewController& screen) { showInDoubtAlert(screen, "OK"); });
+}
+
+void SaveDrugLogViewController::sendDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
   sent.leaving(key, formWords());
   requestForScreen(
       sharedAs<SaveDrugLogViewController>(), WebApiType::SaveStudyDrugLog(body), &DataViewModel::decodeDrugLogSaveReply,
@@ -258,18 +270,25 @@ void SaveDrugLogViewController::doseRecorded(const std::string& message) {
   });
 }
 
-void SaveDrugLogViewController::readBackDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
+std::optional<ReadBackRequest<SaveDrugLogViewController, StudyDrugLogListingModel>> SaveDrugLogViewController::doseRead(
+    const TextParameters& body) const {
   const auto userId = storedUserId();
-  if (!userId) return showInDoubtAlert(*this, "OK");
+  if (!userId) return std::nullopt;
+  return ReadBackRequest<SaveDrugLogViewController, StudyDrugLogListingModel>{
+      .read = routerStart(WebApiType::GetDrugLogDetails({{"patientId", std::to_string(*userId)}}), RouterSend::data),
+      .decode = &DataViewModel::decodeDrugLog,
+      .shows = [body](SaveDrugLogViewController&, const StudyDrugLogListingModel& log) {
+        const auto doses = log.data.value_or(std::vector<StudyDrugLogData>{});
+        const auto held = [&](const StudyDrugLogData& dose) { return DrugLogEntryForm::isHeldIn(dose, body); };
+        return HeldThere{.recordHeld = std::any_of(doses.begin(), doses.end(), held)};
+      }};
+}
+
+void SaveDrugLogViewController::readBackDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
+  auto read = doseRead(body);
+  if (!read) return showInDoubtAlert(*this, "OK");
   tellSubmitInDoubt<SaveDrugLogViewController, StudyDrugLogListingModel>(
-      sharedAs<SaveDrugLogViewController>(), key,
-      {.read = routerStart(WebApiType::GetDrugLogDetails({{"patientId", std::to_string(*userId)}}), RouterSend::data),
-       .decode = &DataViewModel::decodeDrugLog,
-       .shows = [body](SaveDrugLogViewController&, const StudyDrugLogListingModel& log) {
-         const auto doses = log.data.value_or(std::vector<StudyDrugLogData>{});
-         const auto held = [&](const StudyDrugLogData& dose) { return DrugLogEntryForm::isHeldIn(dose, body); };
-         return HeldThere{.recordHeld = std::any_of(doses.begin(), doses.end(), held)};
-       }},
+      sharedAs<SaveDrugLogViewController>(), key, std::move(*read),
       [](SaveDrugLogViewController& screen) { screen.doseRecorded(doseReadBackSaved); }, "OK");
 }
 

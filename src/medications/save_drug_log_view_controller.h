@@ -13,6 +13,7 @@
 #include "platform/ui/view_controller.h"
 #include "src/base/unsent_words.h"
 #include "src/components/form_submission.h"
+#include "src/components/read_back.h"
 #include "src/medications/drug_log_entry_form.h"
 #include "src/network/records/study_drug_log_listing_model.h"
 #include "src/network/records/failure_model.h"
@@ -47,6 +48,10 @@ class SaveDrugLogViewController : public platform::UIViewController, public Hold
   // No reply told how a Submit of `body` under `key` ended: the drug log is read before anything
   // is told.
   void readBackDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key);
+  // The read of the drug log that tells whether its entry holds the dose `body` records; none
+  // without a participant signed in.
+  std::optional<ReadBackRequest<SaveDrugLogViewController, StudyDrugLogListingModel>> doseRead(
+      const TextParameters& body) const;
 
   std::optional<StudyDrugLogData> selectedDrugLog;
   DrugLogEntryForm form;
@@ -73,6 +78,7 @@ class SaveDrugLogViewController : public platform::UIViewController, public Hold
   // Everything the form holds, as its Submit sends it.
   std::string formWords() const;
   WordsSent sent;
+  void sendDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key);
   void presentDateTimePicker(platform::UIDatePicker::Mode mode);
   void disableDateAndTimeButtons();
   void applyPickedDate(platform::UIDatePicker::Mode mode, platform::Date picked);

@@ -90,7 +90,7 @@ std::optional<WebApiType> DataViewModel::sideEffectListRoute(std::int64_t patien
 
 void DataViewModel::decodeSideEffectList(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                                          const ModelCallback<SideEffectsModel>& callback) {
-  decodeListReply(body, failure, callback);
+  decodeListOfFormThings(body, failure, callback, &adverseEventsListed);
 }
 
 void DataViewModel::fetchSideEffectList(std::int64_t patientId, const ModelCallback<SideEffectsModel>& callback,

@@ -89,6 +89,21 @@ std::vector<ListedThing> listedPhotoDiary(const PhotoDiaryDataModel& diary) {
   return listed;
 }
 
+std::string adverseEventListedAs(const SideEffectData& event) {
+  return joined({event.typeOfReaction.value_or(""), event.description.value_or(""), event.onSetDate.value_or(""),
+                 event.resolutionDate.value_or(""), event.isTreatedByProvider.value_or(""),
+                 event.isTreatedForEvent.value_or(""), event.treatedWith.value_or("")});
+}
+
+std::vector<ListedThing> listedAdverseEvents(const SideEffectsModel& events) {
+  std::vector<ListedThing> listed;
+  for (const SideEffectData& event : events.data.value_or(std::vector<SideEffectData>{})) {
+    if (!event.adverseEventId) continue;
+    listed.push_back({std::to_string(*event.adverseEventId), adverseEventListedAs(event)});
+  }
+  return listed;
+}
+
 void notesListed(const MyNotesDataModel& notes) { FormThingKeys::listed(noteForm, listedNotes(notes)); }
 
 void ticketsListed(const SupportDataModel& tickets) { FormThingKeys::listed(ticketForm, listedTickets(tickets)); }
@@ -99,6 +114,10 @@ void appointmentsListed(const CalendarDataModel& calendar) {
 
 void photoDiaryListed(const PhotoDiaryDataModel& diary) {
   FormThingKeys::listed(photoDiaryForm, listedPhotoDiary(diary));
+}
+
+void adverseEventsListed(const SideEffectsModel& events) {
+  FormThingKeys::listed(adverseEventForm, listedAdverseEvents(events));
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "src/network/records/calendar_data_model.h"
 #include "src/network/records/my_notes_data_model.h"
 #include "src/network/records/photo_diary_data_model.h"
+#include "src/network/records/side_effects_model.h"
 #include "src/network/records/support_data_model.h"
 
 namespace app {
@@ -46,10 +47,18 @@ inline constexpr std::string_view photoDiaryForm = "userPhotoDiary/saveUserPhoto
 std::string photoDiaryListedAs(std::string_view title);
 std::vector<ListedThing> listedPhotoDiary(const PhotoDiaryDataModel& diary);
 
+// An adverse event made on its form: its words, its treatment answers and its days, each member
+// as the list gives it back (one it leaves out as empty). An edit is told by the event it changes,
+// never by this list alone.
+inline constexpr std::string_view adverseEventForm = "adverseEvents/saveAdverseEvents";
+std::string adverseEventListedAs(const SideEffectData& event);
+std::vector<ListedThing> listedAdverseEvents(const SideEffectsModel& events);
+
 // What each list read tells the things in doubt, whoever made the read.
 void notesListed(const MyNotesDataModel& notes);
 void ticketsListed(const SupportDataModel& tickets);
 void appointmentsListed(const CalendarDataModel& calendar);
 void photoDiaryListed(const PhotoDiaryDataModel& diary);
+void adverseEventsListed(const SideEffectsModel& events);
 
 }  // namespace app

@@ -387,15 +387,19 @@ std::vector<Road> moreEnrolledRoads() {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Your changes since were not sent."));
        },
        nullptr, nullptr, {}, readAfterItFails(photoDiaryRead)},
-      // The report's last step closes the questionnaire whatever its reply; after a lost reply the
-      // list, read again, shows the one event the server kept.
+      // The report's last step loses its reply: the report stays, its last answer told as one that
+      // may have been saved. Its Next reads where the report stands first, finds it handed in,
+      // sends nothing again and tells it saved; the list shows the one event the server kept.
       {"AdverseEventReportLostAtItsLastStep", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEventAnswers/save", 6},
        joined({reportAdverseEvent, {"tap #nextBtn"}, retryAlert,
-               {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
+               {"tap #nextBtn", "wait-for Saved successfully", "alert OK", "wait-for Itchy rash on both wrists",
+                "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
          EXPECT_EQ(reportedAdverseEvents(test), 1u);
+         EXPECT_EQ(callsMade(test, "POST", "adverseEventAnswers/save"), 7u) << "the last step sent once, then a read";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Itchy rash on both wrists"));
        }},
       {"AdverseEventEditLostThenCorrected", Start::enrolled,

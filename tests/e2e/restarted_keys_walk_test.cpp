@@ -134,10 +134,8 @@ std::vector<Road> restartedKeyRoads() {
                 "wait-for-gone Loading", "snapshot-end"}}),
        [](T test) {
          expectTheTreatmentCorrected(test);
-         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
-                              "'%saveAdverseEvents%'"),
-                   2)
-             << "the edit after the restart went under a key of its own";
+         // The edit after the restart went under a key of its own.
+         expectKeys(test, "adverseEvents/saveAdverseEvents", 2);
        },
        nullptr, nullptr, {}, readAfterItFails(adverseEventsRead)},
       // The front's photograph, from the library (its softness let through with Use), loses its

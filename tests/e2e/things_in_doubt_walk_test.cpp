@@ -90,7 +90,8 @@ std::vector<Road> heldAtTheEndRoads() {
              EXPECT_EQ(event.value("treatedWith", ""), "Cool compress");
            }
          }
-         EXPECT_EQ(keysOf(test, "adverseEvents/saveAdverseEvents"), 1) << "given again under the key it went under";
+         // Read before it went again, the edit was found held: nothing more was sent, under any key.
+         expectKeys(test, "adverseEvents/saveAdverseEvents", 1);
        }},
       {"ConsentHeldThenLockSignOutAndSignedInAgain", Start::newcomer, heldUntilTheSignOut("consent/saveUserConsent"),
        joined({toStudyList(), toScreening, screeningS1ToS5,

@@ -215,6 +215,14 @@ TEST_F(StudyServerStateTest, TheDrugLogSchedulesAWeeklyDoseAndKeepsTheDayAndTime
   EXPECT_EQ(after[1]["comments"], "Evening dose");
   EXPECT_EQ(after[1]["location"], "Home");
   EXPECT_EQ(after[0]["initiatedDate"], 0) << "the other weeks stay unrecorded";
+
+  // Its day corrected: the entry's one dose takes the new day in place of the old.
+  data("POST", "/api/studyDrugLog/updateStudyDrugLog",
+       {{"drugLogId", "2"}, {"initiatedDate", "1699900000000"}, {"initiatedTime", "1699903600000"},
+        {"location", "Home"}, {"comments", "Evening dose"}});
+  EXPECT_EQ(data("GET", "/api/studyDrugLog/getStudyDrugLogByPatientId?patientId=1")[1]["initiatedDate"],
+            1699900000000LL);
+  EXPECT_EQ(server->state().database().query("SELECT id FROM records WHERE kind = 'drugLog'").size(), 1u);
 }
 
 TEST_F(StudyServerStateTest, AGuidedPhotographJoinsItsSectionInTheHubAndItsMonthInTheGallery) {

@@ -9,6 +9,7 @@
 #include "src/adverse_events/photo_text.h"
 #include "src/base/side_effect_handover.h"
 #include "src/base/task_launch.h"
+#include "src/components/submit_in_doubt.h"
 #include "tests/src/adverse_events/adverse_events_screen_test.h"
 
 namespace app {
@@ -129,14 +130,27 @@ TEST_F(AddSideEffectViewControllerTest, CheckBoxesAndFillInsAnswerThroughTheShar
 }
 
 TEST_F(AddSideEffectViewControllerTest, ARefusedAnswerKeepsTheStep) {
-  open(step("DICHOTOMOUS", 2, "Still itching?", R"([{"choice":"Yes"},{"choice":"No"}])", "Yes"));
-  const std::pair<const char*, const char*> refusals[] = {
-      {R"({"error":{"code":400,"message":"Answer not accepted"}})", "Answer not accepted"},
-      {R"({"data":null})", "No Data found"},
-      {R"({})", "No Data found"},
+  const std::string stillItching =
+      step("DICHOTOMOUS", 2, "Still itching?", R"([{"choice":"Yes"},{"choice":"No"}])", "Yes");
+  open(stillItching);
+  struct Refusal {
+    const char* body;
+    const char* title;
+    // After a reply with nothing in it the step may have been kept: where the report stands is
+    // read first, and shows the same question.
+    bool readFirst;
   };
-  for (const auto& [body, title] : refusals) {
-    serve(body);
+  const Refusal refusals[] = {
+      {R"({"error":{"code":400,"message":"Answer not accepted"}})", "Answer not accepted", false},
+      {R"({"data":null})", "No Data found", false},
+      {R"({})", "No Data found", true},
+  };
+  for (const auto& [body, title, readFirst] : refusals) {
+    if (readFirst) {
+      backEnd.replyInTurn("POST", kReportPath, {ScriptedReply(200, stillItching), ScriptedReply(200, body)});
+    } else {
+      serve(body);
+    }
     tap("#nextBtn");
     EXPECT_EQ(alertTitle(), title) << body;
     EXPECT_EQ(alertButton(), "Retry") << body;
@@ -144,13 +158,95 @@ TEST_F(AddSideEffectViewControllerTest, ARefusedAnswerKeepsTheStep) {
     EXPECT_EQ(topScreen(), "AddSideEffectViewController") << body;
     EXPECT_TRUE(showsText("2. Still itching?")) << body << ": the step stays for another try";
   }
+}
 
-  // A reply that does not decode is a failed request: the questionnaire closes.
-  serve(R"({"data":{"adverseEventQuestions":{"questionType":"DICHOTOMOUS","id":"12"}}})");
+// A step whose reply was lost, or could not be read, may have been kept: the questionnaire stays
+// on its question and says so, and before the step goes again it reads where the report stands.
+TEST_F(AddSideEffectViewControllerTest, AStepInDoubtStaysAndIsReadBeforeItGoesAgain) {
+  const std::string stillItching =
+      step("DICHOTOMOUS", 2, "Still itching?", R"([{"choice":"Yes"},{"choice":"No"}])", "Yes");
+  const std::string describeIt = step("OPEN_ENDED", 3, "Describe it", R"([{"choice":"text"}])");
+  open(stillItching);
+  const auto steps = [&] {
+    std::vector<nlohmann::json> sent;
+    std::vector<std::string> keys;
+    for (const auto& request : backEnd.requests()) {
+      if (request.path != "/api/" + std::string(kReportPath) || !request.json) continue;
+      if ((*request.json)["forward"] == "NONE") continue;
+      sent.push_back(*request.json);
+      keys.push_back(request.headers.value("Idempotency-Key").value_or(""));
+    }
+    return std::pair{sent, keys};
+  };
+  const std::string inDoubt = "Your answer to 'Still itching?' may have been saved";
+  // The second goes after a read that shows the report on the question still.
+  const std::pair<std::vector<ScriptedReply>, const char*> lost[] = {
+      {{ScriptedReply(200, std::string(200, ' ')).droppedAfter(10)}, "no reply"},
+      {{ScriptedReply(200, stillItching),
+        ScriptedReply(200, R"({"data":{"adverseEventQuestions":{"questionType":"DICHOTOMOUS","id":"12"}}})")},
+       "a reply that does not decode"},
+  };
+  for (const auto& [replies, what] : lost) {
+    backEnd.replyInTurn("POST", kReportPath, replies);
+    tap("#nextBtn");
+    EXPECT_EQ(alertTitle(), inDoubt) << what;
+    EXPECT_EQ(alertMessage(), inDoubtMessage) << what;
+    dismissAlert();
+    EXPECT_EQ(topScreen(), "AddSideEffectViewController") << what;
+    EXPECT_TRUE(showsText("2. Still itching?")) << what;
+  }
+  ASSERT_EQ(steps().first.size(), 2u);
+
+  // The read fails too: nothing goes, and the step stays in doubt.
+  backEnd.reply("POST", kReportPath, ScriptedReply(502, ""));
   tap("#nextBtn");
-  EXPECT_EQ(alertTitle(),
-            "Request is taking longer than expected. Please try restarting the app or check your internet connection");
+  EXPECT_EQ(alertTitle(), inDoubt);
   dismissAlert();
+  EXPECT_EQ(steps().first.size(), 2u);
+
+  // The report still stands on the question: the step goes as it was first sent, under its key.
+  backEnd.replyInTurn("POST", kReportPath, {ScriptedReply(200, stillItching), ScriptedReply(200, describeIt)});
+  tap("#nextBtn");
+  awaitReply(*screen);
+  const auto [sent, keys] = steps();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2], sent[0]);
+  EXPECT_EQ(keys[2], keys[0]);
+  EXPECT_TRUE(showsText("3. Describe it"));
+
+  // A step lost again that the back end holds: the read shows the report past it, and nothing is
+  // sent again.
+  ASSERT_TRUE(driver.type("#blankTextField", "Red patches"));
+  backEnd.reply("POST", kReportPath, ScriptedReply(200, std::string(200, ' ')).droppedAfter(10));
+  tap("#nextBtn");
+  EXPECT_EQ(alertTitle(), "Your answer to 'Describe it' may have been saved");
+  dismissAlert();
+  backEnd.reply("POST", kReportPath, ScriptedReply(200, step("DATE", 4, "Since when?", R"([{"choice":"date"}])")));
+  tap("#nextBtn");
+  awaitReply(*screen);
+  EXPECT_TRUE(showsText("4. Since when?"));
+  EXPECT_EQ(steps().first.size(), 4u) << "held, the step is not sent again";
+}
+
+// The last step lost and the report handed in: the read shows it past its last question, and the
+// report ends as its reply would have ended it.
+TEST_F(AddSideEffectViewControllerTest, ALastStepInDoubtThatTheReportHoldsEndsIt) {
+  const std::string lastQuestion = R"({"data":{"adverseEventQuestions":{"questionType":"DICHOTOMOUS","indexValue":5,)"
+                                   R"("description":"Seen a doctor?"},"totalQuestions":5,"isLastQuestion":true,)"
+                                   R"("adverseEventId":1207,"choices":[{"choice":"Yes"},{"choice":"No"}]}})";
+  open(lastQuestion);
+  tap("No");
+  backEnd.reply("POST", kReportPath, ScriptedReply(200, std::string(200, ' ')).droppedAfter(10));
+  tap("#nextBtn");
+  EXPECT_EQ(alertTitle(), "Your answer to 'Seen a doctor?' may have been saved");
+  dismissAlert();
+  backEnd.reply("POST", kReportPath,
+                ScriptedReply(200, step("OPEN_ENDED", 1, "What happened?", R"([{"choice":"text"}])", "Rash")));
+  tap("#nextBtn");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Adverse Event");
+  EXPECT_EQ(alertMessage(), "Saved successfully");
+  tapAlertButton("OK");
   EXPECT_EQ(topScreen(), "Root");
 }
 
@@ -178,14 +274,19 @@ TEST_F(AddSideEffectViewControllerTest, ARefusedFirstStepIsAskedAgainOnRetry) {
   EXPECT_EQ(topScreen(), "Root");
 }
 
-TEST_F(AddSideEffectViewControllerTest, ALostConnectionClosesTheQuestionnaire) {
-  open(step("DICHOTOMOUS", 2, "Still itching?", R"([{"choice":"Yes"}])", "Yes"));
-  serve("");
+// Before any question has come, the opening read lost asks again on Retry: the report stays.
+TEST_F(AddSideEffectViewControllerTest, ALostOpeningIsReadAgainOnRetry) {
   backEnd.reply("POST", kReportPath, ScriptedReply(200, std::string(200, ' ')).droppedAfter(10));
-  tap("#nextBtn");
+  screen = pushScreen<AddSideEffectViewController>("AddSideEffectViewController");
+  awaitReply(*screen);
   EXPECT_EQ(alertTitle(), "Please check network connection");
-  dismissAlert();
-  EXPECT_EQ(topScreen(), "Root");
+  serve(step("OPEN_ENDED", 1, "What happened?", R"([{"choice":"text"}])"));
+  tapAlertButton("Retry");
+  awaitBodies(kReportPath, 2);
+  awaitReply(*screen);
+  EXPECT_TRUE(showsText("1. What happened?"));
+  const auto bodies = bodiesSentTo(kReportPath);
+  EXPECT_EQ(bodies[1], bodies[0]) << "the same opening read";
 }
 
 TEST_F(AddSideEffectViewControllerTest, TwoPhotographsFromTheLibrary) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/controls/date_picker.h"
+#include "src/network/data_view_model.h"
 #include "tests/src/adverse_events/adverse_events_screen_test.h"
 
 namespace app {
@@ -17,6 +18,7 @@ constexpr const char* kSavePath = "adverseEvents/saveAdverseEvents";
 class AddViewEditSideEffectViewControllerTest : public AdverseEventsScreenTest {
  protected:
   std::shared_ptr<AddViewEditSideEffectViewController> openForm(SideEffectFormMode mode) {
+    backEnd.reply("GET", kListPath, ScriptedReply(200, R"({"data":[]})"));
     form = pushScreen<AddViewEditSideEffectViewController>(
         "AddViewEditSideEffectViewController",
         [mode](AddViewEditSideEffectViewController& screen) { screen.form.mode = mode; });
@@ -50,6 +52,9 @@ TEST_F(AddViewEditSideEffectViewControllerTest, AnUntouchedNewEventIsSentAsItIs)
   EXPECT_EQ(alertMessage(), "Side Effect Added");
   tapAlertButton("OK");
   EXPECT_EQ(topScreen(), "Root");
+  ASSERT_GE(backEnd.requests().size(), 2u);
+  EXPECT_EQ(backEnd.requests()[0].path, "/api/" + std::string(kListPath))
+      << "a new event's list is read before it leaves: only an entry not there then can be it";
 }
 
 TEST_F(AddViewEditSideEffectViewControllerTest, AnswersAndDatesReachTheBody) {
@@ -127,7 +132,6 @@ TEST_F(AddViewEditSideEffectViewControllerTest, EveryRefusalIsToldAndTheFormStay
       {R"({"error":{"code":400,"message":"Not saved"}})", "Not saved"},
       {R"({"data":{"isSuccess":"yes"}})", "Your adverse event 'Rash' may have been saved"},
   };
-  backEnd.reply("GET", "adverseEventAnswers/getPatientAdverseEvents", ScriptedReply(200, R"({"data":[]})"));
   openForm(SideEffectFormMode::adding);
   ASSERT_TRUE(driver.type("#typeOfReaction", "Rash"));
   for (const auto& [reply, title] : replies) {
@@ -137,6 +141,91 @@ TEST_F(AddViewEditSideEffectViewControllerTest, EveryRefusalIsToldAndTheFormStay
     dismissAlert();
     EXPECT_EQ(topScreen(), "AddViewEditSideEffectViewController") << reply;
   }
+}
+
+// The reply of a Submit lost and the read after it failing too, the edit may have been saved: at
+// the next Submit the events are read first, and the edit goes again only where the event it
+// changes does not hold it; a read that fails sends nothing.
+TEST_F(AddViewEditSideEffectViewControllerTest, AnEditInDoubtGoesAgainOnlyWhereItsEventDoesNotHoldIt) {
+  SideEffectData listed;
+  listed.adverseEventId = 41;
+  listed.description = "Red patches";
+  listed.typeOfReaction = "Rash";
+  form = pushScreen<AddViewEditSideEffectViewController>(
+      "AddViewEditSideEffectViewController",
+      [&listed](AddViewEditSideEffectViewController& screen) { screen.setEditingMode(listed); });
+  ASSERT_TRUE(driver.type("#treatedWith", "Cool compress"));
+  backEnd.reply("POST", kSavePath, ScriptedReply(200, R"({"data":{"isSuccess":"yes"}})"));
+  backEnd.reply("GET", kListPath, ScriptedReply(502, ""));
+  const std::string inDoubt = "Your adverse event 'Rash' may have been saved";
+  const auto submitted = [&] {
+    tap("#submitButton");
+    awaitReply(*form);
+    return bodiesSentTo(kSavePath).size();
+  };
+  EXPECT_EQ(submitted(), 1u);
+  EXPECT_EQ(alertTitle(), inDoubt);
+  dismissAlert();
+  EXPECT_EQ(submitted(), 1u) << "the events unread, nothing goes";
+  EXPECT_EQ(alertTitle(), inDoubt);
+  dismissAlert();
+
+  // The event holds what it held before: the edit goes, as it was first sent.
+  backEnd.reply("GET", kListPath,
+                ScriptedReply(200, R"({"data":[{"adverseEventId":41,"description":"Red patches","typeOfReaction":"Rash"}]})"));
+  backEnd.reply("POST", kSavePath, ScriptedReply(200, R"({"data":{"isSuccess":"yes"}})"));
+  EXPECT_EQ(submitted(), 2u);
+  const auto bodies = bodiesSentTo(kSavePath);
+  EXPECT_EQ(bodies[1], bodies[0]);
+  dismissAlert();
+
+  // It holds the edit: told saved, nothing sent.
+  backEnd.reply("GET", kListPath, ScriptedReply(200, R"({"data":[{"adverseEventId":41,"description":"Red patches",
+      "typeOfReaction":"Rash","treatedWith":"Cool compress"}]})"));
+  EXPECT_EQ(submitted(), 2u);
+  EXPECT_EQ(alertTitle(), "Success");
+  EXPECT_EQ(alertMessage(), "Side Effect Updated");
+}
+
+// A new event is told by the list: an entry listed before the Submit, its words the same, is not
+// it; a new one is.
+TEST_F(AddViewEditSideEffectViewControllerTest, ANewEventInDoubtIsFoundOnlyAmongEntriesNewSinceItsSubmit) {
+  const std::string before = R"({"adverseEventId":5,"description":"Red patches","typeOfReaction":"Rash",)"
+                             R"("onSetDate":"T00:00","resolutionDate":"T00:00"})";
+  backEnd.reply("GET", kListPath, ScriptedReply(200, "{\"data\":[" + before + "]}"));
+  form = pushScreen<AddViewEditSideEffectViewController>("AddViewEditSideEffectViewController");
+  ASSERT_TRUE(driver.type("#typeOfReaction", "Rash"));
+  ASSERT_TRUE(driver.type("#descriptionOfAdverseEvent", "Red patches"));
+  backEnd.reply("POST", kSavePath, ScriptedReply(200, R"({"data":{"isSuccess":"yes"}})"));
+  tap("#submitButton");
+  awaitReply(*form);
+  EXPECT_EQ(alertTitle(), "Your adverse event 'Rash' may have been saved") << "the entry listed before is not it";
+  dismissAlert();
+
+  const std::string after = "{\"data\":[" + before + "," +
+                            R"({"adverseEventId":6,"description":"Red patches","typeOfReaction":"Rash",)"
+                            R"("onSetDate":"T00:00","resolutionDate":"T00:00"}]})";
+  backEnd.reply("GET", kListPath, ScriptedReply(200, after));
+  tap("#submitButton");
+  awaitReply(*form);
+  EXPECT_EQ(alertMessage(), "Side Effect Added");
+  EXPECT_EQ(bodiesSentTo(kSavePath).size(), 1u) << "found, it is not sent again";
+}
+
+// Any read of the list that shows a new event in doubt settles it, the list screen's too.
+TEST_F(AddViewEditSideEffectViewControllerTest, AnyReadOfTheListSettlesANewEventInDoubt) {
+  openForm(SideEffectFormMode::adding);
+  ASSERT_TRUE(driver.type("#typeOfReaction", "Rash"));
+  backEnd.reply("POST", kSavePath, ScriptedReply(200, R"({"data":{"isSuccess":"yes"}})"));
+  tap("#submitButton");
+  awaitReply(*form);
+  dismissAlert();
+  ASSERT_EQ(form->unsentThings().at(0).outcome, SendOutcome::maybeSaved);
+  const std::string listed = R"({"data":[{"adverseEventId":6,"description":"Adverse event","typeOfReaction":"Rash",)"
+                             R"("onSetDate":"T00:00","resolutionDate":"T00:00"}]})";
+  DataViewModel::decodeSideEffectList(platform::dataFromString(listed), std::nullopt, std::nullopt,
+                                      [](auto, auto, auto) {});
+  EXPECT_EQ(form->unsentThings().at(0).outcome, SendOutcome::saved);
 }
 
 }  // namespace

@@ -51,19 +51,48 @@ class SideEffectQuestionnaireTest : public testing_support::AppTest {
   SideEffectQuestionnaire rules;
 };
 
+// The opening request only reads where the report stands, whenever it goes: no answer and no
+// photograph, the event as far as it is known.
 TEST_F(SideEffectQuestionnaireTest, TheOpeningRequestAndItsModes) {
-  auto body = rules.requestBody();
-  ASSERT_TRUE(body);
   const TextParameters opening{
       {"answer", ""},   {"answerDescription", ""}, {"forward", "NONE"}, {"image1", ""},         {"image2", ""},
       {"studyId", "0"}, {"taskId", "0"},           {"update", "false"}, {"adverseEventId", "0"}};
-  EXPECT_EQ(*body, opening);
+  EXPECT_EQ(rules.readBody(), opening);
+  EXPECT_EQ(rules.requestBody(), opening) << "before any step, the same";
+
+  rules.applyReply(step("PHOTO", {"photo"}));
+  rules.photoChosen(0, picture());
+  TextParameters midWay = opening;
+  midWay["adverseEventId"] = "77";
+  EXPECT_EQ(rules.readBody(), midWay);
 
   rules.isSkip = true;
-  EXPECT_EQ(rules.requestBody()->at("skip"), "true");
+  EXPECT_EQ(rules.readBody().at("skip"), "true");
   rules.isFollowup = true;
-  body = rules.requestBody();
-  EXPECT_FALSE(body->count("update") || body->count("skip")) << "the follow-up sends neither";
+  const TextParameters body = rules.readBody();
+  EXPECT_FALSE(body.count("update") || body.count("skip")) << "the follow-up sends neither";
+}
+
+// A read of where the report stands shows a step stored where it shows another question than the
+// one the step left, or none; a step forward from the last question hands the report in.
+TEST_F(SideEffectQuestionnaireTest, WhatAReadShowsOfTheStepSent) {
+  rules.applyReply(reply(R"({"data":{"adverseEventQuestions":{"indexValue":4},"totalQuestions":5,"choices":[]}})"));
+  rules.forwardOrBackward = "TRUE";
+  EXPECT_EQ(rules.stepSent().question, 4);
+  EXPECT_FALSE(rules.stepSent().handsIn);
+  EXPECT_EQ(rules.questionShown(reply(R"({"data":{"adverseEventQuestions":{"indexValue":5}}})")), 5);
+  EXPECT_EQ(rules.questionShown(reply(R"({"data":{"message":"Recorded"}})")), std::nullopt);
+  EXPECT_EQ(rules.questionShown(reply(R"({"data":{"eventFollowUpQuestions":{"indexValue":2}}})")), std::nullopt)
+      << "a question of the other mode is none of this report's";
+
+  for (const char* last : {R"({"data":{"adverseEventQuestions":{"indexValue":5},"totalQuestions":5,"choices":[]}})",
+                           R"({"data":{"adverseEventQuestions":{"indexValue":3},"isLastQuestion":true,"choices":[]}})"}) {
+    rules.applyReply(reply(last));
+    rules.forwardOrBackward = "TRUE";
+    EXPECT_TRUE(rules.stepSent().handsIn) << last;
+    rules.forwardOrBackward = "FALSE";
+    EXPECT_FALSE(rules.stepSent().handsIn) << last << ": Previous hands nothing in";
+  }
 }
 
 TEST_F(SideEffectQuestionnaireTest, AReplyBecomesTheStepOnScreen) {

@@ -257,5 +257,77 @@ TEST_F(DrugLogScreensTest, AFailedSaveIsToldAndAnUnreadableReplyReadsTheLogFirst
   }
 }
 
+// A dose whose reply could not be read is an edit of its entry: before anything of it goes again
+// the log is read, and it goes only where the entry does not hold it as given now; a read that
+// fails sends nothing.
+class DoseInDoubtTest : public DrugLogScreensTest {
+ protected:
+  static constexpr const char* inDoubt = "Your study-drug dose 'Week 3' may have been saved";
+  // A dose taken now, its reply unreadable and the log's read failing too.
+  void giveADoseInDoubt() {
+    backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, R"({"Message: ":5})"));
+    backEnd.reply("GET", listPath, ScriptedReply(502, ""));
+    screen = openEntry(scheduledDose());
+    ASSERT_TRUE(driver.tap("#todayButton"));
+    ASSERT_TRUE(driver.tap("#nowButton"));
+    ASSERT_TRUE(driver.type("#commentsTextView", "Taken"));
+    submit();
+    EXPECT_EQ(alertTitle(), inDoubt);
+    tapAlertButton("OK");
+  }
+  void submit() {
+    ASSERT_TRUE(driver.tap("#submitButton"));
+    awaitReply(*screen);
+  }
+  // The log's reply with the dose as the form holds it now.
+  std::string logHoldingTheForm() const {
+    return R"({"data":[{"drugLogId":9,"comments":"Taken","location":"","initiatedDate":)" +
+           std::to_string(screen->form.selectedLongDate()) + R"(,"initiatedTime":)" +
+           std::to_string(screen->form.selectedLongTime()) + "}]}";
+  }
+  // The keys of the saves sent so far.
+  std::vector<std::string> saves() const {
+    std::vector<std::string> keys;
+    for (const auto& request : backEnd.requests()) {
+      if (request.path == "/api/" + std::string(drugLogSavePath)) {
+        keys.push_back(request.headers.value("Idempotency-Key").value_or(""));
+      }
+    }
+    return keys;
+  }
+  std::shared_ptr<SaveDrugLogViewController> screen;
+};
+
+TEST_F(DoseInDoubtTest, ItGoesAgainOnlyWhereItsEntryDoesNotHoldItAsGivenNow) {
+  giveADoseInDoubt();
+  const std::string firstDose = logHoldingTheForm();
+  pick("#datePickerButton", platform::Date::now().addingTimeInterval(-2 * 86'400));
+  submit();
+  EXPECT_EQ(alertTitle(), inDoubt) << "the log unread, nothing goes";
+  EXPECT_EQ(alertMessage(), inDoubtMessage);
+  tapAlertButton("OK");
+  ASSERT_EQ(saves().size(), 1u);
+
+  backEnd.reply("GET", listPath, ScriptedReply(200, firstDose));
+  backEnd.reply("POST", drugLogSavePath, ScriptedReply(200, R"({"Message: ":"Study drug log updated successfully"})"));
+  submit();
+  EXPECT_EQ(alertMessage(), "Study drug log updated successfully") << "the entry holds the first day: the new one goes";
+  const auto keys = saves();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[1], keys[0]) << "the dose of the entry, under its key";
+  EXPECT_EQ(backEnd.requests().back().json->at("initiatedDate"), std::to_string(screen->form.selectedLongDate()));
+  tapAlertButton("OK");
+  EXPECT_EQ(topScreen(), "Root");
+}
+
+TEST_F(DoseInDoubtTest, HeldAsGivenNowItIsToldRecordedAndNothingIsSentAgain) {
+  giveADoseInDoubt();
+  backEnd.reply("GET", listPath, ScriptedReply(200, logHoldingTheForm()));
+  submit();
+  EXPECT_EQ(alertTitle(), "Success");
+  EXPECT_EQ(alertMessage(), "Your dose is recorded in the study drug log.");
+  EXPECT_EQ(saves().size(), 1u);
+}
+
 }  // namespace
 }  // namespace app
