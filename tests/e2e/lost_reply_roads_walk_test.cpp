@@ -149,14 +149,16 @@ std::vector<Road> enrolledRoads() {
          EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weeksons");
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("The current password is not correct")));
-       },
-       nullptr, nullptr, {settlingProfileEditDropped}},
-      // The correction mistypes the current password: refused with the server's reason, it leaves
-      // the first edit whole (its name and its new password), never the password it replaced.
+       }},
+      // The next change, told the first is in force, mistypes the current password: refused with
+      // the server's reason, it leaves the first edit whole (its name and its new password), never
+      // the password it replaced.
       {"ProfilePasswordLostThenCorrectionRefused", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
-       joined({openAccount, profileEditWithANewPassword, okAlert,
-               {"type #mLastNameTextField s", "type #mOldPasswordTextField x", "tap #mSaveButton",
+       joined({openAccount, profileEditWithANewPassword,
+               {"wait-for Profile Updated successfully 30", "alert OK", "type #mLastNameTextField s",
+                "type #mOldPasswordTextField Secret#R5x", "type #mNewPasswordTextField Other#567",
+                "type #mReenterPasswordTextField Other#567", "tap #mSaveButton",
                 "wait-for The current password is not correct", "snapshot-end"}}),
        {},
        [](T test) {
@@ -164,8 +166,7 @@ std::vector<Road> enrolledRoads() {
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart)
              << "the first edit's password stands";
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Please check network connection")));
-       },
-       nullptr, nullptr, {settlingProfileEditDropped}},
+       }},
       {"ProfilePhotographLostThenAnother", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({openAccount,
@@ -178,7 +179,9 @@ std::vector<Road> enrolledRoads() {
        {},
        [](T test) {
          ASSERT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'"), 1);
-         EXPECT_EQ(test.files("profilePhoto"), 1u) << "no photograph left behind";
+         // The second photograph is a new edit of the account the read showed: our server keeps the
+         // one it replaced while the first edit's key lasts, the study's back end none.
+         EXPECT_EQ(test.files("profilePhoto"), LostReplyRoadsTest::GetParam().onTheStudysBackEnd ? 1u : 2u);
          const auto shown = phoneValue(test, "imageURL");
          ASSERT_TRUE(shown.has_value());
          EXPECT_THAT(*shown, HasSubstr(test.text("SELECT stored_name FROM files WHERE kind = 'profilePhoto'")));

@@ -16,4 +16,16 @@ inline int signInStatus(const LostReplyRoadsTest& test, const std::string& passw
   return reply ? reply->status : 0;
 }
 
+// The sign-in with the new password that tells whether a password change whose reply was lost is
+// in force (the walk's own sign-in is the first) never reaches the server: the change stays in doubt.
+inline const FailedCall settlingSignInDropped{Fault::dropped, "POST", "qir/authenticate", 2};
+
+// The words of a password change in doubt: it may be in force, and it is never told failed.
+inline void toldInDoubt(const std::string& told) {
+  EXPECT_THAT(told, testing::HasSubstr("may have been saved"));
+  EXPECT_THAT(told, testing::HasSubstr("the app checks what the study holds"));
+  EXPECT_THAT(told, testing::Not(testing::HasSubstr("The network connection was lost.")));
+  EXPECT_THAT(told, testing::Not(testing::HasSubstr("Failed")));
+}
+
 }  // namespace e2e
