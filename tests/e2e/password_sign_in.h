@@ -28,4 +28,19 @@ inline void toldInDoubt(const std::string& told) {
   EXPECT_THAT(told, testing::Not(testing::HasSubstr("Failed")));
 }
 
+// A registration found made by the sign-in with its address and password, with other details than
+// the form's now: told it was saved as first given, then on to the code.
+inline const std::vector<std::string> registrationToldAsFirstGiven = {
+    "wait-for saved as first given 30", "snapshot-told", "alert OK", "wait-for Email code to 30", "snapshot-end"};
+
+// One account, with the last name first sent ("Newmna"); the correction told unsent, never refused.
+inline void expectTheRegistrationAsFirstGiven(const LostReplyRoadsTest& test) {
+  EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
+  EXPECT_EQ(test.text("SELECT last_name FROM users"), "Newmna");
+  EXPECT_EQ(callsMade(test, "POST", "qir/registerUser"), 1u) << "the registration once";
+  EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the participant's own told as another's";
+  EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("Your registration details were saved as first given"));
+  EXPECT_THAT(test.shownAtEnd(), testing::HasSubstr("ReceiveVerificationCodeViewController"));
+}
+
 }  // namespace e2e
