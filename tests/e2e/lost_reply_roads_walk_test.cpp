@@ -430,7 +430,14 @@ std::vector<Road> moreEnrolledRoads() {
                 "tap #saveBtn"},
                okayAlert, {"tap #saveBtn", "wait-for Notification schedule saved 30", "alert OK", "snapshot-end"}}),
        {},
-       [](T test) { EXPECT_EQ(test.records("notificationSchedule").size(), 1u); }},
+       // The read after the time-out fails: told it may have been saved; Save reads again, finds the
+       // window sent stored, and sends nothing.
+       [](T test) {
+         EXPECT_EQ(test.records("notificationSchedule").size(), 1u);
+         EXPECT_EQ(callsMade(test, "POST", "notifications/addNotificationSchedule"), 1u);
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your notification schedule may have been saved"));
+       },
+       readAfterTheFirstSubmitFails("notifications/addNotificationSchedule", "notifications/getNotificationSchedule")},
       {"HealthUploadLostThenANewDay", Start::enrolled,
        {Fault::replyLost, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
        joined({{"tap Data", "wait-for Sync Data", "tap Sync Data"}, retryAlert}),
@@ -460,8 +467,7 @@ std::vector<Road> moreEnrolledRoads() {
          for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
          EXPECT_EQ(perDay.size(), 3u) << "two days, then today: none lost";
          for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
-         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%saveAppleHeath%'"), 1)
-             << "the repeat went under the first try's key";
+         expectKeys(test, "appleHealth/saveAppleHeathAndSleepData", 1);
        },
        [](LostReplyRoadsTest& test) {
          healthDays(test, 2, 1);

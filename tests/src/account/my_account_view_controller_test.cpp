@@ -264,7 +264,7 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
     const char* title;
     bool passwordsKept;
   };
-  const std::string inDoubt = "Your new password and profile changes may have been saved";
+  const std::string inDoubt = "Your new password may have been saved";
   const Case cases[] = {
       {{lost}, {signsIn}, 1, "Success", false},
       {{alreadyChanged}, {}, 1, "Password Already Changed", true},
