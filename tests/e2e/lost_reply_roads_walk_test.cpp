@@ -562,12 +562,24 @@ std::vector<Road> lastRoads() {
                {"tap #saveBtn", "wait-for Medication end date updated successfully", "alert OK", "tap Archived",
                 "wait-for Demo cream", "snapshot-end"}}),
        {},
+       // The medicines read after the lost reply fails: told it may have been saved; Save reads
+       // again, finds the date sent stored, and sends nothing.
        [](T test) {
          const auto medicines = test.records("medicine");
          ASSERT_EQ(medicines.size(), 1u);
          EXPECT_TRUE(medicines[0].contains("endDate")) << medicines[0].dump();
+         EXPECT_EQ(callsMade(test, "POST", "medicationAnswers/updateMedicineEndDateQirStudy"), 1u);
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
        },
-       prescribeDemoCream},
+       [](LostReplyRoadsTest& test) {
+         prescribeDemoCream(test);
+         auto sent = std::make_shared<std::atomic<bool>>(false);
+         test.failingGateway().whenCallComes([&test, sent](const std::string& method, const std::string& came) {
+           if (method == "POST" && came.ends_with("updateMedicineEndDateQirStudy") && !sent->exchange(true)) {
+             test.failingGateway().fail("POST", "medicationAnswers/patientTakenMedicine", 1, 502);
+           }
+         });
+       }},
   };
 }
 
