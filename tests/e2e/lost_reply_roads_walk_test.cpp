@@ -223,19 +223,29 @@ std::vector<Road> enrolledRoads() {
        },
        // Long enough for the lock and the passcode to come and go while the update is out.
        [](LostReplyRoadsTest& test) { test.programSettings.push_back("VELM_REQUEST_TIMEOUT=15"); }},
+      // The study status read after the lost reply fails: told it may have been saved; Submit reads
+      // again, finds the withdrawal held (it ended the session), and sends nothing: told received,
+      // with no word that the reason and signature may not have been saved.
       {"WithdrawalLostThenSentAgain", Start::enrolled, {Fault::replyLost, "POST", "users/withdrawalAccount", 1},
        joined({openAccount,
                {"tap #deactivateBtn", "wait-for want to end my participation", "type #reasonTextView Moving abroad",
                 "draw #signatureView", "tap #doneBtn", "scroll #scrollView bottom", "tap #submitBtn"},
-               retryAlert, {"tap #submitBtn", "wait-for #logInButton", "snapshot-end"}}),
+               retryAlert,
+               {"tap #submitBtn", "wait-for has been received 30", "snapshot-end", "alert OK", "wait-for #logInButton"}}),
        {},
        [](T test) {
          ASSERT_EQ(test.records("withdrawal").size(), 1u);
          EXPECT_EQ(test.count("SELECT withdrawn FROM users"), 1);
+         EXPECT_EQ(callsMade(test, "POST", "users/withdrawalAccount"), 1u);
          EXPECT_EQ(test.output.find("Your session has expired"), std::string::npos) << "the repeat was refused";
-       }},
-      // The withdrawal's reply lost, the program left at its alert and started again: the server
-      // ended the session, and its words over the sign-in screen say the withdrawal arrived.
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your reason and signature for withdrawing may have been saved"));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Your withdrawal from the study has been received"));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may not have been saved")));
+       },
+       readAfterTheFirstSubmitFails("users/withdrawalAccount", "patient/getPatientStudyStatus")},
+      // The withdrawal's reply lost and the read after it failed, the program left at its alert and
+      // started again: the server ended the session, and its words over the sign-in screen say the
+      // withdrawal arrived.
       Road{.name = "WithdrawalLostThenRestart",
            .start = Start::enrolled,
            .failed = {Fault::replyLost, "POST", "users/withdrawalAccount", 1},
@@ -256,6 +266,8 @@ std::vector<Road> enrolledRoads() {
                  EXPECT_EQ(test.output.find("Your session has expired"), std::string::npos);
                  EXPECT_EQ(test.phoneSession(), "") << "the ended session is gone from the phone";
                },
+           // The study status read after the lost reply fails too, so the form is left in doubt.
+           .prepare = readAfterTheFirstSubmitFails("users/withdrawalAccount", "patient/getPatientStudyStatus"),
            .restartEndsAtThePasscode = true},
       {"BodyMapLostThenAnotherArea", Start::enrolled,
        {Fault::replyLost, "POST", "images/save-affected-image", 1},
