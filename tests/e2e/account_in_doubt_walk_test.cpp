@@ -25,6 +25,15 @@ void toldNoLoss(const LostReplyRoadsTest& test) {
   }
 }
 
+// The one record of `kind` the call to `path` stored, sent once and told without a loss.
+std::vector<nlohmann::json> storedOnce(const LostReplyRoadsTest& test, const std::string& kind, const std::string& path) {
+  toldNoLoss(test);
+  EXPECT_EQ(callsMade(test, "POST", path), 1u) << path;
+  const auto stored = test.records(kind);
+  EXPECT_EQ(stored.size(), 1u) << kind;
+  return stored;
+}
+
 std::vector<Road> accountInDoubtRoads() {
   using T = const LostReplyRoadsTest&;
   auto passwordAlone = joined({openAccount, {"wait-for-gone Loading"}, profileEditWithANewPassword});
@@ -49,11 +58,10 @@ std::vector<Road> accountInDoubtRoads() {
                 "wait-for has been received 30", "snapshot-end", "alert OK", "wait-for #logInButton"}}),
        {},
        [](T test) {
-         toldNoLoss(test);
-         ASSERT_EQ(test.records("withdrawal").size(), 1u);
-         EXPECT_EQ(test.records("withdrawal")[0].value("reason", ""), "Moving abroad");
+         const auto withdrawals = storedOnce(test, "withdrawal", "users/withdrawalAccount");
+         ASSERT_EQ(withdrawals.size(), 1u);
+         EXPECT_EQ(withdrawals[0].value("reason", ""), "Moving abroad");
          EXPECT_EQ(test.count("SELECT withdrawn FROM users"), 1);
-         EXPECT_EQ(callsMade(test, "POST", "users/withdrawalAccount"), 1u);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Your withdrawal from the study has been received"));
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("LoginViewController"));
          EXPECT_EQ(test.phoneSession(), "") << "the ended session is gone from the phone";
@@ -64,11 +72,9 @@ std::vector<Road> accountInDoubtRoads() {
         "tap #doneBtn", "tap #saveBtn", "wait-for Notification schedule saved 30", "snapshot-end", "alert OK"},
        {},
        [](T test) {
-         toldNoLoss(test);
-         const auto schedules = test.records("notificationSchedule");
+         const auto schedules = storedOnce(test, "notificationSchedule", "notifications/addNotificationSchedule");
          ASSERT_EQ(schedules.size(), 1u);
          EXPECT_EQ(schedules[0].value("type", ""), "CUSTOM");
-         EXPECT_EQ(callsMade(test, "POST", "notifications/addNotificationSchedule"), 1u);
        }},
       {"MedicineEndDateLostToldSaved", Start::enrolled,
        {Fault::replyLost, "POST", "medicationAnswers/updateMedicineEndDateQirStudy", 1},
@@ -78,11 +84,9 @@ std::vector<Road> accountInDoubtRoads() {
         "snapshot-told", "alert OK", "tap Archived", "wait-for Demo cream", "snapshot-end"},
        {},
        [](T test) {
-         toldNoLoss(test);
-         const auto medicines = test.records("medicine");
+         const auto medicines = storedOnce(test, "medicine", "medicationAnswers/updateMedicineEndDateQirStudy");
          ASSERT_EQ(medicines.size(), 1u);
          EXPECT_TRUE(medicines[0].contains("endDate")) << medicines[0].dump();
-         EXPECT_EQ(callsMade(test, "POST", "medicationAnswers/updateMedicineEndDateQirStudy"), 1u);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Demo cream"));
        },
        prescribeDemoCream},
