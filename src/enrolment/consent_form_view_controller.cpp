@@ -350,7 +350,8 @@ void ConsentFormViewController::readConsent(const std::shared_ptr<SubmissionKey>
 }
 
 void ConsentFormViewController::consentFoundHeld() {
-  if (sent_.latest() == consentWords()) return moveOnAfterSave();
+  // Sent from an earlier form (before a restart), what it carried is not known here: saved.
+  if (sent_.latest().empty() || sent_.latest() == consentWords()) return moveOnAfterSave();
   // No call changes a consent: the study keeps the form as it was first signed.
   std::weak_ptr<ConsentFormViewController> weak = sharedAs<ConsentFormViewController>();
   const std::vector<UnsentThing> held = unsentThings();

@@ -44,10 +44,12 @@ bool passwordsEmptied(const std::string& shown) {
 }
 
 // The new password is the one that signs in; the names are as they were; the Save after the change
-// was told updated is too, and the server counted no wrong password.
-void changedOnceAndNoWrongPassword(const LostReplyRoadsTest& test) {
+// was told updated is too, and the server counted no wrong password but `checksBeforeTheChange`: a
+// sign-in with the new password that reached the server before the change did.
+void changedOnceAndNoWrongPassword(const LostReplyRoadsTest& test, std::int64_t checksBeforeTheChange = 0) {
   // Read before the sign-ins below, whose old password counts.
-  EXPECT_EQ(test.count("SELECT COALESCE(SUM(count), 0) FROM growing_bounds WHERE what = 'wrongPassword'"), 0)
+  EXPECT_EQ(test.count("SELECT COALESCE(SUM(count), 0) FROM growing_bounds WHERE what = 'wrongPassword'"),
+            checksBeforeTheChange)
       << "a wrong password counted";
   // Our server keeps the key of a call that changed something: the change's alone.
   expectKeys(test, "users/editPatient/1", 1);
@@ -95,7 +97,17 @@ std::vector<Road> passwordInDoubtRoads() {
        {Fault::heldPastTimeOut, "POST", "users/editPatient/1", 1}, joined({passwordAloneSaved(), {"quit"}}),
        joined({passwordAloneSaved(), {"wait-for Profile Updated successfully 30", "snapshot-end"}}),
        [](T test) {
-         changedOnceAndNoWrongPassword(test);
+         // The program may end before the change has left it: then the restart's sign-in with the
+         // new password comes first, is refused once, and the change goes from there.
+         const auto arrivals = test.failingGateway().arrivals();
+         const auto first = [&](const std::string& path, int nth) {
+           for (std::size_t at = 0; at < arrivals.size(); ++at) {
+             if (arrivals[at].path == "/api/" + path && --nth == 0) return at;
+           }
+           return arrivals.size();
+         };
+         const bool leftFirst = first("users/editPatient/1", 1) < first("qir/authenticate", 2);
+         changedOnceAndNoWrongPassword(test, leftFirst ? 0 : 1);
          EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 1u) << "the change alone";
        }},
   };
