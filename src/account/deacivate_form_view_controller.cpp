@@ -14,6 +14,8 @@
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
+#include "src/account/withdrawal_read.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 
@@ -175,8 +177,22 @@ void DeacivateFormViewController::validateWithdrawal() {
   sendWithdrawal(jpegBase64(*image).value_or(""), *reason);
 }
 
+// A withdrawal whose reply never came is the same one, after a restart too. Before it goes again
+// the form reads the study status: the withdrawal held (the session it ended says so), nothing goes
+// and the participant is told it was received; not held, it goes as it stands; the read failing
+// too, nothing goes and it is told it may have been saved.
 void DeacivateFormViewController::sendWithdrawal(const std::string& signature, const std::string& reason) {
-  auto key = ThingKeys::of({"WithdrawalAccount"});
+  const auto key = ThingKeys::of({"WithdrawalAccount"});
+  if (!key->isInDoubt()) return postWithdrawal(signature, reason, key);
+  askBeforeSending<DeacivateFormViewController, WithdrawalStatus>(
+      sharedAs<DeacivateFormViewController>(), key, readOfWithdrawal(),
+      [signature, reason, key](DeacivateFormViewController& form) { form.postWithdrawal(signature, reason, key); },
+      [](DeacivateFormViewController& form) { form.withdrawalFoundHeld(); },
+      [](DeacivateFormViewController& form) { showInDoubtAlert(form, "Retry"); });
+}
+
+void DeacivateFormViewController::postWithdrawal(const std::string& signature, const std::string& reason,
+                                                 const std::shared_ptr<SubmissionKey>& key) {
   sent_.leaving(key, formWords());
   requestForScreen(
       sharedAs<DeacivateFormViewController>(), WebApiType::WithdrawalAccount(withdrawalBody(reason, signature)),
@@ -184,11 +200,20 @@ void DeacivateFormViewController::sendWithdrawal(const std::string& signature, c
       [](DeacivateFormViewController& screen, const ConsentDataModel& reply) {
         screen.handleWithdrawalReply(std::nullopt, reply.data);
       },
-      [](DeacivateFormViewController& screen, const RequestFailure& failure) {
-        screen.handleWithdrawalReply(failure.text, std::nullopt);
+      [key](DeacivateFormViewController& screen, const RequestFailure& failure) {
+        if (failure.stated) return screen.handleWithdrawalReply(failure.text, std::nullopt);
+        // No reply: the withdrawal may be held, and the study status tells.
+        tellSubmitInDoubt<DeacivateFormViewController, WithdrawalStatus>(
+            screen.sharedAs<DeacivateFormViewController>(), key, readOfWithdrawal(),
+            [](DeacivateFormViewController& form) { form.withdrawalFoundHeld(); }, "Retry");
       },
-      // A withdrawal whose reply never came is the same one, sent again after a restart too.
       {.offlineTitle = std::nullopt, .submission = key});
+}
+
+void DeacivateFormViewController::withdrawalFoundHeld() {
+  forgetParticipantChoices();
+  withdrawn_ = true;
+  endSessionAndShowSignIn(withdrawalReceivedText, TellWhatStays::no);
 }
 
 void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std::string>& errorText,

@@ -73,6 +73,11 @@ class DeacivateFormViewController : public BaseViewController, public platform::
   MyAccountViewModel viewModel;
 
  private:
+  // Sends the withdrawal under `key`.
+  void postWithdrawal(const std::string& signature, const std::string& reason,
+                      const std::shared_ptr<SubmissionKey>& key);
+  // A read showed the withdrawal held: it ends the session as its reply would have, and says so.
+  void withdrawalFoundHeld();
   void bindActions();
   // The reason and the pad as one text: a signature drawn again is other words than the one sent.
   std::string formWords() const;

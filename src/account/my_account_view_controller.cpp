@@ -19,6 +19,7 @@
 #include "src/base/styling.h"
 #include "src/components/photo_source_sheet.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/network/data_view_model.h"
 
 namespace app {
@@ -51,8 +52,11 @@ std::string MyAccountViewController::formWords() const {
 std::vector<UnsentThing> MyAccountViewController::unsentThings() const {
   if (!isEditingProfile) return {};
   const AccountNames typed{mFirstNameTextField->text().value_or(""), mLastNameTextField->text().value_or("")};
-  if (typed == shownNames && !selectedImage && mNewPasswordTextField->text().value_or("").empty()) return {};
-  return {{"profile changes", std::nullopt, submission.outcome(formWords()), true}};
+  const bool password = !mNewPasswordTextField->text().value_or("").empty();
+  const bool profile = typed != shownNames || selectedImage;
+  if (!profile && !password) return {};
+  const std::string what = !password ? "profile changes" : profile ? "new password and profile changes" : "new password";
+  return {{what, std::nullopt, submission.outcome(formWords()), profile}};
 }
 
 void MyAccountViewController::bindActions() {
@@ -129,8 +133,8 @@ void MyAccountViewController::setUpProfileView() {
 void MyAccountViewController::viewWillAppear(bool animated) {
   platform::UIViewController::viewWillAppear(animated);
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(true);
-  // Back from under the lock: an edit still out, or told lost, may have been stored meanwhile.
-  if (editReadBack.inDoubt()) readProfile();
+  // Back from under the lock: an edit still out, or in doubt, may have been stored meanwhile.
+  if (editInDoubt) readProfile();
 }
 
 void MyAccountViewController::viewWillDisappear(bool animated) {
@@ -260,88 +264,142 @@ void MyAccountViewController::saveProfileAction() {
                oldPassword->empty() ? std::nullopt : std::optional<std::string>(*oldPassword), *newPassword});
 }
 
+// A Save while an edit is in doubt asks the back end first: the reads show what the account holds
+// and whether the new password sent signs in. Held as sent, the edit is told stored and nothing
+// goes; held while the form's words changed since, the changes go as an edit of the account as
+// read, without the password change already in force; not held, the form goes as it stands; the
+// reads failing too, nothing goes and the edit stays in doubt.
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
-  const auto key = submission.send(formWords()).key;
-  editReadBack.leaving({{edit.firstName, edit.lastName}, edit.photo.has_value(), shownNames,
-                        Stored::imageName.valueOr("")});
-  sendEdit(edit, key, EditTry::first);
+  const FormGiving giving{formWords()};
+  const auto thing = submission.inDoubt(giving);
+  if (!thing) return sendEdit(edit);
+  // This form's edit as it went; from an earlier form or before a restart, these very words as typed.
+  const ProfileEditInDoubt first = editInDoubt && editInDoubt->key == thing->key
+                                       ? *editInDoubt
+                                       : ProfileEditInDoubt{edit, shownOf(edit), thing->key, 0};
+  const bool sameWords = thing->words == giving.words;
+  askBeforeSending<MyAccountViewController, CheckedAccount>(
+      sharedAs<MyAccountViewController>(), thing->key, readOfEdit(first),
+      [edit, sameWords, key = thing->key](MyAccountViewController& screen) {
+        // The account holds something else than the edit sent (another phone's edit, or none of
+        // it): changed words are a new edit of the account as read, never a correction of the first.
+        if (!sameWords) key->refused(refusedAsTooLate);
+        screen.sendEdit(edit);
+      },
+      [edit, first, sameWords](MyAccountViewController& screen) {
+        screen.editInDoubt.reset();
+        if (sameWords) return screen.editStored(first.edit);
+        ProfileEdit changes = edit;
+        if (!first.edit.newPassword.empty() && edit.newPassword == first.edit.newPassword) {
+          changes.oldPassword.reset();
+          changes.newPassword.clear();
+          screen.clearPasswords();
+        }
+        screen.sendEdit(changes);
+      },
+      [](MyAccountViewController& screen) { showInDoubtAlert(screen, outcomeButton); });
 }
 
-// A lost reply leaves a password change unknown: no read shows a password. The same call under the
-// same key settles it, since the back end answers a repeat with the first's reply and changes
-// nothing more, or carries the edit out now where the first never reached it. Only when that call
-// is lost too is the change told in doubt, its key kept for the participant's next Save.
-void MyAccountViewController::sendEdit(const ProfileEdit& edit, std::shared_ptr<SubmissionKey> key, EditTry attempt) {
-  RequestOptions options;
-  // Once sent, the edit is settled by a call that always comes back with an outcome.
-  if (attempt == EditTry::settling) options.offlineTitle = std::nullopt;
-  // The road marks the edit out as it leaves and settles a refusal; the decoder tells a failed
-  // transfer as an outcome too, so what the outcome says is settled here.
-  options.submission = key;
-  options.valueRecordsTheThing = false;
-  const bool settlesADoubt = key->isInDoubt();
+void MyAccountViewController::sendEdit(const ProfileEdit& edit) {
+  const auto key = submission.send(formWords()).key;
+  editInDoubt = ProfileEditInDoubt{edit, shownOf(edit), key, ++saves_};
+  // The decoder tells a failed transfer as an outcome too, so the outcome settles the key here.
   requestForScreen<MyAccountViewController, ProfileEditOutcome>(
       sharedAs<MyAccountViewController>(), profileEditStart(edit, key->key()), &decodeProfileEdit,
-      [key, edit, attempt, settlesADoubt](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
-        const bool passwordChange = !edit.newPassword.empty();
-        // A failure comes here too, told as an outcome: only a stored edit ends the submission.
-        if (outcome.saved) key->succeeded();
-        if (outcome.replyLost) key->unanswered();
-        // Refused in the back end's words: the edit is out no more, and its key may go out again.
-        if (!outcome.saved && !outcome.replyLost) key->refused(std::nullopt);
-        // The passwords typed are spent once a change given after a lost answer is settled: the
-        // participant may well save again, and with them the current password would be wrong.
-        if (outcome.saved && settlesADoubt && passwordChange) screen.clearPasswords();
-        if (!screen.editReadBack.answered()) return;
-        if (outcome.replyLost && attempt == EditTry::first && passwordChange) {
-          screen.editReadBack.sentAgain();
-          return screen.sendEdit(edit, key, EditTry::settling);
-        }
-        const ProfileEditOutcome told = outcome.replyLost && passwordChange ? passwordChangeInDoubt() : outcome;
-        screen.handleEditPatientResponse(told);
-        if (outcome.replyLost) {
-          screen.editReadBack.toldLost(told.title, told.message, outcomeButton);
-          screen.readProfile();
-        } else if (attempt == EditTry::settling) {
-          // The first's reply, kept since it came: the account as it stands now is read.
-          screen.readProfile();
-        }
+      [save = saves_](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
+        screen.handleEditOutcome(save, outcome);
       },
-      [](MyAccountViewController& screen, const RequestFailure& failure) {
+      [save = saves_](MyAccountViewController& screen, const RequestFailure& failure) {
         // Refused before the edit was looked at: told in the back end's words, the form kept. Too
         // late to correct the edit before it, the key has ended and the account is read as it stands.
-        screen.editReadBack.answered();
+        if (screen.editInDoubt && screen.editInDoubt->save == save) screen.editInDoubt.reset();
         screen.handleEditPatientResponse({"Failed", failure.text});
         if (failure.code == refusedAsTooLate) screen.readProfile();
       },
-      options);
+      {.submission = key, .valueRecordsTheThing = false});
 }
 
-// After a lost reply the edit may have been stored: the names and photograph the rest of the app
-// shows are read again, while the form keeps what the participant typed for the next Save, which
-// goes under the same key. A read that shows the edit stored takes back the word that called it
-// lost and tells it stored. A failed read leaves everything as it was.
+void MyAccountViewController::handleEditOutcome(int save, const ProfileEditOutcome& outcome) {
+  // A read told it already, or a later Save took its place.
+  if (!editInDoubt || editInDoubt->save != save) return;
+  const ProfileEditInDoubt edit = *editInDoubt;
+  if (outcome.replyLost) {
+    edit.key->unanswered();
+    return tellSubmitInDoubt<MyAccountViewController, CheckedAccount>(
+        sharedAs<MyAccountViewController>(), edit.key, readOfEdit(edit),
+        [](MyAccountViewController& screen) { screen.settleEditInDoubt(); }, outcomeButton);
+  }
+  editInDoubt.reset();
+  // Refused in the back end's words: the edit is out no more, and its key may go out again.
+  if (outcome.saved) {
+    edit.key->succeeded();
+  } else {
+    edit.key->refused(std::nullopt);
+  }
+  handleEditPatientResponse(outcome);
+}
+
+ReadBackRequest<MyAccountViewController, CheckedAccount> MyAccountViewController::readOfEdit(
+    const ProfileEditInDoubt& edit) {
+  // A read of the account: an earlier one answering after it tells nothing the account is now.
+  accountReads->leaving(true);
+  auto read = profileEditRead(edit.edit);
+  return {.read = std::move(read.start),
+          .decode = std::move(read.decode),
+          .shows = [shown = edit.shown](MyAccountViewController& screen, const CheckedAccount& reply) {
+            screen.showAccount(reply.read.data);
+            return HeldThere{.recordHeld = showsEditStored(shown, readProfileOf(reply))};
+          }};
+}
+
+void MyAccountViewController::settleEditInDoubt() {
+  if (!editInDoubt) return;
+  const ProfileEditInDoubt settled = *editInDoubt;
+  editInDoubt.reset();
+  settled.key->succeeded();
+  editStored(settled.edit);
+}
+
+void MyAccountViewController::editStored(const ProfileEdit& sent, bool tell) {
+  // With the change in force the current password typed is no longer right.
+  if (!sent.newPassword.empty()) clearPasswords();
+  if (tell) handleEditPatientResponse(profileEditStored());
+}
+
+SentProfileEdit MyAccountViewController::shownOf(const ProfileEdit& edit) const {
+  return {{edit.firstName, edit.lastName}, edit.photo.has_value(), shownNames, Stored::imageName.valueOr(""),
+          !edit.newPassword.empty()};
+}
+
+// The account as the back end keeps it: the names and photograph the rest of the app shows, and
+// the name fields the participant has not changed, while the form keeps what was typed for the
+// next Save. Sent when the screen loads, and when it shows again while an edit is in doubt, with
+// the sign-in with its new password: a read that shows the edit stored tells it so. A failed read
+// leaves everything as it was.
 void MyAccountViewController::readProfile() {
-  requestForScreen(
-      sharedAs<MyAccountViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
-      [](MyAccountViewController& screen, const SettingsDataModel& reply) {
-        storeProfile(reply.data);
-        // The photograph the server holds, unless the participant has chosen another to save.
-        if (!screen.selectedImage) showParticipantPhoto(screen.userImageView);
-        if (screen.editReadBack.settledBy({{reply.data.firstName.value_or(""), reply.data.lastName.value_or("")},
-                                           reply.data.imageName.value_or("")})) {
-          screen.handleEditPatientResponse(profileEditStored());
+  auto read = profileEditRead(editInDoubt ? editInDoubt->edit : ProfileEdit{});
+  requestForScreen<MyAccountViewController, CheckedAccount>(
+      sharedAs<MyAccountViewController>(), std::move(read.start), std::move(read.decode),
+      [](MyAccountViewController& screen, const CheckedAccount& reply) {
+        screen.showAccount(reply.read.data);
+        if (screen.editInDoubt && showsEditStored(screen.editInDoubt->shown, readProfileOf(reply))) {
+          screen.settleEditInDoubt();
         }
-        if (!reply.data.firstName || !reply.data.lastName) return;
-        const AccountNames account{*reply.data.firstName, *reply.data.lastName};
-        const AccountNames typed{screen.mFirstNameTextField->text().value_or(""),
-                                 screen.mLastNameTextField->text().value_or("")};
-        screen.showNames(namesAfterReading(screen.shownNames, typed, account));
-        // What the screen offers now is the account's, whatever a field kept of the participant's.
-        screen.shownNames = account;
       },
       [](MyAccountViewController&, const RequestFailure&) {},
       {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt, .stateReads = accountReads, .readsState = true});
+}
+
+void MyAccountViewController::showAccount(const SettingsModel& account) {
+  storeProfile(account);
+  // The photograph the server holds, unless the participant has chosen another to save.
+  if (!selectedImage) showParticipantPhoto(userImageView);
+  if (!account.firstName || !account.lastName) return;
+  const AccountNames held{*account.firstName, *account.lastName};
+  const AccountNames typed{mFirstNameTextField->text().value_or(""), mLastNameTextField->text().value_or("")};
+  showNames(namesAfterReading(shownNames, typed, held));
+  // What the screen offers now is the account's, whatever a field kept of the participant's.
+  shownNames = held;
 }
 
 void MyAccountViewController::showNames(const AccountNames& names) {

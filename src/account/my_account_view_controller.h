@@ -104,13 +104,26 @@ class MyAccountViewController : public platform::UIViewController,
   // The reads of the account: the opening one and the one after a lost edit may answer out of
   // order, and only the latest tells what the account is now.
   std::shared_ptr<StateReads> accountReads;
-  // The edit whose outcome no reply told, until an account read settles it.
-  ProfileEditReadBack editReadBack;
+  // The edit whose outcome no reply has told, until its reply or a read settles it.
+  std::optional<ProfileEditInDoubt> editInDoubt;
 
  private:
-  // The edit's first call, or the same call again to settle a password change whose reply was lost.
-  enum class EditTry { first, settling };
-  void sendEdit(const ProfileEdit& edit, std::shared_ptr<SubmissionKey> key, EditTry attempt);
+  // Sends `edit`, the form as it stands: where it is the edit in doubt, as it went.
+  void sendEdit(const ProfileEdit& edit);
+  // The outcome of the Save numbered `save`: a reply lost leaves the edit in doubt, told by what
+  // the reads after it show.
+  void handleEditOutcome(int save, const ProfileEditOutcome& outcome);
+  // The reads that tell whether `edit` is stored: the sign-in with its new password, the account.
+  ReadBackRequest<MyAccountViewController, CheckedAccount> readOfEdit(const ProfileEditInDoubt& edit);
+  // A read showed the edit in doubt stored: told so, once, whichever read came first.
+  void settleEditInDoubt();
+  // `sent` is stored: a new password it carried is in force, so the passwords typed for it are
+  // spent; `tell` says so to the participant.
+  void editStored(const ProfileEdit& sent, bool tell = true);
+  // What the reads can show of `edit` as it leaves now.
+  SentProfileEdit shownOf(const ProfileEdit& edit) const;
+  // Puts the account a read brought into the session, the photograph and the fields left alone.
+  void showAccount(const SettingsModel& account);
   // Empties the three password fields.
   void clearPasswords();
   // Everything the edit holds, as its Save sends it (a new password only as typed or not).
@@ -118,6 +131,8 @@ class MyAccountViewController : public platform::UIViewController,
   void bindActions();
   void setEditable(bool editable);
   void presentPicker(platform::UIImagePickerControllerSourceType source);
+
+  int saves_ = 0;
 };
 
 }  // namespace app

@@ -89,4 +89,16 @@ std::map<std::string, std::string> NotificationScheduleRules::body() const {
           {"type", type}};
 }
 
+bool holdsSchedule(const NotificationTimeModel& held, const std::map<std::string, std::string>& sent) {
+  const auto member = [&sent](const char* key) {
+    const auto found = sent.find(key);
+    return found == sent.end() ? std::string() : found->second;
+  };
+  if (held.type != member("type") || held.timezone != member("timezone")) return false;
+  if (member("type") != "CUSTOM") return true;
+  // "yyyy-MM-dd'T'HH:mm:ss": the hour and minute stand at 11.
+  const auto shownAs = [](const std::string& sentTime) { return sentTime.size() >= 16 ? sentTime.substr(11, 5) : ""; };
+  return held.startTime == shownAs(member("startDate")) && held.endTime == shownAs(member("endDate"));
+}
+
 }  // namespace app

@@ -51,6 +51,14 @@ class NotificationScheduleRules {
   std::string endText = "00:00";
 };
 
+// Whether the stored window `held` is the one a Save sent as `sent` (its body): the same choice
+// and zone, and for a custom window the same start and end, which the back end gives back as
+// "HH:mm".
+bool holdsSchedule(const NotificationTimeModel& held, const std::map<std::string, std::string>& sent);
+
+// What the screen tells where a read shows its Save stored.
+inline constexpr const char* scheduleSavedText = "Notification schedule saved successfully";
+
 inline constexpr const char* scheduleStillLoadingText = "Please wait, your notification schedule is still loading.";
 inline constexpr const char* scheduleNotLoadedText =
     "Your notification schedule could not be loaded. Please go back and try again.";

@@ -7,6 +7,7 @@
 #include "src/base/alerts.h"
 #include "src/base/styling.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/network/data_view_model.h"
 
 namespace app {
@@ -190,16 +191,55 @@ void NotificationSettingViewController::validateAndSaveSchedule() {
   sendSchedule();
 }
 
+// The schedule is one thing: before a Save in doubt goes again the screen reads the stored window.
+// It holds the window sent: told saved where the choice is the same now, else the choice goes as a
+// new Save; it does not: the choice goes under the same key; the read failing too, nothing goes.
 void NotificationSettingViewController::sendSchedule() {
-  auto key = ThingKeys::of({"AddNotificationSchedule"});
+  const auto key = ThingKeys::of({"AddNotificationSchedule"});
+  if (!key->isInDoubt()) return postSchedule(key);
+  // What went, as this screen sent it; from an earlier screen or before a restart, the choice now.
+  const auto sent = sentSchedule_.value_or(schedule.body());
+  askBeforeSending<NotificationSettingViewController, NotificationTimeDataModel>(
+      sharedAs<NotificationSettingViewController>(), key, readOfSchedule(sent),
+      [key](NotificationSettingViewController& screen) { screen.postSchedule(key); },
+      [key, sent](NotificationSettingViewController& screen) {
+        if (screen.schedule.body() == sent) return screen.showFoundSaved();
+        screen.postSchedule(key);
+      },
+      [](NotificationSettingViewController& screen) { showInDoubtAlert(screen, "Ok"); });
+}
+
+void NotificationSettingViewController::postSchedule(const std::shared_ptr<SubmissionKey>& key) {
+  sentSchedule_ = schedule.body();
   sent_.leaving(key, scheduleWords());
   requestForScreen(
-      sharedAs<NotificationSettingViewController>(), WebApiType::AddNotificationSchedule(schedule.body()),
+      sharedAs<NotificationSettingViewController>(), WebApiType::AddNotificationSchedule(*sentSchedule_),
       &DataViewModel::decodeAddNotificationSchedule,
       [](NotificationSettingViewController& screen, NotificationTimeDataModel reply) { screen.showSaved(reply.data); },
-      // Each save is kept as a schedule of its own: one whose reply never came is corrected, after
-      // leaving the screen or a restart too, never joined by a second.
-      alertFailure<NotificationSettingViewController>("Ok"), {.submission = key});
+      [key, sent = *sentSchedule_](NotificationSettingViewController& screen, const RequestFailure& failure) {
+        if (failure.stated) return showAlert(failure.text, "", "Ok");
+        // No reply: the window may be stored, and the read tells.
+        tellSubmitInDoubt<NotificationSettingViewController, NotificationTimeDataModel>(
+            screen.sharedAs<NotificationSettingViewController>(), key, screen.readOfSchedule(sent),
+            [](NotificationSettingViewController& alive) { alive.showFoundSaved(); }, "Ok");
+      },
+      {.submission = key});
+}
+
+ReadBackRequest<NotificationSettingViewController, NotificationTimeDataModel>
+NotificationSettingViewController::readOfSchedule(const std::map<std::string, std::string>& sent) {
+  return {.read = routerStart(WebApiType::GetNotificationScheduled(), RouterSend::data),
+          .decode = &DataViewModel::decodeNotificationSchedule,
+          .shows = [sent](NotificationSettingViewController&, const NotificationTimeDataModel& stored) {
+            return HeldThere{.recordHeld = holdsSchedule(stored.data, sent)};
+          }};
+}
+
+void NotificationSettingViewController::showFoundSaved() {
+  NotificationTimeModel saved;
+  saved.isSuccess = true;
+  saved.responseMessage = scheduleSavedText;
+  showSaved(saved);
 }
 
 void NotificationSettingViewController::showSaved(const NotificationTimeModel& reply) {

@@ -12,6 +12,7 @@
 #include "platform/ui/view_controller.h"
 #include "src/account/notification_setting_view_model.h"
 #include "src/components/form_submission.h"
+#include "src/components/read_back.h"
 #include "src/account/notification_schedule_rules.h"
 #include "src/network/records/notification_time_data_model.h"
 #include "src/base/unsent_words.h"
@@ -47,6 +48,13 @@ class NotificationSettingViewController : public platform::UIViewController, pub
   void didPickTimeZone(platform::TimeZonePickerViewController& picker, const platform::TimeZone& zone) override;
   void validateAndSaveSchedule();
   void sendSchedule();
+  // Sends the choice now under `key`.
+  void postSchedule(const std::shared_ptr<SubmissionKey>& key);
+  // The read of the stored window, which holds the Save that sent `sent` or not.
+  ReadBackRequest<NotificationSettingViewController, NotificationTimeDataModel> readOfSchedule(
+      const std::map<std::string, std::string>& sent);
+  // A read showed the choice stored: told saved, as its reply would have.
+  void showFoundSaved();
   void showSaved(const NotificationTimeModel& reply);
   void backBtnTapped();
   // The window chosen here that the back end does not hold yet.
@@ -81,6 +89,8 @@ class NotificationSettingViewController : public platform::UIViewController, pub
   // The schedule as the back end holds it: as loaded, then as saved.
   std::string heldSchedule_;
   WordsSent sent_;
+  // The body of the last Save this screen sent.
+  std::optional<std::map<std::string, std::string>> sentSchedule_;
 };
 
 }  // namespace app

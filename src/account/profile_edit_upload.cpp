@@ -88,13 +88,6 @@ platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date 
 
 ProfileEditOutcome profileEditStored() { return {"Success", "Profile Updated successfully", true}; }
 
-ProfileEditOutcome passwordChangeInDoubt() {
-  return {"Password Change Not Confirmed",
-          "The connection was lost before the answer came, so your password may have been changed. Tap Save to "
-          "confirm it. If your old password is refused when you sign in, use the new one.",
-          false, true};
-}
-
 ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& body) {
   if (!body) return failed("Something went wrong");
   auto reply = platform::JSONDecoder::decode<MyAccountDataModel>(*body);

@@ -41,10 +41,6 @@ struct ProfileEditOutcome {
 // What the participant is told of an edit the back end stored.
 ProfileEditOutcome profileEditStored();
 
-// What the participant is told of a password change that got no answer, nor did the same call
-// sent again to settle it: a password is never read back, so the new one may be in force.
-ProfileEditOutcome passwordChangeInDoubt();
-
 // Reads the reply: a record without an error refreshes the session keys it carries; anything
 // else changes no key.
 ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& body);

@@ -1,40 +1,29 @@
 #include "src/account/profile_read_back.h"
 
-#include <utility>
+#include "src/base/session_store.h"
+#include "src/network/data_view_model.h"
 
 namespace app {
 
 bool showsEditStored(const SentProfileEdit& sent, const ReadProfile& read) {
+  if (sent.password && !read.passwordSignsIn) return false;
   const bool photoShown = !read.photo.empty() && read.photo != sent.photoBefore;
   if (sent.photo && !photoShown) return false;
-  return read.names == sent.names && (sent.photo || sent.names != sent.namesBefore);
+  return read.names == sent.names && (sent.password || sent.photo || sent.names != sent.namesBefore);
 }
 
-void ProfileEditReadBack::leaving(SentProfileEdit sent) {
-  sent_ = sent;
-  lost_.leaving(std::move(sent));
-  toldStored_ = false;
+CheckedRead<SettingsDataModel> profileEditRead(const ProfileEdit& edit) {
+  std::optional<Credentials> check;
+  if (!edit.newPassword.empty()) check = Credentials{Stored::emailID.valueOr(""), edit.newPassword};
+  return afterPasswordCheck<SettingsDataModel>(std::move(check),
+                                               routerStart(WebApiType::GetAccountSettingData({}), RouterSend::json),
+                                               &DataViewModel::decodeAccountSettings);
 }
 
-bool ProfileEditReadBack::answered() {
-  lost_.answered();
-  return !std::exchange(toldStored_, false);
-}
-
-void ProfileEditReadBack::toldLost(std::string title, std::string message, std::string button) {
-  lost_.told(sent_, std::move(title), std::move(message), std::move(button));
-}
-
-bool ProfileEditReadBack::settledBy(const ReadProfile& read) {
-  const auto shows = [&read](const SentProfileEdit& sent) { return showsEditStored(sent, read); };
-  const bool stored = lost_.provesStored(shows);
-  lost_.settledBy(shows);
-  if (stored && lost_.isOpen()) {
-    // Told by this read: the edit's own reply, when it comes, tells nothing more.
-    toldStored_ = true;
-    lost_.answered();
-  }
-  return stored;
+ReadProfile readProfileOf(const CheckedAccount& read) {
+  const SettingsModel& account = read.read.data;
+  return {{account.firstName.value_or(""), account.lastName.value_or("")}, account.imageName.value_or(""),
+          read.check.signsIn};
 }
 
 }  // namespace app

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "src/account/profile_edit_upload.h"
 #include "src/base/account_names.h"
-#include "src/components/told_lost.h"
+#include "src/components/password_check.h"
+#include "src/components/read_back.h"
+#include "src/network/records/settings_data_model.h"
 
 namespace app {
 
-// What a profile edit sent that an account read can show, beside what the account held as it
+// What a profile edit sent that the reads after it can show, beside what the account held as it
 // left.
 struct SentProfileEdit {
   AccountNames names;
@@ -15,42 +19,37 @@ struct SentProfileEdit {
   AccountNames namesBefore;
   // The name of the photograph the account held, empty for none.
   std::string photoBefore;
+  // A new password went with it.
+  bool password = false;
 };
 
-// The account as a read shows it.
+// The account as the reads show it: its names and photograph, and whether the new password sent
+// signs in.
 struct ReadProfile {
   AccountNames names;
   std::string photo;
+  bool passwordSignsIn = false;
 };
 
-// Whether `read` shows `sent` stored: the names sent, and a photograph sent as another than the
-// one held before. At least one of them must be a change, since a read of what the account already
-// held proves nothing; a password is never read back, but the back end stores it only with the
-// rest of its edit.
+// Whether `read` shows `sent` stored: the names sent, a photograph sent as another than the one
+// held before, and a new password that signs in. Without a password at least one of the others
+// must be a change, since a read of what the account already held proves nothing.
 bool showsEditStored(const SentProfileEdit& sent, const ReadProfile& read);
 
-// The profile edit whose outcome is in doubt, and the word that called it lost, settled by the
-// account reads that follow it.
-class ProfileEditReadBack {
- public:
-  void leaving(SentProfileEdit sent);
-  // The edit just answered as lost leaves again, unchanged, to settle it.
-  void sentAgain() { leaving(sent_); }
-  // The edit's own outcome came: whether the screen tells it. A read that showed it stored while it
-  // was out has told it already, and a late failure tells nothing over that.
-  bool answered();
-  // The edit's outcome was told lost by `showAlert(title, message, button)`.
-  void toldLost(std::string title, std::string message, std::string button);
-  // An account read: whether it proves stored the edit told lost or still out, whose lost word it
-  // then takes back. Each edit is proved once.
-  bool settledBy(const ReadProfile& read);
-  // Whether an edit waits for a read to settle it.
-  bool inDoubt() const { return lost_.inDoubt(); }
+// The account read, and before it the sign-in with the new password where `edit` carries one:
+// no read shows a password, so only a sign-in with it tells whether the change is in force.
+using CheckedAccount = Checked<SettingsDataModel>;
+CheckedRead<SettingsDataModel> profileEditRead(const ProfileEdit& edit);
+ReadProfile readProfileOf(const CheckedAccount& read);
 
- private:
-  ToldLost<SentProfileEdit> lost_;
-  SentProfileEdit sent_;
-  bool toldStored_ = false;
+// The profile edit whose outcome no reply has told yet: what it sent (its passwords too, in the
+// screen's memory only), from its Save until its reply or a read settles it.
+struct ProfileEditInDoubt {
+  ProfileEdit edit;
+  SentProfileEdit shown;
+  std::shared_ptr<SubmissionKey> key;
+  // Which Save sent it: a reply to an earlier one tells nothing of it.
+  int save = 0;
 };
 
 }  // namespace app

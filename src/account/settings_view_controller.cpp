@@ -17,6 +17,7 @@
 #include "src/app/set_passcode_view_controller.h"
 #include "src/app/participant_header.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/base/error_alert_title.h"
@@ -196,11 +197,28 @@ std::vector<UnsentThing> SettingsViewController::unsentThings() const {
   return {};
 }
 
+// One switch is one thing: turned again after a lost reply, it goes under the same key, and only
+// once the switches read show the back end without the position now asked; held, it is told stored
+// and nothing goes; the read failing too, nothing goes.
 void SettingsViewController::updateSettings(const SettingParameters& parameters) {
-  // One switch is one thing: turned again after a lost reply, it goes under the same key, so the
-  // back end keeps the position the participant chose last.
   const auto type = parameters.find("Type");
-  auto key = ThingKeys::of({"UpdateSettings", type == parameters.end() ? "" : type->second});
+  const auto key = ThingKeys::of({"UpdateSettings", type == parameters.end() ? "" : type->second});
+  if (!key->isInDoubt()) return postSetting(parameters, key);
+  askBeforeSending<SettingsViewController, SettingsDataModel>(
+      sharedAs<SettingsViewController>(), key, readOfSetting(parameters),
+      [parameters, key](SettingsViewController& screen) { screen.postSetting(parameters, key); },
+      [](SettingsViewController&) { showAlert(kSettingsUpdatedTitle, "", "OK"); },
+      // The position given stays on show: the back end may hold it, from the turn still in doubt.
+      [parameters](SettingsViewController& screen) {
+        screen.sentSetting = parameters;
+        screen.settingUnanswered = true;
+        screen.showGivenOrStoredPositions();
+        showInDoubtAlert(screen, "Retry");
+      });
+}
+
+void SettingsViewController::postSetting(const SettingParameters& parameters,
+                                         const std::shared_ptr<SubmissionKey>& key) {
   sentSetting = parameters;
   settingUnanswered = true;
   showGivenOrStoredPositions();
@@ -209,32 +227,46 @@ void SettingsViewController::updateSettings(const SettingParameters& parameters)
       [](SettingsViewController& screen, const SettingsDataModel& reply) {
         screen.viewModel.handleUpdateSettingsResponse(reply, std::nullopt, std::nullopt, screen.settingsReplyHandler());
       },
-      [](SettingsViewController& screen, const RequestFailure& failure) {
-        // No reply: the switch may or may not have been stored, so the switches are read again;
-        // a refusal stored nothing, and they show what was stored before.
-        screen.storedSettingsInDoubt = failure.transport || failure.code == refusedAsTooLate;
-        screen.refusalStated = failure.stated;
+      [key](SettingsViewController& screen, const RequestFailure& failure) {
+        // No reply: the switch may be stored, and the switches read tell before anything is told.
+        if (!failure.stated) {
+          screen.storedSettingsInDoubt = true;
+          return tellSubmitInDoubt<SettingsViewController, SettingsDataModel>(
+              screen.sharedAs<SettingsViewController>(), key, screen.readOfSetting(screen.sentSetting),
+              [](SettingsViewController&) { showAlert(kSettingsUpdatedTitle, "", "OK"); }, "Retry");
+        }
+        // Refused: it stored nothing; too late, something else did since, and the switches are read.
+        screen.storedSettingsInDoubt = failure.code == refusedAsTooLate;
+        screen.refusalStated = true;
         screen.viewModel.handleUpdateSettingsResponse(std::nullopt, std::nullopt, failure.text,
                                                        screen.settingsReplyHandler());
       },
       {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt, .submission = key});
 }
 
-void SettingsViewController::readSettingsAgain(const std::optional<std::string>& untoldFailure) {
+ReadBackRequest<SettingsViewController, SettingsDataModel> SettingsViewController::readOfSetting(
+    const SettingParameters& sent) {
+  return {.read = routerStart(WebApiType::GetAccountSettingData({}), RouterSend::json),
+          .decode = &DataViewModel::decodeAccountSettings,
+          .shows = [sent](SettingsViewController& screen, const SettingsDataModel& stored) {
+            screen.storedSettingsInDoubt = false;
+            screen.showSwitches(stored.data);
+            const bool held = holdsSetting(stored.data, sent);
+            // Not held, the turn stays in doubt until a reply or a read settles it.
+            screen.settingUnanswered = !held;
+            return HeldThere{.recordHeld = held};
+          }};
+}
+
+void SettingsViewController::readSettingsAgain() {
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
-      [untoldFailure](SettingsViewController& screen, const SettingsDataModel& reply) {
+      [](SettingsViewController& screen, const SettingsDataModel& reply) {
         screen.storedSettingsInDoubt = false;
         screen.showSwitches(reply.data);
-        if (!untoldFailure) return;
-        if (holdsSetting(reply.data, screen.sentSetting)) return showAlert(kSettingsUpdatedTitle, "", "OK");
-        showAlert(*untoldFailure, "", "Retry");
       },
       // Still no word: the switches stay as they were stored, and are read again next time.
-      [untoldFailure](SettingsViewController& screen, const RequestFailure&) {
-        screen.settingsTableView->reloadData();
-        if (untoldFailure) showAlert(*untoldFailure, "", "Retry");
-      },
+      [](SettingsViewController& screen, const RequestFailure&) { screen.settingsTableView->reloadData(); },
       {.offlineTitle = std::nullopt});
 }
 
@@ -264,9 +296,6 @@ void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::
     const std::string title = refusalStated || text == reply_texts::unexpectedReply
                                   ? text
                                   : alertTitleForError(text, ErrorTitleList::network);
-    // No reply: the switch may be stored all the same. The switches read again tell which, and
-    // only then is the update told, as stored or as failed, so a stored switch is never told lost.
-    if (storedSettingsInDoubt && !refusalStated) return readSettingsAgain(title);
     showAlert(title, "", "Retry");
     if (storedSettingsInDoubt) return readSettingsAgain();
     // Refused: the back end holds what was stored before.

@@ -15,6 +15,7 @@
 #include "src/network/records/settings_data_model.h"
 #include "src/app/base_view_controller.h"
 #include "src/app/side_bar_view_controller.h"
+#include "src/components/read_back.h"
 #include "src/components/settings_view_model.h"
 #include "src/base/unsent_words.h"
 
@@ -43,10 +44,12 @@ class SettingsViewController : public BaseViewController,
   // The update's outcome: an alert for a text, the switches and the stored values otherwise.
   void handleUpdateSettingsReply(const std::optional<std::string>& errorText, const std::optional<SettingsModel>& reply);
   SettingsViewModel::SettingsCompletion settingsReplyHandler();
-  // After an update whose reply never came, the switches as the back end holds them. With
-  // `untoldFailure`, the update's failure not yet told: the read tells the update as stored when
-  // it shows the switch in the position sent, and the failure otherwise.
-  void readSettingsAgain(const std::optional<std::string>& untoldFailure = std::nullopt);
+  // After an update refused as too late, the switches as the back end holds them.
+  void readSettingsAgain();
+  // Sends the switch `parameters` turn under `key`.
+  void postSetting(const SettingParameters& parameters, const std::shared_ptr<SubmissionKey>& key);
+  // The switches read, which show the position `sent` stored or not, and show the switches so.
+  ReadBackRequest<SettingsViewController, SettingsDataModel> readOfSetting(const SettingParameters& sent);
   // The switches and their stored values as `model` gives them.
   void showSwitches(const SettingsModel& model);
   // The switches' positions as stored, the one sent last as sent while it is unanswered.

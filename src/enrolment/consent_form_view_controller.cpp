@@ -238,14 +238,25 @@ void ConsentFormViewController::submitBtnAction() {
   sendConsentForm(*signature);
 }
 
+// Before a consent in doubt goes again the form asks the back end: held, it goes on as saved (told
+// saved as first given where the form changed since, as no call changes a consent), and nothing is
+// sent; not held, it goes as it stands; the read failing too, nothing goes.
 void ConsentFormViewController::sendConsentForm(const std::string& signature) {
   const auto userName = Stored::userName.value();
   if (!userName) return showAlert(kNoUserNameTitle, "", "OK");
+  const auto key = consentKey(consentFormKind(consentType));
+  if (!key->isInDoubt()) return postConsentForm(signature, *userName);
+  readConsent(key, [signature, userName = *userName](ConsentFormViewController& form) {
+    form.postConsentForm(signature, userName);
+  });
+}
+
+void ConsentFormViewController::postConsentForm(const std::string& signature, const std::string& userName) {
   const ConsentInputs inputs{.age = ageField->text().value_or(""),
                              .date = dateTextField->text().value_or(""),
                              .parentName = parentNameField->text().value_or(""),
                              .minorName = minorNameField->text().value_or(""),
-                             .userName = *userName,
+                             .userName = userName,
                              .signature = signature};
   // Names, age and signature stay out of the log.
   platform::Log::debug("Consent form sent");
@@ -260,7 +271,7 @@ void ConsentFormViewController::sendConsentForm(const std::string& signature) {
       },
       [key](ConsentFormViewController& form, const RequestFailure& failure) {
         if (failure.stated && failure.code == refusedAsTooLate) return form.showConflict(failure.text);
-        if (!failure.stated) return form.readBackAfterFailure(key);
+        if (!failure.stated) return form.readConsent(key);
         ConsentViewModel::forwardConsentSaveResult(std::nullopt, std::nullopt, failure.text, form.consentSaved());
       },
       {.offlineTitle = std::nullopt, .submission = key});
@@ -296,21 +307,38 @@ void ConsentFormViewController::handleConsentSaveReply(const std::optional<std::
   moveOnAfterSave();
 }
 
-void ConsentFormViewController::readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key) {
+namespace {
+
+// The read of what the server holds of a consent in doubt, then: with `send`, before it goes
+// again (`askBeforeSending`); without, to tell a save whose outcome is unknown (`tellSubmitInDoubt`).
+template <typename Read>
+void settleConsent(const std::shared_ptr<ConsentFormViewController>& form, const std::shared_ptr<SubmissionKey>& key,
+                   ReadBackRequest<ConsentFormViewController, Read> read,
+                   std::function<void(ConsentFormViewController&)> send) {
+  const auto held = [](ConsentFormViewController& alive) { alive.consentFoundHeld(); };
+  if (!send) return tellSubmitInDoubt<ConsentFormViewController, Read>(form, key, std::move(read), held, "Retry");
+  askBeforeSending<ConsentFormViewController, Read>(
+      form, key, std::move(read), std::move(send), held,
+      [](ConsentFormViewController& alive) { showInDoubtAlert(alive, "Retry"); });
+}
+
+}  // namespace
+
+void ConsentFormViewController::readConsent(const std::shared_ptr<SubmissionKey>& key,
+                                            std::function<void(ConsentFormViewController&)> send) {
   const ConsentFormKind kind = consentFormKind(consentType);
-  const auto saved = [](ConsentFormViewController& form) { form.moveOnAfterSave(); };
   // A parent's consent shows in the document due next; any other in the participant's status.
   if (kind == ConsentFormKind::belowEighteen) {
-    return tellSubmitInDoubt<ConsentFormViewController, StudyDescriptionDataModel>(
+    return settleConsent<StudyDescriptionDataModel>(
         sharedAs<ConsentFormViewController>(), key,
         {.read = routerStart(WebApiType::GetConsent(), RouterSend::data),
          .decode = &DataViewModel::decodeConsentForm,
          .shows = [kind](ConsentFormViewController&, const StudyDescriptionDataModel& due) {
            return HeldThere{.recordHeld = consentShownHeld(kind, due.data.consentType, false)};
          }},
-        saved, "Retry");
+        std::move(send));
   }
-  tellSubmitInDoubt<ConsentFormViewController, ApprovalDataModel>(
+  settleConsent<ApprovalDataModel>(
       sharedAs<ConsentFormViewController>(), key,
       {.read = routerStart(WebApiType::GetApproval(), RouterSend::data),
        .decode = &DataViewModel::decodeApproval,
@@ -318,7 +346,21 @@ void ConsentFormViewController::readBackAfterFailure(const std::shared_ptr<Submi
          const bool enrolled = approvalState(approval.data.status) == ApprovalState::enrolled;
          return HeldThere{.recordHeld = consentShownHeld(kind, std::nullopt, enrolled)};
        }},
-      saved, "Retry");
+      std::move(send));
+}
+
+void ConsentFormViewController::consentFoundHeld() {
+  // Sent from an earlier form (before a restart), what it carried is not known here: saved.
+  if (sent_.latest().empty() || sent_.latest() == consentWords()) return moveOnAfterSave();
+  // No call changes a consent: the study keeps the form as it was first signed.
+  std::weak_ptr<ConsentFormViewController> weak = sharedAs<ConsentFormViewController>();
+  const std::vector<UnsentThing> held = unsentThings();
+  const UnsentThing named = held.empty() ? UnsentThing("consent", titleLbl->text()) : held.front();
+  showAlertWithAction(named.savedAsFirstGiven(),
+                      "Your changes since were not sent: the study keeps the form as it was first signed.", "OK",
+                      [weak] {
+                        if (auto form = weak.lock()) form->moveOnAfterSave();
+                      });
 }
 
 void ConsentFormViewController::moveOnAfterSave() {

@@ -50,6 +50,8 @@ class ConsentFormViewController : public BaseViewController,
   void viewWillAppear(bool animated) override;
 
   void submitBtnAction();
+  // A read showed the consent held: on to what follows it.
+  void consentFoundHeld();
   void clearBtnAction();
   void undoBtnAction();
   void doneBtnAction();
@@ -96,12 +98,14 @@ class ConsentFormViewController : public BaseViewController,
   void layOutForKind(ConsentFormKind kind);
   void stackShownRows();
   void sendConsentForm(const std::string& signature);
+  void postConsentForm(const std::string& signature, const std::string& userName);
   // The save's outcome: an alert for a text or a refusal, the next screen for a saved record.
   ConsentViewModel::Completion consentSaved();
   void handleConsentSaveReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record);
-  // After a save under `key` whose outcome is unknown, reads what the server holds: a consent it
-  // holds goes on as saved; else the consent may have been saved, and is told so.
-  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
+  // Reads what the server holds of the consent under `key`: a consent it holds goes on as saved;
+  // else, with `send`, it goes; without, after a save whose outcome is unknown, or where the read
+  // fails, the consent may have been saved, and is told so.
+  void readConsent(const std::shared_ptr<SubmissionKey>& key, std::function<void(ConsentFormViewController&)> send = nullptr);
   // Everything the form gives, as one text: the names, the age and date, and which drawing of the
   // signature.
   std::string consentWords() const;

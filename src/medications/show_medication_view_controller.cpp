@@ -1,5 +1,7 @@
 #include "src/medications/show_medication_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
@@ -18,6 +20,8 @@
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
+#include "src/base/session_store.h"
 #include "src/medications/medicine_end_date.h"
 
 namespace app {
@@ -26,6 +30,9 @@ using platform::CGRect;
 using platform::UIColor;
 
 namespace {
+
+// What the screen tells where a read shows the end date sent stored.
+constexpr const char* endDateSavedText = "Medication end date updated successfully";
 
 std::shared_ptr<platform::UITextField> makeReadOnlyField(CGRect frame, const std::string& identifier) {
   auto field = makeEntryField(frame, identifier);
@@ -169,7 +176,8 @@ void ShowMedicationViewController::doneAction() {
 std::vector<UnsentThing> ShowMedicationViewController::unsentThings() const {
   if (editedEndDate.empty()) return {};
   const auto medicine = currentArrData ? currentArrData->medicineName : std::nullopt;
-  return {{"end date for", medicine, sent.outcome(editedEndDate)}};
+  const bool named = medicine && medicine->find_first_not_of(" \t\n") != std::string::npos;
+  return {{named ? "end date for" : "end date", medicine, sent.outcome(editedEndDate)}};
 }
 
 void ShowMedicationViewController::saveBtnAction() {
@@ -177,13 +185,36 @@ void ShowMedicationViewController::saveBtnAction() {
   updateEndDate(editedEndDate);
 }
 
+// The medicine's end date is one thing: another date chosen after a lost reply, here or after
+// coming back, is the same thing. Before it goes again the screen reads the participant's
+// medicines: the date sent stored, it is told saved where the date is the same, else the new date
+// goes as an edit of the medicine as read; not stored, the date goes under the same key; the read
+// failing too, nothing goes.
 void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
+  const auto key = endDateKey();
+  if (!key->isInDoubt()) return postEndDate(endDate, key);
+  const std::string sentDate = sentEndDate_.value_or(endDate);
+  askBeforeSending<ShowMedicationViewController, MedicationDataModel>(
+      sharedAs<ShowMedicationViewController>(), key, readOfEndDate(sentDate),
+      [endDate, key](ShowMedicationViewController& screen) { screen.postEndDate(endDate, key); },
+      [endDate, sentDate, key](ShowMedicationViewController& screen) {
+        if (endDate == sentDate) return screen.showSuccessAlert(endDateSavedText);
+        screen.postEndDate(endDate, key);
+      },
+      [](ShowMedicationViewController& screen) { showInDoubtAlert(screen, "Retry"); });
+}
+
+std::shared_ptr<SubmissionKey> ShowMedicationViewController::endDateKey() const {
+  const Archived entry = currentArrData.value_or(Archived{});
+  return ThingKeys::of({"UpdateMedication", std::to_string(entry.id.value_or(0)),
+                        std::to_string(entry.supplementId.value_or(0))});
+}
+
+void ShowMedicationViewController::postEndDate(const std::string& endDate, const std::shared_ptr<SubmissionKey>& key) {
   const Archived entry = currentArrData.value_or(Archived{});
   const std::string medicationId = std::to_string(entry.id.value_or(0));
   const std::string supplementId = std::to_string(entry.supplementId.value_or(0));
-  // The medicine's end date is one thing: another date chosen after a lost reply, here or after
-  // coming back, goes under the same key and takes the first's place.
-  auto key = ThingKeys::of({"UpdateMedication", medicationId, supplementId});
+  sentEndDate_ = endDate;
   sent.leaving(key, endDate);
   requestForScreen(
       sharedAs<ShowMedicationViewController>(),
@@ -193,8 +224,32 @@ void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
         if (reply.data.isSuccess) return screen.showSuccessAlert(reply.data.responseMessage);
         showAlert("Please login again", "", "Retry");
       },
-      alertFailure<ShowMedicationViewController>("Retry"),
+      [endDate, key](ShowMedicationViewController& screen, const RequestFailure& failure) {
+        if (failure.stated) return showAlert(failure.text, "", "Retry");
+        // No reply: the date may be stored, and the medicine read tells.
+        tellSubmitInDoubt<ShowMedicationViewController, MedicationDataModel>(
+            screen.sharedAs<ShowMedicationViewController>(), key, screen.readOfEndDate(endDate),
+            [](ShowMedicationViewController& alive) { alive.showSuccessAlert(endDateSavedText); }, "Retry");
+      },
       {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt, .submission = key});
+}
+
+ReadBackRequest<ShowMedicationViewController, MedicationDataModel> ShowMedicationViewController::readOfEndDate(
+    const std::string& endDate) {
+  const std::int64_t medicationId = currentArrData.value_or(Archived{}).id.value_or(0);
+  return {.read = routerStart(WebApiType::GetTakenMedication({{"studyId", storedStudyId().value_or("")}}),
+                              RouterSend::jsonPassingErrorData),
+          .decode = [](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+                       const ModelCallback<MedicationDataModel>& callback) {
+            DataViewModel::decodeTakenMedication(body, failure, callback);
+          },
+          .shows = [medicationId, endDate](ShowMedicationViewController&, const MedicationDataModel& taken) {
+            const auto ended = [&](const Archived& medicine) {
+              return medicine.id == medicationId && medicine.endDate && std::to_string(*medicine.endDate) == endDate;
+            };
+            return HeldThere{.recordHeld = std::any_of(taken.data.archived.begin(), taken.data.archived.end(), ended) ||
+                                           std::any_of(taken.data.current.begin(), taken.data.current.end(), ended)};
+          }};
 }
 
 void ShowMedicationViewController::showSuccessAlert(const std::string& title) {

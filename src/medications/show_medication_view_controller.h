@@ -14,6 +14,7 @@
 #include "platform/ui/view_controller.h"
 #include "src/base/unsent_words.h"
 #include "src/components/form_submission.h"
+#include "src/components/read_back.h"
 #include "src/network/records/medication_data_model.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/network/reply_callbacks.h"
@@ -73,7 +74,15 @@ class ShowMedicationViewController : public platform::UIViewController, public H
   std::vector<UnsentThing> unsentThings() const override;
 
  private:
+  std::shared_ptr<SubmissionKey> endDateKey() const;
+  // Sends `endDate` under `key`.
+  void postEndDate(const std::string& endDate, const std::shared_ptr<SubmissionKey>& key);
+  // The read of the participant's medicines, which shows `endDate` stored for this one or not.
+  ReadBackRequest<ShowMedicationViewController, MedicationDataModel> readOfEndDate(const std::string& endDate);
+
   WordsSent sent;
+  // The end date this screen sent last.
+  std::optional<std::string> sentEndDate_;
 };
 
 // The supplements one per line, each followed by a line break; "No Supplements" without a list.

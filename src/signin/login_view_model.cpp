@@ -2,6 +2,7 @@
 
 #include "src/base/account_names.h"
 #include "src/base/session_store.h"
+#include "src/components/password_check.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
@@ -11,8 +12,7 @@
 namespace app {
 
 WebApiType LoginViewModel::route(const std::string& email, const std::string& password) {
-  return WebApiType::UserAuthentication(
-      {{"email", email}, {"password", password}, {"deviceId", Stored::fcmToken.valueOr("")}});
+  return signInRoute(email, password);
 }
 
 void LoginViewModel::login(const std::shared_ptr<platform::UIViewController>& screen, const std::string& email,

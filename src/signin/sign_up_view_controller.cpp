@@ -259,7 +259,11 @@ std::vector<UnsentThing> SignUpViewController::unsentThings() const {
   return typedOnTheWayIn({firstNameTextField, lastNameTextField, emailTextField, ageTextField, phoneNumberTextField,
                           passwordTextField, yearField, dayField, monthField, phnNumField, extNumbField,
                           countryCodeField},
-                         {"registration details", std::nullopt, SendOutcome::notSaved, true});
+                         registrationThing(registrationInDoubt_ ? SendOutcome::maybeSaved : SendOutcome::notSaved));
+}
+
+UnsentThing SignUpViewController::registrationThing(SendOutcome outcome) const {
+  return {"registration details", std::nullopt, outcome, true};
 }
 
 }  // namespace app

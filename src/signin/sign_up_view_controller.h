@@ -112,7 +112,11 @@ class SignUpViewController : public platform::UIViewController, public platform:
   void showVerdict(const SignUpVerdict& verdict);
   void submit(const SignUpTexts& texts);
   // The registration's outcome: the verification choice, or the error's alert on a later turn.
-  void handleSignUpResult(const std::optional<RequestFailure>& failure);
+  void handleSignUpResult(const SignUpOutcome& outcome);
+  // The registration as the participant knows it, where it stands.
+  UnsentThing registrationThing(SendOutcome outcome) const;
+  // No reply told whether the back end holds the registration last sent.
+  bool registrationInDoubt_ = false;
   void showVerificationChoice();
   // A failure's alert; an address with an account already leads to sign-in.
   void showSignUpError(const RequestFailure& failure);

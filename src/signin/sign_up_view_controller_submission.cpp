@@ -8,6 +8,7 @@
 #include "src/base/session_store.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/screen_request.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/network/idempotency_key.h"
 #include "src/network/web_api_type.h"
 #include "src/signin/login_view_controller.h"
@@ -54,17 +55,34 @@ void SignUpViewController::showVerdict(const SignUpVerdict& verdict) {
 void SignUpViewController::submit(const SignUpTexts& texts) {
   const Parameters body = SignUpFormRules::requestBody(texts, rules.patientTypeSelected, Stored::fcmToken.valueOr(""));
   std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
-  signupViewModel.signUp(sharedAs<platform::UIViewController>(), body,
-                         [weak](std::optional<RequestFailure> failure, std::optional<SignupSuccessModel>) {
-                           if (auto self = weak.lock()) self->handleSignUpResult(failure);
-                         });
+  signupViewModel.signUp(sharedAs<platform::UIViewController>(), body, [weak](SignUpOutcome outcome) {
+    if (auto self = weak.lock()) self->handleSignUpResult(outcome);
+  });
 }
 
-void SignUpViewController::handleSignUpResult(const std::optional<RequestFailure>& failure) {
-  if (!failure) return showVerificationChoice();
+void SignUpViewController::handleSignUpResult(const SignUpOutcome& outcome) {
+  registrationInDoubt_ = outcome.inDoubt;
+  if (!outcome.failure && !outcome.inDoubt) {
+    if (!outcome.asFirstGiven) return showVerificationChoice();
+    // No call changes a registration: the account keeps the details first sent.
+    std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
+    return showAlertWithAction(
+        registrationThing(SendOutcome::saved).savedAsFirstGiven(),
+        "Your changes since were not sent: the account holds the details as first given. You can change your "
+        "name in My Account once you have signed in.",
+        "OK", [weak] {
+          if (auto self = weak.lock()) self->showVerificationChoice();
+        });
+  }
   std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
-  platform::RunLoop::main().post([weak, failure = *failure] {
-    if (auto self = weak.lock()) self->showSignUpError(failure);
+  platform::RunLoop::main().post([weak, outcome] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (outcome.inDoubt) {
+      hideLoader(self->view());
+      return showInDoubtAlert(*self, "Retry");
+    }
+    self->showSignUpError(*outcome.failure);
   });
 }
 

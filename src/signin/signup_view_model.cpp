@@ -1,31 +1,91 @@
 #include "src/signin/signup_view_model.h"
 
+#include <set>
 #include <utility>
 
 #include "src/base/account_names.h"
 #include "src/base/session_store.h"
 #include "src/components/medicine_filter.h"
+#include "src/components/password_check.h"
+#include "src/components/read_back.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
+#include "src/signin/login_view_model.h"
 #include "src/signin/name_format.h"
 #include "src/signin/stored_session.h"
 
 namespace app {
 
-void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body,
-                             Completion completion) {
-  const auto email = body.find("email");
-  const bool addressed = email != body.end() && email->is_string();
-  const auto registration = registrationKey(addressed ? email->get<std::string>() : std::string());
+namespace {
+
+std::string textIn(const Parameters& body, const char* key) {
+  const auto member = body.find(key);
+  return member != body.end() && member->is_string() ? member->get<std::string>() : std::string();
+}
+
+// The addresses whose registration this program saw made (its reply, or a sign-in that found it):
+// an account that signs in with one of them later is that one, and tells nothing of a registration
+// sent since.
+std::set<std::string>& registeredHere() {
+  static std::set<std::string> addresses;
+  return addresses;
+}
+
+void sendRegistration(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body,
+                      const std::shared_ptr<SubmissionKey>& registration, const SignupViewModel::Completion& completion) {
   requestForScreen<platform::UIViewController, SignupSuccessModel>(
       screen,
       routerStart(WebApiType::UserRegister(body).withIdempotencyKey(registration->key()),
                   RouterSend::jsonWithoutErrorData),
       &SignupViewModel::decodeRegistration,
-      [completion](platform::UIViewController&, const SignupSuccessModel& model) { completion(std::nullopt, model); },
-      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure, std::nullopt); },
+      [completion, email = textIn(body, "email")](platform::UIViewController&, const SignupSuccessModel&) {
+        registeredHere().insert(lowercased(email));
+        completion({});
+      },
+      // No reply, or an accepted one that brought no session: the account may have been made.
+      [completion](platform::UIViewController&, const RequestFailure& failure) {
+        if (failure.transport || failure.text == reply_texts::unexpectedReply) return completion({.inDoubt = true});
+        completion({.failure = failure});
+      },
       {.offlineTitle = "Please Connect to Internet!", .submission = registration});
+}
+
+}  // namespace
+
+void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body,
+                             Completion completion) {
+  const std::string email = textIn(body, "email");
+  const auto registration = registrationKey(email);
+  if (!registration->isInDoubt()) return sendRegistration(screen, body, registration, completion);
+  const bool registeredBefore = registeredHere().contains(lowercased(email));
+  auto found = std::make_shared<std::optional<LoginDataClass>>();
+  askBeforeSending<platform::UIViewController, PasswordCheck>(
+      screen, registration,
+      {.read = passwordCheckStart(email, textIn(body, "password")),
+       .decode = &decodePasswordCheck,
+       .shows = [found, registeredBefore](platform::UIViewController&, const PasswordCheck& check) {
+         if (check.signsIn && !registeredBefore) *found = check.account;
+         return HeldThere{.recordHeld = found->has_value()};
+       }},
+      [weak = std::weak_ptr<platform::UIViewController>(screen), body, registration,
+       completion](platform::UIViewController&) { sendRegistration(weak.lock(), body, registration, completion); },
+      [found, body, email, completion](platform::UIViewController&) {
+        registeredHere().insert(lowercased(email));
+        // The sign-in's session is the new participant's, as the registration's reply's would have been.
+        LoginViewModel::handleLoginResponse(SuccessModel{**found}, std::nullopt, std::nullopt,
+                                            [](auto, auto, auto) {});
+        completion({.asFirstGiven = !holdsTheDetails(**found, body)});
+      },
+      [completion](platform::UIViewController&) { completion({.inDoubt = true}); });
+}
+
+bool holdsTheDetails(const LoginDataClass& account, const Parameters& body) {
+  const auto same = [&body](const std::optional<std::string>& held, const char* key) {
+    return !held || *held == textIn(body, key);
+  };
+  return same(account.firstName, "firstName") && same(account.lastName, "lastName") &&
+         same(account.dateOfBirth, "dateOfBirth") && same(account.phoneNumber, "phone");
 }
 
 std::shared_ptr<SubmissionKey> registrationKey(std::string email) {

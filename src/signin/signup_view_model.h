@@ -10,18 +10,30 @@
 #include "src/network/idempotency_key.h"
 #include "src/network/reply_callbacks.h"
 #include "src/network/records/signup_success_model.h"
+#include "src/network/records/success_model.h"
 #include "src/network/web_api_type.h"
 
 namespace app {
 
+// What became of a Sign Up: registered (by its reply, or found by a sign-in with its address and
+// password, `asFirstGiven` where the account holds other details than the form's now), refused with
+// the back end's reason (`failure`), or in doubt: no reply came that tells, nor a read since.
+struct SignUpOutcome {
+  std::optional<RequestFailure> failure = std::nullopt;
+  bool inDoubt = false;
+  bool asFirstGiven = false;
+};
+
 // The registration reply and the new participant's session keys.
 class SignupViewModel {
  public:
-  // (the failure, the accepted registration): exactly one present.
-  using Completion = std::function<void(std::optional<RequestFailure>, std::optional<SignupSuccessModel>)>;
+  using Completion = std::function<void(SignUpOutcome)>;
 
-  // Sends the registration through the road on behalf of `screen` (its loader, its life;
-  // offline, it says so and sends nothing); an accepted one writes the session first.
+  // Sends the registration through the road on behalf of `screen` (its loader, its life; offline,
+  // it says so and sends nothing); an accepted one writes the session first. A registration of the
+  // address in doubt is never sent again before a sign-in with its address and password tells
+  // whether the back end holds it: held, the session the sign-in opened is the participant's and
+  // nothing is sent; not held, it goes as it stands; the sign-in failing too, nothing goes.
   void signUp(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body, Completion completion);
 
   // Decodes the registration reply and writes the session. A reply without the token, the names,
@@ -33,6 +45,9 @@ class SignupViewModel {
                                    const std::optional<FailureModel>& envelope, const std::optional<std::string>& text,
                                    const ModelCallback<SignupSuccessModel>& callback);
 };
+
+// Whether the account a sign-in found holds the details `body` registers.
+bool holdsTheDetails(const LoginDataClass& account, const Parameters& body);
 
 // The registration of `email` this phone is making: Sign Up again for that address before its
 // reply came (lost, held past the time-out, dropped), from the same form or a new one, with the

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
+#include "tests/e2e/password_sign_in.h"
 
 namespace e2e {
 namespace {
@@ -83,18 +84,15 @@ std::vector<Road> comingBackRoads() {
        },
        nullptr, nullptr, {{Fault::dropped, "GET", "consent/getConsentForm", 2}}},
       // The registration, its reply lost; Retry, back to sign-in, and a new form with the last
-      // name corrected: the same registration, its words replaced, never a second account or
-      // "already exists" about the participant's own.
+      // name corrected: a sign-in with the address and password finds the account made, so nothing
+      // is sent again, never a second account or "already exists" about the participant's own. No
+      // call changes a registration: told it was saved as first given, the participant goes on.
       {"RegistrationLostThenCorrectedOnANewForm", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
        joined({registrationFormSent("Newmna"), retryAlert,
-               {"scroll #scrollView bottom", "tap #logInButton", "wait-for-gone #firstNameTextField"}, registrationFormSent("Newman"),
-               {"wait-for Email code to 30", "snapshot-end"}}),
+               {"scroll #scrollView bottom", "tap #logInButton", "wait-for-gone #firstNameTextField"},
+               registrationFormSent("Newman"), registrationToldAsFirstGiven}),
        {},
-       [](T test) {
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
-         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Newman");
-         EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the correction was refused";
-       }},
+       expectTheRegistrationAsFirstGiven},
   };
 }
 

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
+#include "tests/e2e/password_sign_in.h"
 
 namespace e2e {
 namespace {
@@ -119,19 +120,22 @@ std::vector<Road> coveredEditRoads() {
          expectKeys(test, "appointment/saveAppointment", 3);
        },
        nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
-      // Its settling call lost as well, the edit is told lost; saved again from the same form, it is
-      // repeated, never refused for the password it has itself changed.
+      // The sign-in that would settle it dropped as well, the edit is told it may have been saved;
+      // back on the form, it reads again, signs in and is told updated, sending nothing, never
+      // refused for the password it has itself changed.
       {"ProfileEditLostThenTheAlertsAndBack", Start::enrolled, {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({openAccount, profileEditWithANewPassword, okAlert, theAlertsAndBack("#mSaveButton"),
-               {"tap #mSaveButton", "wait-for Profile Updated successfully", "snapshot-end", "alert OK"}}),
+               {"wait-for Profile Updated successfully 30", "snapshot-end", "alert OK"}}),
        {},
        [](T test) {
          EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weekson");
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
-         EXPECT_EQ(keysOf(test, "users/editPatient/1"), 1) << "both Saves under one key";
+         expectKeys(test, "users/editPatient/1", 1);
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 1u) << "the edit once";
+         toldInDoubt(test.shownAtFault());
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("The current password is not correct")));
        },
-       nullptr, nullptr, {settlingProfileEditDropped}},
+       nullptr, nullptr, {settlingSignInDropped}},
   };
 }
 

@@ -143,13 +143,16 @@ std::vector<Road> newcomerRoads() {
          EXPECT_EQ(test.files("partImage"), 3u) << "no file left behind";
          EXPECT_EQ(test.output.find("Cannot upload more than 3 photos"), std::string::npos) << "the third was refused";
        }},
-      // A minor's parent's consent, its reply lost and the read after it dropped, then sent with the
-      // minor's name corrected; then the assent, held past the time-out: the status read after it
-      // shows it stored, so the app opens. One form of each, the corrected names.
+      // A minor's parent's consent, its reply lost and the read after it dropped, then given with
+      // the minor's name corrected: the document due read first shows it held, so nothing goes and,
+      // as no call changes a consent, it is told saved as first given. Then the assent, held past the
+      // time-out: the status read after it shows it stored, so the app opens. One form of each, the
+      // parent's with the names first given.
       {"MinorsConsentLostThenCorrectedAndAssentHeld", Start::newcomer,
        {Fault::replyLost, "POST", "consent/saveUserConsent", 1},
        joined({minorToParentsConsentSent("Robin New"), retryAlert,
-               {"type #minorNameField man", "tap Submit", "wait-for Demo assent", "tap Next", "wait-for Assent Form",
+               {"type #minorNameField man", "tap Submit", "wait-for saved as first given 30", "snapshot-told",
+                "alert OK", "wait-for Demo assent", "tap Next", "wait-for Assent Form",
                 "type #ageField 15", "type #minorNameField Robin Newman", "draw #signatureView", "tap Submit",
                 "wait-for Participant Information survey 30",
                 "snapshot-end"}}),
@@ -161,7 +164,9 @@ std::vector<Road> newcomerRoads() {
          ASSERT_EQ(test.records("consent").size(), 2u) << "one parent's consent and one assent";
          ASSERT_TRUE(byType.contains("CONSENT_FORM_FOR_BELOW_18"));
          ASSERT_TRUE(byType.contains("ASSENT_FORM"));
-         EXPECT_EQ(byType["CONSENT_FORM_FOR_BELOW_18"].value("patientName", ""), "Robin Newman");
+         EXPECT_EQ(byType["CONSENT_FORM_FOR_BELOW_18"].value("patientName", ""), "Robin New") << "as first given";
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("were saved as first given"));
+         EXPECT_EQ(callsMade(test, "POST", "consent/saveUserConsent"), 2u) << "one call a form";
          EXPECT_EQ(byType["CONSENT_FORM_FOR_BELOW_18"].value("parentName", ""), "Alex Newman");
          EXPECT_EQ(byType["ASSENT_FORM"].value("age", ""), "15");
          for (const std::string& signature : {byType["CONSENT_FORM_FOR_BELOW_18"].value("parentSignature", ""),
@@ -172,7 +177,7 @@ std::vector<Road> newcomerRoads() {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Participant Information survey"));
        },
        nullptr, nullptr,
-       {{Fault::heldPastTimeOut, "POST", "consent/saveUserConsent", 3},
+       {{Fault::heldPastTimeOut, "POST", "consent/saveUserConsent", 2},
         {Fault::dropped, "GET", "consent/getConsentForm", 2}}},
   };
 }

@@ -412,10 +412,6 @@ inline const std::vector<std::string> profileEditWithANewPassword = {
     "type #mNewPasswordTextField Changed#34", "tap #mHideInfoViewButton",
     "type #mReenterPasswordTextField Changed#34", "tap #mSaveButton"};
 
-// The call that settles a lost profile edit with a new password (the same call again) never
-// reaches the server: the edit is told lost, and its key waits for the participant's next Save.
-inline const FailedCall settlingProfileEditDropped{Fault::dropped, "POST", "users/editPatient/1", 2};
-
 // Ten minutes away from the screen on show, then the passcode: the screen comes back from under
 // the lock.
 inline const std::vector<std::string> tenMinutesAwayAndBack = {

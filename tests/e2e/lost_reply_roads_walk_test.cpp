@@ -172,14 +172,16 @@ std::vector<Road> enrolledRoads() {
          EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weeksons");
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("The current password is not correct")));
-       },
-       nullptr, nullptr, {settlingProfileEditDropped}},
-      // The correction mistypes the current password: refused with the server's reason, it leaves
-      // the first edit whole (its name and its new password), never the password it replaced.
+       }},
+      // The next change, told the first is in force, mistypes the current password: refused with
+      // the server's reason, it leaves the first edit whole (its name and its new password), never
+      // the password it replaced.
       {"ProfilePasswordLostThenCorrectionRefused", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
-       joined({openAccount, profileEditWithANewPassword, okAlert,
-               {"type #mLastNameTextField s", "type #mOldPasswordTextField x", "tap #mSaveButton",
+       joined({openAccount, profileEditWithANewPassword,
+               {"wait-for Profile Updated successfully 30", "alert OK", "type #mLastNameTextField s",
+                "type #mOldPasswordTextField Secret#R5x", "type #mNewPasswordTextField Other#567",
+                "type #mReenterPasswordTextField Other#567", "tap #mSaveButton",
                 "wait-for The current password is not correct", "snapshot-end"}}),
        {},
        [](T test) {
@@ -187,8 +189,7 @@ std::vector<Road> enrolledRoads() {
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart)
              << "the first edit's password stands";
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Please check network connection")));
-       },
-       nullptr, nullptr, {settlingProfileEditDropped}},
+       }},
       {"ProfilePhotographLostThenAnother", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({openAccount,
@@ -201,7 +202,9 @@ std::vector<Road> enrolledRoads() {
        {},
        [](T test) {
          ASSERT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'"), 1);
-         EXPECT_EQ(test.files("profilePhoto"), 1u) << "no photograph left behind";
+         // The second photograph is a new edit of the account the read showed: our server keeps the
+         // one it replaced while the first edit's key lasts, the study's back end none.
+         EXPECT_EQ(test.files("profilePhoto"), LostReplyRoadsTest::GetParam().onTheStudysBackEnd ? 1u : 2u);
          const auto shown = phoneValue(test, "imageURL");
          ASSERT_TRUE(shown.has_value());
          EXPECT_THAT(*shown, HasSubstr(test.text("SELECT stored_name FROM files WHERE kind = 'profilePhoto'")));
@@ -243,19 +246,29 @@ std::vector<Road> enrolledRoads() {
        },
        // Long enough for the lock and the passcode to come and go while the update is out.
        [](LostReplyRoadsTest& test) { test.programSettings.push_back("VELM_REQUEST_TIMEOUT=15"); }},
+      // The study status read after the lost reply fails: told it may have been saved; Submit reads
+      // again, finds the withdrawal held (it ended the session), and sends nothing: told received,
+      // with no word that the reason and signature may not have been saved.
       {"WithdrawalLostThenSentAgain", Start::enrolled, {Fault::replyLost, "POST", "users/withdrawalAccount", 1},
        joined({openAccount,
                {"tap #deactivateBtn", "wait-for want to end my participation", "type #reasonTextView Moving abroad",
                 "draw #signatureView", "tap #doneBtn", "scroll #scrollView bottom", "tap #submitBtn"},
-               retryAlert, {"tap #submitBtn", "wait-for #logInButton", "snapshot-end"}}),
+               retryAlert,
+               {"tap #submitBtn", "wait-for has been received 30", "snapshot-end", "alert OK", "wait-for #logInButton"}}),
        {},
        [](T test) {
          ASSERT_EQ(test.records("withdrawal").size(), 1u);
          EXPECT_EQ(test.count("SELECT withdrawn FROM users"), 1);
+         EXPECT_EQ(callsMade(test, "POST", "users/withdrawalAccount"), 1u);
          EXPECT_EQ(test.output.find("Your session has expired"), std::string::npos) << "the repeat was refused";
-       }},
-      // The withdrawal's reply lost, the program left at its alert and started again: the server
-      // ended the session, and its words over the sign-in screen say the withdrawal arrived.
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your reason and signature for withdrawing may have been saved"));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Your withdrawal from the study has been received"));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may not have been saved")));
+       },
+       readAfterTheFirstSubmitFails("users/withdrawalAccount", "patient/getPatientStudyStatus")},
+      // The withdrawal's reply lost and the read after it failed, the program left at its alert and
+      // started again: the server ended the session, and its words over the sign-in screen say the
+      // withdrawal arrived.
       Road{.name = "WithdrawalLostThenRestart",
            .start = Start::enrolled,
            .failed = {Fault::replyLost, "POST", "users/withdrawalAccount", 1},
@@ -276,6 +289,8 @@ std::vector<Road> enrolledRoads() {
                  EXPECT_EQ(test.output.find("Your session has expired"), std::string::npos);
                  EXPECT_EQ(test.phoneSession(), "") << "the ended session is gone from the phone";
                },
+           // The study status read after the lost reply fails too, so the form is left in doubt.
+           .prepare = readAfterTheFirstSubmitFails("users/withdrawalAccount", "patient/getPatientStudyStatus"),
            .restartEndsAtThePasscode = true},
       {"BodyMapLostThenAnotherArea", Start::enrolled,
        {Fault::replyLost, "POST", "images/save-affected-image", 1},
@@ -453,7 +468,14 @@ std::vector<Road> moreEnrolledRoads() {
                 "tap #saveBtn"},
                okayAlert, {"tap #saveBtn", "wait-for Notification schedule saved 30", "alert OK", "snapshot-end"}}),
        {},
-       [](T test) { EXPECT_EQ(test.records("notificationSchedule").size(), 1u); }},
+       // The read after the time-out fails: told it may have been saved; Save reads again, finds the
+       // window sent stored, and sends nothing.
+       [](T test) {
+         EXPECT_EQ(test.records("notificationSchedule").size(), 1u);
+         EXPECT_EQ(callsMade(test, "POST", "notifications/addNotificationSchedule"), 1u);
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your notification schedule may have been saved"));
+       },
+       readAfterTheFirstSubmitFails("notifications/addNotificationSchedule", "notifications/getNotificationSchedule")},
       {"HealthUploadLostThenANewDay", Start::enrolled,
        {Fault::replyLost, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
        joined({{"tap Data", "wait-for Sync Data", "tap Sync Data"}, retryAlert}),
@@ -483,8 +505,7 @@ std::vector<Road> moreEnrolledRoads() {
          for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
          EXPECT_EQ(perDay.size(), 3u) << "two days, then today: none lost";
          for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
-         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE '%saveAppleHeath%'"), 1)
-             << "the repeat went under the first try's key";
+         expectKeys(test, "appleHealth/saveAppleHeathAndSleepData", 1);
        },
        [](LostReplyRoadsTest& test) {
          healthDays(test, 2, 1);
@@ -579,12 +600,24 @@ std::vector<Road> lastRoads() {
                {"tap #saveBtn", "wait-for Medication end date updated successfully", "alert OK", "tap Archived",
                 "wait-for Demo cream", "snapshot-end"}}),
        {},
+       // The medicines read after the lost reply fails: told it may have been saved; Save reads
+       // again, finds the date sent stored, and sends nothing.
        [](T test) {
          const auto medicines = test.records("medicine");
          ASSERT_EQ(medicines.size(), 1u);
          EXPECT_TRUE(medicines[0].contains("endDate")) << medicines[0].dump();
+         EXPECT_EQ(callsMade(test, "POST", "medicationAnswers/updateMedicineEndDateQirStudy"), 1u);
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
        },
-       prescribeDemoCream},
+       [](LostReplyRoadsTest& test) {
+         prescribeDemoCream(test);
+         auto sent = std::make_shared<std::atomic<bool>>(false);
+         test.failingGateway().whenCallComes([&test, sent](const std::string& method, const std::string& came) {
+           if (method == "POST" && came.ends_with("updateMedicineEndDateQirStudy") && !sent->exchange(true)) {
+             test.failingGateway().fail("POST", "medicationAnswers/patientTakenMedicine", 1, 502);
+           }
+         });
+       }},
   };
 }
 

@@ -1,8 +1,9 @@
-// A password change alone whose reply was lost. Settled by the same call sent again, it is told
-// updated and its passwords leave the form; when that call gets no answer either, it is told that
-// the password may have been changed (a password is never read back) and what to do, and the next
-// Save settles it under its key. Either way a Save after the change was settled changes nothing
-// and counts no wrong password.
+// A password change alone whose reply was lost. No read shows a password, and the change is never
+// sent again to learn its fate: a sign-in with the new password tells it in force, and it is told
+// updated and its passwords leave the form; where that sign-in gets no answer either, it is told it
+// may have been saved, never failed, and the next Save signs in again before it sends anything.
+// Either way the change is made once, and a Save after it changes nothing and counts no wrong
+// password.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -43,14 +44,15 @@ bool passwordsEmptied(const std::string& shown) {
 }
 
 // The new password is the one that signs in; the names are as they were; the Save after the change
-// was told updated is too, and the server counted no wrong password.
-void changedOnceAndNoWrongPassword(const LostReplyRoadsTest& test) {
+// was told updated is too, and the server counted no wrong password but `checksBeforeTheChange`: a
+// sign-in with the new password that reached the server before the change did.
+void changedOnceAndNoWrongPassword(const LostReplyRoadsTest& test, std::int64_t checksBeforeTheChange = 0) {
   // Read before the sign-ins below, whose old password counts.
-  EXPECT_EQ(test.count("SELECT COALESCE(SUM(count), 0) FROM growing_bounds WHERE what = 'wrongPassword'"), 0)
+  EXPECT_EQ(test.count("SELECT COALESCE(SUM(count), 0) FROM growing_bounds WHERE what = 'wrongPassword'"),
+            checksBeforeTheChange)
       << "a wrong password counted";
-  // The server keeps the key of a call that changed something: the change's alone.
-  EXPECT_EQ(keysOf(test, "users/editPatient/1"), 1)
-      << "the Save after the change was settled changed something";
+  // Our server keeps the key of a call that changed something: the change's alone.
+  expectKeys(test, "users/editPatient/1", 1);
   EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
   EXPECT_EQ(signInStatus(test, changedPassword), 200);
   EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 401);
@@ -64,40 +66,49 @@ std::vector<Road> passwordInDoubtRoads() {
   using T = const LostReplyRoadsTest&;
   const FailedCall changeLost{Fault::replyLost, "POST", "users/editPatient/1", 1};
   return {
-      // The same call again, answered, settles the change.
+      // The sign-in with the new password settles the change.
       {"PasswordChangeSettledThenSavedAgain", Start::enrolled, changeLost,
        joined({passwordAloneSaved(), updatedAt("fault")}), {},
        [](T test) {
          EXPECT_TRUE(passwordsEmptied(test.shownAtFault())) << test.shownAtFault();
          changedOnceAndNoWrongPassword(test);
-         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 3u) << "the change, its settling call, the Save";
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 2u) << "the change and the Save, nothing again";
        }},
-      // The settling call dropped: told in doubt, never "lost"; Save settles it under its key.
+      // The settling sign-in dropped: told in doubt, never "lost" nor "failed"; the Save signs in
+      // first and, the change in force, sends nothing.
       {"PasswordChangeInDoubtThenSettledBySave", Start::enrolled, changeLost,
        joined({passwordAloneSaved(), okAlert, {"wait-for-gone Loading", "tap #mSaveButton"}, updatedAt("settled")}),
        {},
        [](T test) {
          const std::string told = test.shownAtFault();
-         EXPECT_THAT(told, HasSubstr("Alert \"Password Change Not Confirmed\""));
-         EXPECT_THAT(told, HasSubstr("your password may have been changed. Tap Save to confirm it."));
-         EXPECT_THAT(told, Not(HasSubstr("The network connection was lost.")));
-         EXPECT_THAT(told, Not(HasSubstr("Failed")));
+         EXPECT_THAT(told, HasSubstr("Alert \"Your new password may have been saved\""));
+         toldInDoubt(told);
          EXPECT_FALSE(passwordsEmptied(told)) << "kept for the Save that settles it";
          EXPECT_THAT(test.shownAt("settled"), HasSubstr("Profile Updated successfully"));
          EXPECT_TRUE(passwordsEmptied(test.shownAt("settled")));
          changedOnceAndNoWrongPassword(test);
-         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 4u);
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 2u) << "the change and the last Save";
        },
-       nullptr, nullptr, {settlingProfileEditDropped}},
+       nullptr, nullptr, {settlingSignInDropped}},
       // The program ends while the change is still out (it reaches the server once the program has
-      // gone): started again, the same change goes under its key and is told updated, never refused
-      // as a wrong current password.
+      // gone): started again, the same change given again signs in first, is told updated, and goes
+      // no more, never refused as a wrong current password.
       {"PasswordChangeOutAsTheProgramEndsThenGivenAgain", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "users/editPatient/1", 1}, joined({passwordAloneSaved(), {"quit"}}),
        joined({passwordAloneSaved(), {"wait-for Profile Updated successfully 30", "snapshot-end"}}),
        [](T test) {
-         changedOnceAndNoWrongPassword(test);
-         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 2u) << "the change and the restart's";
+         // The program may end before the change has left it: then the restart's sign-in with the
+         // new password comes first, is refused once, and the change goes from there.
+         const auto arrivals = test.failingGateway().arrivals();
+         const auto first = [&](const std::string& path, int nth) {
+           for (std::size_t at = 0; at < arrivals.size(); ++at) {
+             if (arrivals[at].path == "/api/" + path && --nth == 0) return at;
+           }
+           return arrivals.size();
+         };
+         const bool leftFirst = first("users/editPatient/1", 1) < first("qir/authenticate", 2);
+         changedOnceAndNoWrongPassword(test, leftFirst ? 0 : 1);
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 1u) << "the change alone";
        }},
   };
 }

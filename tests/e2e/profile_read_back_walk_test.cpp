@@ -1,9 +1,10 @@
 // The profile edit with a new password whose reply never came: the account read after it shows
-// the edit's names, so the edit was stored with its password and the participant hears that it
-// was, whether the read comes after the time-out or before it (the lock between); a change of the
-// password alone, which no read shows, settled by the same call again; and the same password
-// change given again after a restart, whose current password the server tells as wrong (it tests
-// one password per try), or, with the new password typed as the current one, as already made.
+// the edit's names and a sign-in with the new password succeeds, so the edit was stored with its
+// password and the participant hears that it was, whether the reads come after the time-out or
+// before it (the lock between); a change of the password alone, which no account read shows,
+// settled by the sign-in alone and never sent again; and the same password change given again
+// after a restart, whose current password the server tells as wrong (it tests one password per
+// try), or, with the new password typed as the current one, as already made.
 #include <gmock/gmock.h>
 
 #include "server/passwords.h"
@@ -81,17 +82,17 @@ std::vector<Road> profileRoads() {
          storedAndToldUpdated(test);
          EXPECT_EQ(test.output.find("Alert \"Failed\""), std::string::npos) << "the late time-out told";
        }},
-      // A password alone shows nothing an account read could prove stored: the same call again
-      // under its key settles it, and the participant is told it was updated before leaving. After
-      // a restart the same change given again is told its current password is wrong (the new one is
-      // never tested with it), and changes nothing.
+      // A password alone shows nothing an account read could prove stored: the sign-in with it
+      // settles it, and the participant is told it was updated before leaving. After a restart the
+      // same change given again is told its current password is wrong (the new one is never tested
+      // with it), and changes nothing.
       {"PasswordChangeLostIsSettledThenGivenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({passwordChangeTyped({}), {"wait-for Profile Updated successfully 30", "snapshot-fault", "alert OK"}}),
        joined({passwordChangeTyped({}), {"wait-for The current password is not correct 30", "settle 30", "snapshot-end"}}),
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("The network connection was lost.")));
-         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 3u) << "the first, its settling repeat, the restart's";
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 2u) << "the first and the restart's, nothing again";
          const std::string shown = test.shownAtEnd();
          EXPECT_THAT(shown, HasSubstr("The current password is not correct"));
          EXPECT_THAT(shown, Not(HasSubstr("already been changed")));
@@ -112,24 +113,22 @@ std::vector<Road> profileRoads() {
          EXPECT_NE(afterTheFirstChange.passwordHash, test.passwordHashAtStart) << "the first change was stored";
          EXPECT_THAT(test.shownAtFault(), HasSubstr("Profile Updated successfully"));
        }},
-      // The settling call lost too: only then is the change told in doubt, and the next Save, under
-      // the same key, is told it was updated.
+      // The settling sign-in held past the time-out: only then is the change told in doubt, never failed,
+      // and the next Save signs in again and is told it was updated, sending nothing.
       {"PasswordChangeAndItsSettlingCallLost", Start::enrolled, {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({passwordChangeTyped({}), okAlert,
                {"wait-for-gone Loading", "tap #mSaveButton", "wait-for Profile Updated successfully 30",
                 "snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("your password may have been changed"));
+         toldInDoubt(test.shownAtFault());
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("already been changed")));
-         EXPECT_EQ(test.count("SELECT COUNT(DISTINCT request_key) FROM call_keys WHERE route LIKE "
-                              "'%users/editPatient/1'"),
-                   1)
-             << "the Save under the lost change's key";
+         expectKeys(test, "users/editPatient/1", 1);
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 1u) << "the change alone";
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
          EXPECT_EQ(signInStatus(test, newPassword), 200);
        },
-       nullptr, nullptr, {settlingProfileEditDropped}},
+       nullptr, nullptr, {{Fault::heldPastTimeOut, "POST", "qir/authenticate", 2}}},
       // Given again after a restart with the new password as the current one too: told as already
       // made, and nothing changes.
       {"PasswordChangeLostThenGivenWithItsNewPasswordAfterARestart", Start::enrolled,

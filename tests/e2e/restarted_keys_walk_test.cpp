@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
+#include "tests/e2e/password_sign_in.h"
 
 namespace e2e {
 namespace {
@@ -59,16 +60,11 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_THAT(shown, HasSubstr("robin@example.org")) << "the address typed, ready to sign in";
        }},
       // The registration's reply lost, the program ended; started again, the form sent with the
-      // last name corrected is the same registration corrected, never "already exists".
+      // last name corrected signs in first: the account was made as first given, and nothing goes
+      // again, never "already exists".
       {"RegistrationLostThenCorrectedAfterARestart", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
        joined({registrationFormSent("Newmna"), retryAlert}),
-       joined({registrationFormSent("Newman"), {"wait-for Email code to 30", "snapshot-end"}}),
-       [](T test) {
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
-         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Newman");
-         EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the correction was refused";
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
-       }},
+       joined({registrationFormSent("Newman"), registrationToldAsFirstGiven}), expectTheRegistrationAsFirstGiven},
       // The registration's reply lost, the program ended; started again, another person signs up
       // with another address: another registration, so the first's unverified account stays as
       // it was and the second has an account of its own.

@@ -105,23 +105,24 @@ std::vector<Road> toldInItsWordsRoads() {
          photographViews(test.server->port(), test.enrolmentToken, false);
          test.reachStorageBound();
        }},
-      // "son" added to the last name, the reply lost while the other phone renames the participant;
-      // the correction ("sons") comes too late. Its refusal is told in the server's words, the
-      // account is read anew (the other phone's first name, the typed last name kept), and Save
-      // stores that as a new edit.
+      // "son" added to the last name, the reply lost while the other phone renames the participant:
+      // the account read after it shows the other phone's first name, so the edit is told it may
+      // have been saved, never failed, and the fields show the account as read, the typed last name
+      // kept. The correction ("sons") reads again and goes as a new edit of the account as read.
       {"ProfileEditCorrectedAfterAnotherPhonesEdit", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
        {"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn", "alert OK",
-        "type #mLastNameTextField son", "tap #mSaveButton", "wait-for [OK] 30", "alert OK",
+        "type #mLastNameTextField son", "tap #mSaveButton", "wait-for [OK] 30", "snapshot-fault", "alert OK",
         "wait-for UITextField \"Samuel\"", "type #mLastNameTextField s", "tap #mSaveButton",
-        "wait-for builds on this profile edit 30", "snapshot-fault", "alert OK", "wait-for-gone Loading",
-        "tap #mSaveButton", "wait-for Profile Updated successfully 30", "snapshot-end", "alert OK"},
+        "wait-for Profile Updated successfully 30", "snapshot-end", "alert OK"},
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("Failed"));
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your profile changes may have been saved"));
+         EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Failed")));
          EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Something went wrong")));
          EXPECT_EQ(test.text("SELECT first_name FROM users"), "Samuel") << "the other phone's edit stands";
-         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weeksons") << "the next Save, under a new key";
+         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weeksons") << "the correction, a new edit";
+         expectKeys(test, "users/editPatient/1", 2);
        },
        nullptr, nullptr, {}, otherPhoneRenames},
   };

@@ -81,7 +81,12 @@ TEST(ProfileReadBackTest, AReadShowsAnEditStoredOnlyByWhatTheEditChanged) {
       {"the new names read back", {renamed, false, before, ""}, {renamed, ""}, true},
       {"the names as they were", {renamed, false, before, ""}, {before, ""}, false},
       {"someone else's names", {renamed, false, before, ""}, {{"Samuel", "Weekson"}, ""}, false},
-      {"names unchanged, a password alone", {before, false, before, "p1.jpg"}, {before, "p1.jpg"}, false},
+      {"names unchanged, no password either", {before, false, before, "p1.jpg"}, {before, "p1.jpg"}, false},
+      {"a password alone that signs in", {before, false, before, "", true}, {before, "", true}, true},
+      {"a password alone that does not", {before, false, before, "", true}, {before, "", false}, false},
+      {"new names whose password does not", {renamed, false, before, "", true}, {renamed, "", false}, false},
+      {"a password that signs in beside another's names", {renamed, false, before, "", true},
+       {{"Samuel", "Weekson"}, "", true}, false},
       {"a new photograph read back", {before, true, before, "p1.jpg"}, {before, "p2.jpg"}, true},
       {"the first photograph read back", {before, true, before, ""}, {before, "p1.jpg"}, true},
       {"the photograph as it was", {before, true, before, "p1.jpg"}, {before, "p1.jpg"}, false},
@@ -91,42 +96,6 @@ TEST(ProfileReadBackTest, AReadShowsAnEditStoredOnlyByWhatTheEditChanged) {
       {"another's photograph, names unsent", {before, false, before, "p1.jpg"}, {before, "p2.jpg"}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(showsEditStored(c.sent, c.read), c.stored) << c.what;
-}
-
-// The read and the edit's own outcome in either order: told once, by whichever shows it stored.
-TEST(ProfileReadBackTest, AnEditIsToldStoredOnceWhicheverComesFirst) {
-  const SentProfileEdit sent{{"Sam", "Weekson"}, false, {"Sam", "Week"}, ""};
-  const ReadProfile stored{{"Sam", "Weekson"}, ""};
-  const ReadProfile unchanged{{"Sam", "Week"}, ""};
-
-  ProfileEditReadBack readBeforeTheTimeOut;
-  readBeforeTheTimeOut.leaving(sent);
-  EXPECT_FALSE(readBeforeTheTimeOut.settledBy(unchanged));
-  EXPECT_TRUE(readBeforeTheTimeOut.settledBy(stored)) << "a read while the edit is out";
-  EXPECT_FALSE(readBeforeTheTimeOut.settledBy(stored)) << "told once";
-  EXPECT_FALSE(readBeforeTheTimeOut.answered()) << "the late time-out tells nothing";
-  EXPECT_FALSE(readBeforeTheTimeOut.inDoubt());
-
-  ProfileEditReadBack timeOutFirst;
-  timeOutFirst.leaving(sent);
-  EXPECT_TRUE(timeOutFirst.answered());
-  timeOutFirst.toldLost("Failed", "The request timed out.", "OK");
-  EXPECT_TRUE(timeOutFirst.inDoubt());
-  EXPECT_TRUE(timeOutFirst.settledBy(stored));
-  EXPECT_FALSE(timeOutFirst.inDoubt());
-
-  ProfileEditReadBack notStored;
-  notStored.leaving(sent);
-  EXPECT_TRUE(notStored.answered());
-  notStored.toldLost("Failed", "The request timed out.", "OK");
-  EXPECT_FALSE(notStored.settledBy(unchanged));
-  EXPECT_FALSE(notStored.settledBy(stored)) << "the loss stands once a read has shown it";
-
-  ProfileEditReadBack nextEdit;
-  nextEdit.leaving(sent);
-  EXPECT_TRUE(nextEdit.settledBy(stored));
-  nextEdit.leaving({{"Sam", "Weeks"}, false, {"Sam", "Weekson"}, ""});
-  EXPECT_TRUE(nextEdit.answered()) << "a read of the edit before tells nothing of the next";
 }
 
 TEST(ProfileEditUploadTest, TheBoundaryIsOneThatNoContentHolds) {

@@ -11,6 +11,7 @@ namespace app {
 namespace {
 
 using platform::UserDefaults;
+using testing::HasSubstr;
 using testing::StartsWith;
 using testing_support::ScriptedReply;
 
@@ -110,6 +111,48 @@ TEST_F(WithdrawalTest, AWithdrawalLeavesNoneOfTheParticipantsPicturesOrRecording
   settle();
   expectSignInAtRoot();
   traces.expectNoneLeft();
+}
+
+// A withdrawal whose reply never came is never told lost: the study status is read first. The
+// participation going on, it is told it may have been saved and Submit reads again before it goes,
+// as it went; the read failing, nothing goes; the read refused in the withdrawal's own words (it
+// ended the session), it is held: told received over the sign-in screen, with no word that the
+// reason and signature may not have been saved, and never sent again.
+TEST_F(WithdrawalTest, AWithdrawalWhoseReplyWasLostIsToldByTheStudyStatus) {
+  backEnd.reply("POST", "users/withdrawalAccount", ScriptedReply().closedWithoutReply());
+  const ScriptedReply goesOn(200, R"({"data":{"status":"ENROLLED"}})");
+  backEnd.replyInTurn("GET", "patient/getPatientStudyStatus",
+                      {goesOn, goesOn, goesOn, ScriptedReply(502, "Bad gateway"),
+                       ScriptedReply(401, R"({"error":{"code":401,"message":"Your withdrawal from the study has )"
+                                          R"(been received, so this session has ended."}})")});
+  auto form = openForm();
+  ASSERT_TRUE(driver.type("#reasonTextView", "Moving away"));
+  sign(*form);
+  const auto told = [&](int tries) {
+    submit();
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+    EXPECT_EQ(alertTitle(), "Your reason and signature for withdrawing may have been saved") << tries;
+    EXPECT_EQ(alertButton(), "Retry");
+    dismissAlert();
+  };
+  told(1);
+  told(2);
+  const auto sent = requestsTo(withdrawalPath);
+  ASSERT_EQ(sent.size(), 2u) << "not held: it went again";
+  EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+  EXPECT_EQ(sent[1].json, sent[0].json) << "as it went";
+  told(3);
+  EXPECT_EQ(requestsTo(withdrawalPath).size(), 2u) << "the read failed: nothing went";
+
+  submit();
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return doubleName(driver.visibleController()) != ""; }));
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  EXPECT_THAT(alertTitle(), HasSubstr("Your withdrawal from the study has been received"));
+  EXPECT_THAT(alertMessage(), testing::Not(HasSubstr("may not have been saved")));
+  EXPECT_EQ(requestsTo(withdrawalPath).size(), 2u) << "held: never sent again";
+  dismissAlert();
+  expectSignInAtRoot();
+  EXPECT_EQ(SessionStore::storedAccessToken(), std::nullopt);
 }
 
 TEST_F(WithdrawalTest, AnUnconfirmedWithdrawalOrAFailureKeepsTheForm) {

@@ -5,6 +5,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/packages/remote_image_loader.h"
+#include "src/components/submit_in_doubt.h"
 #include "tests/src/account/account_screen_test.h"
 
 namespace app {
@@ -162,7 +163,8 @@ TEST_F(MyAccountTest, AReplyWritesOnlyTheKeysItCarries) {
   EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::isNewUser));
 }
 
-// A refusal without the account record is told in the back end's words; one refused as too late
+// A refusal without the account record is told in the back end's words (a lost reply is no failure:
+// see the tests below); one refused as too late
 // ends the edit's key and reads the account as it stands, so the next Save is a new edit.
 TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
   struct Case {
@@ -173,7 +175,6 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
   const Case cases[] = {
       {ScriptedReply(200, "<html>busy</html>"), "Something went wrong"},
       {ScriptedReply(507, R"({"error":{"code":507,"message":"No room now"}})"), "No room now"},
-      {ScriptedReply(200, recordReply).droppedAfter(0), "The network connection was lost."},
       {ScriptedReply(409, R"({"error":{"code":409,"message":"Something has been changed since"}})"),
        "Something has been changed since", true},
   };
@@ -203,22 +204,26 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
   EXPECT_EQ(SessionStore::accessToken(), "token-1");
 }
 
-// An edit whose reply never came may have been stored: the names and photograph the app shows are
-// read again from the back end, the form keeps what was typed, and Save sends it under the same key.
-TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadAgainAndTheFormKeepsItsWords) {
+// An edit whose reply never came may have been stored: the account is read before anything is
+// told. Read as something else (another phone's names), the edit is told it may have been saved,
+// never failed; the names and photograph the app shows follow the read, the form keeps what was
+// typed, and Save reads again before it sends the edit as it went, under the same key.
+TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadBeforeAnythingIsToldAndAgainBeforeItGoes) {
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
   // The account as the screen opens, then as the lost edit and someone else's left it. The
   // opening read answers last, as a slow reply may: it must not take back what the later read told.
+  const auto elsewhere = ScriptedReply(200, R"({"data":{"firstName":"Alexa","lastName":"Morgan",
+      "imageUrl":"https://img.example.org/7b.png","imageName":"7b.png"}})");
   backEnd.replyInTurn("POST", "users/getAccountSettingData",
                       {ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})").delayedBy(1),
-                       ScriptedReply(200, R"({"data":{"firstName":"Alexa","lastName":"Morgan",
-                           "imageUrl":"https://img.example.org/7b.png","imageName":"7b.png"}})")});
+                       elsewhere, elsewhere});
   auto screen = openAccount();
   startEditing();
   screen->mFirstNameTextField->setText("Alexa");
   screen->mLastNameTextField->setText("Morgan Lee-Hart");
   save(*screen);
-  EXPECT_EQ(driver.alert()->title, "Failed");
+  EXPECT_EQ(alertTitle(), "Your profile changes may have been saved");
+  EXPECT_EQ(alertMessage(), inDoubtMessage);
   dismissAlert();
   EXPECT_TRUE(testing_support::waitOnMainLoop(
       [&] { return UserDefaults::standard().stringForKey(SessionKey::imageURL) == "https://img.example.org/7b.png"; }));
@@ -226,56 +231,50 @@ TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadAgainAndTheFormKeepsItsWord
   EXPECT_EQ(UserDefaults::standard().stringForKey(SessionKey::userName), "Alexa Morgan");
   EXPECT_EQ(screen->mFirstNameTextField->text(), "Alexa");
   EXPECT_EQ(screen->mLastNameTextField->text(), "Morgan Lee-Hart") << "the form keeps what was typed";
+  EXPECT_EQ(requestsTo("/api/qir/authenticate").size(), 0u) << "no password to check";
 
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
   save(*screen);
-  EXPECT_EQ(driver.alert()->title, "Success");
+  EXPECT_EQ(alertTitle(), "Success");
+  EXPECT_EQ(requestsTo("/api/users/getAccountSettingData").size(), 3u) << "read again before it went";
   const auto sent = requestsTo(editPath);
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_TRUE(sent[0].headers.value("Idempotency-Key"));
   EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
 }
 
-// A password change whose reply was lost is settled before anything is told, by the same call under
-// the same key: the back end's answer to it is the outcome, and a change so settled empties the
-// password fields, spent. Lost too, it is told the password may have been changed, the fields
-// kept, and the next Save carries the key still. The back end's "already changed" is told under a
-// title that says so.
-TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByTheSameCall) {
+// A password change whose reply was lost is never sent again to learn its fate: no read shows a
+// password, so a sign-in with the new one tells whether it is in force, beside the account read.
+// Signing in, it is told updated and the spent passwords leave the form; refused, or the sign-in
+// failing, it is told it may have been saved, the fields kept, and the next Save checks again
+// before it sends anything. The sign-in's session is never the phone's. The back end's "already
+// changed" is told under a title that says so.
+TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheNewPassword) {
   const auto lost = ScriptedReply(200, recordReply).droppedAfter(0);
+  const auto signsIn = ScriptedReply(200, R"({"data":{"authToken":"other-session","firstName":"Alex"}})");
+  const auto refused = ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})");
   const auto alreadyChanged = ScriptedReply(409, R"({"data":{"firstName":"Alex","roles":[]},
       "error":{"code":409,"message":"Your password has already been changed to this new password"}})");
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})"));
   struct Case {
-    std::vector<ScriptedReply> replies;
+    std::vector<ScriptedReply> edits;
+    std::vector<ScriptedReply> signIns;
     std::size_t calls;
     const char* title;
-    const char* message;
     bool passwordsKept;
   };
+  const std::string inDoubt = "Your new password may have been saved";
   const Case cases[] = {
-      {{lost, ScriptedReply(200, recordReply)}, 2, "Success", "Profile Updated successfully", false},
-      {{alreadyChanged}, 1, "Password Already Changed", "Your password has already been changed to this new password",
-       true},
-      {{lost, lost},
-       2,
-       "Password Change Not Confirmed",
-       "The connection was lost before the answer came, so your password may have been changed. Tap Save to confirm "
-       "it. If your old password is refused when you sign in, use the new one.",
-       true},
-  };
-  const auto partsOf = [](const testing_support::ReceivedRequest& request) {
-    std::vector<std::pair<std::string, std::string>> parts;
-    for (const auto& part : request.parts) parts.emplace_back(part.name, part.content);
-    return parts;
+      {{lost}, {signsIn}, 1, "Success", false},
+      {{alreadyChanged}, {}, 1, "Password Already Changed", true},
+      {{lost}, {refused}, 1, inDoubt.c_str(), true},
+      // In doubt still: the Save reads first, the sign-in fails, and nothing goes.
+      {{}, {ScriptedReply(200, "").droppedAfter(0)}, 0, inDoubt.c_str(), true},
+      {{}, {signsIn}, 0, "Success", false},
   };
   auto screen = openAccount();
   startEditing();
-  const auto typePasswords = [&] {
-    ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
-    ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
-    ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
-    settle();
-  };
   const auto passwordsShown = [&] {
     std::string shown;
     for (const auto& field :
@@ -285,29 +284,31 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByTheSameCall) {
     return shown;
   };
   for (const Case& c : cases) {
-    if (passwordsShown().empty()) typePasswords();
-    backEnd.replyInTurn("POST", "users/editPatient/7", c.replies);
+    if (passwordsShown().empty()) {
+      ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
+      ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
+      ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
+      settle();
+    }
+    if (!c.edits.empty()) backEnd.replyInTurn("POST", "users/editPatient/7", c.edits);
+    if (!c.signIns.empty()) backEnd.replyInTurn("POST", "qir/authenticate", c.signIns);
     const std::size_t before = requestsTo(editPath).size();
     tap("#mSaveButton");
     EXPECT_TRUE(testing_support::awaitRepliesHandled());
     EXPECT_EQ(alertTitle(), c.title);
-    EXPECT_EQ(alertMessage(), c.message);
+    EXPECT_THAT(alertMessage(), testing::Not(HasSubstr("Failed")));
     dismissAlert();
-    const auto sent = requestsTo(editPath);
-    ASSERT_EQ(sent.size(), before + c.calls) << c.title;
-    EXPECT_EQ(sent.back().headers.value("Idempotency-Key"), sent[before].headers.value("Idempotency-Key"));
-    EXPECT_EQ(partsOf(sent.back()), partsOf(sent[before])) << "the same call";
+    EXPECT_EQ(requestsTo(editPath).size(), before + c.calls) << c.title;
     EXPECT_EQ(passwordsShown().empty(), !c.passwordsKept) << c.title;
   }
   EXPECT_EQ(driver.currentAlert(), nullptr) << "one outcome told for each Save";
+  const auto checks = requestsTo("/api/qir/authenticate");
+  ASSERT_EQ(checks.size(), 4u);
+  EXPECT_EQ(checks[0].json->value("email", ""), "alex@example.org");
+  EXPECT_EQ(checks[0].json->value("password", ""), "Abcdef#1") << "the new password";
+  EXPECT_EQ(SessionStore::accessToken(), "token-1") << "the phone keeps its own session";
+
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
-  const std::size_t before = requestsTo(editPath).size();
-  save(*screen);
-  const auto sent = requestsTo(editPath);
-  EXPECT_EQ(sent.at(before).headers.value("Idempotency-Key"), sent.at(before - 1).headers.value("Idempotency-Key"))
-      << "a change in doubt keeps its key";
-  EXPECT_EQ(passwordsShown(), "") << "settled by the Save";
-  dismissAlert();
   save(*screen);
   ASSERT_NE(part(requestsTo(editPath).back(), "newPassword"), nullptr);
   EXPECT_EQ(part(requestsTo(editPath).back(), "newPassword")->content, "") << "no password sent again";

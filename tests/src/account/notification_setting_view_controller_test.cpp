@@ -58,29 +58,35 @@ TEST_F(ScheduleTest, AFirstScheduleIsSavedAllDayInThePickedZone) {
   EXPECT_EQ(topScreen(), "Root") << "OK closes the screen";
 }
 
-// A save whose reply never came leaves the form as the participant set it, and Save sends it again
-// under the same key until a reply accepts it.
-TEST_F(ScheduleTest, AfterALostSaveTheFormKeepsItsChoicesAndSaveKeepsItsKey) {
-  backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"error":{"code":404,"message":"No schedule"}})"));
-  backEnd.replyInTurn("POST", saveRoute,
-                      {ScriptedReply().closedWithoutReply(),
-                       ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Schedule saved"}})")});
+// A save whose reply never came leaves the form as the participant set it and is told it may have
+// been saved, never failed, where the stored window read after it fails; Save reads again before it
+// sends: the window stored is not the one sent, so it goes again under the same key, as it went. Its
+// reply lost too, the read after it shows the window sent: told saved.
+TEST_F(ScheduleTest, AfterALostSaveTheStoredWindowIsReadBeforeItGoesAgain) {
+  const auto stored = [](const char* zone) {
+    return ScriptedReply(200, std::string(R"({"data":{"id":5,"timezone":")") + zone + R"(","type":"ALL_DAY"}})");
+  };
+  backEnd.replyInTurn("GET", loadRoute, {stored("UTC"), ScriptedReply(502, "Bad gateway"), stored("UTC"),
+                                         stored("Europe/Berlin")});
+  backEnd.reply("POST", saveRoute, ScriptedReply().closedWithoutReply());
   auto screen = openSchedule();
   awaitReply(*screen);
   pickZone("berl", "Europe/Berlin");
   tap("#saveBtn");
-  awaitReply(*screen);
-  EXPECT_NE(alertTitle(), "Schedule saved");
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  EXPECT_EQ(alertTitle(), "Your notification schedule may have been saved");
+  EXPECT_EQ(alertButton(), "Ok");
   dismissAlert();
   EXPECT_EQ(screen->timeZoneTextField->text(), "Europe/Berlin") << "the form keeps the choice";
   tap("#saveBtn");
-  awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), "Schedule saved");
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  EXPECT_EQ(alertTitle(), "Notification schedule saved successfully");
   const auto sent = saves();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1].json, sent[0].json);
   EXPECT_TRUE(sent[0].headers.value("Idempotency-Key"));
   EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+  EXPECT_EQ(requestsTo(std::string("/api/") + loadRoute).size(), 4u) << "a read before each thing told or sent";
 }
 
 TEST_F(ScheduleTest, ThePickerClosedWithCancelKeepsTheEarlierZone) {

@@ -78,8 +78,9 @@ TEST_F(SettingsTest, TheReplyNotTheTapDecidesTheSwitches) {
   EXPECT_EQ(topScreen(), "NotificationSettingViewController");
 }
 
-// A refusal is told in the back end's words, whatever words it holds; a failed transfer by the
-// screen's own titles.
+// A refusal is told in the back end's words, whatever words it holds; a reply that cannot be read
+// may come with the switch stored, so it is told by the switches read after it: here that read
+// fails too, and the switch may have been saved.
 TEST_F(SettingsTest, FailuresAreShownInTheScreensOwnWords) {
   struct Case {
     ScriptedReply reply;
@@ -88,9 +89,8 @@ TEST_F(SettingsTest, FailuresAreShownInTheScreensOwnWords) {
   const Case cases[] = {
       {ScriptedReply(200, R"({"error":{"code":500,"message":"No INTERNET here"}})"), "No INTERNET here"},
       {ScriptedReply(400, R"({"error":{"code":400,"message":"Unknown setting"}})"), "Unknown setting"},
-      {ScriptedReply(200, "<html>").typed("text/html"),
-       "Request is taking longer than expected. Please try restarting the app or check your internet connection"},
-      {ScriptedReply(200, R"({"other":1})"), "The server sent a reply that could not be understood."},
+      {ScriptedReply(200, "<html>").typed("text/html"), "Your setting 'Email Notifications' may have been saved"},
+      {ScriptedReply(200, R"({"other":1})"), "Your setting 'Email Notifications' may have been saved"},
   };
   auto screen = openSettings();
   for (const Case& c : cases) {
@@ -105,28 +105,32 @@ TEST_F(SettingsTest, FailuresAreShownInTheScreensOwnWords) {
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled)) << "a failure stores nothing";
 }
 
-// A switch whose reply never came may or may not be stored: the screen reads the switches again
-// and shows what the back end holds. Turned again, the same switch goes under the same key, so the
+// A switch whose reply never came may or may not be stored: the screen reads the switches before
+// it tells anything, and shows what the back end holds. Read as not stored, it may still be, so it
+// stays in doubt: turned again, the same switch reads first and goes under the same key, so the
 // back end keeps the position chosen last; another switch is a thing of its own.
 TEST_F(SettingsTest, AfterALostReplyTheSwitchesAreReadAgainAndTheSameSwitchKeepsItsKey) {
   backEnd.reply("POST", "users/updateAccountSettings", ScriptedReply().closedWithoutReply());
   backEnd.reply("POST", "users/getAccountSettingData",
-                ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false,"pushEnabled":false}})"));
+                ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false,"pushEnabled":false}})"));
   auto screen = openSettings();
   ASSERT_TRUE(switchOf(*screen, 0)->isOn());
   toggle(*screen, 0);
   tapAlertButton("Yes");
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !requestsTo("/api/users/getAccountSettingData").empty(); }));
   awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), "Settings updated successfully");
+  EXPECT_EQ(alertTitle(), "Your setting 'Email Notifications' may have been saved");
   dismissAlert();
-  EXPECT_FALSE(switchOf(*screen, 0)->isOn()) << "the back end stored the switch off";
-  EXPECT_FALSE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled));
+  EXPECT_TRUE(switchOf(*screen, 0)->isOn()) << "the back end holds the switch on";
 
+  backEnd.reply("POST", "users/updateAccountSettings",
+                ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":true,"pushEnabled":false}})"));
   toggle(*screen, 0);
   tapAlertButton("Yes");
   awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Settings updated successfully");
   dismissAlert();
+  EXPECT_EQ(requestsTo("/api/users/getAccountSettingData").size(), 2u) << "read before it went again";
   toggle(*screen, 1);
   tapAlertButton("Yes");
   awaitReply(*screen);
@@ -135,47 +139,47 @@ TEST_F(SettingsTest, AfterALostReplyTheSwitchesAreReadAgainAndTheSameSwitchKeeps
   ASSERT_EQ(sent.size(), 3u);
   const auto key = [&](std::size_t i) { return sent[i].headers.value("Idempotency-Key").value_or(""); };
   EXPECT_FALSE(key(0).empty());
-  EXPECT_EQ(sent[1].query.find("Value")->second, "true");
   EXPECT_EQ(key(1), key(0)) << "the same switch, turned again";
   EXPECT_NE(key(2), key(0)) << "another switch";
 }
 
 // The update without a reply is told once the switches read again show whether the back end holds
-// it: as stored, or as the failure it was when the switch stands where it was or the read fails too.
-// One alert, never a "lost" one over a switch shown stored. With no word from the back end at all,
-// the switch keeps the position given, until a read tells otherwise.
+// it: as stored, or as may have been saved where the read shows it not stored or fails too. One
+// alert, never a "lost" one over a switch shown stored. With no word from the back end at all, the
+// switch keeps the position given, until a read tells otherwise. Each case turns a switch of its
+// own, each a thing of its own.
 TEST_F(SettingsTest, ASwitchWithoutAReplyIsToldAsTheSwitchesReadAgainShowIt) {
   struct Case {
     const char* what;
+    int row;
     ScriptedReply read;
     const char* title;
-    const char* button;
     bool shownOn;
   };
   const Case cases[] = {
-      {"stored", ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false}})"),
-       "Settings updated successfully", "OK", false},
-      {"not stored", ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false}})"),
-       "Please check network connection", "Retry", true},
-      {"the read failing too", ScriptedReply().closedWithoutReply(), "Please check network connection", "Retry", false},
+      {"stored", 0, ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false}})"),
+       "Settings updated successfully", false},
+      {"not stored", 1, ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false}})"),
+       "Your setting 'Invitation to Future Studies' may have been saved", false},
+      {"the read failing too", 2, ScriptedReply().closedWithoutReply(),
+       "Your setting 'Push Notifications' may have been saved", true},
   };
   for (const Case& c : cases) {
-    UserDefaults::standard().set(true, SessionKey::emailEnabled);
     backEnd.reply("POST", "users/updateAccountSettings", ScriptedReply().closedWithoutReply());
     backEnd.reply("POST", "users/getAccountSettingData", c.read);
     auto screen = openSettings();
     const auto readsBefore = requestsTo("/api/users/getAccountSettingData").size();
-    toggle(*screen, 0);
+    toggle(*screen, c.row);
     tapAlertButton("Yes");
     EXPECT_TRUE(testing_support::waitOnMainLoop(
         [&] { return requestsTo("/api/users/getAccountSettingData").size() > readsBefore; }))
         << c.what;
     awaitReply(*screen);
     EXPECT_EQ(alertTitle(), c.title) << c.what;
-    EXPECT_EQ(alertButton(), c.button) << c.what;
+    EXPECT_EQ(alertButton(), std::string(c.row == 0 ? "OK" : "Retry")) << c.what;
     dismissAlert();
     EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << c.what;
-    EXPECT_EQ(switchOf(*screen, 0)->isOn(), c.shownOn) << c.what;
+    EXPECT_EQ(switchOf(*screen, c.row)->isOn(), c.shownOn) << c.what;
     navigation->popToRootViewController(false);
     settle();
   }

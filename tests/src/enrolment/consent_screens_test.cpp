@@ -285,6 +285,63 @@ TEST_F(ConsentFormTest, AnUnconfirmedSaveKeepsTheFormAndTellsWhy) {
   }
 }
 
+// A parent's consent whose reply and the read after it were lost is in doubt: the next Submit reads
+// the document due first and sends nothing while that read fails; the read showing the consent
+// held (the assent due), nothing is sent and, the minor's name corrected since, it is told saved as
+// first given before the form moves on. The document still the parent's, it goes as it went.
+TEST_F(ConsentFormTest, AConsentInDoubtIsReadBeforeItGoesAgain) {
+  const auto posts = [&] {
+    std::size_t sent = 0;
+    for (const auto& request : backEnd.requests()) sent += request.method == "POST" ? 1 : 0;
+    return sent;
+  };
+  backEnd.replyInTurn("GET", consentPath,
+                      {ScriptedReply(502, "Bad gateway"), ScriptedReply(502, "Bad gateway"),
+                       ScriptedReply(200, R"({"data":{"consentType":"CONSENT_FORM_FOR_BELOW_18"}})"),
+                       ScriptedReply(200, R"({"data":{"consentType":"CONSENT_FORM_FOR_BELOW_18"}})"),
+                       ScriptedReply(200, R"({"data":{"consentType":"ASSENT_FORM"}})")});
+  auto form = openForm("CONSENT_FORM_FOR_BELOW_18");
+  form->minorNameField->setText("Robin New");
+  sign(*form);
+  submit(*form, "", 200);
+  backEnd.reply("POST", consentSavePath, ScriptedReply(200, "").closedWithoutReply());
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  EXPECT_EQ(alertTitle(), "Your name and signature on the 'Consent Form' may have been saved");
+  dismissAlert();
+  ASSERT_EQ(posts(), 1u);
+  const auto keyOfLastSave = [&] {
+    std::string key;
+    for (const auto& request : backEnd.requests()) {
+      if (request.method == "POST") key = request.headers.value("Idempotency-Key").value_or("");
+    }
+    return key;
+  };
+  const std::string key = keyOfLastSave();
+
+  form->submitBtn->simulateTap();
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  EXPECT_THAT(alertTitle(), HasSubstr("may have been saved")) << "the read failed too";
+  dismissAlert();
+  EXPECT_EQ(posts(), 1u) << "nothing sent while the read fails";
+
+  backEnd.reply("POST", consentSavePath, ScriptedReply(200, "").closedWithoutReply());
+  form->submitBtn->simulateTap();
+  EXPECT_TRUE(testing_support::awaitRepliesHandled());
+  ASSERT_EQ(posts(), 2u) << "not held: it goes as it went";
+  EXPECT_EQ(keyOfLastSave(), key);
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  EXPECT_THAT(alertTitle(), HasSubstr("may have been saved")) << "the read shows it not held";
+  dismissAlert();
+
+  form->minorNameField->setText("Robin Newman");
+  form->submitBtn->simulateTap();
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  EXPECT_EQ(alertTitle(), "Your name and signature on the 'Consent Form' were saved as first given");
+  EXPECT_EQ(posts(), 2u) << "held: nothing sent";
+  tapAlertButton("OK");
+  awaitTopScreen("StudyDescriptionViewController");
+}
+
 // A participant's consent of one kind is one thing: a new form of it, and the same form again,
 // after an accepted reply too, send under the same key, so the back end takes it for the consent it
 // holds; another kind is another thing; a conflict is told, lets the key go and goes back to the

@@ -91,7 +91,8 @@ TEST_F(ShowMedicationViewControllerTest, AFailedSaveIsToldAndTheScreenStays) {
   const Case cases[] = {
       {R"({"data":{"isSuccess":false,"responseMessage":"Expired"}})", "Please login again"},
       {R"({"error":{"code":400,"message":"Bad date"}})", "Bad date"},
-      {R"({"note":1})", "No Data found"},
+      // Not understood: the end date may be stored, and the read after it fails too.
+      {R"({"note":1})", "Your end date may have been saved"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -107,18 +108,25 @@ TEST_F(ShowMedicationViewControllerTest, AFailedSaveIsToldAndTheScreenStays) {
   }
 }
 
-// A medicine's end date is one thing: after a lost reply, another date, on this screen or after
-// coming back to it, goes under the same key; another medicine's end date under its own.
-TEST_F(ShowMedicationViewControllerTest, AMedicinesEndDateKeepsItsKeyUntilAReplyAcceptsIt) {
+// A medicine's end date is one thing: after a lost reply the medicines are read before anything
+// is told or sent again. Not stored, another date, on this screen or after coming back to it, goes
+// under the same key; another medicine's end date under its own. Stored as sent, it is told saved
+// and nothing goes again.
+TEST_F(ShowMedicationViewControllerTest, AMedicinesEndDateInDoubtIsReadBeforeItGoesAgain) {
   backEnd.reply("POST", updatePath, ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", "medicationAnswers/patientTakenMedicine",
+                ScriptedReply(200, R"({"data":{"current":[{"id":42},{"id":43}],
+                    "archived":[{"id":44,"endDate":1709596800000}]}})"));
   struct Step {
     const char* why;
     std::int64_t medicine;
     double date;
+    const char* told;
   };
-  const Step steps[] = {{"the first", 42, march5},
-                        {"another date, after coming back", 42, march5 - 86400},
-                        {"another medicine", 43, march5}};
+  const Step steps[] = {{"the first", 42, march5, "Your end date may have been saved"},
+                        {"another date, after coming back", 42, march5 - 86400, "Your end date may have been saved"},
+                        {"another medicine", 43, march5, "Your end date may have been saved"},
+                        {"stored as sent", 44, march5, "Medication end date updated successfully"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.why);
     Archived entry;
@@ -126,9 +134,11 @@ TEST_F(ShowMedicationViewControllerTest, AMedicinesEndDateKeepsItsKeyUntilAReply
     auto screen = openDetail(entry);
     pickEndDate(*screen, platform::Date(step.date));
     ASSERT_TRUE(driver.tap("#saveBtn"));
-    EXPECT_NE(alertTitle(), "(no alert)");
-    EXPECT_EQ(alertButton(), "Retry");
-    tapAlertButton("Retry");
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+    EXPECT_EQ(alertTitle(), step.told);
+    dismissAlert();
+    navigation->popToRootViewController(false);
+    settle();
   }
   backEnd.reply("POST", updatePath,
                 ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"End date updated"}})"));
@@ -137,14 +147,19 @@ TEST_F(ShowMedicationViewControllerTest, AMedicinesEndDateKeepsItsKeyUntilAReply
   auto screen = openDetail(first);
   pickEndDate(*screen, platform::Date(march5));
   ASSERT_TRUE(driver.tap("#saveBtn"));
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
   EXPECT_EQ(alertTitle(), "End date updated");
-  const auto requests = backEnd.requests();
-  ASSERT_EQ(requests.size(), 4u);
-  const auto key = [&](std::size_t i) { return requests[i].headers.value("Idempotency-Key").value_or(""); };
-  EXPECT_FALSE(key(0).empty());
-  EXPECT_EQ(key(1), key(0));
-  EXPECT_NE(key(2), key(0));
-  EXPECT_EQ(key(3), key(0)) << "the try that is accepted";
+  std::vector<std::string> keys;
+  for (const auto& request : backEnd.requests()) {
+    if (request.path == std::string("/api/") + updatePath) {
+      keys.push_back(request.headers.value("Idempotency-Key").value_or(""));
+    }
+  }
+  ASSERT_EQ(keys.size(), 5u) << "each date once, the last after the read";
+  EXPECT_FALSE(keys[0].empty());
+  EXPECT_EQ(keys[1], keys[0]);
+  EXPECT_NE(keys[2], keys[0]);
+  EXPECT_EQ(keys[4], keys[0]) << "the try that is accepted";
 }
 
 TEST_F(ShowMedicationViewControllerTest, AnEndDateCannotFallBeforeTheStartOrAfterToday) {

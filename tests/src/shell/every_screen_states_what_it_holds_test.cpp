@@ -185,7 +185,7 @@ const std::map<std::string, Handling>& handlings() {
               test.tap("#editBtn");
               test.answerAlert("OK");
             },
-        .notices = {"Your profile changes were not saved."}}},
+        .notices = {"Your new password and profile changes were not saved."}}},
       {"PhotosDiaryViewController",
        {.prepare = as<PhotosDiaryViewController>([](EveryScreenTest&, PhotosDiaryViewController& entry) {
           entry.prepareWithPhoto(photograph(), jpegBase64(*photograph()).value_or(""));

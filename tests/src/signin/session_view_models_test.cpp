@@ -183,38 +183,76 @@ TEST_F(SessionViewModelsTest, VerificationStoresTheTokenOrReportsTheCatchAll) {
   EXPECT_EQ(SessionStore::accessToken(), "verified");
 }
 
-// The registration of an address is one thing until its reply comes: Sign Up from a new form with
-// corrected words after a lost reply goes under the same key, whatever the case of the address's
-// letters; another address is another person's registration under a key of its own, and leaves
-// the first's to it. The reply ends it, so the next sign-up (the same address told it exists) is
-// another registration under a key of its own.
-TEST_F(SessionViewModelsTest, TheRegistrationOfAnAddressKeepsItsKeyUntilItsReplyComes) {
-  const auto keyOfRegistration = [&](const std::string& email, ScriptedReply reply) {
+// The registration of an address is one thing until its reply comes, and in doubt it is never
+// sent again before a sign-in with its address and password tells whether the back end holds it:
+// held, nothing goes and the sign-in's session is the participant's; refused, it goes again under
+// its key, whatever the case of the address's letters; the sign-in failing too, nothing goes.
+// Another address is another person's registration under a key of its own. The reply ends it, so
+// the next sign-up (the same address told it exists) is another registration under a new key.
+TEST_F(SessionViewModelsTest, ARegistrationInDoubtIsSettledByASignInBeforeItGoesAgain) {
+  struct Sent {
+    SignUpOutcome outcome;
+    std::string key;
+    std::size_t registrations = 0;
+  };
+  const auto signUp = [&](const std::string& email, std::vector<ScriptedReply> signIns, ScriptedReply reply,
+                          const std::string& lastName = "smith") {
     backEnd.reply("POST", "qir/registerUser", std::move(reply));
+    if (!signIns.empty()) backEnd.replyInTurn("POST", "qir/authenticate", std::move(signIns));
+    const auto registrations = [&] {
+      std::size_t sent = 0;
+      for (const auto& request : backEnd.requests()) sent += request.path == "/api/qir/registerUser" ? 1 : 0;
+      return sent;
+    };
+    const std::size_t before = registrations();
     auto screen = std::make_shared<platform::UIViewController>();
     SignupViewModel newForm;
-    bool answered = false;
-    newForm.signUp(screen, {{"email", email}}, [&answered](auto, auto) { answered = true; });
-    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return answered; }));
-    return backEnd.requests().back().headers.value("Idempotency-Key").value_or("");
+    std::optional<SignUpOutcome> told;
+    newForm.signUp(screen,
+                   {{"email", email}, {"password", "Secret#R5"}, {"firstName", "ana"}, {"lastName", lastName},
+                    {"dateOfBirth", "02/28/1990"}},
+                   [&told](SignUpOutcome outcome) { told = outcome; });
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return told.has_value(); }));
+    Sent sent{told.value_or(SignUpOutcome{}), "", registrations() - before};
+    for (const auto& request : backEnd.requests()) {
+      if (request.path == "/api/qir/registerUser") sent.key = request.headers.value("Idempotency-Key").value_or("");
+    }
+    return sent;
   };
   const ScriptedReply accepted(200, R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith",
       "userId":9,"dateOfBirth":"02/28/1990"}})");
+  const ScriptedReply signsIn(200, R"({"data":{"authToken":"found","firstName":"ana","lastName":"smith",
+      "status":"ACTIVE","userId":9,"dateOfBirth":"02/28/1990"}})");
+  const ScriptedReply refused(401, R"({"error":{"code":401,"message":"Bad credentials"}})");
   const ScriptedReply lostReply = ScriptedReply().closedWithoutReply();
-  const std::string lost = keyOfRegistration("ana@example.org", lostReply);
-  ASSERT_EQ(lost.size(), 32u);
-  const std::string other = keyOfRegistration("ben@example.org", lostReply);
-  EXPECT_NE(other, lost) << "another address before the first's reply: another person's registration";
-  EXPECT_EQ(keyOfRegistration("ben@example.org", lostReply), other) << "that person's own, sent again";
-  EXPECT_EQ(keyOfRegistration("Ana@Example.ORG", accepted), lost) << "the first's own, corrected on a new form";
+
+  const Sent first = signUp("ana@example.org", {}, lostReply);
+  EXPECT_TRUE(first.outcome.inDoubt);
+  ASSERT_EQ(first.key.size(), 32u);
+  const Sent other = signUp("ben@example.org", {}, lostReply);
+  EXPECT_NE(other.key, first.key) << "another address before the first's reply: another person's registration";
+  const Sent again = signUp("ben@example.org", {refused}, lostReply);
+  EXPECT_EQ(again.registrations, 1u) << "not held: sent again";
+  EXPECT_EQ(again.key, other.key) << "that person's own";
+  const Sent unread = signUp("Ana@Example.ORG", {ScriptedReply().closedWithoutReply()}, accepted);
+  EXPECT_TRUE(unread.outcome.inDoubt);
+  EXPECT_EQ(unread.registrations, 0u) << "the sign-in failed too: nothing goes";
+  const Sent held = signUp("Ana@Example.ORG", {signsIn}, accepted, "smyth");
+  EXPECT_EQ(held.registrations, 0u) << "held: nothing goes";
+  EXPECT_FALSE(held.outcome.inDoubt);
+  EXPECT_FALSE(held.outcome.failure);
+  EXPECT_TRUE(held.outcome.asFirstGiven) << "the account keeps the last name first sent";
+  EXPECT_EQ(SessionStore::accessToken(), "found") << "the sign-in's session is the participant's";
 
   // Back at sign-in with no session, so only the reply tells the keys apart.
   UserDefaults::standard().removeObject(SessionKey::userId);
-  const std::string exists = keyOfRegistration(
-      "ana@example.org",
+  const Sent exists = signUp(
+      "ana@example.org", {},
       ScriptedReply(409, R"({"error":{"code":409,"message":"An account with this email address already exists"}})"));
-  EXPECT_NE(exists, lost) << "its reply ended the first registration of the address";
-  EXPECT_NE(keyOfRegistration("ana@example.org", accepted), exists) << "told it exists, the next is new again";
+  EXPECT_NE(exists.key, first.key) << "the read ended the first registration of the address";
+  ASSERT_TRUE(exists.outcome.failure);
+  EXPECT_EQ(exists.outcome.failure->code, 409);
+  EXPECT_NE(signUp("ana@example.org", {}, accepted).key, exists.key) << "told it exists, the next is new again";
 }
 
 }  // namespace

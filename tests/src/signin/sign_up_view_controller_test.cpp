@@ -125,7 +125,7 @@ TEST_F(SignUpScreenTest, MissingFieldsAreMarkedOneAtATime) {
   EXPECT_TRUE(backEnd.requests().empty());
 }
 
-TEST_F(SignUpScreenTest, RefusedRegistrationShowsItsTitleAndStoresNothing) {
+TEST_F(SignUpScreenTest, RefusedOrUntoldRegistrationShowsItsTitleAndStoresNothing) {
   struct Case {
     ScriptedReply reply;
     std::string title;
@@ -135,7 +135,9 @@ TEST_F(SignUpScreenTest, RefusedRegistrationShowsItsTitleAndStoresNothing) {
       {ScriptedReply(429, R"({"error":{"code":429,"message":"Too many accounts were registered from this address."}})"),
        "Too many accounts were registered from this address."},
       {ScriptedReply(400, R"({"error":{"reason":"broken"}})"), requestTakingLongerTitle},
-      {ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"a"}})"), requestTakingLongerTitle},
+      // Accepted without the session: the account may have been made.
+      {ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"a"}})"),
+       "Your registration details may have been saved"},
   };
   fillForm("02281990");
   for (const Case& c : cases) {

@@ -1,0 +1,100 @@
+// The account's things whose reply is lost, told by what the back end holds: a password change,
+// which no read shows, is told in force once a sign-in with the new password works, never failed
+// and never sent again; a withdrawal is told received once the study status shows it ended the
+// session; a notification schedule and a medicine's end date are told saved once their reads show
+// them stored. Each is stored once, and no word contradicts what is stored.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "tests/e2e/password_sign_in.h"
+
+namespace e2e {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* changedPassword = "Changed#34";
+
+// Nothing the participant read says the thing is lost or failed.
+void toldNoLoss(const LostReplyRoadsTest& test) {
+  for (const char* word : {"Alert \"The network connection was lost.\"", "Alert \"Failed\"", "may not have been saved",
+                           "may have been saved", "The current password is not correct"}) {
+    EXPECT_EQ(test.output.find(word), std::string::npos) << word;
+  }
+}
+
+// The one record of `kind` the call to `path` stored, sent once and told without a loss.
+std::vector<nlohmann::json> storedOnce(const LostReplyRoadsTest& test, const std::string& kind, const std::string& path) {
+  toldNoLoss(test);
+  EXPECT_EQ(callsMade(test, "POST", path), 1u) << path;
+  const auto stored = test.records(kind);
+  EXPECT_EQ(stored.size(), 1u) << kind;
+  return stored;
+}
+
+std::vector<Road> accountInDoubtRoads() {
+  using T = const LostReplyRoadsTest&;
+  auto passwordAlone = joined({openAccount, {"wait-for-gone Loading"}, profileEditWithANewPassword});
+  std::erase(passwordAlone, "type #mLastNameTextField son");
+  return {
+      {"PasswordChangeLostToldInForce", Start::enrolled, {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({passwordAlone, {"wait-for Profile Updated successfully 30", "snapshot-end", "alert OK"}}),
+       {},
+       [](T test) {
+         toldNoLoss(test);
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 1u) << "the change once, never again";
+         expectKeys(test, "users/editPatient/1", 1);
+         EXPECT_EQ(test.count("SELECT COALESCE(SUM(count), 0) FROM growing_bounds WHERE what = 'wrongPassword'"), 0);
+         EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
+         EXPECT_EQ(signInStatus(test, changedPassword), 200) << "the new password signs in";
+         EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 401);
+       }},
+      {"WithdrawalLostToldReceived", Start::enrolled, {Fault::replyLost, "POST", "users/withdrawalAccount", 1},
+       joined({openAccount,
+               {"tap #deactivateBtn", "wait-for want to end my participation", "type #reasonTextView Moving abroad",
+                "draw #signatureView", "tap #doneBtn", "scroll #scrollView bottom", "tap #submitBtn",
+                "wait-for has been received 30", "snapshot-end", "alert OK", "wait-for #logInButton"}}),
+       {},
+       [](T test) {
+         const auto withdrawals = storedOnce(test, "withdrawal", "users/withdrawalAccount");
+         ASSERT_EQ(withdrawals.size(), 1u);
+         EXPECT_EQ(withdrawals[0].value("reason", ""), "Moving abroad");
+         EXPECT_EQ(test.count("SELECT withdrawn FROM users"), 1);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Your withdrawal from the study has been received"));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("LoginViewController"));
+         EXPECT_EQ(test.phoneSession(), "") << "the ended session is gone from the phone";
+       }},
+      {"ScheduleLostToldSaved", Start::enrolled, {Fault::replyLost, "POST", "notifications/addNotificationSchedule", 1},
+       {"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Choose when notifications may arrive",
+        "tap Choose when notifications may arrive", "wait-for 08:00", "tap #customDaysBtn", "tap #fromTimeBtn",
+        "tap #doneBtn", "tap #saveBtn", "wait-for Notification schedule saved 30", "snapshot-end", "alert OK"},
+       {},
+       [](T test) {
+         const auto schedules = storedOnce(test, "notificationSchedule", "notifications/addNotificationSchedule");
+         ASSERT_EQ(schedules.size(), 1u);
+         EXPECT_EQ(schedules[0].value("type", ""), "CUSTOM");
+       }},
+      {"MedicineEndDateLostToldSaved", Start::enrolled,
+       {Fault::replyLost, "POST", "medicationAnswers/updateMedicineEndDateQirStudy", 1},
+       {"tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for Demo cream",
+        "tap Demo cream, Prescription medication", "wait-for #editBtn", "tap #editBtn", "tap #selectEndDateBtn",
+        "wait-for #doneBtn", "tap #doneBtn", "tap #saveBtn", "wait-for Medication end date updated successfully 30",
+        "snapshot-told", "alert OK", "tap Archived", "wait-for Demo cream", "snapshot-end"},
+       {},
+       [](T test) {
+         const auto medicines = storedOnce(test, "medicine", "medicationAnswers/updateMedicineEndDateQirStudy");
+         ASSERT_EQ(medicines.size(), 1u);
+         EXPECT_TRUE(medicines[0].contains("endDate")) << medicines[0].dump();
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Demo cream"));
+       },
+       prescribeDemoCream},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountInDoubt, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(accountInDoubtRoads())),
+                         roadName);
+
+}  // namespace
+}  // namespace e2e
