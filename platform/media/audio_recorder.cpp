@@ -159,7 +159,9 @@ void AVAudioRecorder::finish() {
   Data bytes;
   if (samples) error = encodeAACFile(*samples, rate, bitRateFor(settings_), began, bytes);
   // The file made at the start is completed in place: ending a recording makes no other file.
-  if (!error && !writeWhole(file_, bytes)) error = MediaError{"The operation couldn’t be completed. (OSStatus error 2003334207.)"};
+  if (!error && !writeWhole(file_, bytes)) {
+    error = MediaError{"The operation couldn’t be completed. (OSStatus error 2003334207.)"};
+  }
   closeFile();
   // The report keeps the recorder alive, so an owner that lets it go at once still hears of the end.
   RunLoop::main().post([self = shared_from_this(), error] {

@@ -54,9 +54,9 @@ std::vector<Road> voiceInDoubtRoads() {
   Road droppedThenANewTake{
       "VoiceNoteDroppedThenANewTakeSubmitted", Start::enrolled, {Fault::dropped, "POST", upload, 1},
       joined({voiceNoteSubmitted, retryAlert,
-              {"wait-for-gone Loading", "tap #recordButton", "wait-for Recording", "wait-for UILabel \"12\" #timerLbl 60",
-               "tap #recordButton", "wait-for Recorded", "tap #submitBtn", "wait-for Recording saved successfully 30",
-               "snapshot-end", "alert OK", "wait-for #addVoiceNoteBtn"}}),
+              {"wait-for-gone Loading", "tap #recordButton", "wait-for Recording",
+               "wait-for UILabel \"12\" #timerLbl 60", "tap #recordButton", "wait-for Recorded", "tap #submitBtn",
+               "wait-for Recording saved successfully 30", "snapshot-end", "alert OK", "wait-for #addVoiceNoteBtn"}}),
       {},
       [secondTake](T test) {
         oneVoiceNoteNothingOnThePhone(test);
