@@ -16,6 +16,7 @@ extern "C" {
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/foundation/secure_file.h"
 
@@ -191,16 +192,23 @@ struct MemoryReader {
 
 }  // namespace
 
-std::optional<MediaError> writeAACFile(const std::filesystem::path& file, const std::vector<float>& samples,
-                                       int sampleRate, int bitRate, std::optional<Date> created) {
+std::optional<MediaError> encodeAACFile(const std::vector<float>& samples, int sampleRate, int bitRate,
+                                        std::optional<Date> created, Data& bytes) {
   quietLibraries();
   Encoding encoding;
   const int result = encode(encoding, samples, sampleRate, bitRate, created);
   if (result < 0) return encodeError(result);
+  bytes = std::move(encoding.bytes);
+  return std::nullopt;
+}
+
+std::optional<MediaError> writeAACFile(const std::filesystem::path& file, const std::vector<float>& samples,
+                                       int sampleRate, int bitRate, std::optional<Date> created) {
+  Data bytes;
+  if (auto error = encodeAACFile(samples, sampleRate, bitRate, created, bytes)) return error;
   // Written beside the file and renamed over it once synced: a crash or a full disk leaves the
   // old file or the new one under the name, never a part of one.
-  if (!SecureFile::write(file, std::string_view(reinterpret_cast<const char*>(encoding.bytes.data()),
-                                                encoding.bytes.size()))) {
+  if (!SecureFile::write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     return MediaError{"The operation couldn’t be completed. (OSStatus error 2003334207.)"};
   }
   return std::nullopt;

@@ -18,6 +18,10 @@ namespace platform {
 std::optional<MediaError> writeAACFile(const std::filesystem::path& file, const std::vector<float>& samples,
                                        int sampleRate, int bitRate, std::optional<Date> created = std::nullopt);
 
+// The same file's bytes, in `bytes`, for a writer that puts them in place itself.
+std::optional<MediaError> encodeAACFile(const std::vector<float>& samples, int sampleRate, int bitRate,
+                                        std::optional<Date> created, Data& bytes);
+
 // What a player learns from an audio file's bytes: its length in seconds; none when the bytes
 // are not a sound FFmpeg can read.
 std::optional<double> audioDuration(const Data& bytes);

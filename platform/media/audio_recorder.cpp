@@ -1,10 +1,16 @@
 #include "platform/media/audio_recorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 #include "platform/foundation/run_loop.h"
 #include "platform/media/aac_file.h"
+#include "platform/ui/application_notifications.h"
 
 namespace platform {
 namespace {
@@ -24,6 +30,19 @@ SharedSource& sharedSource() {
 int bitRateFor(const AudioRecorderSettings& settings) {
   const double perChannel = 16000.0 * (0.5 + settings.encoderAudioQuality / 128.0) * (settings.sampleRate / 16000.0);
   return std::clamp(static_cast<int>(perChannel), 8000, 320000);
+}
+
+// Puts `bytes` in the open file `file` from its start, cuts it there and syncs it.
+bool writeWhole(int file, const Data& bytes) {
+  if (file < 0 || ::ftruncate(file, 0) != 0) return false;
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t put = ::pwrite(file, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    written += static_cast<std::size_t>(put);
+  }
+  return ::fsync(file) == 0;
 }
 
 }  // namespace
@@ -48,30 +67,66 @@ std::shared_ptr<AVAudioRecorder> AVAudioRecorder::make(const std::filesystem::pa
 
 AVAudioRecorder::~AVAudioRecorder() {
   if (limitTimer_) limitTimer_->invalidate();
+  closeFile();
 }
 
-bool AVAudioRecorder::prepareToRecord() { return true; }
+bool AVAudioRecorder::prepareToRecord() {
+  if (file_ >= 0) return true;
+  if (started_) return false;
+  file_ = ::open(url_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Owner-only, whoever made the file before.
+  if (file_ >= 0 && ::fchmod(file_, 0600) != 0) closeFile();
+  return file_ >= 0;
+}
 
 bool AVAudioRecorder::record() {
-  if (!started_) started_ = Date::now();
+  if (resumed_) return true;
+  if (!prepareToRecord()) return false;
+  if (!started_) {
+    started_ = Date::now();
+    // The app in the background records nothing: its session is interrupted, and the recording
+    // waits, paused, for the app to resume it.
+    std::weak_ptr<AVAudioRecorder> weak = weak_from_this();
+    interruption_ = NotificationCenter::defaultCenter().addObserver(
+        UIApplicationDidEnterBackgroundNotification, nullptr, [weak](const Notification&) {
+          if (auto self = weak.lock()) self->pause();
+        });
+  }
+  resumed_ = Date::now();
+  armLimit();
   return true;
 }
 
 bool AVAudioRecorder::recordForDuration(TimeInterval duration) {
-  record();
   limit_ = duration;
-  if (limitTimer_) limitTimer_->invalidate();
-  std::weak_ptr<AVAudioRecorder> weak = weak_from_this();
-  limitTimer_ = Timer::scheduledTimer(std::max(0.0, duration - currentTime()), false, [weak](Timer&) {
-    if (auto self = weak.lock()) self->stop();
-  });
+  if (!record()) return false;
+  armLimit();
   return true;
 }
 
+void AVAudioRecorder::pause() {
+  if (!resumed_) return;
+  recordedBefore_ = currentTime();
+  resumed_.reset();
+  if (limitTimer_) limitTimer_->invalidate();
+}
+
+void AVAudioRecorder::armLimit() {
+  if (limitTimer_) limitTimer_->invalidate();
+  if (!limit_ || !resumed_) return;
+  std::weak_ptr<AVAudioRecorder> weak = weak_from_this();
+  limitTimer_ = Timer::scheduledTimer(std::max(0.0, *limit_ - currentTime()), false, [weak](Timer&) {
+    auto self = weak.lock();
+    if (!self || !self->limit_) return;
+    if (self->currentTime() >= *self->limit_) return self->stop();
+    self->armLimit();
+  });
+}
+
 TimeInterval AVAudioRecorder::currentTime() const {
-  if (!started_) return 0;
-  const TimeInterval elapsed = Date::now().timeIntervalSince(*started_);
-  return std::max(0.0, limit_ ? std::min(elapsed, *limit_) : elapsed);
+  const TimeInterval running = resumed_ ? std::max(0.0, Date::now().timeIntervalSince(*resumed_)) : 0.0;
+  const TimeInterval recorded = recordedBefore_ + running;
+  return limit_ ? std::min(recorded, *limit_) : recorded;
 }
 
 void AVAudioRecorder::stop() {
@@ -79,12 +134,20 @@ void AVAudioRecorder::stop() {
   finish();
 }
 
+void AVAudioRecorder::closeFile() {
+  if (file_ >= 0) ::close(file_);
+  file_ = -1;
+}
+
 void AVAudioRecorder::finish() {
   const TimeInterval length = currentTime();
   const Date began = *started_;
   started_.reset();
+  resumed_.reset();
+  recordedBefore_ = 0;
   limit_.reset();
   if (limitTimer_) limitTimer_->invalidate();
+  interruption_ = {};
   AudioSource source = AudioSource::tone(440);
   {
     std::lock_guard lock(sharedSource().mutex);
@@ -93,7 +156,13 @@ void AVAudioRecorder::finish() {
   const int rate = static_cast<int>(settings_.sampleRate);
   std::optional<MediaError> error;
   auto samples = source.samples(length, rate, error);
-  if (samples) error = writeAACFile(url_, *samples, rate, bitRateFor(settings_), began);
+  Data bytes;
+  if (samples) error = encodeAACFile(*samples, rate, bitRateFor(settings_), began, bytes);
+  // The file made at the start is completed in place: ending a recording makes no other file.
+  if (!error && !writeWhole(file_, bytes)) {
+    error = MediaError{"The operation couldn’t be completed. (OSStatus error 2003334207.)"};
+  }
+  closeFile();
   // The report keeps the recorder alive, so an owner that lets it go at once still hears of the end.
   RunLoop::main().post([self = shared_from_this(), error] {
     auto listener = self->delegate.lock();

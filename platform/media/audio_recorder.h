@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/foundation/date.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/timer.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/media_error.h"
@@ -34,9 +35,13 @@ class AVAudioRecorderDelegate {
 };
 
 // Records what the stand-in microphone hears (`setSource`) into a real AAC file in MPEG-4
-// (".m4a"), whose creation time is the moment the recording began. The length recorded is the time between `record` and `stop` on the main run loop's
-// clock, so tests decide it by advancing their clock. The file is written when the recording
-// ends; the delegate hears of the end on a later turn of the main loop.
+// (".m4a"), whose creation time is the moment the recording began. As on the phone, preparing
+// creates the file at the URL (replacing one there) and the recording goes into that very file,
+// completed when the recording ends, so ending it makes no other file. The length recorded is the
+// time spent recording on the main run loop's clock, so tests decide it by advancing their clock;
+// a pause and the app's time in the background (an app without background audio records nothing
+// there: its recording is interrupted and stays paused until `record` resumes it) are not
+// counted. The delegate hears of the end on a later turn of the main loop.
 class AVAudioRecorder : public std::enable_shared_from_this<AVAudioRecorder> {
  public:
   // None, with the error, for a format other than AAC, a channel count other than 1, a
@@ -45,13 +50,19 @@ class AVAudioRecorder : public std::enable_shared_from_this<AVAudioRecorder> {
                                                std::optional<MediaError>& error);
   ~AVAudioRecorder();
 
+  // Creates the file at the URL, owner-only, for the recording; false when it cannot be made.
   bool prepareToRecord();
+  // Starts the recording, or resumes a paused one; prepares first when that was not done.
   bool record();
   // Records for at most `duration` seconds, then ends by itself as a successful recording.
   bool recordForDuration(TimeInterval duration);
-  // Ends the recording and writes the file.
+  // Holds the recording; `record` goes on with it in the same file.
+  void pause();
+  // Ends the recording, paused or not, and completes its file.
   void stop();
-  bool isRecording() const { return started_.has_value(); }
+  // Recording now: not before the start, nor while paused, nor after the end.
+  bool isRecording() const { return resumed_.has_value(); }
+  // The seconds recorded so far.
   TimeInterval currentTime() const;
   const std::filesystem::path& url() const { return url_; }
   const AudioRecorderSettings& settings() const { return settings_; }
@@ -66,12 +77,21 @@ class AVAudioRecorder : public std::enable_shared_from_this<AVAudioRecorder> {
   AVAudioRecorder(std::filesystem::path url, AudioRecorderSettings settings)
       : url_(std::move(url)), settings_(settings) {}
   void finish();
+  void armLimit();
+  void closeFile();
 
   std::filesystem::path url_;
   AudioRecorderSettings settings_;
+  // The recording's file, open from its preparation until the recording ends.
+  int file_ = -1;
+  // When the recording began, and since when it has been recording again after a pause.
   std::optional<Date> started_;
+  std::optional<Date> resumed_;
+  // What was recorded before the latest pause.
+  TimeInterval recordedBefore_ = 0;
   std::optional<TimeInterval> limit_;
   std::shared_ptr<Timer> limitTimer_;
+  NotificationCenter::Token interruption_;
 };
 
 }  // namespace platform

@@ -28,6 +28,21 @@ struct HeldThere {
   std::vector<std::string> pictures = {};
 };
 
+// The way to one stored file by its address: the request that fetches it, and the decoder of the
+// bytes it brings.
+struct StoredFileRead {
+  std::function<RequestStart(const std::string&)> start = nullptr;
+  ReplyDecoder<platform::Data> decode = nullptr;
+};
+
+// A thing the server keeps as a file of its own (a recording), at an address its read gives back
+// (`HeldThere::pictures`): how such a file is fetched, and whether the bytes fetched are the very
+// thing sent. A read that shows the thing named (`HeldThere::recordHeld`) proves it held.
+struct SentFile {
+  StoredFileRead read;
+  std::function<bool(const platform::Data&)> isSent = nullptr;
+};
+
 // The read of what the server holds that every save whose reply was lost passes before a "lost"
 // word: `read` decoded by `decode`, `shows` telling what it holds where the save went, and the
 // last picture sent there (none for a save of no picture). The loader stays up through the read.
@@ -40,13 +55,8 @@ struct ReadBackRequest {
   StoredPictureSource source = StoredPictureSource::surveyImages;
   // How a picture's download is decoded; none takes the source's own decoder.
   ReplyDecoder<platform::Data> pictureDecode = nullptr;
-};
-
-// The way to one stored file by its address: the request that fetches it, and the decoder of the
-// bytes it brings.
-struct StoredFileRead {
-  std::function<RequestStart(const std::string&)> start = nullptr;
-  ReplyDecoder<platform::Data> decode = nullptr;
+  // In place of `sent`, for a thing kept as a file of its own.
+  std::optional<SentFile> file = std::nullopt;
 };
 
 // A picture's download that takes a reply with a status past 2xx for one that brought no picture,
@@ -95,8 +105,19 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
   requestForScreen<Owner, Read>(
       owner, std::move(request.read), std::move(request.decode),
       [weak, shows = std::move(request.shows), sent = std::move(request.sent), source = request.source,
-       pictureDecode = std::move(request.pictureDecode), settled](Owner& alive, Read reply) {
+       pictureDecode = std::move(request.pictureDecode), file = std::move(request.file),
+       settled](Owner& alive, Read reply) {
         const HeldThere there = shows(alive, reply);
+        if (file) {
+          if (there.recordHeld || there.pictures.empty()) {
+            return settled(alive, there.recordHeld ? ReadBack::stored : ReadBack::absent);
+          }
+          return findSentBytes<Owner>(weak.lock(), file->read, there.pictures, file->isSent,
+                                      [settled](Owner& owner, std::optional<bool> found) {
+                                        settled(owner, !found ? ReadBack::unread
+                                                              : *found ? ReadBack::stored : ReadBack::absent);
+                                      });
+        }
         if (!sent) return settled(alive, there.recordHeld ? ReadBack::stored : ReadBack::absent);
         if (there.pictures.empty()) return settled(alive, ReadBack::absent);
         const StoredFileRead picture{

@@ -9,7 +9,6 @@
 #include "src/diaries/recording_read_back.h"
 #include "src/diaries/voice_recording_view_model.h"
 #include "src/network/data_view_model.h"
-#include "src/network/http_start.h"
 
 namespace app {
 
@@ -48,18 +47,7 @@ void fetchList(MyDiaryViewModel& model, const std::shared_ptr<platform::UIViewCo
 std::optional<RecordingUpload> uploadOf(const KeptRecording& recording) {
   auto bytes = readRecording(recording.file);
   if (!bytes) return std::nullopt;
-  return RecordingUpload{std::move(bytes), recording.title, recording.path, recording.file, std::nullopt};
-}
-
-// The recording at an address of the study's list, as it came; a reply other than the recording
-// itself (a refusal, a page) is a failed read.
-void decodeStoredRecording(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
-                           const RawCallback& deliver) {
-  if (body && response && response->statusCode / 100 != 2) {
-    return deliver(std::nullopt, std::nullopt, "The recording could not be read (" +
-                                                   std::to_string(response->statusCode) + ")");
-  }
-  DataViewModel::passRawReply(body, failure, deliver);
+  return RecordingUpload{std::move(bytes), recording.title, recording.path, recording.file};
 }
 
 // Whether one of the recordings at `addresses` holds `bytes`, read one after the other; none when
@@ -67,11 +55,8 @@ void decodeStoredRecording(const ReplyBody& body, const ReplyResponse& response,
 void findStoredRecording(const std::shared_ptr<platform::UIViewController>& screen,
                          std::vector<std::string> addresses, platform::Data bytes,
                          std::function<void(std::optional<bool>)> found) {
-  const StoredFileRead recording{
-      [](const std::string& address) { return httpStart(platform::URLRequest(address, "GET")); },
-      &decodeStoredRecording};
   findSentBytes<platform::UIViewController>(
-      screen, recording, std::move(addresses),
+      screen, storedRecordingRead(), std::move(addresses),
       [bytes = std::move(bytes)](const platform::Data& stored) { return stored == bytes; },
       [found](platform::UIViewController&, std::optional<bool> held) { found(held); });
 }
@@ -93,7 +78,11 @@ void settleEach(const std::shared_ptr<platform::UIViewController>& screen, std::
   const RecordingSearch search = searchFor(recording, *bytes, *listed, wholeDiaryList);
   const auto apply = [recording, bytes = *bytes, absenceProves = search.absenceProvesNotStored,
                       next](std::optional<bool> found) {
-    if (found == true) recordingReachedTheStudy(recording.file, bytes);
+    if (found == true) {
+      // The read settles it as its reply would have.
+      recordingKey({bytes, recording.title, recording.path, recording.file})->succeeded();
+      recordingReachedTheStudy(recording.file, bytes);
+    }
     if (found == false && absenceProves) noteRecordingNotSent(recording.file, bytes);
     next();
   };
@@ -145,21 +134,33 @@ void MyDiaryViewModel::sendKeptRecording(const std::shared_ptr<platform::UIViewC
   if (!upload) {
     return showAlertWithAction("The recording could not be read on this phone.", "", "OK", std::move(thenListAgain));
   }
-  sendRecording<platform::UIViewController>(
-      screen, *upload,
-      [thenListAgain, thenShowKeptAgain](platform::UIViewController&, const ForgotPassModel& reply) {
-        if (!reply.data.isSuccess) {
-          showAlert("Failed", reply.data.responseMessage, "OK");
-          return thenShowKeptAgain();
-        }
+  const auto send = [upload = *upload, thenListAgain, thenShowKeptAgain](platform::UIViewController& alive) {
+    sendRecording<platform::UIViewController>(
+        std::static_pointer_cast<platform::UIViewController>(alive.shared_from_this()), upload,
+        [thenListAgain, thenShowKeptAgain](platform::UIViewController&, const ForgotPassModel& reply) {
+          if (!reply.data.isSuccess) {
+            showAlert("Failed", reply.data.responseMessage, "OK");
+            return thenShowKeptAgain();
+          }
+          showAlertWithAction("Recording saved successfully", "", "OK", thenListAgain);
+        },
+        [thenListAgain, thenShowKeptAgain, title = upload.title](platform::UIViewController&,
+                                                                 const RequestFailure& failure) {
+          if (failure.stated) {
+            tellUploadFailure(failure, title);
+            return thenShowKeptAgain();
+          }
+          tellUploadFailure(failure, title, thenListAgain);
+        });
+  };
+  // In doubt, it goes again only once the study's list shows it lacks it.
+  askBeforeSendingRecording<platform::UIViewController>(
+      screen, *upload, send,
+      [thenListAgain](platform::UIViewController&) {
         showAlertWithAction("Recording saved successfully", "", "OK", thenListAgain);
       },
-      [thenListAgain, thenShowKeptAgain](platform::UIViewController&, const RequestFailure& failure) {
-        if (failure.stated) {
-          tellUploadFailure(failure);
-          return thenShowKeptAgain();
-        }
-        tellUploadFailure(failure, true, thenListAgain);
+      [thenShowKeptAgain, title = upload->title](platform::UIViewController&) {
+        tellRecordingInDoubt(title, thenShowKeptAgain);
       });
 }
 

@@ -259,7 +259,7 @@ std::optional<Take> readTakeNote(const fs::path& folder) {
   if (!isDiaryCall(lines[0]) || lines[2].find('/') != std::string::npos || lines[2].starts_with('.')) {
     return std::nullopt;
   }
-  Take take{text.substr(from), lines[0], std::nullopt, keyOfState(lines[1])};
+  Take take{text.substr(from), lines[0], std::nullopt};
   if (!lines[2].empty()) take.replacing = folder / lines[2];
   return take;
 }
@@ -326,7 +326,7 @@ void noteTakeBegun(const Take& take) {
   const auto folder = signedInRecordingsFolder();
   if (!folder) return;
   const std::string replacing = take.replacing ? take.replacing->filename().string() : std::string();
-  if (!platform::SecureFile::write(*folder / takeNoteName, take.path + "\n" + stateLine(false, take.correcting) +
+  if (!platform::SecureFile::write(*folder / takeNoteName, take.path + "\n" + stateLine(false, std::nullopt) +
                                                                "\n" + replacing + "\n" + take.title)) {
     platform::Log::error("A take's title could not be noted");
   }
@@ -340,10 +340,6 @@ std::optional<std::filesystem::path> keepFinishedTake(const Take& take, const pl
   // Written over the earlier take when that bears the title, so the two are never listed together.
   const bool over = replaced && take.replacing->parent_path() == *folder && bearsName(*take.replacing, name);
   const fs::path file = over ? *take.replacing : freeRecordingName(*folder, name);
-  // The key first: a take found without it would go as a new thing beside the one in doubt.
-  if (take.correcting) {
-    writeGivenNote(givenNoteOf(file, bytes), Given{take.path, false, trimmedWhitespace(take.title), take.correcting});
-  }
   if (!platform::SecureFile::write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     return std::nullopt;
   }
@@ -373,7 +369,7 @@ void keepTakeLeftUnkept(const fs::path& folder) {
   for (const auto& file : recordingsIn(folder)) {
     if (readRecording(file) == bytes) return letRecorderOutputGoFrom(folder);
   }
-  const auto take = readTakeNote(folder).value_or(Take{"Untitled recording", voiceDiaryUploadPath, std::nullopt, std::nullopt});
+  const auto take = readTakeNote(folder).value_or(Take{"Untitled recording", voiceDiaryUploadPath, std::nullopt});
   platform::Log::info("A take left unkept is kept now");
   if (!keepFinishedTake(take, *bytes)) platform::Log::error("A take left unkept could not be kept; it stays where it is");
 }
@@ -420,10 +416,10 @@ void noteRecordingGiven(const fs::path& file, const platform::Data& recording, c
   writeGivenNote(givenNoteOf(file, recording), Given{path, true, title, key});
 }
 
-std::optional<CarriedKey> keyRecordingWasGivenUnder(const fs::path& file, const platform::Data& recording) {
-  const auto given = readGivenNote(givenNoteOf(file, recording));
+std::optional<GivenRecording> howRecordingWasGiven(const fs::path& file, const platform::Data& recording) {
+  auto given = readGivenNote(givenNoteOf(file, recording));
   if (!given) return std::nullopt;
-  return given->key;
+  return GivenRecording{std::move(given->title), std::move(given->path), given->awaitingAnswer, given->key};
 }
 
 void noteRecordingMeantAs(const fs::path& file, const platform::Data& recording, const std::string& title,

@@ -36,21 +36,17 @@ struct Take {
   std::string title;
   // The call it is meant for.
   std::string path;
-  // The same screen's earlier take, not accepted by the study, which this one takes the place of.
+  // The same screen's earlier take, not held by the study, which this one takes the place of.
   std::optional<std::filesystem::path> replacing;
-  // The key an earlier take of the same screen went under and no answer came for: the study may
-  // hold that one, so this one goes under the same key, as its correction, and is stored once.
-  std::optional<CarriedKey> correcting;
 };
 
 // Noted beside the recorder's output before it records, so a finished take the program was ended
 // before keeping is kept as it was meant at the next listing.
 void noteTakeBegun(const Take& take);
 
-// The finished take `bytes` kept whole under its title, its key noted beside it when it corrects
-// one in doubt; only then does the earlier take it replaces go, and then the recorder's output, so
-// at whatever point the program is ended the take is on the phone, listed once. None when the
-// phone cannot store it; the earlier take then stays.
+// The finished take `bytes` kept whole under its title; only then does the earlier take it
+// replaces go, and then the recorder's output, so at whatever point the program is ended the take
+// is on the phone, listed once. None when the phone cannot store it; the earlier take then stays.
 std::optional<std::filesystem::path> keepFinishedTake(const Take& take, const platform::Data& bytes);
 
 // The recorder's output goes, with the note of its take.
@@ -98,10 +94,16 @@ std::vector<KeptRecording> keptRecordings();
 // same key, as the first one's repeat, whenever and from whichever screen it is sent next.
 void noteRecordingGiven(const std::filesystem::path& file, const platform::Data& recording, const std::string& title,
                         const std::string& path, const CarriedKey& key);
-// The key `recording`, kept in `file`, was last given under, whether or not its answer is still
-// awaited; none for one never given, or one an earlier version noted without its key.
-std::optional<CarriedKey> keyRecordingWasGivenUnder(const std::filesystem::path& file,
-                                                    const platform::Data& recording);
+// How `recording`, kept in `file`, was last given to the study: under which title, to which call,
+// whether its answer is still awaited, and under which key (none where an earlier version noted
+// none). None for one never given.
+struct GivenRecording {
+  std::string title;
+  std::string path;
+  bool awaitingAnswer = false;
+  std::optional<CarriedKey> key;
+};
+std::optional<GivenRecording> howRecordingWasGiven(const std::filesystem::path& file, const platform::Data& recording);
 // `recording`, kept in `file`, is to be given to the study under `title` to `path`: noted beside it
 // before it is sent, whether its answer is awaited left as it was (not, for one never sent), so one
 // that never leaves (offline) is still sent later as it was meant.

@@ -1,10 +1,22 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/data.h"
+#include "platform/foundation/date.h"
+#include "src/base/session_store.h"
+#include "src/components/read_back.h"
 #include "src/diaries/recording_file.h"
+#include "src/diaries/voice_recording_view_model.h"
+#include "src/diaries/voice_upload_body.h"
+#include "src/network/data_view_model.h"
 #include "src/network/records/my_diary_data_model.h"
 
 namespace app {
@@ -15,16 +27,75 @@ namespace app {
 struct RecordingSearch {
   // An entry names the file the recording was uploaded as (its own name): the study holds it.
   bool named = false;
-  // The addresses of the entries under its title, whose recordings to compare byte for byte.
+  // The addresses of the entries under a title it was given with, whose recordings to compare byte
+  // for byte.
   std::vector<std::string> addressesToCompare;
   // Whether the list not holding it proves the study lacks it: the voice diary's whole list, for a
   // recording given to the voice diary's call. A flare list shows one day's, and proves nothing.
   bool absenceProvesNotStored = false;
 };
 
-// The search for `recording` (its bytes `bytes`) in `listed`, the entries of the voice diary's
-// whole list when `wholeDiaryList`, else of a flare list. Only addresses the app may open count.
-RecordingSearch searchFor(const KeptRecording& recording, const platform::Data& bytes,
+// The search for the recording `bytes`, given to `path` under any of `titles`, in `listed`, the
+// entries of the voice diary's whole list when `wholeDiaryList`, else of a flare list. Only
+// addresses the app may open count.
+RecordingSearch searchFor(const std::vector<std::string>& titles, const std::string& path, const platform::Data& bytes,
                           const std::vector<MyDiaryModel>& listed, bool wholeDiaryList);
+inline RecordingSearch searchFor(const KeptRecording& recording, const platform::Data& bytes,
+                                 const std::vector<MyDiaryModel>& listed, bool wholeDiaryList) {
+  return searchFor({recording.title}, recording.path, bytes, listed, wholeDiaryList);
+}
+
+// How a recording at an address of the study's list is fetched: as it came, a reply other than
+// the recording itself (a refusal, a page) being a failed read.
+StoredFileRead storedRecordingRead();
+
+// The list that shows whether the study holds a recording given to `path` on `givenOn`: the voice
+// diary's whole list, or for a flare the flare list of that day. Its absence there proves it is
+// not held.
+RequestStart voiceListRead(const std::string& path, std::int64_t participant, platform::Date givenOn);
+
+// The titles `upload` may be listed under: its own, the one it went out with while in doubt, and
+// the one noted beside the phone's copy.
+std::vector<std::string> titlesGiven(const RecordingUpload& upload);
+
+// The read of what the study holds of `upload` for `participant`, its key made at `givenOn`.
+template <typename Owner>
+ReadBackRequest<Owner, MyDiaryDataModel> recordingReadBack(const RecordingUpload& upload, std::int64_t participant,
+                                                           platform::Date givenOn) {
+  const bool flare = upload.path != voiceDiaryUploadPath;
+  const platform::Data bytes = upload.file.value_or(platform::Data{});
+  return {.read = voiceListRead(upload.path, participant, givenOn),
+          .decode = flare ? &DataViewModel::decodeFlareVoiceNotes : &DataViewModel::decodeVoiceNotes,
+          .shows = [titles = titlesGiven(upload), path = upload.path, bytes](Owner&, const MyDiaryDataModel& list) {
+            const RecordingSearch search = searchFor(titles, path, bytes, list.data, true);
+            return HeldThere{.recordHeld = search.named, .pictures = search.addressesToCompare};
+          },
+          .file = SentFile{storedRecordingRead(),
+                           [bytes](const platform::Data& stored) { return !bytes.empty() && stored == bytes; }}};
+}
+
+// Before a recording goes again while it is in doubt (sent, and no reply or read has settled it),
+// the study's voice list is read and the recording known there by its bytes: held, the phone's
+// copy goes and `held` runs, with nothing sent; not held, `send` runs; the read failing too,
+// nothing is sent, the recording stays in doubt, and `unread` runs. Not in doubt, `send` runs at
+// once.
+template <typename Owner>
+void askBeforeSendingRecording(const std::shared_ptr<Owner>& owner, const RecordingUpload& upload,
+                               std::type_identity_t<std::function<void(Owner&)>> send,
+                               std::type_identity_t<std::function<void(Owner&)>> held,
+                               std::type_identity_t<std::function<void(Owner&)>> unread) {
+  if (!owner) return;
+  const auto key = recordingKey(upload);
+  if (!key->isInDoubt()) return send(*owner);
+  const auto participant = storedUserId();
+  if (!participant || !upload.file) return unread(*owner);
+  askBeforeSending<Owner, MyDiaryDataModel>(
+      owner, key, recordingReadBack<Owner>(upload, *participant, key->carried().madeAt), std::move(send),
+      [upload, held](Owner& alive) {
+        if (upload.keptIn) recordingReachedTheStudy(*upload.keptIn, *upload.file);
+        held(alive);
+      },
+      std::move(unread));
+}
 
 }  // namespace app

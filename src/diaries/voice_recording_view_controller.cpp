@@ -1,18 +1,21 @@
 #include "src/diaries/voice_recording_view_controller.h"
 
+#include <utility>
+
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/audio_session.h"
+#include "platform/ui/application_notifications.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
-#include "src/base/error_alert_title.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
 #include "src/components/screen_header.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/diaries/diary_navigation.h"
@@ -86,6 +89,14 @@ void VoiceRecordingViewController::viewDidLoad() {
   setUpView();
   auto self = sharedAs<VoiceRecordingViewController>();
   openVoiceScreens().push_back(self);
+  std::weak_ptr<VoiceRecordingViewController> weak = self;
+  // Back from the background with the screen on show (the lock, presented first, hides it), the
+  // take goes on; under the lock it goes on once the screen shows again.
+  foreground_ = platform::NotificationCenter::defaultCenter().addObserver(
+      platform::UIApplicationWillEnterForegroundNotification, nullptr, [weak](const platform::Notification&) {
+        auto alive = weak.lock();
+        if (alive && alive->onShow_) alive->resumeTheTake();
+      });
   recordButton->addTarget(self, &VoiceRecordingViewController::recordAction, platform::UIControlEventTouchUpInside);
   submitBtn->addTarget(self, &VoiceRecordingViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
   backBtn->addTarget(self, &VoiceRecordingViewController::backAction, platform::UIControlEventTouchUpInside);
@@ -109,6 +120,8 @@ void VoiceRecordingViewController::viewDidLoad() {
 
 void VoiceRecordingViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
+  onShow_ = true;
+  resumeTheTake();
   setUpView();
   weekStrip->setUpCalendarLayout();
   weekStrip->build(selectedDate);
@@ -135,8 +148,13 @@ void VoiceRecordingViewController::viewWillAppear(bool animated) {
 
 void VoiceRecordingViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
-  // A recording left running would go on filling the file and counting unseen.
-  if (audioRecorder) finishRecording(false);
+  // A take under way goes on behind the alerts, another tab or the lock: it is the participant's
+  // until they stop it.
+  onShow_ = false;
+}
+
+void VoiceRecordingViewController::resumeTheTake() {
+  if (audioRecorder && !audioRecorder->isRecording()) audioRecorder->record();
 }
 
 void VoiceRecordingViewController::setUpView() {
@@ -151,14 +169,25 @@ void VoiceRecordingViewController::setUpView() {
   mTitleTextField->setFont(screenFont("Roboto-Regular", 14));
   infoLbl->setFont(screenFont("Roboto-Regular", 16));
   infoLbl->setTextColor(appNavy());
-  recordButton->setImage(platform::UIImage::named("record"), platform::UIControlStateNormal);
+  recordButton->setImage(platform::UIImage::named(audioRecorder ? "icons8-stop-circled-50" : "record"),
+                         platform::UIControlStateNormal);
 }
 
 void VoiceRecordingViewController::recordAction() {
   const auto answer = rules.recordTapped(mTitleTextField->text(), isPermission);
   if (answer.alert) return showAlert(*answer.alert, "", "OK");
   if (answer.action == VoiceRecordingRules::Action::stop) return finishRecording(true);
-  if (answer.action != VoiceRecordingRules::Action::start || !startRecording()) return;
+  if (answer.action != VoiceRecordingRules::Action::start) return;
+  // After an upload that got no answer, the study is asked first whether it holds that take.
+  if (viewModel.askBeforeANewTake(sharedAs<VoiceRecordingViewController>(),
+                                  [](VoiceRecordingViewController& self) { self.beginTake(); })) {
+    return;
+  }
+  beginTake();
+}
+
+void VoiceRecordingViewController::beginTake() {
+  if (audioRecorder || !startRecording()) return;
   std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
   recTime_ = platform::Timer::scheduledTimer(1.0, true, [weak](platform::Timer& timer) {
     auto self = weak.lock();
@@ -186,9 +215,8 @@ bool VoiceRecordingViewController::startRecording() {
   }
   urlPath = *file;
   // A new take takes the place of this screen's earlier one once it is kept, never of another
-  // recording; after an upload that got no answer it is that upload's correction.
-  if (const auto inDoubt = viewModel.keyInDoubt()) correcting_ = inDoubt;
-  take_ = Take{*title, isFlare ? flareVoiceUploadPath : voiceDiaryUploadPath, newPathUrl, correcting_};
+  // recording, nor of one the study may hold (`askBeforeANewTake` settled that first).
+  take_ = Take{*title, isFlare ? flareVoiceUploadPath : voiceDiaryUploadPath, newPathUrl};
   noteTakeBegun(take_);
   audioRecorder = recorder;
   audioRecorder->delegate =
@@ -202,6 +230,8 @@ bool VoiceRecordingViewController::startRecording() {
 }
 
 void VoiceRecordingViewController::timerAction() {
+  // A take interrupted by the background counts on once it goes on.
+  if (audioRecorder && !audioRecorder->isRecording()) return;
   const bool longest = rules.tick();
   timerLbl->setText(std::to_string(rules.secondsToCount()));
   if (longest) finishRecording(true);
@@ -242,9 +272,12 @@ void VoiceRecordingViewController::audioRecorderDidFinishRecording(platform::AVA
   viewModel.takeReplaced();
   platform::Log::info("Voice diary: recording finished");
   storeRecording();
+  // Left only once the take is on the phone: one kept on this screen alone would go with it.
+  if (std::exchange(leaveOnceKept_, false) && newPathUrl) backAction();
 }
 
 void VoiceRecordingViewController::recordingNotMade() {
+  leaveOnceKept_ = false;
   // Nothing was recorded that could be kept: the participant hears so rather than finding Record again.
   if (!recording) urlPath.reset();
   submitBtn->setHidden(!recording);
@@ -287,10 +320,9 @@ void VoiceRecordingViewController::submitBtnAction() {
   const auto file = recording;
   setSubmitEnabled(false);
   const std::string path = isFlare ? flareVoiceUploadPath : voiceDiaryUploadPath;
-  sent_.leaving(recordingKey({file, trimmedWhitespace(*title), path, newPathUrl, correcting_}),
-                trimmedWhitespace(*title));
+  sent_.leaving(recordingKey({file, trimmedWhitespace(*title), path, newPathUrl}), trimmedWhitespace(*title));
   viewModel.uploadVoiceRecording(file, trimmedWhitespace(*title), path, sharedAs<VoiceRecordingViewController>(),
-                                 newPathUrl, correcting_);
+                                 newPathUrl);
 }
 
 std::vector<UnsentThing> VoiceRecordingViewController::unsentThings() const {
@@ -316,14 +348,32 @@ void VoiceRecordingViewController::handleUploadReply(const std::optional<ForgotP
     showAlert("Failed", reply->data.responseMessage, "OK");
     return setSubmitEnabled(true);
   }
-  // The back end keeps the recording now; the upload removed the copy on the phone. A take after
-  // it is a new thing.
+  letTheRecordingGo();
+  showSavedAlert("Recording saved successfully", "");
+}
+
+void VoiceRecordingViewController::letTheRecordingGo() {
+  // The back end keeps the recording now; the reply or the read removed the copy on the phone. A
+  // take after it is a new thing.
   newPathUrl.reset();
   recording.reset();
   urlPath.reset();
-  correcting_.reset();
   take_.replacing.reset();
-  showSavedAlert("Recording saved successfully", "");
+  submitBtn->setHidden(true);
+}
+
+void VoiceRecordingViewController::recordingHeldByTheStudy(const std::optional<std::string>& givenAs) {
+  letTheRecordingGo();
+  showSavedAlert("Recording saved successfully",
+                 givenAs ? "The study keeps it under the title it was sent with, '" + *givenAs + "'." : "");
+}
+
+void VoiceRecordingViewController::earlierTakeHeldByTheStudy() {
+  letTheRecordingGo();
+  showAlert("Recording saved successfully",
+            "The study has the recording you submitted. It keeps every recording it is sent, so a new one will be "
+            "another voice note.",
+            "OK");
 }
 
 void VoiceRecordingViewController::showSavedAlert(const std::string& title, const std::string& message) {
@@ -343,8 +393,8 @@ void VoiceRecordingViewController::recordingNotSent(const std::optional<std::str
                                      "My Diary."
                                    : "This phone could not store it: send it again now, or keep it on this screen and "
                                      "submit it later.";
-  // With no answer the study may hold it: it keeps its key, so sent again it is stored once.
-  if (!refusal) message = "No answer came from the study, so it may already have it. " + message;
+  // With no answer the study may hold it: it is sent again only once a read shows it lacks it.
+  if (!refusal) message = std::string(inDoubtMessage) + " " + message;
   if (refusal && !refusal->empty()) message = *refusal + "\n\n" + message;
   showAlertWithTwoActions(
       refusal ? "Recording not sent" : "Recording may have been saved", message, "Keep",
@@ -354,7 +404,7 @@ void VoiceRecordingViewController::recordingNotSent(const std::optional<std::str
       },
       "Send Again",
       [weak] {
-        if (auto self = weak.lock()) self->viewModel.confirmUnansweredUpload(self);
+        if (auto self = weak.lock()) self->viewModel.settleUnansweredUpload(self);
       });
 }
 
@@ -364,8 +414,22 @@ void VoiceRecordingViewController::setSubmitEnabled(bool enabled) {
 }
 
 void VoiceRecordingViewController::backAction() {
-  if (viewModel.confirmUnansweredUpload(sharedAs<VoiceRecordingViewController>())) return;
+  if (audioRecorder) return askAboutTheTakeUnderWay();
+  if (viewModel.settleUnansweredUpload(sharedAs<VoiceRecordingViewController>())) return;
   leaveDiaryScreen(*this);
+}
+
+void VoiceRecordingViewController::askAboutTheTakeUnderWay() {
+  std::weak_ptr<VoiceRecordingViewController> weak = sharedAs<VoiceRecordingViewController>();
+  showAlertWithTwoActions("Your recording is still going",
+                          "Stop it and keep it on this phone, to send from My Diary, or go on recording.",
+                          "Keep Recording", nullptr, "Stop and Keep", [weak] {
+                            auto self = weak.lock();
+                            if (!self || !self->audioRecorder) return;
+                            // Left once the recorder has finished the take and it is kept.
+                            self->leaveOnceKept_ = true;
+                            self->finishRecording(true);
+                          });
 }
 
 void VoiceRecordingViewController::notificationAction() { openNotificationList(*this); }

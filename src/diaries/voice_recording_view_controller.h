@@ -8,6 +8,7 @@
 
 #include "platform/foundation/data.h"
 #include "platform/foundation/date.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/timer.h"
 #include "platform/media/audio_recorder.h"
 #include "platform/ui/controls/button.h"
@@ -49,14 +50,22 @@ class VoiceRecordingViewController : public BaseViewController,
   void setUpView();
   bool startRecording();
   void finishRecording(bool success);
+  // The study holds the upload the participant gave again (a read found its bytes): the phone's
+  // copy has gone, and the screen says it is saved; `givenAs`, the title it went out with where
+  // the participant changed it since.
+  void recordingHeldByTheStudy(const std::optional<std::string>& givenAs);
+  // The study holds the take whose upload got no answer, read before a new take began: it keeps
+  // each recording it is sent and no call replaces one, so the screen says so, and a new take is
+  // another voice note.
+  void earlierTakeHeldByTheStudy();
   // The upload's outcome: the save reply when the back end answered with one; none after a
   // failure (`answered` false when nothing was sent for want of a network).
   void handleUploadReply(const std::optional<ForgotPassModel>& reply, bool answered);
   void showSavedAlert(const std::string& title, const std::string& message);
-  // The send on leaving failed: refused (`refusal`: the back end's words), or with no answer that
-  // could be read (none), when the study may hold it. The participant sends it again, or keeps it
-  // (on the phone, for My Diary, its key kept with it; on this screen when the phone could not
-  // store it).
+  // Leaving, the recording is still not sent: refused (`refusal`: the back end's words), or with
+  // no answer that could be read, or no read that could tell (none), when the study may hold it.
+  // The participant sends it again (read for first while it is in doubt), or keeps it (on the
+  // phone, for My Diary; on this screen when the phone could not store it).
   void recordingNotSent(const std::optional<std::string>& refusal);
   // A recording made here that the back end has not accepted, and whether it is kept on the phone.
   std::vector<UnsentThing> unsentThings() const override;
@@ -91,18 +100,28 @@ class VoiceRecordingViewController : public BaseViewController,
 
  private:
   void setSubmitEnabled(bool enabled);
+  // A take begun: the recorder and the counter.
+  void beginTake();
+  // Back with a take under way: the participant chooses to go on recording, or to stop and keep it.
+  void askAboutTheTakeUnderWay();
+  // The screen's recording is the study's now: nothing of it is held here any more.
+  void letTheRecordingGo();
+  // A take interrupted by the app's time in the background goes on once the screen shows again.
+  void resumeTheTake();
   // Writes `recording` whole under its title; when the phone cannot store it, says so and offers
   // to try again, keeping it on screen meanwhile.
   void storeRecording();
   void recordingNotMade();
   // The take under way or last finished: its title names its file, and it takes the place of the
-  // screen's earlier take not accepted.
+  // screen's earlier take not held by the study.
   Take take_;
-  // The key of a take of this screen that went out and got no answer, until one is accepted: every
-  // later take goes under it, so the study keeps one voice note, the last take.
-  std::optional<CarriedKey> correcting_;
   WordsSent sent_;
   std::shared_ptr<platform::Timer> recTime_;
+  // On show: appeared, and not gone behind another screen since.
+  bool onShow_ = false;
+  // Back asked to stop the take and keep it: the screen leaves once it is kept.
+  bool leaveOnceKept_ = false;
+  platform::NotificationCenter::Token foreground_;
 };
 
 }  // namespace app

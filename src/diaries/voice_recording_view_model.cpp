@@ -6,10 +6,11 @@
 #include "platform/foundation/log.h"
 #include "src/base/alerts.h"
 #include "src/base/app_config.h"
-#include "src/base/error_alert_title.h"
 #include "src/base/session_store.h"
 #include "src/diaries/diary_navigation.h"
 #include "src/diaries/recording_file.h"
+#include "src/diaries/recording_read_back.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/diaries/voice_recording_view_controller.h"
 #include "src/diaries/voice_upload_body.h"
 #include "src/network/data_view_model.h"
@@ -17,16 +18,29 @@
 
 namespace app {
 
+namespace {
+
+std::shared_ptr<VoiceRecordingViewController> shared(VoiceRecordingViewController& screen) {
+  return std::static_pointer_cast<VoiceRecordingViewController>(screen.shared_from_this());
+}
+
+}  // namespace
+
 std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload) {
   // Nothing to name the thing by: a key of its own.
   if (!upload.file) return std::make_shared<SubmissionKey>();
   const std::string_view bytes(reinterpret_cast<const char*>(upload.file->data()), upload.file->size());
   auto key = ThingKeys::of({upload.path, bytes}, SubmissionKey::Lifetime::whileTheThingLasts);
-  if (upload.correcting) key->carryOn(*upload.correcting);
-  // The phone's copy went out under a key before, perhaps in a session that has ended since, or
-  // more than the phone's other kept keys ago: it goes again under that one.
-  if (upload.keptIn) {
-    if (const auto carried = keyRecordingWasGivenUnder(*upload.keptIn, *upload.file)) key->carryOn(*carried);
+  if (!upload.keptIn) return key;
+  // The phone's copy went out before, perhaps in a session that has ended since, or more than the
+  // phone's other kept keys ago: it goes again under that key, and is in doubt while its note says
+  // its answer is awaited.
+  const auto given = howRecordingWasGiven(*upload.keptIn, *upload.file);
+  if (!given) return key;
+  if (given->key) key->carryOn(*given->key);
+  if (given->awaitingAnswer && !key->isInDoubt()) {
+    key->carried();
+    key->unanswered();
   }
   return key;
 }
@@ -47,62 +61,98 @@ ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& uploa
   };
 }
 
-void tellUploadFailure(const RequestFailure& failure, bool keptOnThePhone, std::function<void()> then) {
+void tellRecordingInDoubt(const std::string& title, std::function<void()> then) {
+  const UnsentThing voiceNote("voice note", title, SendOutcome::maybeSaved);
+  showAlertWithAction(voiceNote.inDoubt(), inDoubtMessage, "Retry", std::move(then));
+}
+
+void tellUploadFailure(const RequestFailure& failure, const std::string& title, std::function<void()> then) {
   if (failure.stated) return showAlertWithAction("Failed", failure.text, "OK", std::move(then));
-  showAlertWithAction(alertTitleForError(failure.text, ErrorTitleList::network),
-                      std::string("Your voice note may have been saved. It is kept on this ") +
-                          (keptOnThePhone ? "phone" : "screen") + ", and sending it again never stores it twice.",
-                      "Retry", std::move(then));
+  tellRecordingInDoubt(title, std::move(then));
 }
 
 void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform::Data>& file, const std::string& title,
                                                    const std::string& path,
                                                    const std::shared_ptr<VoiceRecordingViewController>& screen,
-                                                   const std::optional<std::filesystem::path>& keptIn,
-                                                   const std::optional<CarriedKey>& correcting) {
-  std::weak_ptr<VoiceRecordingViewController> weak = screen;
-  const RecordingUpload upload{file, title, path, keptIn, correcting};
-  if (keptIn && file) noteRecordingMeantAs(*keptIn, *file, title, path);
-  unanswered_ = upload;
-  sendRecording<VoiceRecordingViewController>(
-      screen, upload,
-      [](VoiceRecordingViewController& self, const ForgotPassModel& reply) {
+                                                   const std::optional<std::filesystem::path>& keptIn) {
+  RecordingUpload upload{file, title, path, keptIn};
+  // The same take given again: the study may list it under the title it last went out with.
+  if (unanswered_ && unanswered_->file == file && unanswered_->title != title) upload.givenAs = unanswered_->title;
+  const auto send = [upload](VoiceRecordingViewController& self) {
+    std::weak_ptr<VoiceRecordingViewController> weak = shared(self);
+    if (upload.keptIn && upload.file) noteRecordingMeantAs(*upload.keptIn, *upload.file, upload.title, upload.path);
+    self.viewModel.unanswered_ = upload;
+    sendRecording<VoiceRecordingViewController>(
+        shared(self), upload,
+        [](VoiceRecordingViewController& alive, const ForgotPassModel& reply) {
+          alive.viewModel.unanswered_.reset();
+          alive.handleUploadReply(reply, true);
+        },
+        [title = upload.title](VoiceRecordingViewController& alive, const RequestFailure& failure) {
+          // Only a transfer that failed leaves it open whether the back end kept the recording.
+          if (!failure.transport) alive.viewModel.unanswered_.reset();
+          tellUploadFailure(failure, title);
+          alive.handleUploadReply(std::nullopt, true);
+        },
+        {.whenOffline = [weak] {
+          if (auto alive = weak.lock()) alive->handleUploadReply(std::nullopt, false);
+        }});
+  };
+  askBeforeSendingRecording<VoiceRecordingViewController>(
+      screen, upload, send,
+      [givenAs = upload.givenAs](VoiceRecordingViewController& self) {
         self.viewModel.unanswered_.reset();
-        self.handleUploadReply(reply, true);
+        self.recordingHeldByTheStudy(givenAs);
       },
-      [keptOnThePhone = keptIn.has_value()](VoiceRecordingViewController& self, const RequestFailure& failure) {
-        // Only a transfer that failed leaves it open whether the back end kept the recording.
-        if (!failure.transport) self.viewModel.unanswered_.reset();
-        tellUploadFailure(failure, keptOnThePhone);
+      [title](VoiceRecordingViewController& self) {
+        tellRecordingInDoubt(title);
         self.handleUploadReply(std::nullopt, true);
-      },
-      {.whenOffline = [weak] {
-        if (auto self = weak.lock()) {
-          self->viewModel.unanswered_.reset();
-          self->handleUploadReply(std::nullopt, false);
-        }
-      }});
+      });
 }
 
-bool VoiceRecordingViewModel::confirmUnansweredUpload(const std::shared_ptr<VoiceRecordingViewController>& screen) {
-  if (!unanswered_) return false;
-  sendRecording<VoiceRecordingViewController>(
-      screen, *unanswered_,
-      [](VoiceRecordingViewController& self, const ForgotPassModel& reply) {
-        if (!reply.data.isSuccess) return self.recordingNotSent(reply.data.responseMessage);
+void VoiceRecordingViewModel::askAboutUnanswered(const std::shared_ptr<VoiceRecordingViewController>& screen,
+                                                 std::function<void(VoiceRecordingViewController&)> send,
+                                                 std::function<void(VoiceRecordingViewController&)> held,
+                                                 std::function<void(VoiceRecordingViewController&)> unread) {
+  askBeforeSendingRecording<VoiceRecordingViewController>(
+      screen, *unanswered_, std::move(send),
+      [held](VoiceRecordingViewController& self) {
         self.viewModel.unanswered_.reset();
-        leaveDiaryScreen(self);
+        held(self);
       },
-      [](VoiceRecordingViewController& self, const RequestFailure& failure) {
-        self.recordingNotSent(failure.stated ? std::optional(failure.text) : std::nullopt);
+      std::move(unread));
+}
+
+bool VoiceRecordingViewModel::settleUnansweredUpload(const std::shared_ptr<VoiceRecordingViewController>& screen) {
+  if (!unanswered_) return false;
+  askAboutUnanswered(
+      screen,
+      [](VoiceRecordingViewController& self) {
+        sendRecording<VoiceRecordingViewController>(
+            shared(self), *self.viewModel.unanswered_,
+            [](VoiceRecordingViewController& alive, const ForgotPassModel& reply) {
+              if (!reply.data.isSuccess) return alive.recordingNotSent(reply.data.responseMessage);
+              alive.viewModel.unanswered_.reset();
+              leaveDiaryScreen(alive);
+            },
+            [](VoiceRecordingViewController& alive, const RequestFailure& failure) {
+              alive.recordingNotSent(failure.stated ? std::optional(failure.text) : std::nullopt);
+            },
+            {.offlineTitle = std::nullopt});
       },
-      {.offlineTitle = std::nullopt});
+      [](VoiceRecordingViewController& self) { leaveDiaryScreen(self); },
+      [](VoiceRecordingViewController& self) { self.recordingNotSent(std::nullopt); });
   return true;
 }
 
-std::optional<CarriedKey> VoiceRecordingViewModel::keyInDoubt() const {
-  if (!unanswered_) return std::nullopt;
-  return recordingKey(*unanswered_)->carried();
+bool VoiceRecordingViewModel::askBeforeANewTake(const std::shared_ptr<VoiceRecordingViewController>& screen,
+                                                std::function<void(VoiceRecordingViewController&)> record) {
+  if (!unanswered_ || !recordingKey(*unanswered_)->isInDoubt()) return false;
+  askAboutUnanswered(
+      screen, std::move(record),
+      [](VoiceRecordingViewController& self) { self.earlierTakeHeldByTheStudy(); },
+      [title = unanswered_->title](VoiceRecordingViewController&) { tellRecordingInDoubt(title); });
+  return true;
 }
 
 RequestStart recordingUploadStart(const RecordingUpload& upload, const std::shared_ptr<SubmissionKey>& key) {

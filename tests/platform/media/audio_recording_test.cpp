@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/foundation/app_folders.h"
+#include "platform/foundation/clock.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/run_loop.h"
 #include "platform/media/aac_file.h"
@@ -14,6 +15,7 @@
 #include "platform/media/audio_recorder.h"
 #include "platform/media/audio_session.h"
 #include "platform/media/player.h"
+#include "platform/ui/application_notifications.h"
 #include "tests/support/app_test.h"
 #include "tests/support/main_loop_wait.h"
 #include "tests/support/test_back_end.h"
@@ -93,6 +95,44 @@ TEST_F(AudioRecordingTest, TwoTakesOfTheSameLengthAreTwoFiles) {
   ASSERT_TRUE(audioDuration(takes[0]) && audioDuration(takes[1]));
   EXPECT_EQ(takes[0].size(), takes[1].size());
   EXPECT_NE(takes[0], takes[1]);
+}
+
+// As on the phone, preparing makes the file at the URL (owner-only), the recording goes into that
+// very file, and nothing else is made beside it; a pause and the app's time in the background (an
+// app without background audio records nothing there) are not in the recording.
+TEST_F(AudioRecordingTest, TheRecordingGoesIntoTheFileMadeAtItsStartAndCountsOnlyTheTimeRecording) {
+  useTestClock();
+  const auto folder = AppFolders::documents();
+  const auto file = folder / "Walk.m4a";
+  std::optional<MediaError> error;
+  auto recorder = AVAudioRecorder::make(file, speech(), error);
+  ASSERT_TRUE(recorder);
+  recorder->delegate = finished;
+  ASSERT_TRUE(recorder->prepareToRecord());
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  recorder->record();
+  RunLoop::main().runFor(3);
+  recorder->pause();
+  EXPECT_FALSE(recorder->isRecording());
+  RunLoop::main().runFor(5);
+  recorder->record();
+  RunLoop::main().runFor(4);
+  NotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+  EXPECT_FALSE(recorder->isRecording()) << "interrupted by the background";
+  Clock::current().advance(600);
+  EXPECT_NEAR(recorder->currentTime(), 7, 0.01);
+  recorder->record();
+  RunLoop::main().runFor(2);
+  recorder->stop();
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(finished->outcomes, std::vector<bool>{true});
+  ASSERT_TRUE(audioDuration(readAll(file)));
+  EXPECT_NEAR(*audioDuration(readAll(file)), 9, 0.2);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 1u) << "ending the recording made no other file";
 }
 
 // A disk that takes only 4 KiB more of a file (the file-size limit, its signal ignored as the app

@@ -185,6 +185,34 @@ TEST_F(DiariesSessionTest, ARecordingNotSentOnLeavingIsKeptAndSentFromTheList) {
   EXPECT_TRUE(std::filesystem::is_empty(*signedInRecordingsFolder())) << "the sent recording left the phone";
 }
 
+// Back with a take under way asks before it stops it, and stopped there the take is kept on the
+// phone, whole, where My Diary lists it to send.
+TEST_F(DiariesSessionTest, BackWithATakeUnderWayAsksBeforeStoppingItAndKeepsIt) {
+  useTestClock(platform::Date::now());
+  backEnd.reply("GET", "userVoiceDiary/getUserVoiceDiaries/7", ScriptedReply(200, R"({"data":[]})"));
+  ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait-for No entries yet",
+                                                  "tap #addVoiceNoteBtn",
+                                                  "type #mTitleTextField Knee rash",
+                                                  "tap #recordButton",
+                                                  "wait 8",
+                                                  "wait-for UILabel \"8\" #timerLbl",
+                                                  snap("16-take-under-way"),
+                                                  "tap #backBtn",
+                                                  "wait-for [Stop and Keep]",
+                                                  snap("17-take-still-going"),
+                                                  "alert Stop and Keep",
+                                                  "wait-for Not sent",
+                                                  snap("18-take-kept")})),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter(snap("16-take-under-way")), HasSubstr("Recording"));
+  EXPECT_THAT(screenAfter(snap("17-take-still-going")), HasSubstr("Your recording is still going"));
+  EXPECT_THAT(screenAfter(snap("18-take-kept")), HasSubstr("Knee rash"));
+  const auto kept = keptRecordings();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_NEAR(*platform::audioDuration(*readRecording(kept[0].file)), 8, 0.5) << "the whole take";
+}
+
 TEST_F(DiariesSessionTest, APhotographIsKeptInTheDiary) {
   const auto photoPNG = platform::UIImage::named("childDP")->pngData();
   backEnd.reply("POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy",

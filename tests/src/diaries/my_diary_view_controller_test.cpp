@@ -1,5 +1,6 @@
 // The diary hub: its segments by opener, the three lists and their rows, what a row opens, every
 // way a list request can end, the photo rows' pictures, and the recordings kept on the phone.
+#include "src/components/submit_in_doubt.h"
 #include "src/diaries/my_diary_view_controller.h"
 
 #include <gmock/gmock.h>
@@ -510,7 +511,7 @@ TEST_F(MyDiaryViewControllerTest, ARecordingWhoseAnswerNeverCameIsToldAfterALook
     if (c.status) {
       ASSERT_TRUE(keptRow(*hub, 0)) << c.shows;
       EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), *c.status) << c.shows;
-      EXPECT_EQ(keyRecordingWasGivenUnder(morning, platform::dataFromString("a morning"))->key, given.key) << c.shows;
+      EXPECT_EQ(howRecordingWasGiven(morning, platform::dataFromString("a morning"))->key->key, given.key) << c.shows;
     } else {
       EXPECT_TRUE(hub->viewModel->keptRecordingList.empty()) << c.shows;
     }
@@ -542,10 +543,8 @@ TEST_F(MyDiaryViewControllerTest, ASendWhoseAnswerNeverCameMayHaveBeenSavedAndIt
   platform::Reachability::shared().setReachable(true);
 
   keptRow(*hub, 0)->sendBtn->sendActions(platform::UIControlEventTouchUpInside);
-  EXPECT_EQ(alertTitle(), "Please check network connection");
-  EXPECT_EQ(alertMessage(),
-            "Your voice note may have been saved. It is kept on this phone, and sending it again never stores it "
-            "twice.");
+  EXPECT_EQ(alertTitle(), "Your voice note 'Walk' may have been saved");
+  EXPECT_EQ(alertMessage(), inDoubtMessage);
   tapAlertButton("Retry");
   EXPECT_EQ(alertTitle(), "Please check network connection") << "the list read again did not come";
   dismissAlert();
@@ -591,9 +590,9 @@ TEST_F(MyDiaryViewControllerTest, TheRecordingsOnThePhoneStayListedWhateverTheBa
   EXPECT_EQ(hub->diaryTableView->numberOfRows(0), 1);
 }
 
-// Recorded, its reply lost on Submit and on leaving, and kept: the hub lists it, and its Send is
-// the Submit again, byte for byte under the same key, so a back end that has it answers as it did.
-// Kept, it keeps that key even once a read shows the study lacks it.
+// Recorded, its reply lost on Submit and on leaving (each time after a read showed the study lacks
+// it), and kept: the hub lists it, and its Send is the Submit again, byte for byte under the same
+// key, once a read shows the study still lacks it.
 TEST_F(MyDiaryViewControllerTest, ARecordingKeptOnLeavingIsSentFromTheListAsItWasFirstSent) {
   useTestClock(platform::Date::now());
   backEnd.reply("GET", voicePath, ScriptedReply(200, R"({"data":[]})"));
@@ -612,7 +611,7 @@ TEST_F(MyDiaryViewControllerTest, ARecordingKeptOnLeavingIsSentFromTheListAsItWa
   recorder->recordButton->sendActions(platform::UIControlEventTouchUpInside);
   settle();
   recorder->submitBtn->sendActions(platform::UIControlEventTouchUpInside);
-  EXPECT_EQ(alertTitle(), "Please check network connection");
+  EXPECT_EQ(alertTitle(), "Your voice note 'Evening' may have been saved");
   dismissAlert();
   recorder->backBtn->sendActions(platform::UIControlEventTouchUpInside);
   EXPECT_EQ(alertTitle(), "Recording may have been saved");
@@ -623,8 +622,10 @@ TEST_F(MyDiaryViewControllerTest, ARecordingKeptOnLeavingIsSentFromTheListAsItWa
   EXPECT_EQ(keptRow(*hub, 0)->cellTitleLbl->text(), "Evening");
   EXPECT_EQ(keptRow(*hub, 0)->desLbl->text(), "Not sent") << "the diary's whole list shows the study lacks it";
 
+  const auto reads = requestsTo(voicePath).size();
   keptRow(*hub, 0)->sendBtn->sendActions(platform::UIControlEventTouchUpInside);
   EXPECT_EQ(alertTitle(), "Recording saved successfully");
+  EXPECT_EQ(requestsTo(voicePath).size(), reads + 1) << "read for before it went";
   const auto sent = requestsTo(voiceDiaryUploadPath);
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[2].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));

@@ -183,7 +183,7 @@ TEST_F(RecordingPlaceTest, TheNoteBesideARecordingIsReadOnlyUpToItsBound) {
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].title, "Morning") << "listed by its file's name";
   EXPECT_FALSE(listed[0].awaitingAnswer);
-  EXPECT_FALSE(keyRecordingWasGivenUnder(morning, bytes));
+  EXPECT_FALSE(howRecordingWasGiven(morning, bytes));
 
   const auto huge = recorded("Huge", "");
   fs::resize_file(huge, largestRecording + 1);
@@ -206,7 +206,7 @@ TEST_F(RecordingPlaceTest, ARecordingKeepsTheKeyItWasGivenUnderUntilTheStudySett
   EXPECT_TRUE(keptRecordings().at(0).awaitingAnswer) << "a new title is a correction of it";
   noteRecordingNotSent(file, bytes);
   EXPECT_FALSE(keptRecordings().at(0).awaitingAnswer);
-  EXPECT_EQ(keyRecordingWasGivenUnder(file, bytes)->key, first.key) << "not in doubt, and still the same thing";
+  EXPECT_EQ(howRecordingWasGiven(file, bytes)->key->key, first.key) << "not in doubt, and still the same thing";
 
   signOut();
   signIn(8);

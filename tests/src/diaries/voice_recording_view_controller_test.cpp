@@ -8,74 +8,29 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/foundation/clock.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/secure_file.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/media/aac_file.h"
 #include "platform/net/reachability.h"
+#include "platform/ui/application_notifications.h"
 #include "src/base/date_helpers.h"
 #include "src/base/app_config.h"
 #include "src/base/palette.h"
 #include "src/base/session_store.h"
 #include "src/base/unsent_words.h"
 #include "src/components/calendar_cells.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/diaries/recording_file.h"
 #include "src/diaries/voice_upload_body.h"
-#include "tests/src/diaries/diaries_screen_test.h"
+#include "tests/src/diaries/voice_recording_screen_test.h"
 
 namespace app {
 namespace {
 
 using testing::MatchesRegex;
 using testing_support::ScriptedReply;
-
-constexpr const char* uploadPath = "userVoiceDiary/qirUploadUserVoice";
-
-platform::Data readFile(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  return platform::Data(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
-class VoiceRecordingViewControllerTest : public DiariesScreenTest {
- protected:
-  void SetUp() override {
-    DiariesScreenTest::SetUp();
-    useTestClock(platform::Date::now());
-  }
-  std::shared_ptr<VoiceRecordingViewController> openRecorder(bool flare = false) {
-    return pushScreen<VoiceRecordingViewController>(
-        "VoiceRecordingViewController", [flare](VoiceRecordingViewController& screen) { screen.isFlare = flare; });
-  }
-  void typeTitle(VoiceRecordingViewController& screen, const std::string& title) {
-    screen.mTitleTextField->setText(title);
-  }
-  static void tapRecord(VoiceRecordingViewController& screen) {
-    screen.recordButton->sendActions(platform::UIControlEventTouchUpInside);
-    settle();
-  }
-  static void wait(double seconds) { platform::RunLoop::main().runFor(seconds); }
-  // Records `seconds` under `title` and stops.
-  void record(VoiceRecordingViewController& screen, const std::string& title, double seconds) {
-    typeTitle(screen, title);
-    tapRecord(screen);
-    wait(seconds);
-    tapRecord(screen);
-  }
-  void submit(VoiceRecordingViewController& screen) {
-    screen.submitBtn->sendActions(platform::UIControlEventTouchUpInside);
-    settle();
-  }
-  // Where the signed-in participant's recordings live.
-  static std::filesystem::path place() { return heldRecordingsFolder(AppConfig::shared().apiBaseURL, 7); }
-  // A phone with no room left for a recording under its title (the recorder's output, written
-  // first, still fits): its file fails as it would take its place.
-  struct NoRoom {
-    NoRoom() {
-      platform::SecureFile::interruptBeforeRenameForTesting(
-          [output = *recorderOutputFile()](const std::filesystem::path& file) { return file == output; });
-    }
-    ~NoRoom() { platform::SecureFile::interruptBeforeRenameForTesting(nullptr); }
-  };
-};
 
 // Today is highlighted whatever fraction of a second the clock reads.
 TEST_F(VoiceRecordingViewControllerTest, TheWeekStripHighlightsToday) {
@@ -150,6 +105,7 @@ TEST_F(VoiceRecordingViewControllerTest, AFailedUploadKeepsTheRecordingAndSubmit
     const char* title;
     const char* message;
   } failures[] = {
+      {std::nullopt, "Please check network connection.", ""},
       {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Upload quota reached"}})"), "Failed",
        "Upload quota reached"},
       // The back end's own reason, as the text note and the photo diary show theirs.
@@ -159,10 +115,8 @@ TEST_F(VoiceRecordingViewControllerTest, AFailedUploadKeepsTheRecordingAndSubmit
       {ScriptedReply(507, R"({"error":{"code":507,"message":"The study's server has no room to store this now. Please try again later."}})"),
        "Failed", "The study's server has no room to store this now. Please try again later."},
       // A reply that cannot be read tells nothing of what the study kept.
-      {ScriptedReply(200, "Bad gateway").typed("text/plain"),
-       "Request is taking longer than expected. Please try restarting the app or check your internet connection",
-       "Your voice note may have been saved. It is kept on this phone, and sending it again never stores it twice."},
-      {std::nullopt, "Please check network connection.", ""},
+      {ScriptedReply(200, "Bad gateway").typed("text/plain"), "Your voice note 'Flare' may have been saved",
+       inDoubtMessage},
   };
   auto screen = openRecorder(true);
   record(*screen, "Flare", 11);
@@ -253,7 +207,10 @@ TEST_F(VoiceRecordingViewControllerTest, APermissionAskedOnAppearanceIsTakenOnTh
   EXPECT_EQ(screen->recordLabel->text(), "Recording");
 }
 
-TEST_F(VoiceRecordingViewControllerTest, LeavingTheScreenEndsTheRecordingUnfinished) {
+// A take is the participant's until they stop it: the alerts pushed over the screen, the app's
+// time in the background and a cover as the lock's leave it recording (the background itself
+// records nothing), and Back asks before it stops it; stopped there, it is kept on the phone whole.
+TEST_F(VoiceRecordingViewControllerTest, ATakeGoesOnWhereverTheParticipantGoesUntilTheyStopIt) {
   auto screen = openRecorder();
   typeTitle(*screen, "Walk");
   tapRecord(*screen);
@@ -261,17 +218,42 @@ TEST_F(VoiceRecordingViewControllerTest, LeavingTheScreenEndsTheRecordingUnfinis
   screen->notificationBtn->sendActions(platform::UIControlEventTouchUpInside);
   settle();
   EXPECT_EQ(topScreen(), "NotificationsViewController");
-  EXPECT_FALSE(screen->audioRecorder);
   wait(10);
-  EXPECT_EQ(screen->timerLbl->text(), "3") << "the counter stopped with the recording";
-
   navigation->popViewController(false);
   settle();
-  EXPECT_EQ(screen->recordLabel->text(), "Record");
-  EXPECT_TRUE(screen->submitBtn->isHidden());
-  screen->submitBtn->setHidden(false);
-  submit(*screen);
-  EXPECT_EQ(alertTitle(), "Please record an audio") << "an unfinished recording is not offered for upload";
+  EXPECT_EQ(screen->timerLbl->text(), "13") << "counted on behind the alerts";
+  EXPECT_EQ(screen->recordLabel->text(), "Recording");
+  ASSERT_TRUE(screen->recordButton->image(platform::UIControlStateNormal));
+  EXPECT_EQ(screen->recordButton->image(platform::UIControlStateNormal)->name(), "icons8-stop-circled-50");
+
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.post(platform::UIApplicationDidEnterBackgroundNotification);
+  platform::Clock::current().advance(120);
+  center.post(platform::UIApplicationWillEnterForegroundNotification);
+  wait(2);
+  auto cover = std::make_shared<platform::UIViewController>();
+  cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  screen->present(cover, false);
+  wait(2);
+  cover->dismiss(false);
+  settle();
+  ASSERT_TRUE(screen->audioRecorder);
+  EXPECT_TRUE(screen->audioRecorder->isRecording());
+  EXPECT_NEAR(screen->audioRecorder->currentTime(), 17, 1) << "the two minutes away are not in it";
+
+  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+  EXPECT_EQ(alertTitle(), "Your recording is still going");
+  tapAlertButton("Keep Recording");
+  wait(1);
+  EXPECT_TRUE(screen->audioRecorder && screen->audioRecorder->isRecording());
+  EXPECT_EQ(navigation->topViewController(), screen);
+  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+  tapAlertButton("Stop and Keep");
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return navigation->topViewController() != screen; }));
+  const auto kept = readFile(place() / "Walk.m4a");
+  ASSERT_TRUE(platform::audioDuration(kept)) << "kept on the phone";
+  EXPECT_NEAR(*platform::audioDuration(kept), 18, 1) << "the whole take";
+  EXPECT_EQ(keptRecordings().size(), 1u);
 }
 
 }  // namespace
@@ -387,142 +369,6 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingAcceptedAfterTheScreenClosedI
   EXPECT_EQ(keptRecordings().size(), 0u);
 }
 
-// A reply lost on its way back leaves it open whether the study has the recording: leaving the
-// screen sends the same upload once more under its key, and the reply that accepts it removes the
-// phone's copy before the screen goes. After an answered upload Back leaves at once.
-TEST_F(VoiceRecordingViewControllerTest, LeavingAfterALostReplyAsksAgainUnderTheSameKey) {
-  const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})";
-  backEnd.replyInTurn("POST", uploadPath, {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved)});
-  auto screen = openRecorder();
-  record(*screen, "Walk", 11);
-  const auto file = place() / "Walk.m4a";
-  submit(*screen);
-  EXPECT_EQ(alertTitle(), "Please check network connection");
-  dismissAlert();
-  ASSERT_TRUE(std::filesystem::exists(file));
-
-  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
-  settle();
-  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return navigation->topViewController() != screen; }));
-  const auto sent = requestsTo(uploadPath);
-  ASSERT_EQ(sent.size(), 2u);
-  ASSERT_TRUE(sent[0].headers.value("Idempotency-Key"));
-  EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
-  EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_EQ(keptRecordings().size(), 0u);
-
-  auto answered = openRecorder();
-  answered->backBtn->sendActions(platform::UIControlEventTouchUpInside);
-  settle();
-  EXPECT_NE(navigation->topViewController(), answered);
-  EXPECT_EQ(requestsTo(uploadPath).size(), 2u) << "nothing unanswered, nothing sent";
-}
-
 }  // namespace
 }  // namespace app
 
-namespace app {
-namespace {
-
-// Leaving after a lost reply, the send under the recording's key fails as well: with no answer the
-// participant is told the study may have it, refused they are told it is not sent (in the back
-// end's words), and they send it again or keep it. Kept, it stays on the phone as it was given,
-// with its key, still in doubt when the last send had no answer. Every send is the same bytes
-// under the same key.
-TEST_F(VoiceRecordingViewControllerTest, ARecordingStillNotSentOnLeavingIsToldThenSentAgainOrKept) {
-  const char* kept = "It is kept on this phone: send it again now, or keep it and send it later from My Diary.";
-  const char* noAnswer = "No answer came from the study, so it may already have it. ";
-  const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})";
-  backEnd.replyInTurn(
-      "POST", flareVoiceUploadPath,
-      {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved).droppedAfter(0),
-       ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Not saved today"}})"),
-       ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})"),
-       ScriptedReply(200, saved).droppedAfter(0)});
-  auto screen = openRecorder(true);
-  record(*screen, " Flare at night ", 11);
-  submit(*screen);
-  EXPECT_EQ(alertTitle(), "Please check network connection");
-  EXPECT_EQ(alertMessage(),
-            "Your voice note may have been saved. It is kept on this phone, and sending it again never stores it "
-            "twice.");
-  dismissAlert();
-
-  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
-  const struct {
-    const char* title;
-    std::string message;
-  } resends[] = {{"Recording may have been saved", noAnswer},
-                 {"Recording not sent", "Not saved today\n\n"},
-                 {"Recording not sent", "You have stored as much as the study keeps.\n\n"},
-                 {"Recording may have been saved", noAnswer}};
-  for (const auto& resend : resends) {
-    EXPECT_EQ(alertTitle(), resend.title) << resend.message;
-    EXPECT_EQ(alertMessage(), resend.message + kept);
-    EXPECT_EQ(driver.alert()->buttons, (std::vector<std::string>{"Keep", "Send Again"}));
-    if (&resend != &resends[3]) tapAlertButton("Send Again");
-  }
-  tapAlertButton("Keep");
-  EXPECT_EQ(topScreen(), "Root");
-
-  const auto sent = requestsTo(flareVoiceUploadPath);
-  ASSERT_EQ(sent.size(), 5u);
-  for (const auto& each : sent) {
-    EXPECT_EQ(each.headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
-    EXPECT_TRUE(each.body == sent[0].body) << "sent again byte for byte";
-  }
-  const auto onThePhone = keptRecordings();
-  ASSERT_EQ(onThePhone.size(), 1u);
-  EXPECT_EQ(onThePhone[0].file, place() / " Flare at night .m4a");
-  EXPECT_EQ(onThePhone[0].title, "Flare at night") << "as it was given";
-  EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
-  EXPECT_TRUE(onThePhone[0].awaitingAnswer) << "kept, the last send had no answer: the study may have it";
-  const auto bytes = readRecording(onThePhone[0].file);
-  ASSERT_TRUE(bytes);
-  EXPECT_EQ(keyRecordingWasGivenUnder(onThePhone[0].file, *bytes)->key, sent[0].headers.value("Idempotency-Key"));
-}
-
-// Submitted offline, nothing leaves the phone: the recording is kept as it was meant (its title and
-// the flare's call), not sent, and no answer is awaited for it.
-TEST_F(VoiceRecordingViewControllerTest, ARecordingSubmittedOfflineIsKeptAsItWasMeantAndNotAwaited) {
-  auto screen = openRecorder(true);
-  record(*screen, " Flare at night ", 11);
-  platform::Reachability::shared().setReachable(false);
-  submit(*screen);
-  EXPECT_EQ(alertTitle(), "Please check network connection.");
-  dismissAlert();
-  EXPECT_TRUE(requestsTo(flareVoiceUploadPath).empty());
-  const auto onThePhone = keptRecordings();
-  ASSERT_EQ(onThePhone.size(), 1u);
-  EXPECT_EQ(onThePhone[0].title, "Flare at night");
-  EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
-  EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "it never left the phone";
-}
-
-// A recording the phone could not store exists only on the screen: Keep stays there, with Submit.
-TEST_F(VoiceRecordingViewControllerTest, ARecordingThePhoneCouldNotStoreIsKeptOnTheScreenWhenNotSent) {
-  backEnd.reply("POST", uploadPath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})").droppedAfter(0));
-  NoRoom full;
-  auto screen = openRecorder();
-  record(*screen, "Walk", 11);
-  EXPECT_EQ(alertTitle(), "The recording could not be saved on this phone.");
-  tapAlertButton("OK");
-  submit(*screen);
-  EXPECT_EQ(alertTitle(), "Please check network connection");
-  EXPECT_EQ(alertMessage(), "Your voice note may have been saved. It is kept on this screen, and sending it again "
-                            "never stores it twice.");
-  dismissAlert();
-  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
-  EXPECT_EQ(alertTitle(), "Recording may have been saved");
-  EXPECT_EQ(alertMessage(), "No answer came from the study, so it may already have it. This phone could not store "
-                            "it: send it again now, or keep it on this screen and submit it later.");
-  tapAlertButton("Keep");
-  EXPECT_EQ(navigation->topViewController(), screen);
-  EXPECT_TRUE(screen->submitBtn->isEnabled());
-  EXPECT_EQ(requestsTo(uploadPath).size(), 2u);
-  EXPECT_THAT(unsentNotices(navigation), testing::ElementsAre("Your voice note 'Walk' may not have been saved."))
-      << "it goes with the screen, and says so";
-}
-
-}  // namespace
-}  // namespace app
