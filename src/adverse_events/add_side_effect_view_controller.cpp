@@ -25,6 +25,23 @@ namespace app {
 using platform::CGRect;
 using platform::UIColor;
 
+namespace {
+
+// The button of the alert that tells a step in doubt.
+constexpr const char* kStepInDoubtButton = "Retry";
+
+// What a step carries of the participant's answer: one text that changes whenever any of it does.
+std::string answerCarried(const TextParameters& body) {
+  std::string carried;
+  for (const char* part : {"answer", "answerDescription", "image1", "image2"}) {
+    const auto found = body.find(part);
+    carried += (found != body.end() ? found->second : std::string()) + '\n';
+  }
+  return carried;
+}
+
+}  // namespace
+
 void AddSideEffectViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
   root->setBackgroundColor(appOffWhite());
@@ -142,15 +159,9 @@ void AddSideEffectViewController::submitAnswer() {
   if (rules.forwardOrBackward == "NONE") return readWhereItStands();
   const auto body = rules.requestBody();
   if (!body) return;
-  // Before anything of a step in doubt goes again, the back end is asked where the report stands:
-  // past the question the step left, it holds the step, and nothing is sent.
-  askBeforeSending<AddSideEffectViewController, AddSideEffectModel>(
-      sharedAs<AddSideEffectViewController>(), stepKeys.submission(), whereItStands(),
-      [body = *body, step = rules.stepSent()](AddSideEffectViewController& screen) { screen.sendStep(body, step); },
-      [](AddSideEffectViewController& screen) {
-        if (auto read = std::exchange(screen.lastRead_, std::nullopt)) screen.takeWhereItStands(*read);
-      },
-      [](AddSideEffectViewController& screen) { screen.tellStepInDoubt(); });
+  takeStep<AddSideEffectViewController, AddSideEffectModel>(
+      {.question = rules.indexQues, .answer = answerCarried(*body), .forward = rules.forwardOrBackward == "TRUE"},
+      whereItStands(), [body = *body](AddSideEffectViewController& screen) { screen.sendStep(body); });
 }
 
 WebApiType AddSideEffectViewController::stepRoute(const TextParameters& body) const {
@@ -162,25 +173,29 @@ DecodeFunction<AddSideEffectModel> AddSideEffectViewController::stepDecoder() co
   return rules.isFollowup ? &DataViewModel::decodeSideEffectFollowUpQuestion : &DataViewModel::decodeSideEffectQuestion;
 }
 
-ReadBackRequest<AddSideEffectViewController, AddSideEffectModel> AddSideEffectViewController::whereItStands() {
+WhereItStands<AddSideEffectViewController, AddSideEffectModel> AddSideEffectViewController::whereItStands() {
+  std::weak_ptr<AddSideEffectViewController> weak = sharedAs<AddSideEffectViewController>();
   return {.read = routerStart(stepRoute(rules.readBody()), RouterSend::json),
           .decode = stepDecoder(),
-          .shows = [](AddSideEffectViewController& screen, const AddSideEffectModel& reply) {
-            screen.lastRead_ = reply;
-            return HeldThere{.recordHeld = screen.showsStepStored(reply)};
-          }};
+          .standsOn = [weak](const AddSideEffectModel& reply) {
+            auto self = weak.lock();
+            return self ? self->rules.questionShown(reply) : std::nullopt;
+          },
+          .show = [](AddSideEffectViewController& screen, const AddSideEffectModel& reply, const StepTaken& left) {
+            screen.takeWhereItStands(reply, left);
+          },
+          .notTaken = [](AddSideEffectViewController& screen) { screen.noteStepToldLost(); },
+          .inDoubtButton = kStepInDoubtButton};
 }
 
-void AddSideEffectViewController::sendStep(const TextParameters& body, SideEffectStepSent step) {
-  lastStep_ = step;
-  lastRead_.reset();
-  stepToldLost_.leaving(step.question);
+void AddSideEffectViewController::sendStep(const TextParameters& body) {
+  stepToldLost_.leaving(rules.indexQues);
   requestForScreen(
       sharedAs<AddSideEffectViewController>(), stepRoute(body), stepDecoder(),
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
         screen.stepKeys.replyArrived();
         screen.stepToldLost_.answered();
-        screen.lastStep_.reset();
+        screen.stepSettled();
         screen.takeReply([&screen, &reply] { screen.handleAnswerReply(std::nullopt, reply); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
@@ -197,7 +212,7 @@ void AddSideEffectViewController::readWhereItStands() {
       sharedAs<AddSideEffectViewController>(), stepRoute(rules.readBody()), stepDecoder(),
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
         screen.stepKeys.replyArrived();
-        screen.takeReply([&screen, &reply] { screen.takeWhereItStands(reply); });
+        screen.takeReply([&screen, &reply] { screen.takeWhereItStands(reply, screen.stepSent()); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
         screen.leaveQuestion();
@@ -206,18 +221,15 @@ void AddSideEffectViewController::readWhereItStands() {
       {.offlineTitle = std::nullopt, .stateReads = stateReads_, .readsState = true});
 }
 
-bool AddSideEffectViewController::showsStepStored(const AddSideEffectModel& reply) const {
-  return lastStep_ && rules.questionShown(reply) != lastStep_->question;
-}
-
 // A read shows the step in doubt stored where the report stands past the question it left: what
 // called it lost is taken back, and the report goes on from there, or ends where the step handed it
 // in. On the same question the step was not stored, and the answer on screen stays.
-void AddSideEffectViewController::takeWhereItStands(const AddSideEffectModel& reply) {
-  const bool stored = showsStepStored(reply);
-  const bool handedIn = stored && lastStep_->handsIn;
-  lastStep_.reset();
+void AddSideEffectViewController::takeWhereItStands(const AddSideEffectModel& reply, std::optional<StepTaken> left) {
   const auto shown = rules.questionShown(reply);
+  const bool stored = left && shown != left->question;
+  // Asked of the question the step left, before the reply takes its place.
+  const bool handedIn = stored && rules.handsIn(left->forward);
+  stepSettled();
   if (shown) stepToldLost_.settledBy(*shown);
   if (!shown) stepToldLost_.settledAsHandedIn();
   // Handed in, the report opens again at its first question: its end is told as its reply would.
@@ -230,9 +242,13 @@ void AddSideEffectViewController::takeWhereItStands(const AddSideEffectModel& re
 // The step stays on screen, and the next read of where the report stands tells.
 void AddSideEffectViewController::tellStepInDoubt() {
   const std::string title = inDoubtTitle(*this);
-  withdrawAlert(title, inDoubtMessage, "Retry");
-  showAlert(title, inDoubtMessage, "Retry");
-  stepToldLost_.told(rules.indexQues, title, "Retry", inDoubtMessage);
+  withdrawAlert(title, inDoubtMessage, kStepInDoubtButton);
+  showAlert(title, inDoubtMessage, kStepInDoubtButton);
+  noteStepToldLost();
+}
+
+void AddSideEffectViewController::noteStepToldLost() {
+  stepToldLost_.told(rules.indexQues, inDoubtTitle(*this), kStepInDoubtButton, inDoubtMessage);
 }
 
 // A refusal keeps the step on screen; a request whose outcome is unknown keeps it too, in doubt

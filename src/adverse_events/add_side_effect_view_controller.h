@@ -16,7 +16,6 @@
 #include "src/base/custom_camera_delegate.h"
 #include "src/base/task_launch.h"
 #include "src/base/medicine_picker.h"
-#include "src/components/read_back.h"
 #include "src/components/search_table_view_cell.h"
 #include "src/components/step_failure.h"
 #include "src/network/idempotency_key.h"
@@ -131,13 +130,14 @@ class AddSideEffectViewController : public QuestionStepScreen,
   WebApiType stepRoute(const TextParameters& body) const;
   DecodeFunction<AddSideEffectModel> stepDecoder() const;
   // The read of where the report stands, before a step in doubt goes again.
-  ReadBackRequest<AddSideEffectViewController, AddSideEffectModel> whereItStands();
-  void sendStep(const TextParameters& body, SideEffectStepSent step);
+  WhereItStands<AddSideEffectViewController, AddSideEffectModel> whereItStands();
+  void sendStep(const TextParameters& body);
   void readWhereItStands();
-  void takeWhereItStands(const AddSideEffectModel& reply);
-  // Whether `reply` shows the report past the question the step last sent left.
-  bool showsStepStored(const AddSideEffectModel& reply) const;
+  // `left` is the step last sent, where one is not settled yet.
+  void takeWhereItStands(const AddSideEffectModel& reply, std::optional<StepTaken> left);
   void tellStepInDoubt();
+  // Keeps the words that call the step in doubt, for a read that shows it stored to take back.
+  void noteStepToldLost();
   void showEnd(const std::string& message);
   // A refused step keeps the question on screen; before the first one, Retry asks for it again.
   void showRefusal(const std::string& title);
@@ -151,10 +151,6 @@ class AddSideEffectViewController : public QuestionStepScreen,
   std::shared_ptr<platform::UITableViewCell> frequencyCell(platform::UITableView& table, platform::IndexPath indexPath);
   void openEndedTextChanged(const std::string& text);
 
-  // The step last sent, until a reply or a read of where the report stands tells what became of it.
-  std::optional<SideEffectStepSent> lastStep_;
-  // What the read before a step in doubt goes again showed.
-  std::optional<AddSideEffectModel> lastRead_;
   // A step told as may have been saved, until a read shows where the report stands.
   StepToldLost stepToldLost_;
   std::shared_ptr<StateReads> stateReads_;

@@ -36,13 +36,6 @@ enum class SideEffectReplyOutcome {
   end        // the reply carries no question: the questionnaire is over
 };
 
-// A step sent from the question on screen: the question it left, and whether it hands the report
-// in (forward from the last question).
-struct SideEffectStepSent {
-  std::int64_t question = 0;
-  bool handsIn = false;
-};
-
 // The adverse-event questionnaire's state and answer rules: the step the back end served, the
 // participant's answer to it, the photographs, and the request that carries them. It holds no
 // views, so a test drives it as the screen does.
@@ -116,8 +109,8 @@ class SideEffectQuestionnaire {
   // The body of the opening request, which only reads where the report stands: no answer and no
   // photograph, the report as far as it is known.
   TextParameters readBody() const;
-  // The step a request in the current direction sends.
-  SideEffectStepSent stepSent() const { return {indexQues, forwardOrBackward == "TRUE" && onLastQuestion()}; }
+  // Whether a step from the question on screen, forward or back, hands the report in.
+  bool handsIn(bool forward) const { return forward && onLastQuestion(); }
   // The position of the question a reply of the current mode shows; none at the report's end. A
   // read of where the report stands shows a step stored where it is not the question the step left.
   std::optional<std::int64_t> questionShown(const AddSideEffectModel& reply) const;

@@ -44,6 +44,8 @@ struct WhereItStands {
   std::function<void(Screen&, const Reply&, const StepTaken& left)> show;
   // The read failed too and nothing was sent: what the screen sets right of its own (Next usable).
   std::function<void(Screen&)> notTaken = nullptr;
+  // The button of the alert that tells the step still in doubt then.
+  std::string inDoubtButton = "OK";
 };
 
 // The message under an answer a read found held as first given, where it changed since.
@@ -97,6 +99,12 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   virtual std::optional<std::string> questionWithUnsentAnswer() const = 0;
   // The keys of the steps sent from the question on screen.
   virtual const QuestionnaireStepKeys& stepKeysOnScreen() const = 0;
+  // The step last sent from the question on screen, until a read found it held or the screen
+  // settles it (`stepSettled`): a screen that reads where it stands by itself (as it comes back
+  // from under the lock) holds that read against it.
+  const std::optional<StepTaken>& stepSent() const { return sent_; }
+  // A reply or a read has told what became of the step last sent.
+  void stepSettled() { sent_.reset(); }
 
  private:
   // The answer on screen as the participant knows it, named by its question where it is given.
@@ -134,10 +142,10 @@ void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> w
         show(alive, **found, left);
         if (changed) showAlert(firstGiven, kStepChangeNotSent, "OK");
       },
-      [notTaken = std::move(where.notTaken)](Screen& alive) {
+      [notTaken = std::move(where.notTaken), button = std::move(where.inDoubtButton)](Screen& alive) {
         if (notTaken) notTaken(alive);
         showAlert(static_cast<QuestionStepScreen&>(alive).answerOnScreen(SendOutcome::maybeSaved).inDoubt(),
-                  inDoubtMessage, "OK");
+                  inDoubtMessage, button);
       });
 }
 

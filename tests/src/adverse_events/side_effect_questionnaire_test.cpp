@@ -77,9 +77,8 @@ TEST_F(SideEffectQuestionnaireTest, TheOpeningRequestAndItsModes) {
 // one the step left, or none; a step forward from the last question hands the report in.
 TEST_F(SideEffectQuestionnaireTest, WhatAReadShowsOfTheStepSent) {
   rules.applyReply(reply(R"({"data":{"adverseEventQuestions":{"indexValue":4},"totalQuestions":5,"choices":[]}})"));
-  rules.forwardOrBackward = "TRUE";
-  EXPECT_EQ(rules.stepSent().question, 4);
-  EXPECT_FALSE(rules.stepSent().handsIn);
+  EXPECT_EQ(rules.indexQues, 4);
+  EXPECT_FALSE(rules.handsIn(true));
   EXPECT_EQ(rules.questionShown(reply(R"({"data":{"adverseEventQuestions":{"indexValue":5}}})")), 5);
   EXPECT_EQ(rules.questionShown(reply(R"({"data":{"message":"Recorded"}})")), std::nullopt);
   EXPECT_EQ(rules.questionShown(reply(R"({"data":{"eventFollowUpQuestions":{"indexValue":2}}})")), std::nullopt)
@@ -88,10 +87,8 @@ TEST_F(SideEffectQuestionnaireTest, WhatAReadShowsOfTheStepSent) {
   for (const char* last : {R"({"data":{"adverseEventQuestions":{"indexValue":5},"totalQuestions":5,"choices":[]}})",
                            R"({"data":{"adverseEventQuestions":{"indexValue":3},"isLastQuestion":true,"choices":[]}})"}) {
     rules.applyReply(reply(last));
-    rules.forwardOrBackward = "TRUE";
-    EXPECT_TRUE(rules.stepSent().handsIn) << last;
-    rules.forwardOrBackward = "FALSE";
-    EXPECT_FALSE(rules.stepSent().handsIn) << last << ": Previous hands nothing in";
+    EXPECT_TRUE(rules.handsIn(true)) << last;
+    EXPECT_FALSE(rules.handsIn(false)) << last << ": Previous hands nothing in";
   }
 }
 
