@@ -56,6 +56,24 @@ std::vector<Road> reportInDoubtRoads() {
          EXPECT_THAT(test.shownAt("resumed"), Not(HasSubstr("may have been saved"))) << "the lost words taken back";
          expectOneEventReportedWhole(test);
        }},
+      // The first step's reply lost, its answer changed since and Next: the read finds the report
+      // at its second question, so the change is not sent, the first answer stands, and the
+      // participant hears so.
+      {"AdverseEventReportFirstStepLostThenChanged", Start::enrolled,
+       {Fault::replyLost, "POST", "adverseEventAnswers/save", 2},
+       joined({firstAnswerGiven, retryAlert,
+               {"wait-for-gone Loading", "type #blankTextField , since Monday", "tap #nextBtn",
+                "wait-for saved as first given 30", "snapshot-told", "alert OK", "wait-for \"Question 2 of 5\""},
+               fromTheSecondQuestion,
+               {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
+                "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("told"),
+                     HasSubstr("Your answer to 'Demo item A1: What happened?' was saved as first given"));
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("The change you made since was not sent."));
+         expectOneEventReportedWhole(test);
+       }},
       // The last step held, the report handed in: uncovered, the report is told saved, and the
       // list that shows it carries no word that called it lost.
       {"AdverseEventReportLastStepHeldThenTheLock", Start::enrolled,

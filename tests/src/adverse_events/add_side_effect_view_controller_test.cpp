@@ -250,6 +250,39 @@ TEST_F(AddSideEffectViewControllerTest, ALastStepInDoubtThatTheReportHoldsEndsIt
   EXPECT_EQ(topScreen(), "Root");
 }
 
+// A step in doubt whose read fails stays in doubt, told so with Retry like a lost step; changed
+// since and then found held, its first answer stands, and the change is told unsent, never sent.
+TEST_F(AddSideEffectViewControllerTest, AChangeSinceAStepInDoubtIsToldUnsentWhereTheReadFindsItHeld) {
+  open(step("OPEN_ENDED", 3, "Describe it", R"([{"choice":"text"}])"));
+  const auto stepsSent = [&] {
+    const auto bodies = bodiesSentTo(kReportPath);
+    return std::count_if(bodies.begin(), bodies.end(), [](const nlohmann::json& body) { return body["forward"] != "NONE"; });
+  };
+  ASSERT_TRUE(driver.type("#blankTextField", "Red patches"));
+  backEnd.reply("POST", kReportPath, ScriptedReply(200, std::string(200, ' ')).droppedAfter(10));
+  tap("#nextBtn");
+  const std::string inDoubt = "Your answer to 'Describe it' may have been saved";
+  EXPECT_EQ(alertTitle(), inDoubt);
+  dismissAlert();
+
+  backEnd.reply("POST", kReportPath, ScriptedReply(502, ""));
+  tap("#nextBtn");
+  EXPECT_EQ(alertTitle(), inDoubt) << "the read failed: nothing sent";
+  EXPECT_EQ(alertMessage(), inDoubtMessage);
+  EXPECT_EQ(alertButton(), "Retry");
+  dismissAlert();
+
+  ASSERT_TRUE(driver.type("#blankTextField", "Red patches on both wrists"));
+  backEnd.reply("POST", kReportPath, ScriptedReply(200, step("DATE", 4, "Since when?", R"([{"choice":"date"}])")));
+  tap("#nextBtn");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Your answer to 'Describe it' was saved as first given");
+  EXPECT_EQ(alertMessage(), kStepChangeNotSent);
+  dismissAlert();
+  EXPECT_TRUE(showsText("4. Since when?"));
+  EXPECT_EQ(stepsSent(), 1) << "only the first answer went";
+}
+
 // Before any question has come a refusal has nothing to keep: Retry asks for the first question
 // again, and Back stays the way out.
 TEST_F(AddSideEffectViewControllerTest, ARefusedFirstStepIsAskedAgainOnRetry) {
