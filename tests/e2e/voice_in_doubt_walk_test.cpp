@@ -22,7 +22,7 @@ using testing::Not;
 
 namespace fs = std::filesystem;
 
-constexpr const char* upload = "userVoiceDiary/qirUploadUserVoice";
+constexpr const char* voiceUpload = "userVoiceDiary/qirUploadUserVoice";
 constexpr const char* voiceListRead = "userVoiceDiary/getUserVoiceDiaries/1";
 
 // From the home tab to a voice note recorded and submitted.
@@ -52,7 +52,7 @@ std::vector<Road> voiceInDoubtRoads() {
   // The phone's copy of the take as the second upload leaves: the take the server must hold.
   auto secondTake = std::make_shared<std::string>();
   Road droppedThenANewTake{
-      "VoiceNoteDroppedThenANewTakeSubmitted", Start::enrolled, {Fault::dropped, "POST", upload, 1},
+      "VoiceNoteDroppedThenANewTakeSubmitted", Start::enrolled, {Fault::dropped, "POST", voiceUpload, 1},
       joined({voiceNoteSubmitted, retryAlert,
               {"wait-for-gone Loading", "tap #recordButton", "wait-for Recording",
                "wait-for UILabel \"12\" #timerLbl 60", "tap #recordButton", "wait-for Recorded", "tap #submitBtn",
@@ -60,7 +60,7 @@ std::vector<Road> voiceInDoubtRoads() {
       {},
       [secondTake](T test) {
         oneVoiceNoteNothingOnThePhone(test);
-        EXPECT_EQ(callsMade(test, "POST", upload), 2u) << "the dropped upload and the new take's";
+        EXPECT_EQ(callsMade(test, "POST", voiceUpload), 2u) << "the dropped upload and the new take's";
         ASSERT_FALSE(secondTake->empty()) << "the second upload was seen leaving";
         EXPECT_TRUE(storedVoiceNote(test) == *secondTake) << "the study holds the last take";
       },
@@ -69,7 +69,7 @@ std::vector<Road> voiceInDoubtRoads() {
         auto guard = std::make_shared<std::mutex>();
         test.failingGateway().whenCallComes([&test, secondTake, uploads, guard](const std::string& method,
                                                                                const std::string& path) {
-          if (method != "POST" || path != "/api/" + std::string(upload)) return;
+          if (method != "POST" || path != "/api/" + std::string(voiceUpload)) return;
           const std::lock_guard lock(*guard);
           if (++*uploads != 2) return;
           const auto onThePhone = recordingsOnThePhone(test.phoneFolder());
@@ -80,7 +80,7 @@ std::vector<Road> voiceInDoubtRoads() {
       // The upload's reply lost, and the read before it goes again as well: nothing is sent and
       // the words say it may have been saved; the next Submit reads again, finds its bytes, and
       // tells it saved, with nothing sent.
-      {"VoiceNoteLostAndItsReadLostThenGivenAgain", Start::enrolled, {Fault::replyLost, "POST", upload, 1},
+      {"VoiceNoteLostAndItsReadLostThenGivenAgain", Start::enrolled, {Fault::replyLost, "POST", voiceUpload, 1},
        joined({voiceNoteSubmitted, retryAlert,
                {"wait-for-gone Loading", "tap #submitBtn", "wait-for [Retry] 30", "snapshot-read-lost", "alert Retry",
                 "wait-for-gone Loading", "tap #submitBtn", "wait-for Recording saved successfully 30", "snapshot-end",
@@ -88,8 +88,8 @@ std::vector<Road> voiceInDoubtRoads() {
        {},
        [](T test) {
          oneVoiceNoteNothingOnThePhone(test);
-         EXPECT_EQ(callsMade(test, "POST", upload), 1u) << "never sent again";
-         expectKeys(test, upload, 1);
+         EXPECT_EQ(callsMade(test, "POST", voiceUpload), 1u) << "never sent again";
+         expectKeys(test, voiceUpload, 1);
          EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
          EXPECT_THAT(test.shownAt("read-lost"), HasSubstr("Your voice note 'Morning itch' may have been saved"));
          EXPECT_THAT(test.shownAt("read-lost"), HasSubstr("checks what the study holds"));
@@ -98,7 +98,7 @@ std::vector<Road> voiceInDoubtRoads() {
        nullptr, nullptr, {}, readAfterItFails(voiceListRead)},
       // A new take after the lost reply: the study holds the take submitted and no call replaces
       // it, so the phone reads first and says so; no second voice note is made.
-      {"VoiceNoteLostThenANewTakeAsked", Start::enrolled, {Fault::replyLost, "POST", upload, 1},
+      {"VoiceNoteLostThenANewTakeAsked", Start::enrolled, {Fault::replyLost, "POST", voiceUpload, 1},
        joined({voiceNoteSubmitted, retryAlert,
                {"wait-for-gone Loading", "tap #recordButton", "wait-for Recording saved successfully 30",
                 "snapshot-end", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn", "wait-for Morning itch",
@@ -106,7 +106,7 @@ std::vector<Road> voiceInDoubtRoads() {
        {},
        [](T test) {
          oneVoiceNoteNothingOnThePhone(test);
-         EXPECT_EQ(callsMade(test, "POST", upload), 1u);
+         EXPECT_EQ(callsMade(test, "POST", voiceUpload), 1u);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("a new one will be another voice note"));
          EXPECT_EQ(occurrences(test.shownAt("listed"), "Morning itch"), 1u) << test.shownAt("listed");
        }},
