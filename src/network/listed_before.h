@@ -16,7 +16,7 @@ namespace app {
 // for as long as it is: a fixed-size filter of the ids' digests, keyed by the install's secret,
 // so the kept-keys file holds no id of the back end's and every thing in doubt takes the same
 // room however long its list. The filter may answer that an id was listed when it was not (about
-// one in a hundred among 900 ids), never the reverse: an entry it cannot tell is new is never
+// one in sixty among 900 ids), never the reverse: an entry it cannot tell is new is never
 // counted as the thing, which then stays in doubt.
 class ListedBefore {
  public:
