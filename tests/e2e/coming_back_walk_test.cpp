@@ -60,7 +60,8 @@ std::vector<Road> comingBackRoads() {
              screeningHandedInOnce(test);
              EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Continue")));
            }}),
-      // The parent's consent, its reply lost and the read after it dropped, so it is told lost;
+      // The parent's consent, its reply lost and the read after it dropped, so it is told it may
+      // have been saved;
       // Retry, then Back: the description reads the document due anew, the assent, whose form is
       // signed and enrols. On the old road Next led to the parent's form again, refused as not the
       // assent.

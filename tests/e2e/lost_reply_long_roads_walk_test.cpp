@@ -38,7 +38,7 @@ std::vector<Road> photographTaskRoads() {
   using T = const LostReplyRoadsTest&;
   return {
       // The twenty views, then the right side of the scalp, whose reply is lost and the read after
-      // it dropped, so it is told lost: taken again, it is the scalp's one picture; the left side
+      // it dropped, so it is told it may have been saved: taken again, it is the scalp's one picture; the left side
       // declined; the estimate saved.
       {"ScalpPhotographLostThenRetaken", Start::enrolled,
        {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 21},
@@ -104,7 +104,7 @@ std::vector<Road> newcomerRoads() {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("The change you made since was not sent."));
        }},
       // The arms' photograph loses its reply; the count read back shows it stored, so nothing is
-      // told lost. Taken again all the same, it is the part's one picture.
+      // told in doubt. Taken again all the same, it is the part's one picture.
       {"ScreeningPhotographLostThenRetaken", Start::newcomer, {Fault::replyLost, "POST", "images/save-part-image", 1},
        joined({toStudyList(), toScreening, screeningS1ToS5,
                {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #yesBtn",

@@ -379,8 +379,8 @@ std::vector<Road> moreEnrolledRoads() {
                signedOutWithoutNotice}),
        {},
        oneVoiceNoteOnTheServerNoneOnThePhone},
-      // Left with Back after the alert instead: the screen asks again under the recording's key
-      // before it goes, the server answers as it did, and the phone's copy goes.
+      // Left with Back after the alert instead: the screen reads the voice notes before it goes,
+      // finds the recording held, and the phone's copy goes.
       {"VoiceNoteLostThenLeftAndSignedOut", Start::enrolled,
        {Fault::replyLost, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
        joined({recordedVoiceNoteSubmitted, retryAlert, {"tap #backBtn", "wait-for #addVoiceNoteBtn"},

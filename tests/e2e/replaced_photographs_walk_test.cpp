@@ -200,7 +200,7 @@ std::vector<Road> replacedPhotographRoads() {
                         {{"title", front}, {"description", front}, {"id", ""}, {"partImage", seededPhotograph()}});
        }},
       // The full body's front: the first shot stored, its reply lost and the read after it dropped,
-      // so it is told lost; Retry, and a second shot whose save is dropped unsent. The read shows
+      // so it is told it may have been saved; Retry, and a second shot whose save is dropped unsent. The read shows
       // the front held by the first shot, so the second is told not saved, never saved; its Retry
       // sends it, and the front holds the second shot.
       {"GuidedSecondShotDroppedOverAStoredFirst", Start::enrolled,

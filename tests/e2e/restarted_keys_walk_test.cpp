@@ -98,7 +98,7 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(callsMade(test, "POST", "suggestionTicket/saveSuggestionTicket"), 1u) << "found held, not sent again";
        },
        nullptr, nullptr, {}, readAfterItFails(ticketsRead)},
-      // The report's last step loses its reply and the questionnaire closes. Started again, the
+      // The report's last step loses its reply and the program ends on it, in doubt. Started again, the
       // list shows the one event the server holds, and "+" opens a new report: its opening only
       // reads, so it takes nothing back from the report stored.
       {"AdverseEventReportLostThenOpenedAgainAfterARestart", Start::enrolled,
