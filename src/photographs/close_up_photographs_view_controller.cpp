@@ -182,26 +182,8 @@ void CloseUpPhotographsViewController::uploadPhoto(const std::string& base64) {
 }
 
 void CloseUpPhotographsViewController::savePhoto(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body) {
-  std::weak_ptr<CloseUpPhotographsViewController> weak = sharedAs<CloseUpPhotographsViewController>();
-  requestForScreen(
-      sharedAs<CloseUpPhotographsViewController>(), photographUploadRoute(isFlare, body),
-      photographUploadDecoder(isFlare),
-      [](CloseUpPhotographsViewController& screen, const ConsentDataModel& reply) {
-        screen.handleUploadReply(reply.data);
-      },
-      [weak, key](CloseUpPhotographsViewController&, const RequestFailure& failure) {
-        handleUploadFailure(failure, [weak, key](std::optional<std::string>,
-                                                 std::optional<ConsentModel> result) {
-          auto self = weak.lock();
-          if (!self) return;
-          if (result) return self->handleUploadReply(*result);
-          // Told once the camera's or picker's closing is over, on a later turn.
-          platform::RunLoop::main().post([weak, key] {
-            if (auto alive = weak.lock()) alive->readBackAfterFailure(key);
-          });
-        });
-      },
-      {.submission = key});
+  saveGuidedPhotograph<CloseUpPhotographsViewController>(sharedAs<CloseUpPhotographsViewController>(), key, isFlare,
+                                                         body, {});
 }
 
 void CloseUpPhotographsViewController::readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key) {

@@ -71,6 +71,13 @@ class CloseUpPhotographsViewController : public BaseViewController,
   // The answer chosen on screen, or the photograph sent for it while the back end may hold it.
   std::vector<UnsentThing> unsentThings() const override;
 
+  // What a photograph's save (`saveGuidedPhotograph`) answers to.
+  void handleUploadReply(const ConsentModel& result);
+  // After a save under `key` whose outcome is unknown: the side told saved only where the server
+  // holds the picture sent for it; not there, it is told not saved, and Retry sends it again; the
+  // read failing too, it may have been saved.
+  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
+
  private:
   void setupQuestion();
   void showAnswer();
@@ -78,13 +85,8 @@ class CloseUpPhotographsViewController : public BaseViewController,
   void receivePhoto(std::shared_ptr<platform::UIImage> image);
   void uploadPhoto(const std::string& base64);
   void savePhoto(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body);
-  void handleUploadReply(const ConsentModel& result);
   // How the side's photograph is found in what the task holds, and told when found.
   GuidedPhotographPlace<CloseUpPhotographsViewController> scalpSide() const;
-  // After a save under `key` whose outcome is unknown: the side told saved only where the server
-  // holds the picture sent for it; not there, it is told not saved, and Retry sends it again; the
-  // read failing too, it may have been saved.
-  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
   void showSaved();
   void openHeadArea();
 

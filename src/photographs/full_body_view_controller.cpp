@@ -224,17 +224,8 @@ void FullBodyViewController::uploadSectionPhoto(const std::string& base64) {
 
 void FullBodyViewController::saveSectionPhoto(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body) {
   // The indicator is up since the photograph was chosen; the reply takes it away.
-  requestForScreen(
-      sharedAs<FullBodyViewController>(), photographUploadRoute(isFlare, body), photographUploadDecoder(isFlare),
-      [](FullBodyViewController& screen, const ConsentDataModel& reply) { screen.handleUploadReply(reply.data); },
-      [key](FullBodyViewController& screen, const RequestFailure& failure) {
-        handleUploadFailure(failure, [&screen, key](std::optional<std::string> errorText,
-                                                    std::optional<ConsentModel> result) {
-          if (errorText) return screen.readBackAfterFailure(key);
-          if (result) screen.handleUploadReply(*result);
-        });
-      },
-      {.loaderLabel = std::nullopt, .submission = key});
+  saveGuidedPhotograph<FullBodyViewController>(sharedAs<FullBodyViewController>(), key, isFlare, body,
+                                               {.loaderLabel = std::nullopt});
 }
 
 void FullBodyViewController::handleUploadReply(const ConsentModel& result) {

@@ -69,6 +69,14 @@ class FullBodyViewController : public BaseViewController,
   // may hold.
   std::vector<UnsentThing> unsentThings() const override;
 
+  // What a photograph's save (`saveGuidedPhotograph`) answers to.
+  void handleUploadReply(const ConsentModel& result);
+  // After a save under `key` whose outcome is unknown, reads what the server holds: the views it
+  // holds are ticked, and the save is told as saved only where the view holds the picture sent;
+  // not there, it is told not saved, and Retry sends it again; the read failing too, it may have
+  // been saved.
+  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
+
  private:
   void setupUI();
   void setupTableView();
@@ -82,14 +90,8 @@ class FullBodyViewController : public BaseViewController,
   void uploadPhotoLater(std::shared_ptr<platform::UIImage> image);
   void uploadSectionPhoto(const std::string& base64);
   void saveSectionPhoto(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body);
-  void handleUploadReply(const ConsentModel& result);
   // How the chosen view's photograph is found in what the task holds, and told when found.
   GuidedPhotographPlace<FullBodyViewController> chosenView() const;
-  // After a save under `key` whose outcome is unknown, reads what the server holds: the views it
-  // holds are ticked, and the save is told as saved only where the view holds the picture sent;
-  // not there, it is told not saved, and Retry sends it again; the read failing too, it may have
-  // been saved.
-  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
   void showSavedAlert(const std::string& title);
   void advanceIfSectionComplete();
   // After the fourth close-up: their review, then the scalp questions and the head-area estimate.

@@ -154,27 +154,8 @@ void PhotoRetakeViewController::sendReplacement(const std::string& base64) {
 }
 
 void PhotoRetakeViewController::saveReplacement(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body) {
-  std::weak_ptr<PhotoRetakeViewController> weak = sharedAs<PhotoRetakeViewController>();
-  requestForScreen(
-      sharedAs<PhotoRetakeViewController>(), photographUploadRoute(isFlare, body), photographUploadDecoder(isFlare),
-      [](PhotoRetakeViewController& screen, ConsentDataModel reply) { screen.handleUploadReply(reply.data); },
-      [weak, key](PhotoRetakeViewController&, const RequestFailure& failure) {
-        handleUploadFailure(failure, [weak, key](std::optional<std::string>,
-                                                 std::optional<ConsentModel> result) {
-          auto self = weak.lock();
-          if (!self) return;
-          if (result) return self->handleUploadReply(*result);
-          // Told once the camera's or picker's closing is over, on a later turn.
-          platform::RunLoop::main().post([weak, key] {
-            auto alive = weak.lock();
-            if (!alive) return;
-            hideLoader(alive->view());
-            if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
-            alive->readBackAfterFailure(key);
-          });
-        });
-      },
-      {.offlineTitle = std::nullopt, .submission = key});
+  saveGuidedPhotograph<PhotoRetakeViewController>(sharedAs<PhotoRetakeViewController>(), key, isFlare, body,
+                                                  {.offlineTitle = std::nullopt});
 }
 
 // Whether the replacement was stored is not known: the section read back tells before anything
@@ -182,6 +163,9 @@ void PhotoRetakeViewController::saveReplacement(const std::shared_ptr<Submission
 // it, as not saved, with a Retry that sends the same shot under its key (asking first, as every
 // send of a photograph in doubt does); a read that fails too tells it may have been saved.
 void PhotoRetakeViewController::readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key) {
+  // The loader may be over the camera's screen as well as this one.
+  hideLoader(view());
+  if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
   tellGuidedPhotographInDoubt<PhotoRetakeViewController>(
       sharedAs<PhotoRetakeViewController>(), key, sent_.picture(), retakenView(),
       [](PhotoRetakeViewController& screen) { screen.sendReplacement(screen.sent_.picture()); });

@@ -84,13 +84,16 @@ class PhotoRetakeViewController : public BaseViewController,
   // Sends the replacement, the JPEG in Base64, under the key of that photograph of the view.
   void sendReplacement(const std::string& base64);
 
+ public:
+  // What a photograph's save (`saveGuidedPhotograph`) answers to.
+  void handleUploadReply(const ConsentModel& result);
+  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
+
  private:
   void saveReplacement(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body);
-  void handleUploadReply(const ConsentModel& result);
   void showSavedReplacement();
   // How the retaken view's photograph is found in what the section holds, and told.
   GuidedPhotographPlace<PhotoRetakeViewController> retakenView() const;
-  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
 
   // Counts the loads of the stored photographs; only the newest one's replies are shown.
   std::uint64_t storedPhotographsLoad_ = 0;

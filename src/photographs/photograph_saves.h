@@ -7,8 +7,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/foundation/run_loop.h"
 #include "src/base/loading_indicator.h"
+#include "src/components/photo_reply_handling.h"
 #include "src/components/photograph_in_doubt.h"
+#include "src/components/screen_request.h"
 #include "src/network/records/photograph_data_model.h"
 #include "src/photographs/photograph_requests.h"
 
@@ -49,6 +52,30 @@ void sendGuidedPhotograph(const std::shared_ptr<Screen>& screen, const std::shar
   askBeforeSending<Screen, PhotographDataModel>(
       screen, key, storedPhotographsRead<Screen>(place.flare, place.shows, SentPicture::fromBase64(picture)),
       std::move(upload), place.saved, place.unread);
+}
+
+// Saves a guided photograph's `body` under `key`: a reply goes to the screen's `handleUploadReply`,
+// a failure with no reply it could read to its `readBackAfterFailure(key)`, on a later turn so the
+// camera's or picker's closing is over before anything is told.
+template <typename Screen>
+void saveGuidedPhotograph(const std::shared_ptr<Screen>& screen, const std::shared_ptr<SubmissionKey>& key,
+                          bool flare, const TextParameters& body, RequestOptions options) {
+  std::weak_ptr<Screen> weak = screen;
+  options.submission = key;
+  requestForScreen(
+      screen, photographUploadRoute(flare, body), photographUploadDecoder(flare),
+      [](Screen& alive, const ConsentDataModel& reply) { alive.handleUploadReply(reply.data); },
+      [weak, key](Screen&, const RequestFailure& failure) {
+        handleUploadFailure(failure, [weak, key](std::optional<std::string>, std::optional<ConsentModel> result) {
+          auto self = weak.lock();
+          if (!self) return;
+          if (result) return self->handleUploadReply(*result);
+          platform::RunLoop::main().post([weak, key] {
+            if (auto alive = weak.lock()) alive->readBackAfterFailure(key);
+          });
+        });
+      },
+      std::move(options));
 }
 
 // A guided photograph's save under `key` got no reply it could read: the task's photographs tell,
