@@ -186,7 +186,8 @@ void CloseUpPhotographsViewController::savePhoto(const std::shared_ptr<Submissio
                                                          body, {});
 }
 
-void CloseUpPhotographsViewController::readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key) {
+void CloseUpPhotographsViewController::showUploadError(const std::shared_ptr<SubmissionKey>& key) {
+  hideUploadIndicators(*this);
   tellGuidedPhotographInDoubt<CloseUpPhotographsViewController>(
       sharedAs<CloseUpPhotographsViewController>(), key, sent_.picture(), scalpSide(),
       [](CloseUpPhotographsViewController& screen) { screen.uploadPhoto(screen.sent_.picture()); });

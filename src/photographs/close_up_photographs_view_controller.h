@@ -76,7 +76,7 @@ class CloseUpPhotographsViewController : public BaseViewController,
   // After a save under `key` whose outcome is unknown: the side told saved only where the server
   // holds the picture sent for it; not there, it is told not saved, and Retry sends it again; the
   // read failing too, it may have been saved.
-  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
+  void showUploadError(const std::shared_ptr<SubmissionKey>& key);
 
  private:
   void setupQuestion();

@@ -241,8 +241,8 @@ void FullBodyViewController::handleUploadReply(const ConsentModel& result) {
 
 // A lost reply may have come of a save the server made: the view it holds is ticked, so the
 // section can go on, and a save the read shows stored is told as saved, never as lost.
-void FullBodyViewController::readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key) {
-  hideLoader(view());
+void FullBodyViewController::showUploadError(const std::shared_ptr<SubmissionKey>& key) {
+  hideUploadIndicators(*this);
   tellGuidedPhotographInDoubt<FullBodyViewController>(
       sharedAs<FullBodyViewController>(), key, sent_.picture(), chosenView(), [](FullBodyViewController& screen) {
         showLoader(screen.view());

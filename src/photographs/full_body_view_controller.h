@@ -71,11 +71,11 @@ class FullBodyViewController : public BaseViewController,
 
   // What a photograph's save (`saveGuidedPhotograph`) answers to.
   void handleUploadReply(const ConsentModel& result);
-  // After a save under `key` whose outcome is unknown, reads what the server holds: the views it
-  // holds are ticked, and the save is told as saved only where the view holds the picture sent;
-  // not there, it is told not saved, and Retry sends it again; the read failing too, it may have
-  // been saved.
-  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
+  // After a save under `key` whose outcome is unknown: its indicators go, and what the server
+  // holds is read: the views it holds are ticked, and the save is told as saved only where the view
+  // holds the picture sent; not there, it is told not saved, and Retry sends it again; the read
+  // failing too, it may have been saved.
+  void showUploadError(const std::shared_ptr<SubmissionKey>& key);
 
  private:
   void setupUI();

@@ -7,7 +7,6 @@
 #include "platform/ui/storyboard.h"
 #include "src/base/alerts.h"
 #include "src/base/loading_indicator.h"
-#include "src/base/top_most_view_controller.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
 #include "src/components/stored_picture_request.h"
@@ -162,10 +161,8 @@ void PhotoRetakeViewController::saveReplacement(const std::shared_ptr<Submission
 // is said. The retaken view showing the picture sent is told as saved, never as lost; not showing
 // it, as not saved, with a Retry that sends the same shot under its key (asking first, as every
 // send of a photograph in doubt does); a read that fails too tells it may have been saved.
-void PhotoRetakeViewController::readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key) {
-  // The loader may be over the camera's screen as well as this one.
-  hideLoader(view());
-  if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
+void PhotoRetakeViewController::showUploadError(const std::shared_ptr<SubmissionKey>& key) {
+  hideUploadIndicators(*this);
   tellGuidedPhotographInDoubt<PhotoRetakeViewController>(
       sharedAs<PhotoRetakeViewController>(), key, sent_.picture(), retakenView(),
       [](PhotoRetakeViewController& screen) { screen.sendReplacement(screen.sent_.picture()); });

@@ -87,7 +87,7 @@ class PhotoRetakeViewController : public BaseViewController,
  public:
   // What a photograph's save (`saveGuidedPhotograph`) answers to.
   void handleUploadReply(const ConsentModel& result);
-  void readBackAfterFailure(const std::shared_ptr<SubmissionKey>& key);
+  void showUploadError(const std::shared_ptr<SubmissionKey>& key);
 
  private:
   void saveReplacement(const std::shared_ptr<SubmissionKey>& key, const TextParameters& body);

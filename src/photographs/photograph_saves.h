@@ -9,6 +9,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "src/base/loading_indicator.h"
+#include "src/base/top_most_view_controller.h"
 #include "src/components/photo_reply_handling.h"
 #include "src/components/photograph_in_doubt.h"
 #include "src/components/screen_request.h"
@@ -55,7 +56,7 @@ void sendGuidedPhotograph(const std::shared_ptr<Screen>& screen, const std::shar
 }
 
 // Saves a guided photograph's `body` under `key`: a reply goes to the screen's `handleUploadReply`,
-// a failure with no reply it could read to its `readBackAfterFailure(key)`, on a later turn so the
+// a failure with no reply it could read to its `showUploadError(key)`, on a later turn so the
 // camera's or picker's closing is over before anything is told.
 template <typename Screen>
 void saveGuidedPhotograph(const std::shared_ptr<Screen>& screen, const std::shared_ptr<SubmissionKey>& key,
@@ -71,11 +72,17 @@ void saveGuidedPhotograph(const std::shared_ptr<Screen>& screen, const std::shar
           if (!self) return;
           if (result) return self->handleUploadReply(*result);
           platform::RunLoop::main().post([weak, key] {
-            if (auto alive = weak.lock()) alive->readBackAfterFailure(key);
+            if (auto alive = weak.lock()) alive->showUploadError(key);
           });
         });
       },
       std::move(options));
+}
+
+// A save's indicator may stand over the camera's or picker's screen in front as well as `screen`.
+inline void hideUploadIndicators(platform::UIViewController& screen) {
+  hideLoader(screen.view());
+  if (auto front = topMostViewControllerOfKeyWindow()) hideLoader(front->view());
 }
 
 // A guided photograph's save under `key` got no reply it could read: the task's photographs tell,
