@@ -40,14 +40,14 @@ constexpr auto floodTime = std::chrono::seconds(30);
 constexpr auto tick = std::chrono::milliseconds(100);
 
 // Connections that each send a chunked form of empty parts, named one after another, at
-// `bytesPerSecond` an address shared among its connections, from 127.0.<subnet>.1 onwards. A
-// connection the server ends is opened again at once.
+// `bytesPerSecond` an address shared among its connections, from 127.0.5.1 onwards. A connection
+// the server ends is opened again at once; a chunk the socket took only part of is finished first.
 class FormFlood {
  public:
   FormFlood(int port, int addresses, int perAddress, std::size_t bytesPerSecond)
       : port_(port), addresses_(addresses), slice_(bytesPerSecond * static_cast<std::size_t>(tick.count()) / 1000 /
                                                    static_cast<std::size_t>(perAddress)) {
-    for (int i = 0; i < addresses * perAddress; ++i) connections_.push_back({open(i), 0});
+    for (int i = 0; i < addresses * perAddress; ++i) connections_.push_back({open(i)});
     sending_ = std::thread([this] { send(); });
   }
   ~FormFlood() {
@@ -68,7 +68,9 @@ class FormFlood {
  private:
   struct Connection {
     int socket;
-    long nextPart;
+    long nextPart = 0;
+    // What of the last chunk the socket has not taken yet.
+    std::string unsent;
   };
 
   int open(int number) const {
@@ -101,15 +103,22 @@ class FormFlood {
         // The server answers only to end a form.
         bool ended = connection.socket < 0 || poll(&watched, 1, 0) == 1;
         if (!ended) {
-          const std::string chunk = chunkOf(connection);
-          const ssize_t went = ::send(connection.socket, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-          if (went > 0) sent_ += static_cast<std::size_t>(went);
+          if (connection.unsent.empty()) connection.unsent = chunkOf(connection);
+          const ssize_t went = ::send(connection.socket, connection.unsent.data(), connection.unsent.size(),
+                                      MSG_NOSIGNAL | MSG_DONTWAIT);
+          if (went > 0) {
+            sent_ += static_cast<std::size_t>(went);
+            connection.unsent.erase(0, static_cast<std::size_t>(went));
+          }
           ended = went < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
         }
         if (ended) {
-          if (connection.socket >= 0) close(connection.socket);
-          connection = {open(static_cast<int>(i)), 0};
-          ++ended_;
+          // Only a form the server ended counts; a connection that never opened is tried again.
+          if (connection.socket >= 0) {
+            close(connection.socket);
+            ++ended_;
+          }
+          connection = {open(static_cast<int>(i))};
         }
       }
     }

@@ -33,13 +33,10 @@
 // Every call is checked: a call refused or unanswered (beside a flood too) fails its benchmark,
 // which then gives no figures, and the program ends non-zero.
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 

@@ -399,7 +399,8 @@ std::string keptHealthDay(std::string_view sent) {
 }
 
 // Whether the time zone database (ICU's, as the phone's) knows a zone of that name: one of its
-// zones ("Europe/Berlin", "UTC") or an offset it reads ("GMT+05:30").
+// zones ("Europe/Berlin", "UTC") or an offset it reads ("GMT+05:30"). The server links no
+// platform code: this is the test the phone's `TimeZone::withIdentifier` makes.
 bool isKnownZone(const std::string& name) {
   const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(name)));
   icu::UnicodeString resolved;

@@ -306,7 +306,8 @@ void requireScreened(StudyState& state, std::int64_t userId) {
   }
 }
 
-// Refuses an "id" that is not one the participant was given: the screening photograph screen
+// Refuses an "id" that is not one the participant was given (or none, as the account's screening
+// photographs send for an entry without one): the screening photograph screen
 // sends the id of the body part in the list, the account's screening photographs the id of the
 // screening review's entry (1), both of the list's. A picture is kept under its description.
 void requireListedPart(const Call& call) {

@@ -9,11 +9,6 @@
 namespace study_server {
 namespace {
 
-bool sameText(std::string_view one, std::string_view other) {
-  return std::equal(one.begin(), one.end(), other.begin(), other.end(),
-                    [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-}
-
 // A header value's media type or disposition, before its parameters.
 std::string_view leadOf(std::string_view value) { return trimmed(value.substr(0, value.find(';'))); }
 
@@ -39,7 +34,7 @@ std::optional<std::string> parameterOf(std::string_view value, std::string_view 
       at = value.find(';', next);
       given = std::string(trimmed(value.substr(next, at == std::string_view::npos ? std::string_view::npos : at - next)));
     }
-    if (sameText(key, name)) return given;
+    if (sameName(key, name)) return given;
   }
   return std::nullopt;
 }
@@ -50,7 +45,7 @@ constexpr std::size_t maximumPadding = 64;
 
 }  // namespace
 
-bool namesForm(std::string_view contentType) { return sameText(leadOf(contentType), "multipart/form-data"); }
+bool namesForm(std::string_view contentType) { return sameName(leadOf(contentType), "multipart/form-data"); }
 
 std::optional<std::string> formBoundary(std::string_view contentType) {
   auto boundary = parameterOf(contentType, "boundary");
@@ -173,9 +168,9 @@ bool FormReader::readHead() {
 
 void FormReader::readHeadLine(std::string_view line) {
   const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos || !sameText(trimmed(line.substr(0, colon)), "Content-Disposition")) return;
+  if (colon == std::string_view::npos || !sameName(trimmed(line.substr(0, colon)), "Content-Disposition")) return;
   const std::string_view value = line.substr(colon + 1);
-  if (!sameText(leadOf(value), "form-data")) return;
+  if (!sameName(leadOf(value), "form-data")) return;
   partName_ = parameterOf(value, "name").value_or("");
 }
 

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <vector>
 
 namespace study_server {
+
+// Whether two header names or tokens are the same, whatever their case.
+inline bool sameName(std::string_view one, std::string_view other) {
+  return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                    [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+}
 
 // `text` without the blanks and tabs around it.
 inline std::string_view trimmed(std::string_view text) {

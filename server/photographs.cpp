@@ -103,11 +103,17 @@ ordered_json pictureEntry(const ordered_json& record, std::int64_t userId, const
 
 bool belongsTo(const ordered_json& record, std::int64_t taskId) { return numberIn(record, "taskId") == taskId; }
 
-// The participant's photographs of the current photograph task (the flare one when `flare`)
-// by section and view, the task's self-estimation and its optional photographs.
+std::optional<bool> photographsInView(StudyState& state, std::int64_t userId) {
+  const auto rows = state.database().query("SELECT flare FROM photograph_task_in_view WHERE user_id = ?1", {userId});
+  if (rows.empty()) return std::nullopt;
+  return integerOf(rows[0][0]) != 0;
+}
+
 // The kind of task whose photographs the phone read or sent last, the task the participant is
 // taking. Where the phone is is no part of what a call records: an undo never brings it back.
+// Most reads find it noted already, and write nothing.
 void notePhotographsInView(StudyState& state, std::int64_t userId, bool flare) {
+  if (photographsInView(state, userId) == flare) return;
   const Unrecorded unrecorded(state.database());
   state.database().run(
       "INSERT INTO photograph_task_in_view (user_id, flare) VALUES (?1, ?2) "
@@ -115,12 +121,8 @@ void notePhotographsInView(StudyState& state, std::int64_t userId, bool flare) {
       {userId, std::int64_t{flare}});
 }
 
-std::optional<bool> photographsInView(StudyState& state, std::int64_t userId) {
-  const auto rows = state.database().query("SELECT flare FROM photograph_task_in_view WHERE user_id = ?1", {userId});
-  if (rows.empty()) return std::nullopt;
-  return integerOf(rows[0][0]) != 0;
-}
-
+// The participant's photographs of the current photograph task (the flare one when `flare`)
+// by section and view, the task's self-estimation and its optional photographs.
 Reply bodyImagesOf(StudyState& state, const Call& call, bool flare) {
   const std::int64_t userId = participant(call);
   ordered_json sections{{"fullBody", ordered_json::object()},      {"upperBody", ordered_json::object()},
@@ -395,7 +397,8 @@ PhotographTaskState photographTaskState(StudyState& state, std::int64_t userId, 
 // photographs all stored. Without a name (a phone that knows no such header), the estimate
 // follows the photographs the participant is taking: the task in progress whose photographs the
 // phone read or sent last (its hub, capture screens and reviews read them), where it can take an
-// estimate; else the one waiting for its estimate, of two the one photographed last. `estimate`
+// estimate; else the one waiting for its estimate, of two the one photographed last; else, none
+// waiting, the one holding an estimate, of two the one photographed last. `estimate`
 // is the estimate the task already holds, which the new one corrects (a task holds one).
 struct EstimateTarget {
   std::int64_t taskId = 0;

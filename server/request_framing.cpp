@@ -30,11 +30,6 @@ bool isValueCharacter(unsigned char c) { return c == ' ' || c == '\t' || (c > 0x
 // A target's characters: visible ones and bytes past ASCII.
 bool isTargetCharacter(unsigned char c) { return c > 0x20 && c != 0x7f; }
 
-bool sameName(std::string_view one, std::string_view other) {
-  return std::equal(one.begin(), one.end(), other.begin(), other.end(),
-                    [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-}
-
 // What the server does not act on, whatever the caller asks: a range, its condition, an encoding
 // of the reply.
 constexpr std::array ignoredHeaders{"Range", "If-Range", "Accept-Encoding"};

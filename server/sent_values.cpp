@@ -81,8 +81,7 @@ std::int64_t latestToday() {
 }
 
 std::int64_t dayOfTimeValue(std::int64_t milliseconds) {
-  const std::int64_t seconds = milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
-  return seconds / day - (seconds % day < 0 ? 1 : 0);
+  return std::chrono::floor<std::chrono::days>(std::chrono::milliseconds{milliseconds}).count();
 }
 
 void requireWholeNumberText(const Call& call, const char* key, const char* reason) {

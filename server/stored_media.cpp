@@ -21,16 +21,19 @@ struct MediaField {
   bool base64;
   Content content;
   const char* refusal;
+  // A record that is a photograph: a call that records one carries its picture, as every screen
+  // that sends one does.
+  bool required = false;
 };
 
 constexpr const char* notAPhoto = "The photo could not be read as a picture. Please take or choose another photo.";
 constexpr const char* notAJpeg = "The photo could not be read as a JPEG picture. Please choose another photo.";
 
 constexpr MediaField mediaFields[] = {
-    {"surveyImage", "partImage", true, Content::picture, notAPhoto},
-    {"affectedImage", "partImage", true, Content::picture, notAPhoto},
-    {"galleryImage", "partImage", true, Content::picture, notAPhoto},
-    {"partImage", "partImage", true, Content::picture, notAPhoto},
+    {"surveyImage", "partImage", true, Content::picture, notAPhoto, true},
+    {"affectedImage", "partImage", true, Content::picture, notAPhoto, true},
+    {"galleryImage", "partImage", true, Content::picture, notAPhoto, true},
+    {"partImage", "partImage", true, Content::picture, notAPhoto, true},
     {"photoDiary", "photo", true, Content::picture, notAPhoto},
     {"ticket", "attachment", true, Content::picture, notAPhoto},
     {"adverseEvent", "photo", true, Content::picture, notAPhoto},
@@ -46,11 +49,6 @@ constexpr MediaField mediaFields[] = {
     // The profile edit's photograph, served to anyone holding its address.
     {"profilePhoto", "file", false, Content::jpeg, notAJpeg},
 };
-
-// The records that are a photograph, each with the field of its picture: a call that records one
-// carries its picture, as every screen that sends one does.
-constexpr std::pair<const char*, const char*> photographFields[] = {
-    {"surveyImage", "partImage"}, {"affectedImage", "partImage"}, {"galleryImage", "partImage"}, {"partImage", "partImage"}};
 
 const MediaField* mediaField(const std::string& kind, const std::string& key) {
   for (const MediaField& field : mediaFields) {
@@ -139,9 +137,9 @@ void stageMedia(StudyState& state, Call& call, const std::string& kind) {
 }
 
 void requirePicture(const Call& call, const std::string& kind) {
-  for (const auto& [photograph, key] : photographFields) {
-    if (kind == photograph && mediaText(call, key).empty()) {
-      throw CallError{400, std::string("A photograph is sent with its picture in ") + key};
+  for (const MediaField& field : mediaFields) {
+    if (field.required && kind == field.kind && mediaText(call, field.key).empty()) {
+      throw CallError{400, std::string("A photograph is sent with its picture in ") + field.key};
     }
   }
 }
