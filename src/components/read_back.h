@@ -53,8 +53,6 @@ struct ReadBackRequest {
   std::function<HeldThere(Owner&, const Read&)> shows = nullptr;
   std::optional<SentPicture> sent = std::nullopt;
   StoredPictureSource source = StoredPictureSource::surveyImages;
-  // How a picture's download is decoded; none takes the source's own decoder.
-  ReplyDecoder<platform::Data> pictureDecode = nullptr;
   // In place of `sent`, for a thing kept as a file of its own.
   std::optional<SentFile> file = std::nullopt;
 };
@@ -105,7 +103,7 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
   requestForScreen<Owner, Read>(
       owner, std::move(request.read), std::move(request.decode),
       [weak, shows = std::move(request.shows), sent = std::move(request.sent), source = request.source,
-       pictureDecode = std::move(request.pictureDecode), file = std::move(request.file),
+       file = std::move(request.file),
        settled](Owner& alive, Read reply) {
         const HeldThere there = shows(alive, reply);
         if (file) {
@@ -124,7 +122,7 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
             [source](const std::string& path) {
               return routerStart(storedPictureRoute(source, path), RouterSend::data);
             },
-            pictureDecode ? pictureDecode : ReplyDecoder<platform::Data>(storedPictureDecoder(source))};
+            pictureDownload(storedPictureDecoder(source))};
         findSentBytes<Owner>(
             weak.lock(), picture, there.pictures, [sent](const platform::Data& bytes) { return sent->isStoredAs(bytes); },
             [settled](Owner& owner, std::optional<bool> found) {

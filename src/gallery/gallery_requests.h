@@ -65,8 +65,7 @@ ReadBackRequest<Owner, platform::Data> galleryCopyRead(const std::string& study,
           .shows = [area](Owner&, const platform::Data& reply) { return HeldThere{.pictures = galleryCopiesOf(reply, area)}; },
           .sent = SentPicture::fromBase64(photo),
           // The gallery's tiles fetch their pictures by this call.
-          .source = StoredPictureSource::surveyImages,
-          .pictureDecode = pictureDownload(&DataViewModel::passSurveyImageData)};
+          .source = StoredPictureSource::surveyImages};
 }
 
 }  // namespace app

@@ -119,6 +119,26 @@ std::vector<Road> photoDiaryReadBackRoads() {
          EXPECT_EQ(callsMade(test, "POST", savePath), 3u) << "the first entry, the dropped save, its Retry";
        },
        keepTheFirstEntryAsTheSecondComes},
+      // Stored and its reply lost, the read after it failing; Submit again reads the diary, but the
+      // photograph's download is refused (a gateway's "Not Found" page): no picture came back, so
+      // nothing is sent and the entry may still have been saved; the next Submit finds it held.
+      {"PhotoDiaryLostThenItsPhotographsDownloadRefused", Start::enrolled, {Fault::replyLost, "POST", savePath, 1},
+       joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
+               photoDiaryEntrySaved("#rightthighBtn", "Right thigh"), retryAlert,
+               {"wait-for-gone Loading", "tap #saveBtn", "wait-for [Retry] 30", "snapshot-download-refused",
+                "alert Retry", "wait-for-gone Loading", "tap #saveBtn", "wait-for Image saved to your diary 30",
+                "alert OK", "wait-for Right thigh", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("download-refused"), HasSubstr("may have been saved"));
+         expectEachStoredAndListed(test, "photoDiary", {"Right thigh"});
+         EXPECT_EQ(callsMade(test, "POST", savePath), 1u) << "found held, never sent again";
+       },
+       nullptr, nullptr, {},
+       [](LostReplyRoadsTest& test) {
+         test.failingGateway().fail("GET", photoDiaryRead, 1, 502);
+         test.failingGateway().fail("GET", "userPhotoDiary/getPhoto", 1, 404);
+       }},
   };
 }
 

@@ -289,7 +289,7 @@ TEST_F(HeadAreaAndCloseUpsTest, AFailedScalpUploadKeepsTheQuestion) {
 // the one sent, or nothing, tells it not saved, and Retry reads again and sends it; a read that
 // fails sends nothing and tells it may have been saved. The question stays either way.
 TEST_F(HeadAreaAndCloseUpsTest, ALostScalpUploadIsToldSavedOnlyWithThePictureSent) {
-  backEnd.reply("POST", "kestrin/surveyImages/getImage", ScriptedReply(200, "an earlier picture"));
+  backEnd.reply("GET", "kestrin/surveyImages/getImage", ScriptedReply(200, "an earlier picture"));
   struct Case {
     const char* why;
     ScriptedReply stored;

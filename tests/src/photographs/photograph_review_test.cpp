@@ -239,7 +239,7 @@ TEST_F(PhotographReviewTest, AnUnknownRetakeIsToldAsTheSectionShowsItAndARefusal
 // replace is told not saved, and Retry sends the same shot under the same key; told saved, the
 // review stays.
 TEST_F(PhotographReviewTest, ARetakeWhoseSaveGotNoAnswerIsReadBackAndRetriedUnderItsKey) {
-  backEnd.reply("POST", "kestrin/surveyImages/getImage", ScriptedReply(200, "the picture it was to replace"));
+  backEnd.reply("GET", "kestrin/surveyImages/getImage", ScriptedReply(200, "the picture it was to replace"));
   backEnd.reply("POST", kSavePath, ScriptedReply().closedWithoutReply());
   auto screen = openSectionReview(0);
   tap("#fullFrontBtn");

@@ -301,7 +301,7 @@ TEST_F(SectionCaptureTest, AfterALostReplyOnlyTheSamePhotographOfTheSameViewTake
 // lacks is not saved either; a read that fails too tells it may have been saved, and its Retry
 // sends nothing. (A view holding the picture sent is told saved: the walks take that road.)
 TEST_F(SectionCaptureTest, ALostSaveIsReadBackAndToldSavedOnlyWithThePictureSent) {
-  backEnd.reply("POST", "kestrin/surveyImages/getImage", ScriptedReply(200, "an earlier picture"));
+  backEnd.reply("GET", "kestrin/surveyImages/getImage", ScriptedReply(200, "an earlier picture"));
   struct Case {
     const char* why;
     ScriptedReply stored;
