@@ -170,9 +170,10 @@ TEST_F(PhotoGalleryScreensTest, AMonthsThumbnailsAskForAFewPicturesAtATime) {
 }
 
 TEST_F(PhotoGalleryScreensTest, AMonthWithoutPhotographsSaysSo) {
-  backEnd.reply("GET", monthPhotosPath, ScriptedReply(200, R"({"data":{}})"));
+  backEnd.reply("GET", monthPhotosPath, ScriptedReply(200, R"({"data":{}})").heldUntilReleased());
   auto screen = pushScreen<WeekWisePhotosViewController>("PhotoGallery", "WeekWisePhotosViewController");
   EXPECT_TRUE(screen->noPhotosLbl->isHidden()) << "not before the reply";
+  backEnd.server.releaseHeldReplies();
   awaitReply(*screen);
   EXPECT_FALSE(screen->noPhotosLbl->isHidden());
   EXPECT_TRUE(showsText(WeekWisePhotosViewController::noPhotosText));
