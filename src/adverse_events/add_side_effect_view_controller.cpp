@@ -195,7 +195,6 @@ void AddSideEffectViewController::sendStep(const TextParameters& body) {
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
         screen.stepKeys.replyArrived();
         screen.stepToldLost_.answered();
-        screen.stepSettled();
         screen.takeReply([&screen, &reply] { screen.handleAnswerReply(std::nullopt, reply); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
@@ -229,7 +228,6 @@ void AddSideEffectViewController::takeWhereItStands(const AddSideEffectModel& re
   const bool stored = left && shown != left->question;
   // Asked of the question the step left, before the reply takes its place.
   const bool handedIn = stored && rules.handsIn(left->forward);
-  stepSettled();
   if (shown) stepToldLost_.settledBy(*shown);
   if (!shown) stepToldLost_.settledAsHandedIn();
   // Handed in, the report opens again at its first question: its end is told as its reply would.

@@ -25,6 +25,9 @@ UnsentThing QuestionStepScreen::answerOnScreen(SendOutcome outcome) const {
 void QuestionStepScreen::takeReply(const std::function<void()>& install) {
   leaveQuestion();
   install();
+  // What the reply shows is where the questionnaire stands now: a step sent earlier is no more
+  // what a later read is held against.
+  sent_.reset();
 }
 
 void QuestionStepScreen::offerFirstStepAgain(const std::string& alertTitle,

@@ -99,12 +99,10 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   virtual std::optional<std::string> questionWithUnsentAnswer() const = 0;
   // The keys of the steps sent from the question on screen.
   virtual const QuestionnaireStepKeys& stepKeysOnScreen() const = 0;
-  // The step last sent from the question on screen, until a read found it held or the screen
-  // settles it (`stepSettled`): a screen that reads where it stands by itself (as it comes back
-  // from under the lock) holds that read against it.
+  // The step last sent from the question on screen, until a reply or a read is taken
+  // (`takeReply`): a screen that reads where it stands by itself (as it comes back from under the
+  // lock) holds that read against it.
   const std::optional<StepTaken>& stepSent() const { return sent_; }
-  // A reply or a read has told what became of the step last sent.
-  void stepSettled() { sent_.reset(); }
 
  private:
   // The answer on screen as the participant knows it, named by its question where it is given.

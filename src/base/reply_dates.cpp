@@ -25,6 +25,11 @@ std::optional<platform::Date> readAppointmentDate(std::string_view text) {
   return formatter.date(text);
 }
 
+std::optional<platform::Date> readAppointmentMoment(std::string_view instant, std::string_view wallClock) {
+  if (auto moment = readReplyDate(instant)) return moment;
+  return readAppointmentDate(wallClock);
+}
+
 platform::Date replyDateOrNow(const std::optional<std::string>& text) {
   if (text) {
     if (auto date = readReplyDate(*text)) return *date;

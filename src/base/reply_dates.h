@@ -15,6 +15,9 @@ inline constexpr const char* replyDatePattern = "yyyy-MM-dd'T'HH:mm:ss.SSSZ";
 std::optional<platform::Date> readReplyDate(std::string_view text);
 // A stored appointment date "yyyy-MM-dd HH:mm:ss.S" in the device's zone; none when it does not read.
 std::optional<platform::Date> readAppointmentDate(std::string_view text);
+// An appointment's moment as the calendar hands it over: the instant with its offset, else the
+// wall-clock text in the device's zone.
+std::optional<platform::Date> readAppointmentMoment(std::string_view instant, std::string_view wallClock);
 // As readReplyDate, a missing or unreadable text counting as the current moment.
 platform::Date replyDateOrNow(const std::optional<std::string>& text);
 // The moment written in `pattern` with the en_US_POSIX locale, in the device's time zone.

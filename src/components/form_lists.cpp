@@ -18,9 +18,7 @@ FormList<SupportDataModel> ticketsList(std::int64_t userId) {
 }
 
 FormList<PhotoDiaryDataModel> photoDiaryList(std::int64_t userId) {
-  return {.read = [userId] {
-            return routerStart(WebApiType::GetPhotoDiary({{"patientId", std::to_string(userId)}}), RouterSend::data);
-          },
+  return {.read = [userId] { return routerStart(DataViewModel::photoDiaryListRoute(userId), RouterSend::data); },
           .decode = &DataViewModel::decodePhotoDiary,
           .entries = &listedPhotoDiary,
           .pictures = StoredPictureSource::photoDiaryImages};

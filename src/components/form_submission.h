@@ -143,8 +143,6 @@ class FormSubmission {
   }
   // Where the form's `words` now stand (`WordsSent::outcome`).
   SendOutcome outcome(const std::string& words) const { return sent_.outcome(words); }
-  // The ids the form's list held, as read before the thing's first Submit; none without a read.
-  const std::optional<ListedBefore>& listedBefore() const { return listedBefore_; }
   // The form went off screen; called from its viewDidDisappear.
   void disappeared(const platform::UIViewController& form) {
     // A fresh key rather than the old one ended: a reply still on its way settles the thing it

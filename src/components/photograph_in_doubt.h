@@ -28,22 +28,20 @@ class PhotographSent {
  public:
   // A photograph of `place` leaves under `key`, carrying `picture`.
   void leaving(const std::shared_ptr<SubmissionKey>& key, std::string picture, std::string place) {
-    sent_.leaving(key, picture);
-    picture_ = std::move(picture);
+    sent_.leaving(key, std::move(picture));
     place_ = std::move(place);
   }
   // The last picture sent, in Base64 as it went; empty before any.
-  const std::string& picture() const { return picture_; }
+  const std::string& picture() const { return sent_.latest(); }
   // Named "`what` `place`" ("photograph of" 'Front of your body'), while a save of it got no reply
   // it could read and nothing settled it since; none otherwise.
   std::optional<UnsentThing> inDoubt(const std::string& what = "photograph of") const {
-    if (picture_.empty() || sent_.outcome(picture_) != SendOutcome::maybeSaved) return std::nullopt;
+    if (picture().empty() || sent_.outcome(picture()) != SendOutcome::maybeSaved) return std::nullopt;
     return UnsentThing(what, place_, SendOutcome::maybeSaved);
   }
 
  private:
   WordsSent sent_;
-  std::string picture_;
   std::string place_;
 };
 

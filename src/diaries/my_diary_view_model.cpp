@@ -113,7 +113,7 @@ void MyDiaryViewModel::getPhotoDiary(const std::shared_ptr<platform::UIViewContr
                                      ListCompletion<PhotoDiaryModel> completion) {
   fetchList<PhotoDiaryDataModel, PhotoDiaryModel>(
       *this, screen, photoList,
-      [](std::int64_t userId) { return WebApiType::GetPhotoDiary({{"patientId", std::to_string(userId)}}); },
+      &DataViewModel::photoDiaryListRoute,
       &DataViewModel::decodePhotoDiary, [](PhotoDiaryDataModel& reply) { return std::move(reply.data); },
       &MyDiaryViewModel::receivePhotoDiary, std::move(completion));
 }

@@ -6,11 +6,6 @@ namespace app {
 
 namespace {
 
-std::optional<platform::Date> handedOverMoment(const std::string& instant, const std::string& wallClock) {
-  if (auto moment = readReplyDate(instant)) return moment;
-  return readAppointmentDate(wallClock);
-}
-
 bool showsAsKept(const std::optional<platform::Date>& kept, const std::string& dayText, const std::string& timeText) {
   return kept && appointmentDayText(*kept) == dayText && appointmentTimeText(*kept) == timeText;
 }
@@ -19,7 +14,7 @@ bool showsAsKept(const std::optional<platform::Date>& kept, const std::string& d
 
 AppointmentTimes::AppointmentTimes(const std::string& startDate, const std::string& endDate,
                                    const std::string& startDateA, const std::string& endDateA)
-    : start_(handedOverMoment(startDate, startDateA)), end_(handedOverMoment(endDate, endDateA)) {}
+    : start_(readAppointmentMoment(startDate, startDateA)), end_(readAppointmentMoment(endDate, endDateA)) {}
 
 AppointmentWindow AppointmentTimes::window() const {
   return start_ && end_ ? AppointmentWindow(*start_, *end_) : AppointmentWindow();

@@ -247,6 +247,7 @@ class DataViewModel {
                                     const ModelCallback<CalendarDataModel>& callback);
   // The participant's support tickets.
   static WebApiType ticketListRoute(std::int64_t userId);
+  static WebApiType photoDiaryListRoute(std::int64_t userId);
   static void decodeTicketList(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                                const ModelCallback<SupportDataModel>& callback);
   // The participant's adverse events in the selected study: none without one.
@@ -285,14 +286,16 @@ class DataViewModel {
   static void decodeListOfFormThings(const ReplyBody& body, const ReplyFailure& failure,
                                      const ModelCallback<Model>& callback, void (*listed)(const Model&),
                                      bool logsReply = false) {
-    decodeListReply<Model>(
-        body, failure,
-        [callback, listed](std::optional<Model> model, std::optional<FailureModel> envelope,
-                           std::optional<std::string> text) {
-          if (model) listed(*model);
-          callback(std::move(model), std::move(envelope), std::move(text));
-        },
-        logsReply);
+    decodeListReply<Model>(body, failure, tellingListed(callback, listed), logsReply);
+  }
+  // `callback`, after the things in doubt are told what a list read shows (`listed`).
+  template <typename Model>
+  static ModelCallback<Model> tellingListed(ModelCallback<Model> callback, void (*listed)(const Model&)) {
+    return [callback = std::move(callback), listed](std::optional<Model> model, std::optional<FailureModel> envelope,
+                                                    std::optional<std::string> text) {
+      if (model) listed(*model);
+      callback(std::move(model), std::move(envelope), std::move(text));
+    };
   }
   // Resend-code and save-task acknowledgements.
   template <typename Model>

@@ -98,12 +98,7 @@ void DataViewModel::decodePhotoDiary(const ReplyBody& body, const ReplyResponse&
                                      .fallback = Settings::Fallback::noDataOrUnexpected,
                                      .failureText = Settings::FailureText::debug};
   // Every read of the diary tells the entries in doubt what it shows.
-  decodeReply<PhotoDiaryDataModel>(settings, body, failure,
-                                   [callback](std::optional<PhotoDiaryDataModel> model,
-                                              std::optional<FailureModel> envelope, std::optional<std::string> text) {
-                                     if (model) photoDiaryListed(*model);
-                                     callback(std::move(model), std::move(envelope), std::move(text));
-                                   });
+  decodeReply<PhotoDiaryDataModel>(settings, body, failure, tellingListed(callback, &photoDiaryListed));
 }
 
 void DataViewModel::decodeMedicationAnswerReply(const ReplyBody& body, const ReplyResponse&,

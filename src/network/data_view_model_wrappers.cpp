@@ -70,6 +70,10 @@ WebApiType DataViewModel::ticketListRoute(std::int64_t userId) {
   return WebApiType::FetchTicketList({{"userId", std::to_string(userId)}});
 }
 
+WebApiType DataViewModel::photoDiaryListRoute(std::int64_t userId) {
+  return WebApiType::GetPhotoDiary({{"patientId", std::to_string(userId)}});
+}
+
 void DataViewModel::decodeTicketList(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
                                      const ModelCallback<SupportDataModel>& callback) {
   decodeListOfFormThings(body, failure, callback, &ticketsListed, true);

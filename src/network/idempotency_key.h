@@ -80,8 +80,6 @@ class SubmissionKey {
   // Whether the latest call under the key got no reply it could read; a refusal with a reason
   // since says the back end kept nothing of that later call (what an earlier one left stands).
   bool isLatestUnanswered() const { return latestUnanswered_ || out_; }
-  // Whether the key is `text` now.
-  bool is(std::string_view text) const { return key_ == text; }
   // Whether the latest call under the key was accepted, by its reply or by a read that shows it
   // stored: the back end holds what it carried, whatever the key has become since.
   bool wasLatestAccepted() const { return latestAccepted_; }
@@ -183,7 +181,8 @@ class FormThingKeys {
     std::shared_ptr<SubmissionKey> key;
     // What the form made as the Submit left, beside the participant's words (a note's date).
     std::string stamp;
-    // The ids its list held as last read before the first Submit; none when no read came first.
+    // The ids its list held as last read before the first Submit, as a filter of their digests
+    // (`ListedBefore`); none when no read came first.
     std::optional<ListedBefore> listedBefore;
   };
   // How a Submit of `words` on `form` leaves.
@@ -200,8 +199,8 @@ class FormThingKeys {
   // A Submit of `words` on `form` leaves under `key`, as `leaving` tells.
   static void sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key,
                       Leaving leaving);
-  // The ids of `form`'s things as its list was last read for the participant signed in now; none
-  // before any read this run.
+  // The ids of `form`'s things as its list was last read for the participant signed in now, as a
+  // filter of their digests; none before any read this run.
   static std::optional<ListedBefore> lastListed(std::string_view form);
   // A read of `form`'s list shows `things`: each thing of the participant's in doubt that one of
   // them is (listed as it was sent, and not listed before it left) is settled as its reply would

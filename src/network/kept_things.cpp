@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -240,32 +239,10 @@ bool KeptThings::letOneGo(const Thing* newest) {
   return false;
 }
 
-std::optional<CarriedKey> KeptThings::keyInDoubt(const Owner& owner, const std::string& name) {
-  const std::lock_guard lock(guard_);
-  const auto found = things_.find(Thing{ownerAsKept(owner), name});
-  if (found == things_.end() || !found->second.whileInDoubt) return std::nullopt;
-  const SubmissionKey& key = *found->second.key;
-  if (!key.key_ || !key.isInDoubt() || isExpired(key.madeAt_)) return std::nullopt;
-  return CarriedKey{*key.key_, key.madeAt_};
-}
-
 bool KeptThings::roomForAnotherInDoubt() {
   const std::lock_guard lock(guard_);
-  std::set<const SubmissionKey*> inDoubt;
-  for (const auto& [thing, kept] : things_) {
-    if (kept.isInDoubt()) inDoubt.insert(kept.key.get());
-  }
-  return inDoubt.size() < ThingKeys::mostInDoubt;
-}
-
-void KeptThings::keepWhileInDoubt(const Owner& owner, const std::string& name,
-                                  const std::shared_ptr<SubmissionKey>& key) {
-  const std::lock_guard lock(guard_);
-  const Thing thing{ownerAsKept(owner), name};
-  if (const auto found = things_.find(thing); found != things_.end() && found->second.key == key) return;
-  forget(thing);
-  remember(thing, Kept{key, "", true});
-  save();
+  const auto inDoubt = std::count_if(things_.begin(), things_.end(), [](const auto& thing) { return thing.second.isInDoubt(); });
+  return static_cast<std::size_t>(inDoubt) < ThingKeys::mostInDoubt;
 }
 
 void KeptThings::keepFormThing(const Owner& owner, const std::string& name, const std::string& kind,

@@ -63,18 +63,14 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // none. A thing with a `place` lets the keys of the owner's other things of that place go.
   std::shared_ptr<SubmissionKey> keyOf(const Owner& owner, const std::string& name, const std::string& place,
                                        SubmissionKey::Lifetime lifetime);
-  // The key the thing `name` of `owner`, kept by `keepWhileInDoubt`, went out under while the
-  // thing is in doubt (within the back end's two days); none otherwise. Makes nothing.
-  std::optional<CarriedKey> keyInDoubt(const Owner& owner, const std::string& name);
-  // Whether fewer than `ThingKeys::mostInDoubt` things are in doubt.
+  // Whether fewer than `ThingKeys::mostInDoubt` things are in doubt (each of a key's names counts,
+  // as each takes its room in the file).
   bool roomForAnotherInDoubt();
-  // From now on `key` is the key of the thing `name` of `owner`, in place of any it had, kept (and
-  // written) only while the thing is in doubt: from the moment a call under it leaves until a
-  // reply settles it. One key may name several things (a form's words and their correction).
-  void keepWhileInDoubt(const Owner& owner, const std::string& name, const std::shared_ptr<SubmissionKey>& key);
-  // As `keepWhileInDoubt`, for a thing named only by its form, of the kind `kind`, with what it
-  // left as (`FormThingKeys::sending`). The same thing going again under its key keeps what it
-  // first left as.
+  // From now on `key` is the key of the form's thing `name` of `owner`, of the kind `kind`, in place
+  // of any it had, kept (and written) only while the thing is in doubt: from the moment a call
+  // under it leaves until a reply settles it, with what it left as (`FormThingKeys::sending`). One
+  // key may name several things (a form's words and their correction); the same thing going again
+  // under its key keeps what it first left as.
   void keepFormThing(const Owner& owner, const std::string& name, const std::string& kind,
                      const std::shared_ptr<SubmissionKey>& key, FormThingKeys::Leaving leaving);
   // What the form's thing `name` of `owner` went out as, while it is in doubt.

@@ -15,9 +15,10 @@ namespace app {
 // The ids a list held before a thing named only by its form left, kept with the thing in doubt
 // for as long as it is: a fixed-size filter of the ids' digests, keyed by the install's secret,
 // so the kept-keys file holds no id of the back end's and every thing in doubt takes the same
-// room however long its list. The filter may answer that an id was listed when it was not (about
-// one in sixty among 900 ids), never the reverse: an entry it cannot tell is new is never
-// counted as the thing, which then stays in doubt.
+// room however long its list. The filter may answer that an id was listed when it was not, never
+// the reverse: an entry it cannot tell is new is never counted as the thing. Where it takes the
+// thing's own new entry for an old one, the read finds the thing absent and it goes again: about
+// one in sixty among 900 ids, one in a hundred million among twenty.
 class ListedBefore {
  public:
   static constexpr std::size_t bits = 8192;

@@ -19,12 +19,6 @@ std::optional<std::string> pictureAt(const std::optional<std::string>& address) 
   return address;
 }
 
-// A moment as the calendar writes it: with its offset, else in the phone's zone.
-std::optional<platform::Date> appointmentMoment(std::string_view instant, std::string_view wallClock) {
-  if (auto moment = readReplyDate(instant)) return moment;
-  return readAppointmentDate(wallClock);
-}
-
 }  // namespace
 
 std::string noteListedAs(std::string_view title, std::string_view text) { return joined({title, text}); }
@@ -57,8 +51,8 @@ std::optional<std::string> appointmentListedAs(std::string_view title, std::stri
                                                std::string_view physician, std::string_view frequency,
                                                std::string_view startDate, std::string_view endDate,
                                                std::string_view startDateA, std::string_view endDateA) {
-  const auto start = appointmentMoment(startDate, startDateA);
-  const auto end = appointmentMoment(endDate, endDateA);
+  const auto start = readAppointmentMoment(startDate, startDateA);
+  const auto end = readAppointmentMoment(endDate, endDateA);
   if (!start || !end) return std::nullopt;
   const auto seconds = [](platform::Date moment) {
     return std::to_string(static_cast<long long>(moment.timeIntervalSince1970()));

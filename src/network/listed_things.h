@@ -19,7 +19,7 @@ namespace app {
 // each entry of the list as the phone tells things by it. Every read of a list, whoever made it,
 // tells the things in doubt what it shows (`FormThingKeys::listed`), and a form's read-back after
 // a lost reply, or before its thing goes again, counts the same entries by the same rule
-// (`FormListRead`).
+// (`readOfThing` over the form's `FormList`).
 
 // A note: its title and text as they were sent. Its date is when the back end wrote it, not the
 // one sent, so it tells nothing of which note it is.
