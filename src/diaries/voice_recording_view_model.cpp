@@ -81,7 +81,8 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
   const auto send = [upload](VoiceRecordingViewController& self) {
     std::weak_ptr<VoiceRecordingViewController> weak = shared(self);
     if (upload.keptIn && upload.file) noteRecordingMeantAs(*upload.keptIn, *upload.file, upload.title, upload.path);
-    self.viewModel.unanswered_ = upload;
+    // Offline nothing leaves: what was in doubt before this Submit is all that is.
+    auto earlier = std::exchange(self.viewModel.unanswered_, upload);
     sendRecording<VoiceRecordingViewController>(
         shared(self), upload,
         [](VoiceRecordingViewController& alive, const ForgotPassModel& reply) {
@@ -94,8 +95,11 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
           tellUploadFailure(failure, title);
           alive.handleUploadReply(std::nullopt, true);
         },
-        {.whenOffline = [weak] {
-          if (auto alive = weak.lock()) alive->handleUploadReply(std::nullopt, false);
+        {.whenOffline = [weak, earlier = std::move(earlier)] {
+          if (auto alive = weak.lock()) {
+            alive->viewModel.unanswered_ = earlier;
+            alive->handleUploadReply(std::nullopt, false);
+          }
         }});
   };
   askBeforeSendingRecording<VoiceRecordingViewController>(
@@ -124,7 +128,7 @@ void VoiceRecordingViewModel::askAboutUnanswered(const std::shared_ptr<VoiceReco
 }
 
 bool VoiceRecordingViewModel::settleUnansweredUpload(const std::shared_ptr<VoiceRecordingViewController>& screen) {
-  if (!unanswered_) return false;
+  if (!unanswered_ || !recordingKey(*unanswered_)->isInDoubt()) return false;
   askAboutUnanswered(
       screen,
       [](VoiceRecordingViewController& self) {

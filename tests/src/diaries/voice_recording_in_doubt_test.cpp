@@ -237,20 +237,30 @@ TEST_F(VoiceRecordingInDoubtTest, ARecordingStillNotSentOnLeavingIsToldThenSentA
 }
 
 // Submitted offline, nothing leaves the phone: the recording is kept as it was meant (its title and
-// the flare's call), not sent, and no answer is awaited for it.
+// the flare's call), not sent, and no answer is awaited for it. Back then, offline or online again,
+// sends nothing and says nothing of a recording that may have been saved.
 TEST_F(VoiceRecordingInDoubtTest, ARecordingSubmittedOfflineIsKeptAsItWasMeantAndNotAwaited) {
-  auto screen = openRecorder(true);
-  record(*screen, " Flare at night ", 11);
-  platform::Reachability::shared().setReachable(false);
-  submit(*screen);
-  EXPECT_EQ(alertTitle(), "Please check network connection.");
-  dismissAlert();
-  EXPECT_TRUE(requestsTo(flareVoiceUploadPath).empty());
-  const auto onThePhone = keptRecordings();
-  ASSERT_EQ(onThePhone.size(), 1u);
-  EXPECT_EQ(onThePhone[0].title, "Flare at night");
-  EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
-  EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "it never left the phone";
+  for (const bool onlineAtBack : {false, true}) {
+    SCOPED_TRACE(onlineAtBack);
+    auto screen = openRecorder(true);
+    record(*screen, " Flare at night ", 11);
+    platform::Reachability::shared().setReachable(false);
+    submit(*screen);
+    EXPECT_EQ(alertTitle(), "Please check network connection.");
+    dismissAlert();
+    platform::Reachability::shared().setReachable(onlineAtBack);
+    screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+    settle();
+    EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
+    EXPECT_EQ(topScreen(), "Root");
+    EXPECT_TRUE(requestsTo(flareVoiceUploadPath).empty());
+    const auto onThePhone = keptRecordings();
+    ASSERT_EQ(onThePhone.size(), 1u);
+    EXPECT_EQ(onThePhone[0].title, "Flare at night");
+    EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
+    EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "it never left the phone";
+    for (const auto& entry : std::filesystem::directory_iterator(place())) std::filesystem::remove(entry.path());
+  }
 }
 
 // A recording the phone could not store exists only on the screen: Keep stays there, with Submit.
