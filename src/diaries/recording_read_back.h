@@ -96,7 +96,7 @@ void askBeforeSendingRecording(const std::shared_ptr<Owner>& owner, const Record
   askBeforeSending<Owner, MyDiaryDataModel>(
       owner, key, recordingReadBack<Owner>(upload, *participant, key->carried().madeAt), std::move(absent),
       [upload, held](Owner& alive) {
-        if (upload.keptIn) recordingReachedTheStudy(*upload.keptIn, *upload.file);
+        recordingHeld(upload);
         held(alive);
       },
       std::move(unread));

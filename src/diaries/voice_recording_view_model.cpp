@@ -24,13 +24,18 @@ std::shared_ptr<VoiceRecordingViewController> shared(VoiceRecordingViewControlle
   return std::static_pointer_cast<VoiceRecordingViewController>(screen.shared_from_this());
 }
 
+// The key the recording's bytes are kept under for its call, as it stands.
+std::shared_ptr<SubmissionKey> keyOfTheBytes(const RecordingUpload& upload) {
+  const std::string_view bytes(reinterpret_cast<const char*>(upload.file->data()), upload.file->size());
+  return ThingKeys::of({upload.path, bytes}, SubmissionKey::Lifetime::whileTheThingLasts);
+}
+
 }  // namespace
 
 std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload) {
   // Nothing to name the thing by: a key of its own.
   if (!upload.file) return std::make_shared<SubmissionKey>();
-  const std::string_view bytes(reinterpret_cast<const char*>(upload.file->data()), upload.file->size());
-  auto key = ThingKeys::of({upload.path, bytes}, SubmissionKey::Lifetime::whileTheThingLasts);
+  auto key = keyOfTheBytes(upload);
   if (!upload.keptIn) return key;
   // The phone's copy went out before, perhaps in a session that has ended since, or more than the
   // phone's other kept keys ago: it goes again under that key, and is in doubt while its note says
@@ -45,17 +50,24 @@ std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload) {
   return key;
 }
 
+void recordingHeld(const RecordingUpload& upload) {
+  if (!upload.file) return;
+  keyOfTheBytes(upload)->succeeded();
+  if (upload.keptIn) recordingReachedTheStudy(*upload.keptIn, *upload.file);
+}
+
 ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& upload) {
-  return [keptIn = upload.keptIn, file = upload.file](const ReplyBody& body, const ReplyResponse& response,
-                                                       const ReplyFailure& failure,
-                                                       const ModelCallback<ForgotPassModel>& deliver) {
+  return [upload](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                  const ModelCallback<ForgotPassModel>& deliver) {
     DataViewModel::decodeVoiceUploadReply(
         body, response, failure,
-        [keptIn, file, deliver](std::optional<ForgotPassModel> reply, std::optional<FailureModel> envelope,
-                                std::optional<std::string> text) {
-          if (keptIn && file && reply && reply->data.isSuccess) recordingReachedTheStudy(*keptIn, *file);
+        [upload, deliver](std::optional<ForgotPassModel> reply, std::optional<FailureModel> envelope,
+                          std::optional<std::string> text) {
+          if (reply && reply->data.isSuccess) recordingHeld(upload);
           // Answered without being kept: no answer is awaited any more. A failed transfer leaves it open.
-          if (keptIn && file && ((reply && !reply->data.isSuccess) || envelope)) noteRecordingNotSent(*keptIn, *file);
+          if (upload.keptIn && upload.file && ((reply && !reply->data.isSuccess) || envelope)) {
+            noteRecordingNotSent(*upload.keptIn, *upload.file);
+          }
           deliver(std::move(reply), std::move(envelope), std::move(text));
         });
   };
