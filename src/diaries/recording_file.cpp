@@ -227,8 +227,10 @@ std::optional<fs::path> ownerOfDocuments() {
   return heldRecordingsFolder(choicesOwnerBackEnd(), *keptOwner);
 }
 
-// The note of the take under way, beside the recorder's output: its call, its state line, the
-// file of the take it replaces (or nothing), then its title.
+// The note of the take under way, beside the recorder's output: its call, a state line, the file
+// of the take it replaces (or nothing), then its title. The state line says nothing now ("not
+// sent" always) and is not read, but earlier builds wrote a key there, and a take one of them left
+// unkept is read after an update by this same layout: the line stays.
 constexpr const char* takeNoteName = ".recording.take";
 
 fs::path recorderOutputIn(const fs::path& folder) { return folder / ".recording.m4a"; }
