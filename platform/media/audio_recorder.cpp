@@ -66,7 +66,6 @@ AVAudioRecorder::~AVAudioRecorder() {
 
 bool AVAudioRecorder::prepareToRecord() {
   if (file_ >= 0) return true;
-  if (started_) return false;
   file_ = ::open(url_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   // Owner-only, whoever made the file before.
   if (file_ >= 0 && ::fchmod(file_, 0600) != 0) closeFile();
