@@ -28,18 +28,6 @@ std::function<bool(const fs::path&)>& beforeRename() {
   return hook;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // Makes the rename itself durable.
 bool syncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -132,7 +120,7 @@ bool SecureFile::write(const fs::path& path, std::string_view bytes) {
     reportFailure("create a temporary file for", path, errno);
     return false;
   }
-  bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+  bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAllAndSync(fd, bytes);
   int error = errno;
   if (::close(fd) != 0 && written) {
     written = false;
@@ -153,6 +141,20 @@ bool SecureFile::write(const fs::path& path, std::string_view bytes) {
   }
   if (!syncFolder(path.parent_path())) reportFailure("sync the folder of", path, errno);
   return true;
+}
+
+bool SecureFile::writeAllAndSync(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      // A write that takes nothing would never end.
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return ::fsync(fd) == 0;
 }
 
 bool SecureFile::isTemporaryCopy(const fs::path& file) {

@@ -26,6 +26,11 @@ class SecureFile {
   // folder synced. The file is readable by its owner only. Answers false (and logs why) on failure.
   static bool write(const std::filesystem::path& path, std::string_view bytes);
 
+  // Writes the whole of `bytes` to the open file `fd` from its offset, going on after a write a
+  // signal cut short, then syncs it to the disk; false (errno telling why) when a write or the sync
+  // fails.
+  static bool writeAllAndSync(int fd, std::string_view bytes);
+
   // Whether `file` is a temporary copy `write` left: ".<name>.partial-" and six letters or
   // digits, a hidden name no document is given. The form earlier versions wrote in Documents,
   // "<title>.m4a." and the six, is not: a participant's own "visit.m4a.Morgan" reads the same, so

@@ -5,10 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <mutex>
+#include <string_view>
 
 #include "platform/foundation/run_loop.h"
+#include "platform/foundation/secure_file.h"
 #include "platform/media/aac_file.h"
 #include "platform/ui/application_notifications.h"
 
@@ -32,17 +33,10 @@ int bitRateFor(const AudioRecorderSettings& settings) {
   return std::clamp(static_cast<int>(perChannel), 8000, 320000);
 }
 
-// Puts `bytes` in the open file `file` from its start, cuts it there and syncs it.
+// Puts `bytes` in the open file `file` in place of what it held, and syncs it.
 bool writeWhole(int file, const Data& bytes) {
-  if (file < 0 || ::ftruncate(file, 0) != 0) return false;
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t put = ::pwrite(file, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    written += static_cast<std::size_t>(put);
-  }
-  return ::fsync(file) == 0;
+  return file >= 0 && ::ftruncate(file, 0) == 0 && ::lseek(file, 0, SEEK_SET) == 0 &&
+         SecureFile::writeAllAndSync(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace
@@ -72,7 +66,6 @@ AVAudioRecorder::~AVAudioRecorder() {
 
 bool AVAudioRecorder::prepareToRecord() {
   if (file_ >= 0) return true;
-  if (started_) return false;
   file_ = ::open(url_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   // Owner-only, whoever made the file before.
   if (file_ >= 0 && ::fchmod(file_, 0600) != 0) closeFile();

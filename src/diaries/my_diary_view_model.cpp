@@ -78,11 +78,8 @@ void settleEach(const std::shared_ptr<platform::UIViewController>& screen, std::
   const RecordingSearch search = searchFor(recording, *bytes, *listed, wholeDiaryList);
   const auto apply = [recording, bytes = *bytes, absenceProves = search.absenceProvesNotStored,
                       next](std::optional<bool> found) {
-    if (found == true) {
-      // The read settles it as its reply would have.
-      recordingKey({bytes, recording.title, recording.path, recording.file})->succeeded();
-      recordingReachedTheStudy(recording.file, bytes);
-    }
+    // The read settles it as its reply would have.
+    if (found == true) recordingHeld({bytes, recording.title, recording.path, recording.file});
     if (found == false && absenceProves) noteRecordingNotSent(recording.file, bytes);
     next();
   };

@@ -121,14 +121,6 @@ std::vector<fs::path> earlierRecordingsIn(const fs::path& folder) {
 constexpr std::string_view awaited = "awaiting its answer";
 constexpr std::string_view notSent = "not sent";
 
-struct Given {
-  std::string path;
-  bool awaitingAnswer = false;
-  std::string title;
-  // Once given: the key it went under. Notes of earlier versions have none.
-  std::optional<CarriedKey> key;
-};
-
 // The longest note read: its call, its state and a title far longer than the study takes. Anything
 // longer is no note of this app's (one planted beside a recording), and is not read.
 constexpr std::uintmax_t largestNote = 1u << 20;
@@ -161,21 +153,23 @@ std::string stateLine(bool awaitingAnswer, const std::optional<CarriedKey>& key)
 
 bool isDiaryCall(const std::string& path) { return path == voiceDiaryUploadPath || path == flareVoiceUploadPath; }
 
-std::optional<Given> readGivenNote(const fs::path& note) {
+std::optional<GivenRecording> readGivenNote(const fs::path& note) {
   std::string text;
   if (platform::SecureFile::read(note, text, largestNote) != 0) return std::nullopt;
   const auto pathEnd = text.find('\n');
   const auto stateEnd = pathEnd == std::string::npos ? pathEnd : text.find('\n', pathEnd + 1);
   if (stateEnd == std::string::npos) return std::nullopt;
   const std::string_view state = std::string_view(text).substr(pathEnd + 1, stateEnd - pathEnd - 1);
-  const auto key = keyOfState(state);
-  Given given{text.substr(0, pathEnd), state.starts_with(awaited), text.substr(stateEnd + 1), key};
+  GivenRecording given{.title = text.substr(stateEnd + 1),
+                       .path = text.substr(0, pathEnd),
+                       .awaitingAnswer = state.starts_with(awaited),
+                       .key = keyOfState(state)};
   // Only the diary's own calls: a note is never a way to send a recording elsewhere.
   if (!isDiaryCall(given.path)) return std::nullopt;
   return given;
 }
 
-void writeGivenNote(const fs::path& note, const Given& given) {
+void writeGivenNote(const fs::path& note, const GivenRecording& given) {
   // Without the note the recording is still sent, under the voice diary's call and its file's name.
   if (!platform::SecureFile::write(note, given.path + "\n" + stateLine(given.awaitingAnswer, given.key) + "\n" +
                                              given.title)) {
@@ -233,8 +227,10 @@ std::optional<fs::path> ownerOfDocuments() {
   return heldRecordingsFolder(choicesOwnerBackEnd(), *keptOwner);
 }
 
-// The note of the take under way, beside the recorder's output: its call, its state line, the
-// file of the take it replaces (or nothing), then its title.
+// The note of the take under way, beside the recorder's output: its call, a state line, the file
+// of the take it replaces (or nothing), then its title. The state line says nothing now ("not
+// sent" always) and is not read, but earlier builds wrote a key there, and a take one of them left
+// unkept is read after an update by this same layout: the line stays.
 constexpr const char* takeNoteName = ".recording.take";
 
 fs::path recorderOutputIn(const fs::path& folder) { return folder / ".recording.m4a"; }
@@ -413,20 +409,21 @@ std::vector<KeptRecording> keptRecordings() {
 
 void noteRecordingGiven(const fs::path& file, const platform::Data& recording, const std::string& title,
                         const std::string& path, const CarriedKey& key) {
-  writeGivenNote(givenNoteOf(file, recording), Given{path, true, title, key});
+  writeGivenNote(givenNoteOf(file, recording), {.title = title, .path = path, .awaitingAnswer = true, .key = key});
 }
 
 std::optional<GivenRecording> howRecordingWasGiven(const fs::path& file, const platform::Data& recording) {
-  auto given = readGivenNote(givenNoteOf(file, recording));
-  if (!given) return std::nullopt;
-  return GivenRecording{std::move(given->title), std::move(given->path), given->awaitingAnswer, given->key};
+  return readGivenNote(givenNoteOf(file, recording));
 }
 
 void noteRecordingMeantAs(const fs::path& file, const platform::Data& recording, const std::string& title,
                           const std::string& path) {
   const auto note = givenNoteOf(file, recording);
   const auto given = readGivenNote(note);
-  writeGivenNote(note, Given{path, given && given->awaitingAnswer, title, given ? given->key : std::nullopt});
+  writeGivenNote(note, {.title = title,
+                        .path = path,
+                        .awaitingAnswer = given && given->awaitingAnswer,
+                        .key = given ? given->key : std::nullopt});
 }
 
 void noteRecordingNotSent(const fs::path& file, const platform::Data& recording) {

@@ -101,6 +101,7 @@ struct GivenRecording {
   std::string title;
   std::string path;
   bool awaitingAnswer = false;
+  // Once given: the key it went under. Notes of earlier versions have none.
   std::optional<CarriedKey> key;
 };
 std::optional<GivenRecording> howRecordingWasGiven(const std::filesystem::path& file, const platform::Data& recording);

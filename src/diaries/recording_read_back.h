@@ -50,8 +50,9 @@ inline RecordingSearch searchFor(const KeptRecording& recording, const platform:
 StoredFileRead storedRecordingRead();
 
 // The list that shows whether the study holds a recording given to `path` on `givenOn`: the voice
-// diary's whole list, or for a flare the flare list of that day. Its absence there proves it is
-// not held.
+// diary's whole list, or for a flare the flare list of that day. Only the voice diary's list proves
+// by its absence that the recording is not held: a flare list shows one day's, and the day the study
+// filed a flare recording under is not the phone's to know (a send after midnight, a key made anew).
 RequestStart voiceListRead(const std::string& path, std::int64_t participant, platform::Date givenOn);
 
 // The titles `upload` may be listed under: its own, the one it went out with while in doubt, and
@@ -66,8 +67,9 @@ ReadBackRequest<Owner, MyDiaryDataModel> recordingReadBack(const RecordingUpload
   const platform::Data bytes = upload.file.value_or(platform::Data{});
   return {.read = voiceListRead(upload.path, participant, givenOn),
           .decode = flare ? &DataViewModel::decodeFlareVoiceNotes : &DataViewModel::decodeVoiceNotes,
-          .shows = [titles = titlesGiven(upload), path = upload.path, bytes](Owner&, const MyDiaryDataModel& list) {
-            const RecordingSearch search = searchFor(titles, path, bytes, list.data, true);
+          .shows = [titles = titlesGiven(upload), path = upload.path, bytes, flare](Owner&,
+                                                                                   const MyDiaryDataModel& list) {
+            const RecordingSearch search = searchFor(titles, path, bytes, list.data, !flare);
             return HeldThere{.recordHeld = search.named, .pictures = search.addressesToCompare};
           },
           .file = SentFile{storedRecordingRead(),
@@ -76,9 +78,9 @@ ReadBackRequest<Owner, MyDiaryDataModel> recordingReadBack(const RecordingUpload
 
 // Before a recording goes again while it is in doubt (sent, and no reply or read has settled it),
 // the study's voice list is read and the recording known there by its bytes: held, the phone's
-// copy goes and `held` runs, with nothing sent; not held, `send` runs; the read failing too,
-// nothing is sent, the recording stays in doubt, and `unread` runs. Not in doubt, `send` runs at
-// once.
+// copy goes and `held` runs, with nothing sent; not held, `send` runs; the read failing too, or a
+// flare list of one day not showing it, nothing is sent, the recording stays in doubt, and `unread`
+// runs. Not in doubt, `send` runs at once.
 template <typename Owner>
 void askBeforeSendingRecording(const std::shared_ptr<Owner>& owner, const RecordingUpload& upload,
                                std::type_identity_t<std::function<void(Owner&)>> send,
@@ -89,10 +91,12 @@ void askBeforeSendingRecording(const std::shared_ptr<Owner>& owner, const Record
   if (!key->isInDoubt()) return send(*owner);
   const auto participant = storedUserId();
   if (!participant || !upload.file) return unread(*owner);
+  // Missing from a flare list of one day, it may be held under another: it is not sent again.
+  auto absent = upload.path == voiceDiaryUploadPath ? std::move(send) : unread;
   askBeforeSending<Owner, MyDiaryDataModel>(
-      owner, key, recordingReadBack<Owner>(upload, *participant, key->carried().madeAt), std::move(send),
+      owner, key, recordingReadBack<Owner>(upload, *participant, key->carried().madeAt), std::move(absent),
       [upload, held](Owner& alive) {
-        if (upload.keptIn) recordingReachedTheStudy(*upload.keptIn, *upload.file);
+        recordingHeld(upload);
         held(alive);
       },
       std::move(unread));

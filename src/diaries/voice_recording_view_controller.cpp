@@ -206,23 +206,30 @@ bool VoiceRecordingViewController::startRecording() {
                                                  platform::AVAudioQualityMedium};
   std::optional<platform::MediaError> error;
   auto recorder = file ? platform::AVAudioRecorder::make(*file, settings, error) : nullptr;
+  // A new take takes the place of this screen's earlier one once it is kept, never of another
+  // recording, nor of one the study may hold (`askBeforeANewTake` settled that first).
+  const Take take{*title, isFlare ? flareVoiceUploadPath : voiceDiaryUploadPath, newPathUrl};
+  if (recorder) {
+    noteTakeBegun(take);
+    recorder->delegate =
+        std::static_pointer_cast<platform::AVAudioRecorderDelegate>(sharedAs<VoiceRecordingViewController>());
+    if (!recorder->prepareToRecord() || !recorder->record()) {
+      // Nothing was recorded: the screen stays as it was before the tap.
+      recorder->delegate.reset();
+      recorder = nullptr;
+      letRecorderOutputGo();
+    }
+  }
   if (!recorder) {
-    platform::Log::error("Voice diary: the recorder could not be made" +
+    platform::Log::error("Voice diary: the recorder could not be started" +
                          (error ? ", " + error->localizedDescription : std::string()));
     // The participant would otherwise tap and see nothing happen.
     showAlert("The recording could not be started.", "", "OK");
     return false;
   }
   urlPath = *file;
-  // A new take takes the place of this screen's earlier one once it is kept, never of another
-  // recording, nor of one the study may hold (`askBeforeANewTake` settled that first).
-  take_ = Take{*title, isFlare ? flareVoiceUploadPath : voiceDiaryUploadPath, newPathUrl};
-  noteTakeBegun(take_);
+  take_ = take;
   audioRecorder = recorder;
-  audioRecorder->delegate =
-      std::static_pointer_cast<platform::AVAudioRecorderDelegate>(sharedAs<VoiceRecordingViewController>());
-  audioRecorder->prepareToRecord();
-  audioRecorder->record();
   rules.recordingStarted();
   recordLabel->setText("Recording");
   recordButton->setImage(platform::UIImage::named("icons8-stop-circled-50"), platform::UIControlStateNormal);

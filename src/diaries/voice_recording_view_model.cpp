@@ -24,13 +24,18 @@ std::shared_ptr<VoiceRecordingViewController> shared(VoiceRecordingViewControlle
   return std::static_pointer_cast<VoiceRecordingViewController>(screen.shared_from_this());
 }
 
+// The key the recording's bytes are kept under for its call, as it stands.
+std::shared_ptr<SubmissionKey> keyOfTheBytes(const RecordingUpload& upload) {
+  const std::string_view bytes(reinterpret_cast<const char*>(upload.file->data()), upload.file->size());
+  return ThingKeys::of({upload.path, bytes}, SubmissionKey::Lifetime::whileTheThingLasts);
+}
+
 }  // namespace
 
 std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload) {
   // Nothing to name the thing by: a key of its own.
   if (!upload.file) return std::make_shared<SubmissionKey>();
-  const std::string_view bytes(reinterpret_cast<const char*>(upload.file->data()), upload.file->size());
-  auto key = ThingKeys::of({upload.path, bytes}, SubmissionKey::Lifetime::whileTheThingLasts);
+  auto key = keyOfTheBytes(upload);
   if (!upload.keptIn) return key;
   // The phone's copy went out before, perhaps in a session that has ended since, or more than the
   // phone's other kept keys ago: it goes again under that key, and is in doubt while its note says
@@ -45,17 +50,24 @@ std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload) {
   return key;
 }
 
+void recordingHeld(const RecordingUpload& upload) {
+  if (!upload.file) return;
+  keyOfTheBytes(upload)->succeeded();
+  if (upload.keptIn) recordingReachedTheStudy(*upload.keptIn, *upload.file);
+}
+
 ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& upload) {
-  return [keptIn = upload.keptIn, file = upload.file](const ReplyBody& body, const ReplyResponse& response,
-                                                       const ReplyFailure& failure,
-                                                       const ModelCallback<ForgotPassModel>& deliver) {
+  return [upload](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
+                  const ModelCallback<ForgotPassModel>& deliver) {
     DataViewModel::decodeVoiceUploadReply(
         body, response, failure,
-        [keptIn, file, deliver](std::optional<ForgotPassModel> reply, std::optional<FailureModel> envelope,
-                                std::optional<std::string> text) {
-          if (keptIn && file && reply && reply->data.isSuccess) recordingReachedTheStudy(*keptIn, *file);
+        [upload, deliver](std::optional<ForgotPassModel> reply, std::optional<FailureModel> envelope,
+                          std::optional<std::string> text) {
+          if (reply && reply->data.isSuccess) recordingHeld(upload);
           // Answered without being kept: no answer is awaited any more. A failed transfer leaves it open.
-          if (keptIn && file && ((reply && !reply->data.isSuccess) || envelope)) noteRecordingNotSent(*keptIn, *file);
+          if (upload.keptIn && upload.file && ((reply && !reply->data.isSuccess) || envelope)) {
+            noteRecordingNotSent(*upload.keptIn, *upload.file);
+          }
           deliver(std::move(reply), std::move(envelope), std::move(text));
         });
   };
@@ -81,7 +93,8 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
   const auto send = [upload](VoiceRecordingViewController& self) {
     std::weak_ptr<VoiceRecordingViewController> weak = shared(self);
     if (upload.keptIn && upload.file) noteRecordingMeantAs(*upload.keptIn, *upload.file, upload.title, upload.path);
-    self.viewModel.unanswered_ = upload;
+    // Offline nothing leaves: what was in doubt before this Submit is all that is.
+    auto earlier = std::exchange(self.viewModel.unanswered_, upload);
     sendRecording<VoiceRecordingViewController>(
         shared(self), upload,
         [](VoiceRecordingViewController& alive, const ForgotPassModel& reply) {
@@ -94,8 +107,11 @@ void VoiceRecordingViewModel::uploadVoiceRecording(const std::optional<platform:
           tellUploadFailure(failure, title);
           alive.handleUploadReply(std::nullopt, true);
         },
-        {.whenOffline = [weak] {
-          if (auto alive = weak.lock()) alive->handleUploadReply(std::nullopt, false);
+        {.whenOffline = [weak, earlier = std::move(earlier)] {
+          if (auto alive = weak.lock()) {
+            alive->viewModel.unanswered_ = earlier;
+            alive->handleUploadReply(std::nullopt, false);
+          }
         }});
   };
   askBeforeSendingRecording<VoiceRecordingViewController>(
@@ -124,7 +140,7 @@ void VoiceRecordingViewModel::askAboutUnanswered(const std::shared_ptr<VoiceReco
 }
 
 bool VoiceRecordingViewModel::settleUnansweredUpload(const std::shared_ptr<VoiceRecordingViewController>& screen) {
-  if (!unanswered_) return false;
+  if (!unanswered_ || !recordingKey(*unanswered_)->isInDoubt()) return false;
   askAboutUnanswered(
       screen,
       [](VoiceRecordingViewController& self) {

@@ -33,7 +33,11 @@ struct RecordingUpload {
 // (`askBeforeSendingRecording`).
 std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload);
 
-// The upload's reply decoded; a reply that accepts the recording removes the phone's copy, even
+// The study holds `upload` (a reply accepted it, or a read found its bytes): its key is settled and
+// the phone's copy goes, whichever screen is still open.
+void recordingHeld(const RecordingUpload& upload);
+
+// The upload's reply decoded; a reply that accepts the recording settles it (`recordingHeld`), even
 // when the participant has left the screen by then: otherwise it would stay listed as not sent.
 // One that refuses it notes that no answer is awaited.
 ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& upload);
@@ -101,8 +105,8 @@ class VoiceRecordingViewModel {
 RequestStart recordingUploadStart(const RecordingUpload& upload, const std::shared_ptr<SubmissionKey>& key);
 
 // Sends `upload` through the road for `screen`, under the recording's key, with `options`. A reply
-// that accepts it settles the recording; one that does not keep it ("isSuccess" false) settles
-// only this call, since an earlier one that got no answer may still be held.
+// that accepts it settles the recording (its decoder does); one that does not keep it ("isSuccess"
+// false) settles only this call, since an earlier one that got no answer may still be held.
 template <typename Screen>
 void sendRecording(const std::shared_ptr<Screen>& screen, const RecordingUpload& upload,
                    ValueHandler<Screen, ForgotPassModel> onValue, FailureHandler<Screen> onFailure,
@@ -113,11 +117,7 @@ void sendRecording(const std::shared_ptr<Screen>& screen, const RecordingUpload&
   requestForScreen<Screen, ForgotPassModel>(
       screen, recordingUploadStart(upload, key), recordingReplyDecoder(upload),
       [key, onValue = std::move(onValue)](Screen& alive, ForgotPassModel reply) {
-        if (reply.data.isSuccess) {
-          key->succeeded();
-        } else {
-          key->refused(std::int64_t{200});
-        }
+        if (!reply.data.isSuccess) key->refused(std::int64_t{200});
         onValue(alive, std::move(reply));
       },
       std::move(onFailure), options);

@@ -193,18 +193,17 @@ TEST_F(VoiceRecordingInDoubtTest, ANewTakeAfterALostReplyAsksTheStudyFirst) {
 // same bytes; kept, it stays on the phone as it was given, still in doubt.
 TEST_F(VoiceRecordingInDoubtTest, ARecordingStillNotSentOnLeavingIsToldThenSentAgainOrKept) {
   const std::string kept = " It is kept on this phone: send it again now, or keep it and send it later from My Diary.";
-  const std::string flareList = "flareTask/getUserFlareVoiceDiaries/7/" + backEndDay(platform::Date::now());
-  backEnd.reply("GET", flareList, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("GET", voiceList, ScriptedReply(200, R"({"data":[]})"));
   backEnd.replyInTurn(
-      "POST", flareVoiceUploadPath,
+      "POST", uploadPath,
       {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved).droppedAfter(0),
        ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Not saved today"}})"),
        ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})"),
        ScriptedReply(200, saved).droppedAfter(0)});
-  auto screen = openRecorder(true);
-  record(*screen, " Flare at night ", 11);
+  auto screen = openRecorder();
+  record(*screen, " Itch at night ", 11);
   submit(*screen);
-  EXPECT_EQ(alertTitle(), "Your voice note 'Flare at night' may have been saved");
+  EXPECT_EQ(alertTitle(), "Your voice note 'Itch at night' may have been saved");
   dismissAlert();
 
   screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
@@ -224,33 +223,70 @@ TEST_F(VoiceRecordingInDoubtTest, ARecordingStillNotSentOnLeavingIsToldThenSentA
   tapAlertButton("Keep");
   EXPECT_EQ(topScreen(), "Root");
 
-  EXPECT_EQ(requestsTo(flareList).size(), 4u) << "each send after the first is read for";
-  const auto sent = requestsTo(flareVoiceUploadPath);
+  EXPECT_EQ(requestsTo(voiceList).size(), 4u) << "each send after the first is read for";
+  const auto sent = requestsTo(uploadPath);
   ASSERT_EQ(sent.size(), 5u);
   for (const auto& each : sent) EXPECT_TRUE(each.body == sent[0].body) << "sent again byte for byte";
   const auto onThePhone = keptRecordings();
   ASSERT_EQ(onThePhone.size(), 1u);
-  EXPECT_EQ(onThePhone[0].file, place() / " Flare at night .m4a");
-  EXPECT_EQ(onThePhone[0].title, "Flare at night") << "as it was given";
-  EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
+  EXPECT_EQ(onThePhone[0].file, place() / " Itch at night .m4a");
+  EXPECT_EQ(onThePhone[0].title, "Itch at night") << "as it was given";
+  EXPECT_EQ(onThePhone[0].path, uploadPath);
   EXPECT_TRUE(onThePhone[0].awaitingAnswer) << "kept, the last send had no answer: the study may have it";
 }
 
-// Submitted offline, nothing leaves the phone: the recording is kept as it was meant (its title and
-// the flare's call), not sent, and no answer is awaited for it.
-TEST_F(VoiceRecordingInDoubtTest, ARecordingSubmittedOfflineIsKeptAsItWasMeantAndNotAwaited) {
+// A flare list shows one day's: a flare voice note in doubt that the list of the day it went out
+// does not show may be held under another day, so neither Submit nor Back sends it again; each
+// says it may have been saved, and it stays on the phone, its answer awaited.
+TEST_F(VoiceRecordingInDoubtTest, AFlareVoiceNoteMissingFromItsDaysListIsNotSentAgain) {
+  const std::string flareList = "flareTask/getUserFlareVoiceDiaries/7/" + backEndDay(platform::Date::now());
+  backEnd.reply("GET", flareList, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("POST", flareVoiceUploadPath, ScriptedReply(200, saved).droppedAfter(0));
   auto screen = openRecorder(true);
-  record(*screen, " Flare at night ", 11);
-  platform::Reachability::shared().setReachable(false);
-  submit(*screen);
-  EXPECT_EQ(alertTitle(), "Please check network connection.");
-  dismissAlert();
-  EXPECT_TRUE(requestsTo(flareVoiceUploadPath).empty());
+  record(*screen, "Flare at night", 11);
+  for (int submits = 0; submits < 2; ++submits) {
+    submit(*screen);
+    EXPECT_EQ(alertTitle(), "Your voice note 'Flare at night' may have been saved");
+    dismissAlert();
+    awaitReply(*screen);
+  }
+  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+  settle();
+  EXPECT_EQ(alertTitle(), "Recording may have been saved");
+  tapAlertButton("Keep");
+  EXPECT_EQ(topScreen(), "Root");
+  EXPECT_EQ(requestsTo(flareList).size(), 2u) << "read before each send";
+  EXPECT_EQ(requestsTo(flareVoiceUploadPath).size(), 1u) << "never sent again";
   const auto onThePhone = keptRecordings();
   ASSERT_EQ(onThePhone.size(), 1u);
-  EXPECT_EQ(onThePhone[0].title, "Flare at night");
-  EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
-  EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "it never left the phone";
+  EXPECT_TRUE(onThePhone[0].awaitingAnswer);
+}
+
+// Submitted offline, nothing leaves the phone: the recording is kept as it was meant (its title and
+// the flare's call), not sent, and no answer is awaited for it. Back then, offline or online again,
+// sends nothing and says nothing of a recording that may have been saved.
+TEST_F(VoiceRecordingInDoubtTest, ARecordingSubmittedOfflineIsKeptAsItWasMeantAndNotAwaited) {
+  for (const bool onlineAtBack : {false, true}) {
+    SCOPED_TRACE(onlineAtBack);
+    auto screen = openRecorder(true);
+    record(*screen, " Flare at night ", 11);
+    platform::Reachability::shared().setReachable(false);
+    submit(*screen);
+    EXPECT_EQ(alertTitle(), "Please check network connection.");
+    dismissAlert();
+    platform::Reachability::shared().setReachable(onlineAtBack);
+    screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+    settle();
+    EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
+    EXPECT_EQ(topScreen(), "Root");
+    EXPECT_TRUE(requestsTo(flareVoiceUploadPath).empty());
+    const auto onThePhone = keptRecordings();
+    ASSERT_EQ(onThePhone.size(), 1u);
+    EXPECT_EQ(onThePhone[0].title, "Flare at night");
+    EXPECT_EQ(onThePhone[0].path, flareVoiceUploadPath);
+    EXPECT_FALSE(onThePhone[0].awaitingAnswer) << "it never left the phone";
+    for (const auto& entry : std::filesystem::directory_iterator(place())) std::filesystem::remove(entry.path());
+  }
 }
 
 // A recording the phone could not store exists only on the screen: Keep stays there, with Submit.

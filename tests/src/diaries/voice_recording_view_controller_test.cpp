@@ -277,6 +277,30 @@ TEST_F(VoiceRecordingViewControllerTest, ARecordingThatCouldNotBeWrittenIsNotOff
   EXPECT_EQ(alertTitle(), "Please record an audio");
 }
 
+// The recorder's file cannot be made (something else lies where it goes): the participant is told,
+// and the screen is as it was before the tap; Record works once the way is clear.
+TEST_F(VoiceRecordingViewControllerTest, ATakeThatCannotBeginIsToldAndLeavesTheScreenAsItWas) {
+  const auto blocked = place() / ".recording.m4a";
+  std::filesystem::create_directories(blocked / "in the way");
+  auto screen = openRecorder();
+  typeTitle(*screen, "Walk");
+  for (int tap = 0; tap < 2; ++tap) {
+    tapRecord(*screen);
+    ASSERT_FALSE(screen->audioRecorder) << "no take under way";
+    EXPECT_EQ(alertTitle(), "The recording could not be started.");
+    dismissAlert();
+    EXPECT_EQ(screen->recordLabel->text(), "Record");
+    EXPECT_TRUE(screen->submitBtn->isHidden());
+    wait(3);
+    EXPECT_EQ(screen->timerLbl->text(), "0") << "no take is counted";
+  }
+  std::filesystem::remove_all(blocked);
+  record(*screen, "Walk", 11);
+  settle();
+  EXPECT_EQ(screen->recordLabel->text(), "Recorded");
+  ASSERT_TRUE(platform::audioDuration(readFile(place() / "Walk.m4a")));
+}
+
 // A phone that takes no file: the finished recording is told, kept on screen and stored once there
 // is room.
 TEST_F(VoiceRecordingViewControllerTest, ARecordingThePhoneCannotStoreIsToldAndKeptToTryAgain) {
