@@ -20,7 +20,6 @@
 #include "src/components/submit_in_doubt.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "src/base/error_alert_title.h"
 
 namespace app {
 
@@ -237,7 +236,6 @@ void SettingsViewController::postSetting(const SettingParameters& parameters,
         }
         // Refused: it stored nothing; too late, something else did since, and the switches are read.
         screen.storedSettingsInDoubt = failure.code == refusedAsTooLate;
-        screen.refusalStated = true;
         screen.viewModel.handleUpdateSettingsResponse(std::nullopt, std::nullopt, failure.text,
                                                        screen.settingsReplyHandler());
       },
@@ -291,12 +289,8 @@ SettingsViewModel::SettingsCompletion SettingsViewController::settingsReplyHandl
 void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::string>& errorText,
                                                        const std::optional<SettingsModel>& reply) {
   if (errorText || !reply) {
-    // A reply nothing could read is told in its own words; the title list would read it as a slow network.
-    const std::string text = errorText.value_or(reply_texts::unexpectedReply);
-    const std::string title = refusalStated || text == reply_texts::unexpectedReply
-                                  ? text
-                                  : alertTitleForError(text, ErrorTitleList::network);
-    showAlert(title, "", "Retry");
+    // Only a refusal in the back end's words gets here: a reply lost or unreadable is read back first.
+    showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
     if (storedSettingsInDoubt) return readSettingsAgain();
     // Refused: the back end holds what was stored before.
     settingUnanswered = false;

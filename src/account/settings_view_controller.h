@@ -90,8 +90,6 @@ class SettingsViewController : public BaseViewController,
   // An update went without a reply, or was refused as too late: what is stored here may not be
   // what the back end holds.
   bool storedSettingsInDoubt = false;
-  // The back end refused the update and said why: its words are the alert's title.
-  bool refusalStated = false;
   // The parameters of the update sent last.
   SettingParameters sentSetting;
   // The back end has not yet told whether it holds `sentSetting`: neither its reply nor a read of
