@@ -226,12 +226,15 @@ void SettingsViewController::postSetting(const SettingParameters& parameters,
       [](SettingsViewController& screen, const SettingsDataModel& reply) {
         screen.viewModel.handleUpdateSettingsResponse(reply, std::nullopt, std::nullopt, screen.settingsReplyHandler());
       },
-      [key](SettingsViewController& screen, const RequestFailure& failure) {
+      [parameters, key](SettingsViewController& screen, const RequestFailure& failure) {
         // No reply: the switch may be stored, and the switches read tell before anything is told.
+        // This turn is the one in doubt, whatever switch was turned since.
         if (!failure.stated) {
           screen.storedSettingsInDoubt = true;
+          screen.sentSetting = parameters;
+          screen.settingUnanswered = true;
           return tellSubmitInDoubt<SettingsViewController, SettingsDataModel>(
-              screen.sharedAs<SettingsViewController>(), key, screen.readOfSetting(screen.sentSetting),
+              screen.sharedAs<SettingsViewController>(), key, screen.readOfSetting(parameters),
               [](SettingsViewController&) { showAlert(kSettingsUpdatedTitle, "", "OK"); }, "Retry");
         }
         // Refused: it stored nothing; too late, something else did since, and the switches are read.

@@ -143,6 +143,29 @@ TEST_F(SettingsTest, AfterALostReplyTheSwitchesAreReadAgainAndTheSameSwitchKeeps
   EXPECT_NE(key(2), key(0)) << "another switch";
 }
 
+// Two switches turned one after the other, the first one's reply lost after the second's came:
+// the read after it is held against the first turn, not against the switch sent since.
+TEST_F(SettingsTest, ALostTurnIsReadAgainstItsOwnSwitchWhateverWasTurnedSince) {
+  const auto bothOn = ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":true}})");
+  backEnd.replyInTurn("POST", "users/updateAccountSettings",
+                      {ScriptedReply().closedWithoutReply().heldUntilReleased(), bothOn});
+  backEnd.reply("POST", "users/getAccountSettingData", bothOn);
+  auto screen = openSettings();
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !requestsTo(updatePath).empty(); }));
+  toggle(*screen, 1);
+  tapAlertButton("Yes");
+  EXPECT_EQ(alertTitle(), "Settings updated successfully");
+  dismissAlert();
+  backEnd.server.releaseHeldReplies();
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Your setting 'Email Notifications' may have been saved");
+  dismissAlert();
+  EXPECT_TRUE(switchOf(*screen, 0)->isOn()) << "the back end holds e-mail on";
+  EXPECT_TRUE(switchOf(*screen, 1)->isOn());
+}
+
 // The update without a reply is told once the switches read again show whether the back end holds
 // it: as stored, or as may have been saved where the read shows it not stored or fails too. One
 // alert, never a "lost" one over a switch shown stored. With no word from the back end at all, the
