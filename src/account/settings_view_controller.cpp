@@ -31,6 +31,12 @@ constexpr int pushRow = 2;
 constexpr double pushSecondLine = 55;
 constexpr const char* kSettingsUpdatedTitle = "Settings updated successfully";
 
+// The preference a switch's parameters name; the empty text for none.
+std::string typeOf(const SettingsViewController::SettingParameters& parameters) {
+  const auto type = parameters.find("Type");
+  return type == parameters.end() ? "" : type->second;
+}
+
 }  // namespace
 
 void SettingsViewController::loadView() {
@@ -183,9 +189,9 @@ void SettingsViewController::showConfirmation(const std::string& message, const 
 }
 
 std::string SettingsViewController::switchTitle(const SettingParameters& sent) const {
-  const auto type = sent.find("Type");
-  for (std::size_t tag = 0; type != sent.end() && tag < titleItemArr.size(); ++tag) {
-    if (settingTypeForTag(static_cast<int>(tag)) == type->second) return titleItemArr[tag];
+  const std::string type = typeOf(sent);
+  for (std::size_t tag = 0; !type.empty() && tag < titleItemArr.size(); ++tag) {
+    if (settingTypeForTag(static_cast<int>(tag)) == type) return titleItemArr[tag];
   }
   return "";
 }
@@ -200,18 +206,22 @@ std::vector<UnsentThing> SettingsViewController::unsentThings() const {
 // once the switches read show the back end without the position now asked; held, it is told stored
 // and nothing goes; the read failing too, nothing goes.
 void SettingsViewController::updateSettings(const SettingParameters& parameters) {
-  const auto type = parameters.find("Type");
-  const auto key = ThingKeys::of({"UpdateSettings", type == parameters.end() ? "" : type->second});
+  const std::string type = typeOf(parameters);
+  const auto key = ThingKeys::of({"UpdateSettings", type});
   if (!key->isInDoubt()) return postSetting(parameters, key);
   askBeforeSending<SettingsViewController, SettingsDataModel>(
       sharedAs<SettingsViewController>(), key, readOfSetting(parameters),
       [parameters, key](SettingsViewController& screen) { screen.postSetting(parameters, key); },
       [](SettingsViewController&) { showAlert(kSettingsUpdatedTitle, "", "OK"); },
-      // The position given stays on show: the back end may hold it, from the turn still in doubt.
-      [parameters](SettingsViewController& screen) {
-        screen.sentSetting = parameters;
+      // Nothing went: the turn in doubt is still the one sent before, shown at the position it went
+      // in where this screen sent it, else at the stored one. This turn was never sent, so its
+      // position is not shown as given.
+      [type](SettingsViewController& screen) {
+        if (!screen.settingUnanswered || typeOf(screen.sentSetting) != type) screen.sentSetting = {{"Type", type}};
         screen.settingUnanswered = true;
+        screen.storedSettingsInDoubt = true;
         screen.showGivenOrStoredPositions();
+        screen.settingsTableView->reloadData();
         showInDoubtAlert(screen, "Retry");
       });
 }

@@ -90,7 +90,8 @@ class SettingsViewController : public BaseViewController,
   // An update went without a reply, or was refused as too late: what is stored here may not be
   // what the back end holds.
   bool storedSettingsInDoubt = false;
-  // The parameters of the update sent last.
+  // The parameters of the update sent last; only its "Type" where a turn of that switch is in doubt
+  // from before this screen, in a position it does not know.
   SettingParameters sentSetting;
   // The back end has not yet told whether it holds `sentSetting`: neither its reply nor a read of
   // the switches has come.

@@ -208,6 +208,41 @@ TEST_F(SettingsTest, ASwitchWithoutAReplyIsToldAsTheSwitchesReadAgainShowIt) {
   }
 }
 
+// A switch in doubt turned back while the switches cannot be read: nothing goes, and the switch
+// shows the position that went, never the one turned back to, which was not sent. On a screen
+// opened afresh, which knows no position that went, it shows the stored one. Either way the alert
+// names the switch.
+TEST_F(SettingsTest, ASwitchTurnedBackWhileInDoubtShowsNoPositionThatWasNotSent) {
+  backEnd.reply("POST", "users/updateAccountSettings", ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", "users/getAccountSettingData", ScriptedReply().closedWithoutReply());
+  const std::string inDoubt = "Your setting 'Email Notifications' may have been saved";
+  auto screen = openSettings();
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), inDoubt);
+  dismissAlert();
+  ASSERT_FALSE(switchOf(*screen, 0)->isOn());
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), inDoubt);
+  dismissAlert();
+  EXPECT_FALSE(switchOf(*screen, 0)->isOn()) << "on was never sent";
+
+  navigation->popToRootViewController(false);
+  settle();
+  screen = openSettings();
+  ASSERT_TRUE(switchOf(*screen, 0)->isOn()) << "as stored";
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), inDoubt);
+  dismissAlert();
+  EXPECT_TRUE(switchOf(*screen, 0)->isOn()) << "the position that went is not known here";
+  EXPECT_EQ(requestsTo(updatePath).size(), 1u);
+}
+
 // The screen covered and uncovered (the lock) while an update is out: the switch keeps the position
 // given, not the one stored before it, until the reply tells what the back end holds.
 TEST_F(SettingsTest, ASwitchKeepsThePositionGivenAcrossACoverUntilTheReply) {
