@@ -37,6 +37,11 @@ std::string typeOf(const SettingsViewController::SettingParameters& parameters) 
   return type == parameters.end() ? "" : type->second;
 }
 
+// One switch is one thing, whatever position it is turned to.
+std::shared_ptr<SubmissionKey> keyOfSwitch(const SettingsViewController::SettingParameters& parameters) {
+  return ThingKeys::of({"UpdateSettings", typeOf(parameters)});
+}
+
 }  // namespace
 
 void SettingsViewController::loadView() {
@@ -207,7 +212,7 @@ std::vector<UnsentThing> SettingsViewController::unsentThings() const {
 // and nothing goes; the read failing too, nothing goes.
 void SettingsViewController::updateSettings(const SettingParameters& parameters) {
   const std::string type = typeOf(parameters);
-  const auto key = ThingKeys::of({"UpdateSettings", type});
+  const auto key = keyOfSwitch(parameters);
   if (!key->isInDoubt()) return postSetting(parameters, key);
   askBeforeSending<SettingsViewController, SettingsDataModel>(
       sharedAs<SettingsViewController>(), key, readOfSetting(parameters),
@@ -270,6 +275,16 @@ ReadBackRequest<SettingsViewController, SettingsDataModel> SettingsViewControlle
 }
 
 void SettingsViewController::readSettingsAgain() {
+  if (settingUnanswered) {
+    // A read that shows the turn in doubt held settles it, as its reply would have.
+    return readBackBeforeLost<SettingsViewController, SettingsDataModel>(
+        sharedAs<SettingsViewController>(), readOfSetting(sentSetting),
+        [key = keyOfSwitch(sentSetting)](SettingsViewController&, ReadBack outcome) {
+          if (outcome != ReadBack::stored) return;
+          key->succeeded();
+          showAlert(kSettingsUpdatedTitle, "", "OK");
+        });
+  }
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
       [](SettingsViewController& screen, const SettingsDataModel& reply) {
@@ -304,11 +319,13 @@ void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::
   if (errorText || !reply) {
     // Only a refusal in the back end's words gets here: a reply lost or unreadable is read back first.
     showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
-    if (storedSettingsInDoubt) return readSettingsAgain();
-    // Refused: the back end holds what was stored before.
+    // Refused: the turn stored nothing, and the back end holds what was stored before; refused as
+    // too late, something else changed since, and the switches are read again.
     settingUnanswered = false;
     showGivenOrStoredPositions();
-    return settingsTableView->reloadData();
+    settingsTableView->reloadData();
+    if (storedSettingsInDoubt) readSettingsAgain();
+    return;
   }
   showSwitches(*reply);
   if (reply->userStatus == "DEACTIVE") return endSessionAndShowSignIn(std::nullopt, TellWhatStays::no);

@@ -243,6 +243,47 @@ TEST_F(SettingsTest, ASwitchTurnedBackWhileInDoubtShowsNoPositionThatWasNotSent)
   EXPECT_EQ(requestsTo(updatePath).size(), 1u);
 }
 
+// A turn whose reply was lost and whose read failed too is read again when the screen shows again
+// (the lock lifted). Shown stored there, it is settled as its reply would have settled it: told
+// saved, and the next turn of that switch is a new thing, sent under a new key without a read.
+TEST_F(SettingsTest, ATurnLeftInDoubtIsSettledByTheReadOnTheNextAppearance) {
+  constexpr const char* readPath = "/api/users/getAccountSettingData";
+  backEnd.reply("POST", "users/updateAccountSettings", ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", "users/getAccountSettingData", ScriptedReply().closedWithoutReply());
+  auto screen = openSettings();
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Your setting 'Email Notifications' may have been saved");
+  dismissAlert();
+
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false}})"));
+  auto cover = std::make_shared<SceneDouble>("SetPasscodeViewController");
+  cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  navigation->present(cover, false);
+  settle();
+  cover->dismiss(false);
+  settle();
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Settings updated successfully");
+  dismissAlert();
+  EXPECT_TRUE(screen->unsentThings().empty());
+  EXPECT_FALSE(switchOf(*screen, 0)->isOn());
+
+  const auto reads = requestsTo(readPath).size();
+  backEnd.reply("POST", "users/updateAccountSettings",
+                ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false}})"));
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Settings updated successfully");
+  EXPECT_EQ(requestsTo(readPath).size(), reads) << "nothing in doubt, nothing read first";
+  const auto sent = requestsTo(updatePath);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+}
+
 // The screen covered and uncovered (the lock) while an update is out: the switch keeps the position
 // given, not the one stored before it, until the reply tells what the back end holds.
 TEST_F(SettingsTest, ASwitchKeepsThePositionGivenAcrossACoverUntilTheReply) {
