@@ -365,10 +365,10 @@ void MyAccountViewController::settleEditInDoubt() {
   editStored(settled.edit);
 }
 
-void MyAccountViewController::editStored(const ProfileEdit& sent, bool tell) {
+void MyAccountViewController::editStored(const ProfileEdit& sent) {
   // With the change in force the current password typed is no longer right.
   if (!sent.newPassword.empty()) clearPasswords();
-  if (tell) handleEditPatientResponse(profileEditStored());
+  handleEditPatientResponse(profileEditStored());
 }
 
 SentProfileEdit MyAccountViewController::shownOf(const ProfileEdit& edit) const {
