@@ -361,6 +361,7 @@ void MyAccountViewController::settleEditInDoubt() {
   if (!editInDoubt) return;
   const ProfileEditInDoubt settled = *editInDoubt;
   editInDoubt.reset();
+  // The account read on appearance is a plain read that settles no key: this does.
   settled.key->succeeded();
   editStored(settled.edit);
 }
