@@ -208,8 +208,9 @@ void AddSideEffectViewController::sendStep(const TextParameters& body) {
 // The opening request reads where the report stands, and so does the screen whenever a step is
 // in doubt: under a step's key its other words would undo a step whose reply was lost.
 void AddSideEffectViewController::readWhereItStands() {
-  requestForScreen(
-      sharedAs<AddSideEffectViewController>(), stepRoute(rules.readBody()), stepDecoder(),
+  auto stands = whereItStands();
+  requestForScreen<AddSideEffectViewController, AddSideEffectModel>(
+      sharedAs<AddSideEffectViewController>(), std::move(stands.read), std::move(stands.decode),
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
         screen.stepKeys.replyArrived();
         screen.takeReply([&screen, &reply] { screen.takeWhereItStands(reply, screen.stepSent()); });
