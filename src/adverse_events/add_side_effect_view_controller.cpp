@@ -1,8 +1,10 @@
 #include "src/adverse_events/add_side_effect_view_controller.h"
 
+#include <string_view>
 #include <utility>
 
 #include "platform/foundation/log.h"
+#include "platform/security/sha256.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
@@ -31,13 +33,17 @@ namespace {
 constexpr const char* kStepInDoubtButton = "Retry";
 
 // What a step carries of the participant's answer: one text that changes whenever any of it does.
+// A digest of it, each member led by its length: on the photo question the members carry Base64
+// photographs, and the text is kept and compared at every step.
 std::string answerCarried(const TextParameters& body) {
-  std::string carried;
+  platform::Sha256 digest;
   for (const char* part : {"answer", "answerDescription", "image1", "image2"}) {
     const auto found = body.find(part);
-    carried += (found != body.end() ? found->second : std::string()) + '\n';
+    const std::string_view given = found != body.end() ? std::string_view(found->second) : std::string_view();
+    digest.add(std::to_string(given.size()) + ":");
+    digest.add(given);
   }
-  return carried;
+  return platform::lowercaseHex(digest.finish());
 }
 
 }  // namespace
