@@ -183,7 +183,6 @@ void DeacivateFormViewController::validateWithdrawal() {
 // too, nothing goes and it is told it may have been saved.
 void DeacivateFormViewController::sendWithdrawal(const std::string& signature, const std::string& reason) {
   const auto key = ThingKeys::of({"WithdrawalAccount"});
-  if (!key->isInDoubt()) return postWithdrawal(signature, reason, key);
   askBeforeSending<DeacivateFormViewController, WithdrawalStatus>(
       sharedAs<DeacivateFormViewController>(), key, readOfWithdrawal(),
       [signature, reason, key](DeacivateFormViewController& form) { form.postWithdrawal(signature, reason, key); },

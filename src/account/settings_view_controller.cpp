@@ -213,7 +213,6 @@ std::vector<UnsentThing> SettingsViewController::unsentThings() const {
 void SettingsViewController::updateSettings(const SettingParameters& parameters) {
   const std::string type = typeOf(parameters);
   const auto key = keyOfSwitch(parameters);
-  if (!key->isInDoubt()) return postSetting(parameters, key);
   askBeforeSending<SettingsViewController, SettingsDataModel>(
       sharedAs<SettingsViewController>(), key, readOfSetting(parameters),
       [parameters, key](SettingsViewController& screen) { screen.postSetting(parameters, key); },

@@ -192,7 +192,6 @@ void ShowMedicationViewController::saveBtnAction() {
 // failing too, nothing goes.
 void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
   const auto key = endDateKey();
-  if (!key->isInDoubt()) return postEndDate(endDate, key);
   // The date this screen sent last; from an earlier screen or before a restart, the date now.
   const std::string sentDate = sent.latest().empty() ? endDate : sent.latest();
   askBeforeSending<ShowMedicationViewController, MedicationDataModel>(
