@@ -35,6 +35,24 @@ class SettingsTest : public AccountScreenTest {
     switchOf(screen, row)->simulateToggle();
     settle();
   }
+  // Turns the switch of `row` and confirms; the title of the alert that tells the outcome, dismissed.
+  std::string turnAndConfirm(SettingsViewController& screen, int row) {
+    toggle(screen, row);
+    tapAlertButton("Yes");
+    awaitReply(screen);
+    const std::string title = alertTitle();
+    dismissAlert();
+    return title;
+  }
+  // The screen covered by a full-screen one and uncovered again, as the lock does.
+  void coverAndUncover() {
+    auto cover = std::make_shared<SceneDouble>("SetPasscodeViewController");
+    cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+    navigation->present(cover, false);
+    settle();
+    cover->dismiss(false);
+    settle();
+  }
 };
 
 TEST_F(SettingsTest, NoPutsTheSwitchBackAndSendsNothing) {
@@ -217,28 +235,16 @@ TEST_F(SettingsTest, ASwitchTurnedBackWhileInDoubtShowsNoPositionThatWasNotSent)
   backEnd.reply("POST", "users/getAccountSettingData", ScriptedReply().closedWithoutReply());
   const std::string inDoubt = "Your setting 'Email Notifications' may have been saved";
   auto screen = openSettings();
-  toggle(*screen, 0);
-  tapAlertButton("Yes");
-  awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), inDoubt);
-  dismissAlert();
+  EXPECT_EQ(turnAndConfirm(*screen, 0), inDoubt);
   ASSERT_FALSE(switchOf(*screen, 0)->isOn());
-  toggle(*screen, 0);
-  tapAlertButton("Yes");
-  awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), inDoubt);
-  dismissAlert();
+  EXPECT_EQ(turnAndConfirm(*screen, 0), inDoubt);
   EXPECT_FALSE(switchOf(*screen, 0)->isOn()) << "on was never sent";
 
   navigation->popToRootViewController(false);
   settle();
   screen = openSettings();
   ASSERT_TRUE(switchOf(*screen, 0)->isOn()) << "as stored";
-  toggle(*screen, 0);
-  tapAlertButton("Yes");
-  awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), inDoubt);
-  dismissAlert();
+  EXPECT_EQ(turnAndConfirm(*screen, 0), inDoubt);
   EXPECT_TRUE(switchOf(*screen, 0)->isOn()) << "the position that went is not known here";
   EXPECT_EQ(requestsTo(updatePath).size(), 1u);
 }
@@ -251,20 +257,11 @@ TEST_F(SettingsTest, ATurnLeftInDoubtIsSettledByTheReadOnTheNextAppearance) {
   backEnd.reply("POST", "users/updateAccountSettings", ScriptedReply().closedWithoutReply());
   backEnd.reply("POST", "users/getAccountSettingData", ScriptedReply().closedWithoutReply());
   auto screen = openSettings();
-  toggle(*screen, 0);
-  tapAlertButton("Yes");
-  awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), "Your setting 'Email Notifications' may have been saved");
-  dismissAlert();
+  EXPECT_EQ(turnAndConfirm(*screen, 0), "Your setting 'Email Notifications' may have been saved");
 
   backEnd.reply("POST", "users/getAccountSettingData",
                 ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false}})"));
-  auto cover = std::make_shared<SceneDouble>("SetPasscodeViewController");
-  cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
-  navigation->present(cover, false);
-  settle();
-  cover->dismiss(false);
-  settle();
+  coverAndUncover();
   awaitReply(*screen);
   EXPECT_EQ(alertTitle(), "Settings updated successfully");
   dismissAlert();
@@ -274,10 +271,7 @@ TEST_F(SettingsTest, ATurnLeftInDoubtIsSettledByTheReadOnTheNextAppearance) {
   const auto reads = requestsTo(readPath).size();
   backEnd.reply("POST", "users/updateAccountSettings",
                 ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false}})"));
-  toggle(*screen, 0);
-  tapAlertButton("Yes");
-  awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), "Settings updated successfully");
+  EXPECT_EQ(turnAndConfirm(*screen, 0), "Settings updated successfully");
   EXPECT_EQ(requestsTo(readPath).size(), reads) << "nothing in doubt, nothing read first";
   const auto sent = requestsTo(updatePath);
   ASSERT_EQ(sent.size(), 2u);
@@ -292,12 +286,7 @@ TEST_F(SettingsTest, ASwitchKeepsThePositionGivenAcrossACoverUntilTheReply) {
   auto screen = openSettings();
   toggle(*screen, 0);
   tapAlertButton("Yes");
-  auto cover = std::make_shared<SceneDouble>("SetPasscodeViewController");
-  cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
-  navigation->present(cover, false);
-  settle();
-  cover->dismiss(false);
-  settle();
+  coverAndUncover();
   EXPECT_FALSE(switchOf(*screen, 0)->isOn()) << "uncovered before the reply";
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled)) << "nothing stored before the reply";
   awaitReply(*screen);
