@@ -183,11 +183,10 @@ void DeacivateFormViewController::validateWithdrawal() {
 // too, nothing goes and it is told it may have been saved.
 void DeacivateFormViewController::sendWithdrawal(const std::string& signature, const std::string& reason) {
   const auto key = ThingKeys::of({"WithdrawalAccount"});
-  if (!key->isInDoubt()) return postWithdrawal(signature, reason, key);
   askBeforeSending<DeacivateFormViewController, WithdrawalStatus>(
       sharedAs<DeacivateFormViewController>(), key, readOfWithdrawal(),
       [signature, reason, key](DeacivateFormViewController& form) { form.postWithdrawal(signature, reason, key); },
-      [](DeacivateFormViewController& form) { form.withdrawalFoundHeld(); },
+      [](DeacivateFormViewController& form) { form.endAsWithdrawn(withdrawalReceivedText); },
       [](DeacivateFormViewController& form) { showInDoubtAlert(form, "Retry"); });
 }
 
@@ -205,15 +204,16 @@ void DeacivateFormViewController::postWithdrawal(const std::string& signature, c
         // No reply: the withdrawal may be held, and the study status tells.
         tellSubmitInDoubt<DeacivateFormViewController, WithdrawalStatus>(
             screen.sharedAs<DeacivateFormViewController>(), key, readOfWithdrawal(),
-            [](DeacivateFormViewController& form) { form.withdrawalFoundHeld(); }, "Retry");
+            [](DeacivateFormViewController& form) { form.endAsWithdrawn(withdrawalReceivedText); }, "Retry");
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
-void DeacivateFormViewController::withdrawalFoundHeld() {
+void DeacivateFormViewController::endAsWithdrawn(const std::optional<std::string>& told) {
+  // Whoever uses the phone next did not give this participant's passcode or health-sync consent.
   forgetParticipantChoices();
   withdrawn_ = true;
-  endSessionAndShowSignIn(withdrawalReceivedText, TellWhatStays::no);
+  endSessionAndShowSignIn(told, TellWhatStays::no);
 }
 
 void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std::string>& errorText,
@@ -222,10 +222,7 @@ void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std:
   const ConsentModel& reply = *withdrawal;
   platform::Log::info(std::string("Withdrawal confirmed: ") + (reply.isSuccess ? "true" : "false"));
   if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "OK");
-  // Whoever uses the phone next did not give this participant's passcode or health-sync consent.
-  forgetParticipantChoices();
-  withdrawn_ = true;
-  endSessionAndShowSignIn(std::nullopt, TellWhatStays::no);
+  endAsWithdrawn(std::nullopt);
 }
 
 }  // namespace app

@@ -76,8 +76,9 @@ class DeacivateFormViewController : public BaseViewController, public platform::
   // Sends the withdrawal under `key`.
   void postWithdrawal(const std::string& signature, const std::string& reason,
                       const std::shared_ptr<SubmissionKey>& key);
-  // A read showed the withdrawal held: it ends the session as its reply would have, and says so.
-  void withdrawalFoundHeld();
+  // The withdrawal is held, by its reply or by a read: the participant's choices on this phone go
+  // and the session ends, telling `told` where a read found it.
+  void endAsWithdrawn(const std::optional<std::string>& told);
   void bindActions();
   // The reason and the pad as one text: a signature drawn again is other words than the one sent.
   std::string formWords() const;

@@ -277,7 +277,8 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
   const ProfileEditInDoubt first = editInDoubt && editInDoubt->key == thing->key
                                        ? *editInDoubt
                                        : ProfileEditInDoubt{edit, shownOf(edit), thing->key, 0};
-  const bool sameWords = thing->words == giving.words;
+  // The form's words tell only whether a new password was typed: another one is other words too.
+  const bool sameWords = thing->words == giving.words && edit.newPassword == first.edit.newPassword;
   askBeforeSending<MyAccountViewController, CheckedAccount>(
       sharedAs<MyAccountViewController>(), thing->key, readOfEdit(first),
       [edit, sameWords, key = thing->key](MyAccountViewController& screen) {
@@ -290,10 +291,14 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
         screen.editInDoubt.reset();
         if (sameWords) return screen.editStored(first.edit);
         ProfileEdit changes = edit;
+        // The first edit's new password is in force: the same one is not asked for again, and
+        // another is changed from it, never from the password it replaced.
         if (!first.edit.newPassword.empty() && edit.newPassword == first.edit.newPassword) {
           changes.oldPassword.reset();
           changes.newPassword.clear();
           screen.clearPasswords();
+        } else if (!first.edit.newPassword.empty() && !edit.newPassword.empty()) {
+          changes.oldPassword = first.edit.newPassword;
         }
         screen.sendEdit(changes);
       },
@@ -356,14 +361,15 @@ void MyAccountViewController::settleEditInDoubt() {
   if (!editInDoubt) return;
   const ProfileEditInDoubt settled = *editInDoubt;
   editInDoubt.reset();
+  // The account read on appearance is a plain read that settles no key: this does.
   settled.key->succeeded();
   editStored(settled.edit);
 }
 
-void MyAccountViewController::editStored(const ProfileEdit& sent, bool tell) {
+void MyAccountViewController::editStored(const ProfileEdit& sent) {
   // With the change in force the current password typed is no longer right.
   if (!sent.newPassword.empty()) clearPasswords();
-  if (tell) handleEditPatientResponse(profileEditStored());
+  handleEditPatientResponse(profileEditStored());
 }
 
 SentProfileEdit MyAccountViewController::shownOf(const ProfileEdit& edit) const {

@@ -118,8 +118,8 @@ class MyAccountViewController : public platform::UIViewController,
   // A read showed the edit in doubt stored: told so, once, whichever read came first.
   void settleEditInDoubt();
   // `sent` is stored: a new password it carried is in force, so the passwords typed for it are
-  // spent; `tell` says so to the participant.
-  void editStored(const ProfileEdit& sent, bool tell = true);
+  // spent; the participant is told it is saved.
+  void editStored(const ProfileEdit& sent);
   // What the reads can show of `edit` as it leaves now.
   SentProfileEdit shownOf(const ProfileEdit& edit) const;
   // Puts the account a read brought into the session, the photograph and the fields left alone.

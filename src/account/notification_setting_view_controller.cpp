@@ -196,7 +196,6 @@ void NotificationSettingViewController::validateAndSaveSchedule() {
 // new Save; it does not: the choice goes under the same key; the read failing too, nothing goes.
 void NotificationSettingViewController::sendSchedule() {
   const auto key = ThingKeys::of({"AddNotificationSchedule"});
-  if (!key->isInDoubt()) return postSchedule(key);
   // What went, as this screen sent it; from an earlier screen or before a restart, the choice now.
   const auto sent = sentSchedule_.value_or(schedule.body());
   askBeforeSending<NotificationSettingViewController, NotificationTimeDataModel>(

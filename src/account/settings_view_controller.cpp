@@ -20,7 +20,6 @@
 #include "src/components/submit_in_doubt.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
-#include "src/base/error_alert_title.h"
 
 namespace app {
 
@@ -31,6 +30,17 @@ namespace {
 constexpr int pushRow = 2;
 constexpr double pushSecondLine = 55;
 constexpr const char* kSettingsUpdatedTitle = "Settings updated successfully";
+
+// The preference a switch's parameters name; the empty text for none.
+std::string typeOf(const SettingsViewController::SettingParameters& parameters) {
+  const auto type = parameters.find("Type");
+  return type == parameters.end() ? "" : type->second;
+}
+
+// One switch is one thing, whatever position it is turned to.
+std::shared_ptr<SubmissionKey> keyOfSwitch(const SettingsViewController::SettingParameters& parameters) {
+  return ThingKeys::of({"UpdateSettings", typeOf(parameters)});
+}
 
 }  // namespace
 
@@ -184,9 +194,9 @@ void SettingsViewController::showConfirmation(const std::string& message, const 
 }
 
 std::string SettingsViewController::switchTitle(const SettingParameters& sent) const {
-  const auto type = sent.find("Type");
-  for (std::size_t tag = 0; type != sent.end() && tag < titleItemArr.size(); ++tag) {
-    if (settingTypeForTag(static_cast<int>(tag)) == type->second) return titleItemArr[tag];
+  const std::string type = typeOf(sent);
+  for (std::size_t tag = 0; !type.empty() && tag < titleItemArr.size(); ++tag) {
+    if (settingTypeForTag(static_cast<int>(tag)) == type) return titleItemArr[tag];
   }
   return "";
 }
@@ -201,18 +211,21 @@ std::vector<UnsentThing> SettingsViewController::unsentThings() const {
 // once the switches read show the back end without the position now asked; held, it is told stored
 // and nothing goes; the read failing too, nothing goes.
 void SettingsViewController::updateSettings(const SettingParameters& parameters) {
-  const auto type = parameters.find("Type");
-  const auto key = ThingKeys::of({"UpdateSettings", type == parameters.end() ? "" : type->second});
-  if (!key->isInDoubt()) return postSetting(parameters, key);
+  const std::string type = typeOf(parameters);
+  const auto key = keyOfSwitch(parameters);
   askBeforeSending<SettingsViewController, SettingsDataModel>(
       sharedAs<SettingsViewController>(), key, readOfSetting(parameters),
       [parameters, key](SettingsViewController& screen) { screen.postSetting(parameters, key); },
       [](SettingsViewController&) { showAlert(kSettingsUpdatedTitle, "", "OK"); },
-      // The position given stays on show: the back end may hold it, from the turn still in doubt.
-      [parameters](SettingsViewController& screen) {
-        screen.sentSetting = parameters;
+      // Nothing went: the turn in doubt is still the one sent before, shown at the position it went
+      // in where this screen sent it, else at the stored one. This turn was never sent, so its
+      // position is not shown as given.
+      [type](SettingsViewController& screen) {
+        if (!screen.settingUnanswered || typeOf(screen.sentSetting) != type) screen.sentSetting = {{"Type", type}};
         screen.settingUnanswered = true;
+        screen.storedSettingsInDoubt = true;
         screen.showGivenOrStoredPositions();
+        screen.settingsTableView->reloadData();
         showInDoubtAlert(screen, "Retry");
       });
 }
@@ -227,17 +240,19 @@ void SettingsViewController::postSetting(const SettingParameters& parameters,
       [](SettingsViewController& screen, const SettingsDataModel& reply) {
         screen.viewModel.handleUpdateSettingsResponse(reply, std::nullopt, std::nullopt, screen.settingsReplyHandler());
       },
-      [key](SettingsViewController& screen, const RequestFailure& failure) {
+      [parameters, key](SettingsViewController& screen, const RequestFailure& failure) {
         // No reply: the switch may be stored, and the switches read tell before anything is told.
+        // This turn is the one in doubt, whatever switch was turned since.
         if (!failure.stated) {
           screen.storedSettingsInDoubt = true;
+          screen.sentSetting = parameters;
+          screen.settingUnanswered = true;
           return tellSubmitInDoubt<SettingsViewController, SettingsDataModel>(
-              screen.sharedAs<SettingsViewController>(), key, screen.readOfSetting(screen.sentSetting),
+              screen.sharedAs<SettingsViewController>(), key, screen.readOfSetting(parameters),
               [](SettingsViewController&) { showAlert(kSettingsUpdatedTitle, "", "OK"); }, "Retry");
         }
         // Refused: it stored nothing; too late, something else did since, and the switches are read.
         screen.storedSettingsInDoubt = failure.code == refusedAsTooLate;
-        screen.refusalStated = true;
         screen.viewModel.handleUpdateSettingsResponse(std::nullopt, std::nullopt, failure.text,
                                                        screen.settingsReplyHandler());
       },
@@ -259,6 +274,16 @@ ReadBackRequest<SettingsViewController, SettingsDataModel> SettingsViewControlle
 }
 
 void SettingsViewController::readSettingsAgain() {
+  if (settingUnanswered) {
+    // A read that shows the turn in doubt held settles it, as its reply would have.
+    return readBackBeforeLost<SettingsViewController, SettingsDataModel>(
+        sharedAs<SettingsViewController>(), readOfSetting(sentSetting),
+        [key = keyOfSwitch(sentSetting)](SettingsViewController&, ReadBack outcome) {
+          if (outcome != ReadBack::stored) return;
+          key->succeeded();
+          showAlert(kSettingsUpdatedTitle, "", "OK");
+        });
+  }
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
       [](SettingsViewController& screen, const SettingsDataModel& reply) {
@@ -291,17 +316,15 @@ SettingsViewModel::SettingsCompletion SettingsViewController::settingsReplyHandl
 void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::string>& errorText,
                                                        const std::optional<SettingsModel>& reply) {
   if (errorText || !reply) {
-    // A reply nothing could read is told in its own words; the title list would read it as a slow network.
-    const std::string text = errorText.value_or(reply_texts::unexpectedReply);
-    const std::string title = refusalStated || text == reply_texts::unexpectedReply
-                                  ? text
-                                  : alertTitleForError(text, ErrorTitleList::network);
-    showAlert(title, "", "Retry");
-    if (storedSettingsInDoubt) return readSettingsAgain();
-    // Refused: the back end holds what was stored before.
+    // Only a refusal in the back end's words gets here: a reply lost or unreadable is read back first.
+    showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
+    // Refused: the turn stored nothing, and the back end holds what was stored before; refused as
+    // too late, something else changed since, and the switches are read again.
     settingUnanswered = false;
     showGivenOrStoredPositions();
-    return settingsTableView->reloadData();
+    settingsTableView->reloadData();
+    if (storedSettingsInDoubt) readSettingsAgain();
+    return;
   }
   showSwitches(*reply);
   if (reply->userStatus == "DEACTIVE") return endSessionAndShowSignIn(std::nullopt, TellWhatStays::no);

@@ -44,7 +44,10 @@ class SettingsViewController : public BaseViewController,
   // The update's outcome: an alert for a text, the switches and the stored values otherwise.
   void handleUpdateSettingsReply(const std::optional<std::string>& errorText, const std::optional<SettingsModel>& reply);
   SettingsViewModel::SettingsCompletion settingsReplyHandler();
-  // After an update refused as too late, the switches as the back end holds them.
+  // The switches as the back end holds them, read while what is stored here may not be what it
+  // holds: after an update refused as too late, and on the next appearance after a lost reply whose
+  // read failed too. A turn still in doubt is held against the read, which settles it where it
+  // shows it stored.
   void readSettingsAgain();
   // Sends the switch `parameters` turn under `key`.
   void postSetting(const SettingParameters& parameters, const std::shared_ptr<SubmissionKey>& key);
@@ -87,15 +90,15 @@ class SettingsViewController : public BaseViewController,
   std::optional<bool> isPushEnabled;
   SettingsViewModel viewModel;
   std::optional<bool> isStudyInvitationEnabled;
-  // An update went without a reply, or was refused as too late: what is stored here may not be
-  // what the back end holds.
+  // An update went without a reply, or was refused as too late, and no read of the switches has
+  // come since: what is stored here may not be what the back end holds, and the next appearance
+  // reads them.
   bool storedSettingsInDoubt = false;
-  // The back end refused the update and said why: its words are the alert's title.
-  bool refusalStated = false;
-  // The parameters of the update sent last.
+  // The parameters of the update sent last; only its "Type" where a turn of that switch is in doubt
+  // from before this screen, in a position it does not know.
   SettingParameters sentSetting;
-  // The back end has not yet told whether it holds `sentSetting`: neither its reply nor a read of
-  // the switches has come.
+  // The back end has not told whether it holds `sentSetting`: no reply came, and no read of the
+  // switches has shown it stored.
   bool settingUnanswered = false;
 
  private:

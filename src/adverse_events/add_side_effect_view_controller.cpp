@@ -1,8 +1,10 @@
 #include "src/adverse_events/add_side_effect_view_controller.h"
 
+#include <string_view>
 #include <utility>
 
 #include "platform/foundation/log.h"
+#include "platform/security/sha256.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
@@ -31,13 +33,17 @@ namespace {
 constexpr const char* kStepInDoubtButton = "Retry";
 
 // What a step carries of the participant's answer: one text that changes whenever any of it does.
+// A digest of it, each member led by its length: on the photo question the members carry Base64
+// photographs, and the text is kept and compared at every step.
 std::string answerCarried(const TextParameters& body) {
-  std::string carried;
+  platform::Sha256 digest;
   for (const char* part : {"answer", "answerDescription", "image1", "image2"}) {
     const auto found = body.find(part);
-    carried += (found != body.end() ? found->second : std::string()) + '\n';
+    const std::string_view given = found != body.end() ? std::string_view(found->second) : std::string_view();
+    digest.add(std::to_string(given.size()) + ":");
+    digest.add(given);
   }
-  return carried;
+  return platform::lowercaseHex(digest.finish());
 }
 
 }  // namespace
@@ -207,8 +213,9 @@ void AddSideEffectViewController::sendStep(const TextParameters& body) {
 // The opening request reads where the report stands, and so does the screen whenever a step is
 // in doubt: under a step's key its other words would undo a step whose reply was lost.
 void AddSideEffectViewController::readWhereItStands() {
-  requestForScreen(
-      sharedAs<AddSideEffectViewController>(), stepRoute(rules.readBody()), stepDecoder(),
+  auto stands = whereItStands();
+  requestForScreen<AddSideEffectViewController, AddSideEffectModel>(
+      sharedAs<AddSideEffectViewController>(), std::move(stands.read), std::move(stands.decode),
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
         screen.stepKeys.replyArrived();
         screen.takeReply([&screen, &reply] { screen.takeWhereItStands(reply, screen.stepSent()); });

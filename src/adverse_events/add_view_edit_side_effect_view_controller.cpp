@@ -311,6 +311,9 @@ FormGiving AddViewEditSideEffectViewController::giving(const TextParameters& bod
   return {formWords(), {}, adverseEventListedAs(SideEffectForm::listedAsSent(body))};
 }
 
+// Held against the form as it is now rather than the edit in doubt as it went: an edit changed
+// after a first one the list holds is simply sent, never told saved as first given. It overwrites
+// the first, which is what an edit is for.
 ThingShown<SideEffectsModel> AddViewEditSideEffectViewController::editShown(const SideEffectFormEntries& entries) const {
   if (form.mode != SideEffectFormMode::editing) return nullptr;
   return [sent = form, entries](const SideEffectsModel& list, const FormSubmission::InDoubt&) {

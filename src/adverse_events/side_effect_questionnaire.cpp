@@ -331,27 +331,14 @@ std::optional<std::int64_t> SideEffectQuestionnaire::questionShown(const AddSide
   return question->indexValue.value_or(0);
 }
 
-TextParameters SideEffectQuestionnaire::readBody() const {
-  TextParameters body{{"answer", ""},       {"answerDescription", ""}, {"forward", "NONE"},
-                      {"image1", ""},       {"image2", ""},            {"studyId", studyId},
-                      {"taskId", taskId},   {"adverseEventId", std::to_string(adverseEventId)}};
-  if (isFollowup) return body;
-  body["update"] = update;
-  if (isSkip) body["skip"] = "true";
-  return body;
-}
-
-std::optional<TextParameters> SideEffectQuestionnaire::requestBody() {
-  if (isPhotoQuestion()) {
-    const bool photographed = !selectedImage1.empty() || !selectedImage2.empty() || !storedPhotoName_.empty();
-    if (forwardOrBackward != "FALSE" && !photographed) return std::nullopt;
-    if (answer.empty()) answer = !selectedImage1.empty() ? selectedImage1 : selectedImage2;
-  }
-  TextParameters body{{"answer", answer},
-                      {"answerDescription", answerDescription.value_or(answer)},
-                      {"forward", forwardOrBackward},
-                      {"image1", selectedImage1},
-                      {"image2", selectedImage2},
+TextParameters SideEffectQuestionnaire::stepBody(const std::string& answerText, const std::string& description,
+                                                 const std::string& forward, const std::string& image1,
+                                                 const std::string& image2) const {
+  TextParameters body{{"answer", answerText},
+                      {"answerDescription", description},
+                      {"forward", forward},
+                      {"image1", image1},
+                      {"image2", image2},
                       {"studyId", studyId},
                       {"taskId", taskId},
                       {"adverseEventId", std::to_string(adverseEventId)}};
@@ -359,6 +346,17 @@ std::optional<TextParameters> SideEffectQuestionnaire::requestBody() {
   body["update"] = update;
   if (isSkip) body["skip"] = "true";
   return body;
+}
+
+TextParameters SideEffectQuestionnaire::readBody() const { return stepBody("", "", "NONE", "", ""); }
+
+std::optional<TextParameters> SideEffectQuestionnaire::requestBody() {
+  if (isPhotoQuestion()) {
+    const bool photographed = !selectedImage1.empty() || !selectedImage2.empty() || !storedPhotoName_.empty();
+    if (forwardOrBackward != "FALSE" && !photographed) return std::nullopt;
+    if (answer.empty()) answer = !selectedImage1.empty() ? selectedImage1 : selectedImage2;
+  }
+  return stepBody(answer, answerDescription.value_or(answer), forwardOrBackward, selectedImage1, selectedImage2);
 }
 
 }  // namespace app

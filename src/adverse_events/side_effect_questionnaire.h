@@ -140,6 +140,10 @@ class SideEffectQuestionnaire {
   std::string choiceText(std::size_t row) const;
   std::string searchRowText() const;
   bool answerIsAChoice() const;
+  // Every request's body: the answer, its description, the direction and the two photographs, with
+  // the report as far as it is known.
+  TextParameters stepBody(const std::string& answerText, const std::string& description, const std::string& forward,
+                          const std::string& image1, const std::string& image2) const;
 
   bool hasStep = false;
   std::set<std::string> ticked_;

@@ -8,12 +8,12 @@
 
 namespace app {
 
-// Something the participant gave (a questionnaire's step, a profile edit) whose outcome is left
-// unknown: no reply came, or one that could not be read. It is told as failed, though it may have
-// reached the back end; the next read of what the back end holds settles it. A read that shows it
-// stored takes back the alert that called it lost, from the screen or from behind the lock; one
-// that does not leaves the alert standing. `Given` is what a read is held against: the question a
-// step left, what an edit sent.
+// Something the participant gave (a questionnaire's step, through `StepToldLost`) whose outcome is
+// left unknown: no reply came, or one that could not be read. It is told as failed, though it may
+// have reached the back end; the next read of what the back end holds settles it. A read that shows
+// it stored takes back the alert that called it lost, from the screen or from behind the lock; one
+// that does not leaves the alert standing. `Given` is what a read is held against: the question the
+// step left.
 template <typename Given>
 class ToldLost {
  public:

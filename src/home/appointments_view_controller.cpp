@@ -345,7 +345,10 @@ FormGiving AppointmentsViewController::giving(const AppointmentDraft& draft) con
                               draft.endDate, draft.startDate, draft.endDate)};
 }
 
-// A new appointment is a new entry of the calendar; an edit is the entry it changes, as sent.
+// A new appointment is a new entry of the calendar; an edit is the entry it changes, held as the
+// form gives it now rather than as the edit in doubt went. An edit changed after a first one the
+// calendar holds is therefore simply sent, never told saved as first given: it overwrites the
+// first, which is what an edit is for.
 ThingShown<CalendarDataModel> AppointmentsViewController::editShown(const AppointmentDraft& draft) {
   if (draft.appointmentID.empty()) return nullptr;
   return [draft](const CalendarDataModel& calendar, const FormSubmission::InDoubt&) {

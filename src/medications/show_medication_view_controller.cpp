@@ -192,8 +192,8 @@ void ShowMedicationViewController::saveBtnAction() {
 // failing too, nothing goes.
 void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
   const auto key = endDateKey();
-  if (!key->isInDoubt()) return postEndDate(endDate, key);
-  const std::string sentDate = sentEndDate_.value_or(endDate);
+  // The date this screen sent last; from an earlier screen or before a restart, the date now.
+  const std::string sentDate = sent.latest().empty() ? endDate : sent.latest();
   askBeforeSending<ShowMedicationViewController, MedicationDataModel>(
       sharedAs<ShowMedicationViewController>(), key, readOfEndDate(sentDate),
       [endDate, key](ShowMedicationViewController& screen) { screen.postEndDate(endDate, key); },
@@ -214,7 +214,6 @@ void ShowMedicationViewController::postEndDate(const std::string& endDate, const
   const Archived entry = currentArrData.value_or(Archived{});
   const std::string medicationId = std::to_string(entry.id.value_or(0));
   const std::string supplementId = std::to_string(entry.supplementId.value_or(0));
-  sentEndDate_ = endDate;
   sent.leaving(key, endDate);
   requestForScreen(
       sharedAs<ShowMedicationViewController>(),

@@ -80,9 +80,8 @@ class ShowMedicationViewController : public platform::UIViewController, public H
   // The read of the participant's medicines, which shows `endDate` stored for this one or not.
   ReadBackRequest<ShowMedicationViewController, MedicationDataModel> readOfEndDate(const std::string& endDate);
 
+  // The end dates this screen sent under the medicine's key, the last as `latest()`.
   WordsSent sent;
-  // The end date this screen sent last.
-  std::optional<std::string> sentEndDate_;
 };
 
 // The supplements one per line, each followed by a line break; "No Supplements" without a list.

@@ -76,24 +76,10 @@ MedicationRoad MedicationSurveyViewController::road() const {
   return selectedMedicationId.empty() ? MedicationRoad::task : MedicationRoad::medicationType;
 }
 
-// A step that records goes by `takeStep`: after a step in doubt, only once a read shows the
-// question it left.
+// Three questionnaires: the flare task, the scheduled task, and a medication type picked on the
+// medications screen (with its name as the question condition); each named post goes on its road.
 void MedicationSurveyViewController::sendStep(const std::string& forward, const std::string& medicationId,
                                               bool withLoader) {
-  if (forward == "NONE") return sendStepNow(forward, medicationId, withLoader);
-  const auto studyId = studyForPost();
-  if (!studyId) return;
-  takeStep<MedicationSurveyViewController, MedicationSurveyDataModel>(
-      {.question = questionCount, .answer = viewModel->answerGiven(), .forward = forward != "FALSE"},
-      whereItStands(*studyId), [forward, medicationId, withLoader](MedicationSurveyViewController& screen) {
-        screen.sendStepNow(forward, medicationId, withLoader);
-      });
-}
-
-// Three questionnaires: the scheduled task, a medication type picked on the medications screen
-// (with its name as the question condition), and the flare task.
-void MedicationSurveyViewController::sendStepNow(const std::string& forward, const std::string& medicationId,
-                                                 bool withLoader) {
   switch (road()) {
     case MedicationRoad::flare:
       return sendFlareMedicationAnswer(forward, medicationId, withLoader);
@@ -102,6 +88,43 @@ void MedicationSurveyViewController::sendStepNow(const std::string& forward, con
     case MedicationRoad::medicationType:
       return sendNewMedicationAnswer(forward, medicationId, withLoader);
   }
+}
+
+void MedicationSurveyViewController::sendMedicationAnswer(const std::string& forward, const std::string& medicationId,
+                                                          bool withLoader) {
+  postStep(MedicationRoad::task, forward, medicationId, withLoader);
+}
+
+void MedicationSurveyViewController::sendNewMedicationAnswer(const std::string& forward,
+                                                             const std::string& medicationId, bool withLoader) {
+  postStep(MedicationRoad::medicationType, forward, medicationId, withLoader);
+}
+
+void MedicationSurveyViewController::sendFlareMedicationAnswer(const std::string& forward,
+                                                               const std::string& medicationId, bool withLoader) {
+  postStep(MedicationRoad::flare, forward, medicationId, withLoader);
+}
+
+// A step that records goes by `takeStep`: after a step in doubt, only once a read shows the
+// question it left.
+void MedicationSurveyViewController::postStep(MedicationRoad road, const std::string& forward,
+                                              const std::string& medicationId, bool withLoader) {
+  const auto studyId = studyForPost();
+  if (!studyId) return;
+  if (forward == "NONE") return submitStep(road, *studyId, forward, medicationId, withLoader);
+  takeStep<MedicationSurveyViewController, MedicationSurveyDataModel>(
+      {.question = questionCount, .answer = viewModel->answerGiven(), .forward = forward != "FALSE"},
+      whereItStands(*studyId),
+      [road, studyId = *studyId, forward, medicationId, withLoader](MedicationSurveyViewController& screen) {
+        screen.submitStep(road, studyId, forward, medicationId, withLoader);
+      });
+}
+
+void MedicationSurveyViewController::submitStep(MedicationRoad road, const std::string& studyId,
+                                                const std::string& forward, const std::string& medicationId,
+                                                bool withLoader) {
+  viewModel->submitAnswer(sharedAs<platform::UIViewController>(), road, taskID, studyId, forward, medicationId,
+                          medicationType, completionHandler(), withLoader);
 }
 
 WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> MedicationSurveyViewController::whereItStands(
@@ -144,30 +167,6 @@ void MedicationSurveyViewController::leaveQuestionnaire(const std::string& title
     returnToScene(*this, "Main", "HomeViewController");
   }
   showAlert(title, words, "OK");
-}
-
-void MedicationSurveyViewController::sendMedicationAnswer(const std::string& forward, const std::string& medicationId,
-                                                          bool withLoader) {
-  const auto studyId = studyForPost();
-  if (!studyId) return;
-  viewModel->submitMedicationAnswer(sharedAs<platform::UIViewController>(), taskID, *studyId, forward, medicationId,
-                                    completionHandler(), withLoader);
-}
-
-void MedicationSurveyViewController::sendNewMedicationAnswer(const std::string& forward,
-                                                             const std::string& medicationId, bool withLoader) {
-  const auto studyId = studyForPost();
-  if (!studyId) return;
-  viewModel->submitNewMedicationAnswer(sharedAs<platform::UIViewController>(), taskID, *studyId, forward, medicationId,
-                                       medicationType, completionHandler(), withLoader);
-}
-
-void MedicationSurveyViewController::sendFlareMedicationAnswer(const std::string& forward,
-                                                               const std::string& medicationId, bool withLoader) {
-  const auto studyId = studyForPost();
-  if (!studyId) return;
-  viewModel->submitFlareMedicationAnswer(sharedAs<platform::UIViewController>(), taskID, *studyId, forward,
-                                         medicationId, completionHandler(), withLoader);
 }
 
 MedicineSurveyViewModel::Completion MedicationSurveyViewController::completionHandler() {

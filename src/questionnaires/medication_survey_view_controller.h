@@ -75,16 +75,19 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
  private:
   MedicationRoad road() const;
   void sendStep(const std::string& forward, const std::string& medicationId, bool withLoader);
-  void sendStepNow(const std::string& forward, const std::string& medicationId, bool withLoader);
+  void sendMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
+  void sendNewMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
+  void sendFlareMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
+  // The one post of every step on `road`, the stored study read once for it.
+  void postStep(MedicationRoad road, const std::string& forward, const std::string& medicationId, bool withLoader);
+  void submitStep(MedicationRoad road, const std::string& studyId, const std::string& forward,
+                  const std::string& medicationId, bool withLoader);
   // The read of where the questionnaire stands: its opening call.
   WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> whereItStands(const std::string& studyId);
   // Shows where a read found the questionnaire, the step that left `left` stored.
   void showWhereItStands(const MedicationSurveyDataModel& reply, const StepTaken& left);
   // Back where the questionnaire was opened from, telling `title` and `words`.
   void leaveQuestionnaire(const std::string& title, const std::string& words);
-  void sendMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
-  void sendNewMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
-  void sendFlareMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
   // The completion of every post: the failure's alert, or the step shown.
   MedicineSurveyViewModel::Completion completionHandler();
   // The stored study, with the screen made the engine's delegate; without one the participant is

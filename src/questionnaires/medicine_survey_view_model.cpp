@@ -9,8 +9,8 @@ void MedicineSurveyViewModel::submitMedicationAnswer(const std::shared_ptr<platf
                                                      const std::string& taskId, const std::string& studyId,
                                                      const std::string& forward, const std::string& medicationId,
                                                      Completion completion, bool withLoader) {
-  postStep(screen, stepCall(MedicationRoad::task, taskId, studyId, forward, medicationId, ""),
-           replyDecoder(MedicationRoad::task), std::move(completion), withLoader);
+  submitAnswer(screen, MedicationRoad::task, taskId, studyId, forward, medicationId, "", std::move(completion),
+               withLoader);
 }
 
 void MedicineSurveyViewModel::submitNewMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen,
@@ -18,16 +18,16 @@ void MedicineSurveyViewModel::submitNewMedicationAnswer(const std::shared_ptr<pl
                                                         const std::string& forward, const std::string& medicationId,
                                                         const std::string& medicationType, Completion completion,
                                                         bool withLoader) {
-  postStep(screen, stepCall(MedicationRoad::medicationType, taskId, studyId, forward, medicationId, medicationType),
-           replyDecoder(MedicationRoad::medicationType), std::move(completion), withLoader);
+  submitAnswer(screen, MedicationRoad::medicationType, taskId, studyId, forward, medicationId, medicationType,
+               std::move(completion), withLoader);
 }
 
 void MedicineSurveyViewModel::submitFlareMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen,
                                                           const std::string& taskId, const std::string& studyId,
                                                           const std::string& forward, const std::string& medicationId,
                                                           Completion completion, bool withLoader) {
-  postStep(screen, stepCall(MedicationRoad::flare, taskId, studyId, forward, medicationId, ""),
-           replyDecoder(MedicationRoad::flare), std::move(completion), withLoader);
+  submitAnswer(screen, MedicationRoad::flare, taskId, studyId, forward, medicationId, "", std::move(completion),
+               withLoader);
 }
 
 WebApiType MedicineSurveyViewModel::stepCall(MedicationRoad road, const std::string& taskId,
@@ -72,12 +72,14 @@ std::optional<std::int64_t> MedicineSurveyViewModel::questionNumberOf(const Medi
 }
 
 // Nothing of the answer is logged: the router notes the call, and the body stays private.
-void MedicineSurveyViewModel::postStep(const std::shared_ptr<platform::UIViewController>& screen, WebApiType route,
-                                       DecodeFunction<MedicationSurveyDataModel> decode, Completion completion,
-                                       bool withLoader) {
+void MedicineSurveyViewModel::submitAnswer(const std::shared_ptr<platform::UIViewController>& screen,
+                                           MedicationRoad road, const std::string& taskId, const std::string& studyId,
+                                           const std::string& forward, const std::string& medicationId,
+                                           const std::string& medicationType, Completion completion,
+                                           bool withLoader) {
   std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
   requestForScreen<platform::UIViewController, MedicationSurveyDataModel>(
-      screen, std::move(route), decode,
+      screen, stepCall(road, taskId, studyId, forward, medicationId, medicationType), replyDecoder(road),
       [weak, completion](platform::UIViewController&, const MedicationSurveyDataModel& reply) {
         if (auto self = weak.lock()) self->stepKeys.replyArrived();
         completion(std::nullopt, reply);

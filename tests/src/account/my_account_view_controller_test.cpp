@@ -315,6 +315,47 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
   EXPECT_EQ(part(requestsTo(editPath).back(), "oldPassword"), nullptr);
 }
 
+// A password change in doubt, and another new password typed since, alone or with other names:
+// the next Save's read shows the first change in force, so the new one goes as a change from the
+// password now in force, never from the one it replaced (which the back end would refuse), nor is
+// it taken for the first and dropped.
+TEST_F(MyAccountTest, AnotherNewPasswordAfterAHeldChangeIsChangedFromThePasswordInForce) {
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})"));
+  for (const char* firstName : {"Alex", "Alexa"}) {
+    backEnd.replyInTurn("POST", "users/editPatient/7",
+                        {ScriptedReply(200, recordReply).droppedAfter(0), ScriptedReply(200, recordReply)});
+    backEnd.replyInTurn("POST", "qir/authenticate",
+                        {ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})"),
+                         ScriptedReply(200, R"({"data":{"authToken":"other-session","firstName":"Alex"}})")});
+    const std::size_t before = requestsTo(editPath).size();
+    auto screen = openAccount();
+    startEditing();
+    ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
+    ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
+    ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
+    settle();
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Your new password may have been saved") << firstName;
+    dismissAlert();
+
+    screen->mFirstNameTextField->setText(firstName);
+    screen->mNewPasswordTextField->setText("Ghijkl#2");
+    screen->mReenterPasswordTextField->setText("Ghijkl#2");
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Success") << firstName;
+    dismissAlert();
+    const auto sent = requestsTo(editPath);
+    ASSERT_EQ(sent.size(), before + 2) << firstName;
+    ASSERT_NE(part(sent.back(), "oldPassword"), nullptr) << firstName;
+    EXPECT_EQ(part(sent.back(), "oldPassword")->content, "Abcdef#1") << firstName;
+    EXPECT_EQ(part(sent.back(), "newPassword")->content, "Ghijkl#2") << firstName;
+    EXPECT_EQ(part(sent.back(), "firstName")->content, firstName);
+    navigation->popToRootViewController(false);
+    settle();
+  }
+}
+
 // The account read draws the photograph the server holds where the phone kept none; a photograph
 // the participant has chosen to save stays on show when the account is read after a lost edit.
 TEST_F(MyAccountTest, TheAccountReadDrawsTheServersPhotographUnlessAnotherIsChosen) {

@@ -35,6 +35,24 @@ class SettingsTest : public AccountScreenTest {
     switchOf(screen, row)->simulateToggle();
     settle();
   }
+  // Turns the switch of `row` and confirms; the title of the alert that tells the outcome, dismissed.
+  std::string turnAndConfirm(SettingsViewController& screen, int row) {
+    toggle(screen, row);
+    tapAlertButton("Yes");
+    awaitReply(screen);
+    const std::string title = alertTitle();
+    dismissAlert();
+    return title;
+  }
+  // The screen covered by a full-screen one and uncovered again, as the lock does.
+  void coverAndUncover() {
+    auto cover = std::make_shared<SceneDouble>("SetPasscodeViewController");
+    cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+    navigation->present(cover, false);
+    settle();
+    cover->dismiss(false);
+    settle();
+  }
 };
 
 TEST_F(SettingsTest, NoPutsTheSwitchBackAndSendsNothing) {
@@ -143,6 +161,29 @@ TEST_F(SettingsTest, AfterALostReplyTheSwitchesAreReadAgainAndTheSameSwitchKeeps
   EXPECT_NE(key(2), key(0)) << "another switch";
 }
 
+// Two switches turned one after the other, the first one's reply lost after the second's came:
+// the read after it is held against the first turn, not against the switch sent since.
+TEST_F(SettingsTest, ALostTurnIsReadAgainstItsOwnSwitchWhateverWasTurnedSince) {
+  const auto bothOn = ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":true}})");
+  backEnd.replyInTurn("POST", "users/updateAccountSettings",
+                      {ScriptedReply().closedWithoutReply().heldUntilReleased(), bothOn});
+  backEnd.reply("POST", "users/getAccountSettingData", bothOn);
+  auto screen = openSettings();
+  toggle(*screen, 0);
+  tapAlertButton("Yes");
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !requestsTo(updatePath).empty(); }));
+  toggle(*screen, 1);
+  tapAlertButton("Yes");
+  EXPECT_EQ(alertTitle(), "Settings updated successfully");
+  dismissAlert();
+  backEnd.server.releaseHeldReplies();
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Your setting 'Email Notifications' may have been saved");
+  dismissAlert();
+  EXPECT_TRUE(switchOf(*screen, 0)->isOn()) << "the back end holds e-mail on";
+  EXPECT_TRUE(switchOf(*screen, 1)->isOn());
+}
+
 // The update without a reply is told once the switches read again show whether the back end holds
 // it: as stored, or as may have been saved where the read shows it not stored or fails too. One
 // alert, never a "lost" one over a switch shown stored. With no word from the back end at all, the
@@ -185,6 +226,58 @@ TEST_F(SettingsTest, ASwitchWithoutAReplyIsToldAsTheSwitchesReadAgainShowIt) {
   }
 }
 
+// A switch in doubt turned back while the switches cannot be read: nothing goes, and the switch
+// shows the position that went, never the one turned back to, which was not sent. On a screen
+// opened afresh, which knows no position that went, it shows the stored one. Either way the alert
+// names the switch.
+TEST_F(SettingsTest, ASwitchTurnedBackWhileInDoubtShowsNoPositionThatWasNotSent) {
+  backEnd.reply("POST", "users/updateAccountSettings", ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", "users/getAccountSettingData", ScriptedReply().closedWithoutReply());
+  const std::string inDoubt = "Your setting 'Email Notifications' may have been saved";
+  auto screen = openSettings();
+  EXPECT_EQ(turnAndConfirm(*screen, 0), inDoubt);
+  ASSERT_FALSE(switchOf(*screen, 0)->isOn());
+  EXPECT_EQ(turnAndConfirm(*screen, 0), inDoubt);
+  EXPECT_FALSE(switchOf(*screen, 0)->isOn()) << "on was never sent";
+
+  navigation->popToRootViewController(false);
+  settle();
+  screen = openSettings();
+  ASSERT_TRUE(switchOf(*screen, 0)->isOn()) << "as stored";
+  EXPECT_EQ(turnAndConfirm(*screen, 0), inDoubt);
+  EXPECT_TRUE(switchOf(*screen, 0)->isOn()) << "the position that went is not known here";
+  EXPECT_EQ(requestsTo(updatePath).size(), 1u);
+}
+
+// A turn whose reply was lost and whose read failed too is read again when the screen shows again
+// (the lock lifted). Shown stored there, it is settled as its reply would have settled it: told
+// saved, and the next turn of that switch is a new thing, sent under a new key without a read.
+TEST_F(SettingsTest, ATurnLeftInDoubtIsSettledByTheReadOnTheNextAppearance) {
+  constexpr const char* readPath = "/api/users/getAccountSettingData";
+  backEnd.reply("POST", "users/updateAccountSettings", ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", "users/getAccountSettingData", ScriptedReply().closedWithoutReply());
+  auto screen = openSettings();
+  EXPECT_EQ(turnAndConfirm(*screen, 0), "Your setting 'Email Notifications' may have been saved");
+
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false}})"));
+  coverAndUncover();
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Settings updated successfully");
+  dismissAlert();
+  EXPECT_TRUE(screen->unsentThings().empty());
+  EXPECT_FALSE(switchOf(*screen, 0)->isOn());
+
+  const auto reads = requestsTo(readPath).size();
+  backEnd.reply("POST", "users/updateAccountSettings",
+                ScriptedReply(200, R"({"data":{"emailEnabled":true,"studyInviteEnabled":false}})"));
+  EXPECT_EQ(turnAndConfirm(*screen, 0), "Settings updated successfully");
+  EXPECT_EQ(requestsTo(readPath).size(), reads) << "nothing in doubt, nothing read first";
+  const auto sent = requestsTo(updatePath);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+}
+
 // The screen covered and uncovered (the lock) while an update is out: the switch keeps the position
 // given, not the one stored before it, until the reply tells what the back end holds.
 TEST_F(SettingsTest, ASwitchKeepsThePositionGivenAcrossACoverUntilTheReply) {
@@ -193,12 +286,7 @@ TEST_F(SettingsTest, ASwitchKeepsThePositionGivenAcrossACoverUntilTheReply) {
   auto screen = openSettings();
   toggle(*screen, 0);
   tapAlertButton("Yes");
-  auto cover = std::make_shared<SceneDouble>("SetPasscodeViewController");
-  cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
-  navigation->present(cover, false);
-  settle();
-  cover->dismiss(false);
-  settle();
+  coverAndUncover();
   EXPECT_FALSE(switchOf(*screen, 0)->isOn()) << "uncovered before the reply";
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled)) << "nothing stored before the reply";
   awaitReply(*screen);
