@@ -33,7 +33,9 @@ class PhotoSubmissionViewModel {
   // The body parts that can be photographed and how many photographs the study already holds.
   void fetchBodyPartList(const std::shared_ptr<platform::UIViewController>& screen,
                          Completion<PhotoSubmissionModel> completion);
-  // Saves one part's photograph, under the key of that photograph of that part. One in doubt (a
+  // Saves one part's photograph, under the key of that photograph of that part. A refusal the back
+  // end states comes as a `ConsentModel` not saved carrying its words; an error text means the save
+  // got no reply it could read. One in doubt (a
   // save of it got no reply it could read) is first looked for in the screening review: held there
   // with its very bytes, it is told as a save would be (`partImageSavedText`) and nothing is sent;
   // the read failing too, nothing is sent, the participant is told it may have been saved, and

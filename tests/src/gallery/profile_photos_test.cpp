@@ -156,6 +156,22 @@ TEST_F(ProfilePhotosTest, ARetakeWithoutAJpegIsNotSent) {
   EXPECT_TRUE(requestsTo(partImagePath).empty());
 }
 
+TEST_F(ProfilePhotosTest, ARefusedRetakeIsToldInTheServersWords) {
+  const std::string refusal = "A screening photograph can only replace a photograph of the same body part.";
+  backEnd.reply("POST", reviewPath, ScriptedReply(200, reviewReply(1)));
+  backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)));
+  backEnd.reply("POST", partImagePath, ScriptedReply(400, R"({"error":{"code":400,"message":")" + refusal + R"("}})"));
+  auto screen = openFromScreening();
+  awaitRows(*screen, 1);
+  screen->openReview(0);
+  settle();
+  navigation->dismiss(false);
+  settle();
+  screen->didFinishPickingImage(photo(4, 4));
+  EXPECT_EQ(alertTitle(), refusal);
+  EXPECT_EQ(requestsTo(partImagePath).size(), 1u);
+}
+
 TEST_F(ProfilePhotosTest, OnlyIndexZeroStartsARetake) {
   backEnd.reply("POST", reviewPath, ScriptedReply(200, reviewReply(1)));
   backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)));
