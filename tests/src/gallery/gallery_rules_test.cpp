@@ -285,6 +285,8 @@ TEST(GalleryCopyReadTest, TheLatestMonthsAndTheCopiesOfTheAreaAreRead) {
             (std::vector<std::string>{"1"}));
   EXPECT_EQ(latestGalleryMonths(data({{"data", json::object()}})), std::vector<std::string>{});
   EXPECT_FALSE(latestGalleryMonths(data(json::array())));
+  EXPECT_FALSE(latestGalleryMonths(data({{"months", {{"1", "Completed"}}}}))) << "no list: unread, not empty";
+  EXPECT_FALSE(latestGalleryMonths(data({{"data", {{"1", 1}}}}))) << "a month that is no text";
   const json month{{"data",
                     {{"additionalImages",
                       {{"additionalImages",
