@@ -21,6 +21,10 @@ namespace app {
 // screen with this one text.
 inline constexpr const char* kPhotoSaveFailedText = "The network connection was lost.";
 
+// A photo save told where the server's own words never came (a read found it held, or it was
+// kept whole before): the words the study confirms a saved image with.
+inline constexpr const char* kPhotoSavedText = "Image saved successfully";
+
 // A photo save: the result; a refusal with its reason as a result that was not saved, in the back
 // end's words, so the screen tells it as the refusal it is and not as a network fault; any other
 // failure "The network connection was lost.".

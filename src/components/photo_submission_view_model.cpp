@@ -105,7 +105,7 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
       },
       [completion, heard](platform::UIViewController&) {
         if (heard) heard(true);
-        completion(std::nullopt, ConsentModel{.isSuccess = true, .responseMessage = partImageSavedText});
+        completion(std::nullopt, ConsentModel{.isSuccess = true, .responseMessage = kPhotoSavedText});
       },
       [place, heard, unread](platform::UIViewController&) {
         showPhotographInDoubt(UnsentThing("photograph of", place, SendOutcome::maybeSaved), "Retry");

@@ -190,7 +190,7 @@ void SpecialAreaPhotoViewController::readBackAfterFailure(const std::map<std::st
     if (!self) return;
     if (!stored) return showAlert(photographNotSavedTitle, "", "Retry");
     self->photoDes.clear();
-    self->showSaveResult(partImageSavedText);
+    self->showSaveResult(kPhotoSavedText);
   });
 }
 
