@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/foundation/data.h"
-#include "src/components/screen_request.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/records/head_area_estimation_data_model.h"
@@ -22,6 +21,10 @@ namespace app {
 // screen with this one text.
 inline constexpr const char* kPhotoSaveFailedText = "The network connection was lost.";
 
+// A photo save told where the server's own words never came (a read found it held, or it was
+// kept whole before): the words the study confirms a saved image with.
+inline constexpr const char* kPhotoSavedText = "Image saved successfully";
+
 // A photo save: the result; a refusal with its reason as a result that was not saved, in the back
 // end's words, so the screen tells it as the refusal it is and not as a network fault; any other
 // failure "The network connection was lost.".
@@ -29,10 +32,6 @@ void handleUploadCompletion(
     const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>& failure,
     const std::optional<std::string>& errorText,
     const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
-
-// The same for a save's failure as the request road reports it.
-void handleUploadFailure(const RequestFailure& failure,
-                         const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
 
 // The stored photographs: the envelope's message, else the error text, else the model; with none
 // of them the completion is not called.

@@ -58,7 +58,12 @@ void sendPartImage(const std::shared_ptr<platform::UIViewController>& screen,
         });
       },
       [completion](platform::UIViewController&, const ConsentDataModel& reply) { completion(std::nullopt, reply.data); },
-      [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
+      // A refusal the back end gave its reason for is a save not made, told in its words; an error
+      // text means no reply could be read, so the save may have been made.
+      [completion](platform::UIViewController&, const RequestFailure& failure) {
+        if (failure.stated) return completion(std::nullopt, ConsentModel{.isSuccess = false, .responseMessage = failure.text});
+        completion(failure.text, std::nullopt);
+      },
       options);
 }
 
@@ -100,7 +105,7 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
       },
       [completion, heard](platform::UIViewController&) {
         if (heard) heard(true);
-        completion(std::nullopt, ConsentModel{.isSuccess = true, .responseMessage = partImageSavedText});
+        completion(std::nullopt, ConsentModel{.isSuccess = true, .responseMessage = kPhotoSavedText});
       },
       [place, heard, unread](platform::UIViewController&) {
         showPhotographInDoubt(UnsentThing("photograph of", place, SendOutcome::maybeSaved), "Retry");

@@ -8,6 +8,7 @@
 
 #include "platform/ui/view_controller.h"
 #include "src/components/form_submission.h"
+#include "src/components/photo_reply_handling.h"
 #include "src/components/photograph_in_doubt.h"
 #include "src/components/screen_request.h"
 #include "src/network/records/consent_data_model.h"
@@ -17,10 +18,6 @@ namespace app {
 
 // The participant's screening review: the answers, and the photographs the study holds.
 WebApiType screeningReviewRoute();
-
-// A screening photograph's save, told where the server's words are not at hand: a read shows it
-// stored though its reply was lost.
-inline constexpr const char* partImageSavedText = "Image saved successfully";
 
 // The screening photographs' two requests, shared by the enrolment screens and the gallery's
 // screening photographs. Each sends through the road on behalf of the screen that asks (its
@@ -33,9 +30,11 @@ class PhotoSubmissionViewModel {
   // The body parts that can be photographed and how many photographs the study already holds.
   void fetchBodyPartList(const std::shared_ptr<platform::UIViewController>& screen,
                          Completion<PhotoSubmissionModel> completion);
-  // Saves one part's photograph, under the key of that photograph of that part. One in doubt (a
+  // Saves one part's photograph, under the key of that photograph of that part. A refusal the back
+  // end states comes as a `ConsentModel` not saved carrying its words; an error text means the save
+  // got no reply it could read. One in doubt (a
   // save of it got no reply it could read) is first looked for in the screening review: held there
-  // with its very bytes, it is told as a save would be (`partImageSavedText`) and nothing is sent;
+  // with its very bytes, it is told as a save would be (`kPhotoSavedText`) and nothing is sent;
   // the read failing too, nothing is sent, the participant is told it may have been saved, and
   // `unread` runs. `heard`, when given, learns whether it was saved as soon as that is known, even
   // when the screen that sent it has closed.

@@ -26,11 +26,14 @@ void showListUnreadAlert(const RequestFailure& failure, const std::string& butto
   showAlert(title, "Nothing was sent: the app reads what the study holds before it sends anything new.", button);
 }
 
-void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder) {
+void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder, const std::optional<std::string>& message,
+                                std::function<void()> then) {
   const std::vector<UnsentThing> held = holder.unsentThings();
   const UnsentThing named = held.empty() ? UnsentThing("changes", {}, {}, true) : held.front();
-  showAlert(named.savedAsFirstGiven(),
-            "Your changes since were not sent. Submit again to save them as another " + named.what + ".", "OK");
+  const std::string told =
+      message.value_or("Your changes since were not sent. Submit again to save them as another " + named.what + ".");
+  if (!then) return showAlert(named.savedAsFirstGiven(), told, "OK");
+  showAlertWithAction(named.savedAsFirstGiven(), told, "OK", std::move(then));
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -27,8 +28,11 @@ void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& bu
 std::string inDoubtTitle(const HoldsParticipantWords& holder);
 
 // Tells that the study holds the thing `holder` holds as it was first given, and that the changes
-// made since were not sent: a Submit now gives them as another thing.
-void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder);
+// made since were not sent: by default that a Submit now gives them as another thing, else
+// `message`. Its OK runs `then`, where given.
+void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder,
+                                const std::optional<std::string>& message = std::nullopt,
+                                std::function<void()> then = nullptr);
 
 // The form's list could not be read before its thing first goes: nothing was sent.
 void showListUnreadAlert(const RequestFailure& failure, const std::string& button);

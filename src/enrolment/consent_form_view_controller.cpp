@@ -244,9 +244,7 @@ void ConsentFormViewController::submitBtnAction() {
 void ConsentFormViewController::sendConsentForm(const std::string& signature) {
   const auto userName = Stored::userName.value();
   if (!userName) return showAlert(kNoUserNameTitle, "", "OK");
-  const auto key = consentKey(consentFormKind(consentType));
-  if (!key->isInDoubt()) return postConsentForm(signature, *userName);
-  readConsent(key, [signature, userName = *userName](ConsentFormViewController& form) {
+  readConsent(consentKey(consentFormKind(consentType)), [signature, userName = *userName](ConsentFormViewController& form) {
     form.postConsentForm(signature, userName);
   });
 }
@@ -354,13 +352,10 @@ void ConsentFormViewController::consentFoundHeld() {
   if (sent_.latest().empty() || sent_.latest() == consentWords()) return moveOnAfterSave();
   // No call changes a consent: the study keeps the form as it was first signed.
   std::weak_ptr<ConsentFormViewController> weak = sharedAs<ConsentFormViewController>();
-  const std::vector<UnsentThing> held = unsentThings();
-  const UnsentThing named = held.empty() ? UnsentThing("consent", titleLbl->text()) : held.front();
-  showAlertWithAction(named.savedAsFirstGiven(),
-                      "Your changes since were not sent: the study keeps the form as it was first signed.", "OK",
-                      [weak] {
-                        if (auto form = weak.lock()) form->moveOnAfterSave();
-                      });
+  showSavedAsFirstGivenAlert(*this, "Your changes since were not sent: the study keeps the form as it was first signed.",
+                             [weak] {
+                               if (auto form = weak.lock()) form->moveOnAfterSave();
+                             });
 }
 
 void ConsentFormViewController::moveOnAfterSave() {

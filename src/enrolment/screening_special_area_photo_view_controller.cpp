@@ -175,7 +175,7 @@ void SpecialAreaPhotoViewController::uploadPartImage(const std::map<std::string,
 void SpecialAreaPhotoViewController::handlePartImageReply(const std::optional<std::string>& errorText,
                                                           const std::optional<ConsentModel>& record,
                                                           const std::map<std::string, std::string>& body) {
-  if (errorText) return readBackAfterFailure(body, *errorText);
+  if (errorText) return readBackAfterFailure(body);
   if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
   photoDes.clear();
   showSaveResult(record->responseMessage);
@@ -183,15 +183,14 @@ void SpecialAreaPhotoViewController::handlePartImageReply(const std::optional<st
 
 // A save whose reply was lost may be stored: the screening photographs read back tell, and a side
 // they show stored is told as saved, never as lost.
-void SpecialAreaPhotoViewController::readBackAfterFailure(const std::map<std::string, std::string>& body,
-                                                          const std::string& errorText) {
+void SpecialAreaPhotoViewController::readBackAfterFailure(const std::map<std::string, std::string>& body) {
   std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
-  viewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [weak, errorText](bool stored) {
+  viewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [weak](bool stored) {
     auto self = weak.lock();
     if (!self) return;
     if (!stored) return showAlert(photographNotSavedTitle, "", "Retry");
     self->photoDes.clear();
-    self->showSaveResult(partImageSavedText);
+    self->showSaveResult(kPhotoSavedText);
   });
 }
 

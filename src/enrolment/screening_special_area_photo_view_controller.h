@@ -78,10 +78,11 @@ class SpecialAreaPhotoViewController : public BaseViewController,
   void showPhotoSourceSheet();
   void submitPhoto(const platform::UIImage& photo);
   void uploadPartImage(const std::map<std::string, std::string>& body);
-  // The upload's outcome: an alert for a text or a refusal, the saved message otherwise.
+  // The upload's outcome: no reply is read back first, a refusal is told in its words, a save by
+  // its message.
   void handlePartImageReply(const std::optional<std::string>& errorText, const std::optional<ConsentModel>& record,
                             const std::map<std::string, std::string>& body);
-  void readBackAfterFailure(const std::map<std::string, std::string>& body, const std::string& errorText);
+  void readBackAfterFailure(const std::map<std::string, std::string>& body);
   void showSaveResult(const std::string& message);
 };
 

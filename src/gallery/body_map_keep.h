@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/base/unsent_words.h"
+#include "src/components/photo_reply_handling.h"
 #include "src/network/http_task.h"
 #include "src/network/idempotency_key.h"
 
@@ -16,11 +17,6 @@ enum class KeptHalf { area, galleryCopy };
 
 // What the body map does next in keeping a photograph.
 enum class KeepStep { sendArea, sendGalleryCopy, confirmKept, nothing };
-
-// The words a Keep is confirmed with where the server's own never came: a gallery copy a read of
-// the gallery found, or a photograph kept whole before (another screen, another run). They are
-// the words the study confirms a saved image with.
-inline constexpr const char* galleryCopySaved = "Image saved successfully";
 
 // Keeping one photograph of one area is one act to the participant: the area's record goes first,
 // and the gallery copy only once the server holds the area or may hold it, so a refused area
@@ -67,7 +63,7 @@ class BodyMapKeep {
   const std::string& photo() const { return photo_; }
   bool toGallery() const { return toGallery_; }
   // The server's words on the copy, or the confirmation of a Keep whose words never came here.
-  std::string confirmation() const { return confirmation_.empty() ? galleryCopySaved : confirmation_; }
+  std::string confirmation() const { return confirmation_.empty() ? kPhotoSavedText : confirmation_; }
 
  private:
   // Where `half` stands: saved once accepted, "may" while in doubt, else not saved.

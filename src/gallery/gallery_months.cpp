@@ -16,17 +16,30 @@ std::optional<long long> wholeNumber(const std::string& key) {
   return value;
 }
 
-std::optional<MonthStatuses> readMonthStatuses(const platform::Data& reply) {
-  const auto json = nlohmann::json::parse(reply.begin(), reply.end(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return std::nullopt;
-  const auto data = json.find("data");
-  if (data == json.end() || !data->is_object()) return MonthStatuses{};
+namespace {
+
+// Found in a tree that is no object too: it has no "data".
+std::optional<MonthStatuses> statusesIn(const nlohmann::json& reply) {
+  const auto data = reply.find("data");
+  if (data == reply.end() || !data->is_object()) return std::nullopt;
   MonthStatuses statuses;
   for (const auto& [key, value] : data->items()) {
-    if (!value.is_string()) return MonthStatuses{};
+    if (!value.is_string()) return std::nullopt;
     statuses[key] = value.get<std::string>();
   }
   return statuses;
+}
+
+}  // namespace
+
+std::optional<MonthStatuses> readMonthStatuses(const platform::Data& reply) {
+  const auto json = nlohmann::json::parse(reply.begin(), reply.end(), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  return statusesIn(json).value_or(MonthStatuses{});
+}
+
+std::optional<MonthStatuses> listedMonthStatuses(const platform::Data& reply) {
+  return statusesIn(nlohmann::json::parse(reply.begin(), reply.end(), nullptr, false));
 }
 
 std::vector<std::string> orderedMonthKeys(const MonthStatuses& statuses) {

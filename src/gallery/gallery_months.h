@@ -15,6 +15,9 @@ using MonthStatuses = std::map<std::string, std::string>;
 // What a month list reply means for the list. None: the reply is no JSON object, and the list
 // keeps what it shows. Otherwise its "data" when that maps texts to texts, else no months.
 std::optional<MonthStatuses> readMonthStatuses(const platform::Data& reply);
+// The month list's "data" when the reply is a JSON object whose "data" maps texts to texts; none
+// for anything else.
+std::optional<MonthStatuses> listedMonthStatuses(const platform::Data& reply);
 
 // The months in the order they are listed: whole-number keys by their value, then every other
 // key in text order.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/coding/json_decoder.h"
+#include "platform/foundation/coding/json_serialization.h"
 
 #include "src/base/alerts.h"
 #include "src/components/medicine_filter.h"
@@ -15,6 +16,13 @@ namespace app {
 namespace {
 
 bool contains(const std::string& text, const char* phrase) { return text.find(phrase) != std::string::npos; }
+
+// The reply's JSON; null where there is none or it cannot be read.
+nlohmann::json replyTree(const ReplyBody& body) {
+  if (!body) return nullptr;
+  auto tree = platform::JSONSerialization::jsonObject(*body);
+  return tree ? std::move(tree).value() : nlohmann::json();
+}
 
 }  // namespace
 
@@ -61,13 +69,15 @@ void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivit
 ReplyDecoder<platform::Data> galleryRead(DecodeFunction<platform::Data> decode) {
   return [decode](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                   const ModelCallback<platform::Data>& done) {
-    if (!response || response->statusCode / 100 == 2) return decode(body, response, failure, done);
-    if (body) {
-      auto tree = nlohmann::json::parse(body->begin(), body->end(), nullptr, false);
-      if (tree.is_object() && tree.contains("error") && tree["error"].is_object()) {
-        if (auto envelope = platform::JSONDecoder::decode<FailureModel>(std::move(tree))) {
-          return done(std::nullopt, std::move(envelope).value(), std::nullopt);
-        }
+    if (!response) return decode(body, response, failure, done);
+    nlohmann::json tree = replyTree(body);
+    if (response->statusCode / 100 == 2) {
+      // Only a gallery the app can read tells what it holds: anything else would pass for an
+      // empty gallery and send the copy again.
+      if (platform::memberIsObject(tree, "data")) return decode(body, response, failure, done);
+    } else if (platform::memberIsObject(tree, "error")) {
+      if (auto envelope = platform::JSONDecoder::decode<FailureModel>(std::move(tree))) {
+        return done(std::nullopt, std::move(envelope).value(), std::nullopt);
       }
     }
     done(std::nullopt, std::nullopt, "The gallery could not be read.");
@@ -75,7 +85,7 @@ ReplyDecoder<platform::Data> galleryRead(DecodeFunction<platform::Data> decode) 
 }
 
 std::optional<std::vector<std::string>> latestGalleryMonths(const platform::Data& monthList) {
-  const auto statuses = readMonthStatuses(monthList);
+  const auto statuses = listedMonthStatuses(monthList);
   if (!statuses) return std::nullopt;
   std::vector<std::string> months;
   for (const std::string& month : orderedMonthKeys(*statuses)) {
@@ -86,8 +96,8 @@ std::optional<std::vector<std::string>> latestGalleryMonths(const platform::Data
 }
 
 std::vector<std::string> galleryCopiesOf(const platform::Data& monthPhotos, const std::string& area) {
-  const auto reply = nlohmann::json::parse(monthPhotos.begin(), monthPhotos.end(), nullptr, false);
-  if (reply.is_discarded() || !reply.is_object() || !reply.contains("data")) return {};
+  const nlohmann::json reply = replyTree(monthPhotos);
+  if (!platform::memberIsObject(reply, "data")) return {};
   std::vector<std::string> addresses;
   // The additional strip captions each copy by its area, as the gallery shows it.
   const std::string caption = bodyPartCaption(area);

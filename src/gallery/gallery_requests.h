@@ -42,12 +42,13 @@ void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivit
 
 // A read of the gallery as the read before a copy goes again takes it: a reply with a status past
 // 2xx is a failure, never a gallery that shows nothing; its error envelope is the back end's word
-// (a session ended ends it there).
+// (a session ended ends it there). A 2xx reply that is no JSON object with a `data` object fails
+// too: the gallery is unread, not empty.
 ReplyDecoder<platform::Data> galleryRead(DecodeFunction<platform::Data> decode);
 
 // The months of the gallery a copy kept lately is listed in, the latest first: the month list's
 // last month, and the one before it, where a copy sent as the month turned is. None when the reply
-// is no month list; no months where it lists none.
+// is no month list (its `data` not a map of texts to texts); no months where it lists none.
 std::optional<std::vector<std::string>> latestGalleryMonths(const platform::Data& monthList);
 
 // The addresses of the pictures a month's photographs (its reply) list as gallery copies of the

@@ -15,6 +15,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
+#include "src/components/photograph_in_doubt.h"
 #include "src/components/screen_request.h"
 #include "src/gallery/profile_photos_table_view_cell.h"
 #include "src/network/data_view_model.h"
@@ -263,7 +264,10 @@ void ProfilePhotosViewController::uploadPartImage(const std::shared_ptr<platform
         auto self = weak.lock();
         if (!self) return;
         if (errorText) return self->readBackAfterFailure(body, *errorText);
-        if (record && record->isSuccess) self->showRetakeSaved();
+        if (!record) return;
+        if (record->isSuccess) return self->showRetakeSaved();
+        // A refusal is told in the back end's words.
+        self->showRequestError(record->responseMessage.empty() ? photographNotSavedTitle : record->responseMessage);
       },
       {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }

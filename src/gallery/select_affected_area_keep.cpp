@@ -123,7 +123,7 @@ void Self::askTheGalleryMonths(const std::string& study, const std::shared_ptr<S
   askBeforeSending<Self, platform::Data>(
       sharedAs<Self>(), key, galleryCopyRead<Self>(study, month, keep.area(), keep.photo()),
       [study, key, months](Self& screen) { screen.askTheGalleryMonths(study, key, months); },
-      [](Self& screen) { screen.handleGalleryReply({.isSuccess = true, .responseMessage = galleryCopySaved}); },
+      [](Self& screen) { screen.handleGalleryReply({.isSuccess = true, .responseMessage = kPhotoSavedText}); },
       [](Self& screen) { screen.tellInDoubt(KeptHalf::galleryCopy); });
 }
 

@@ -10,9 +10,9 @@
 #include "platform/foundation/run_loop.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/top_most_view_controller.h"
-#include "src/components/photo_reply_handling.h"
 #include "src/components/photograph_in_doubt.h"
 #include "src/components/screen_request.h"
+#include "src/network/records/consent_data_model.h"
 #include "src/network/records/photograph_data_model.h"
 #include "src/photographs/photograph_requests.h"
 
@@ -55,9 +55,10 @@ void sendGuidedPhotograph(const std::shared_ptr<Screen>& screen, const std::shar
       std::move(upload), place.saved, place.unread);
 }
 
-// Saves a guided photograph's `body` under `key`: a reply goes to the screen's `handleUploadReply`,
-// a failure with no reply it could read to its `showUploadError(key)`, on a later turn so the
-// camera's or picker's closing is over before anything is told.
+// Saves a guided photograph's `body` under `key`: a reply, or a refusal in the back end's words as a
+// save not made, goes to the screen's `handleUploadReply`; a failure with no reply it could read to
+// its `showUploadError(key)`, on a later turn so the camera's or picker's closing is over before
+// anything is told.
 template <typename Screen>
 void saveGuidedPhotograph(const std::shared_ptr<Screen>& screen, const std::shared_ptr<SubmissionKey>& key,
                           bool flare, const TextParameters& body, RequestOptions options) {
@@ -66,14 +67,13 @@ void saveGuidedPhotograph(const std::shared_ptr<Screen>& screen, const std::shar
   requestForScreen(
       screen, photographUploadRoute(flare, body), photographUploadDecoder(flare),
       [](Screen& alive, const ConsentDataModel& reply) { alive.handleUploadReply(reply.data); },
-      [weak, key](Screen&, const RequestFailure& failure) {
-        handleUploadFailure(failure, [weak, key](std::optional<std::string>, std::optional<ConsentModel> result) {
-          auto self = weak.lock();
-          if (!self) return;
-          if (result) return self->handleUploadReply(*result);
-          platform::RunLoop::main().post([weak, key] {
-            if (auto alive = weak.lock()) alive->showUploadError(key);
-          });
+      [weak, key](Screen& alive, const RequestFailure& failure) {
+        // A refusal with its reason is a save not made, told in the back end's words.
+        if (failure.stated) {
+          return alive.handleUploadReply(ConsentModel{.isSuccess = false, .responseMessage = failure.text});
+        }
+        platform::RunLoop::main().post([weak, key] {
+          if (auto later = weak.lock()) later->showUploadError(key);
         });
       },
       std::move(options));

@@ -375,18 +375,40 @@ TEST_F(PhotographTest, ACountThatCannotBeReadBackIsTold) {
   awaitTopScreen("WaitingViewController");
 }
 
-TEST_F(PhotographTest, AnUnconfirmedSaveIsToldAndLeavesTheCount) {
-  auto screen = openSelection(parts(""));
-  backEnd.reply("POST", partImageSavePath,
-                ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Image too dark"}})"));
-  photographRow(*screen, 0);
-  awaitRequests(2);
-  EXPECT_EQ(alertTitle(), "Image too dark");
-  dismissAlert();
-  EXPECT_EQ(screen->totalCount, 0);
-  EXPECT_EQ(screen->doneBtn->currentTitle(), "NEXT");
-  screen->doneBtn->simulateTap();
-  EXPECT_EQ(alertTitle(), "Please select a body part to upload its image");
+// A save the back end did not make, unconfirmed or refused with its reason, is told in the back
+// end's words on either screen, and leaves the count.
+TEST_F(PhotographTest, AnUnconfirmedOrRefusedSaveIsToldInTheServersWordsAndLeavesTheCount) {
+  const std::string refusal = "A screening photograph can only replace a photograph of the same body part.";
+  struct Case {
+    const char* why;
+    ScriptedReply reply;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"unconfirmed", ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Image too dark"}})"),
+       "Image too dark"},
+      {"refused", ScriptedReply(400, R"({"error":{"code":400,"message":")" + refusal + R"("}})"), refusal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto screen = openSelection(parts(""));
+    backEnd.reply("POST", partImageSavePath, c.reply);
+    photographRow(*screen, 0);
+    EXPECT_EQ(alertTitle(), c.told);
+    dismissAlert();
+    EXPECT_EQ(screen->totalCount, 0);
+    EXPECT_EQ(screen->doneBtn->currentTitle(), "NEXT");
+    screen->doneBtn->simulateTap();
+    EXPECT_EQ(alertTitle(), "Please select a body part to upload its image");
+    dismissAlert();
+
+    auto special = openSpecialArea(*screen);
+    ASSERT_TRUE(special);
+    photographRow(*special, [&] { special->upperFrontBodySectionBtn->simulateTap(); });
+    EXPECT_EQ(alertTitle(), c.told);
+    dismissAlert();
+    EXPECT_EQ(topScreen(), "SpecialAreaPhotoViewController") << "the participant may try again";
+  }
 }
 
 TEST_F(PhotographTest, ThreeSavedEarlierHandOverAtOnceAndAFailedListIsTold) {

@@ -450,10 +450,11 @@ TEST_F(BodyMapTest, AnAreaWhoseReplyWasLostIsNeverSentAgainAndRetryKeepsTheCopy)
 
 // A gallery copy whose reply was lost goes again only where the gallery's read shows it missing:
 // found with its very bytes it is told saved and nothing is sent; a read that fails, or that the
-// back end refuses (the list or a picture's download), sends nothing and says it may have been
-// saved; a copy of the area with other bytes is another photograph.
+// back end refuses (the list or a picture's download), or whose reply the app cannot read (no
+// `data`, a month that is no text), sends nothing and says it may have been saved; a copy of the
+// area with other bytes is another photograph.
 TEST_F(BodyMapTest, ALostGalleryCopyGoesAgainOnlyWhereTheGalleryLacksIt) {
-  enum class Gallery { holdsIt, unread, refused, pictureRefused, holdsAnother };
+  enum class Gallery { holdsIt, unread, refused, pictureRefused, noMonthList, monthNoText, monthUnreadable, holdsAnother };
   struct Row {
     const char* why;
     Gallery gallery;
@@ -467,6 +468,12 @@ TEST_F(BodyMapTest, ALostGalleryCopyGoesAgainOnlyWhereTheGalleryLacksIt) {
       {"the read refused", Gallery::refused,
        "Your gallery copy of the photograph of 'Front head' may have been saved", 1},
       {"its picture's download refused", Gallery::pictureRefused,
+       "Your gallery copy of the photograph of 'Front head' may have been saved", 1},
+      {"a month list without its data", Gallery::noMonthList,
+       "Your gallery copy of the photograph of 'Front head' may have been saved", 1},
+      {"a month list whose month is no text", Gallery::monthNoText,
+       "Your gallery copy of the photograph of 'Front head' may have been saved", 1},
+      {"a month's photographs it cannot read", Gallery::monthUnreadable,
        "Your gallery copy of the photograph of 'Front head' may have been saved", 1},
       {"another photograph of the area held", Gallery::holdsAnother, "Image saved successfully", 2},
   };
@@ -496,6 +503,16 @@ TEST_F(BodyMapTest, ALostGalleryCopyGoesAgainOnlyWhereTheGalleryLacksIt) {
       case Gallery::pictureRefused:
         galleryHolds(copyHeld("front_head", picture));
         backEnd.reply("GET", picturePath, ScriptedReply(404, "Not Found").typed("text/plain"));
+        break;
+      case Gallery::noMonthList:
+        backEnd.reply("GET", weeksPath, ScriptedReply(200, R"({"months":{"1":"Completed"}})"));
+        break;
+      case Gallery::monthNoText:
+        backEnd.reply("GET", weeksPath, ScriptedReply(200, R"({"data":{"1":1}})"));
+        break;
+      case Gallery::monthUnreadable:
+        galleryHolds();
+        backEnd.reply("GET", monthPath, ScriptedReply(200, R"({"data":[]})"));
         break;
       case Gallery::holdsAnother:
         galleryHolds(copyHeld("front_head", photo(3, 3)));

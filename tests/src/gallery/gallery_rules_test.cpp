@@ -230,12 +230,12 @@ TEST(BodyMapKeepTest, TheAreaGoesFirstAndOnlyWhatTheServerLacksGoesAgain) {
     step.act(keep);
     EXPECT_EQ(keep.next(), step.next) << step.what;
   }
-  EXPECT_EQ(keep.confirmation(), galleryCopySaved) << "no words of the server's came here";
+  EXPECT_EQ(keep.confirmation(), kPhotoSavedText) << "no words of the server's came here";
   keep.confirmed("Image saved to your gallery");
   EXPECT_EQ(keep.confirmation(), "Image saved to your gallery") << "the server's words on the copy";
   keep.begin("front_trunk", "P", true);
   EXPECT_EQ(keep.next(), KeepStep::sendArea) << "another area";
-  EXPECT_EQ(keep.confirmation(), galleryCopySaved) << "the words were the other area's";
+  EXPECT_EQ(keep.confirmation(), kPhotoSavedText) << "the words were the other area's";
 }
 
 // The halves the server may lack are named with where they stand: the area's record (the whole
@@ -285,6 +285,8 @@ TEST(GalleryCopyReadTest, TheLatestMonthsAndTheCopiesOfTheAreaAreRead) {
             (std::vector<std::string>{"1"}));
   EXPECT_EQ(latestGalleryMonths(data({{"data", json::object()}})), std::vector<std::string>{});
   EXPECT_FALSE(latestGalleryMonths(data(json::array())));
+  EXPECT_FALSE(latestGalleryMonths(data({{"months", {{"1", "Completed"}}}}))) << "no list: unread, not empty";
+  EXPECT_FALSE(latestGalleryMonths(data({{"data", {{"1", 1}}}}))) << "a month that is no text";
   const json month{{"data",
                     {{"additionalImages",
                       {{"additionalImages",

@@ -55,6 +55,19 @@ class ProfilePhotosTest : public GalleryScreenTest {
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return screen.imgDataArr.size() >= rows; }));
     settle();
   }
+  // One screening photograph shown, its review opened and closed: the retake's photograph is
+  // next.
+  std::shared_ptr<ProfilePhotosViewController> openForRetake() {
+    backEnd.reply("POST", reviewPath, ScriptedReply(200, reviewReply(1)));
+    backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)));
+    auto screen = openFromScreening();
+    awaitRows(*screen, 1);
+    screen->openReview(0);
+    settle();
+    navigation->dismiss(false);
+    settle();
+    return screen;
+  }
 };
 
 TEST_F(ProfilePhotosTest, AtMostThreePhotographsAreFetchedInOrder) {
@@ -142,18 +155,20 @@ TEST_F(ProfilePhotosTest, ARetakeReplacesTheChosenFileEvenWhileOthersStillLoad) 
 }
 
 TEST_F(ProfilePhotosTest, ARetakeWithoutAJpegIsNotSent) {
-  backEnd.reply("POST", reviewPath, ScriptedReply(200, reviewReply(1)));
-  backEnd.reply("GET", studyImagePath, ScriptedReply(200, pictureBytes(4, 4)));
-  auto screen = openFromScreening();
-  awaitRows(*screen, 1);
-  screen->openReview(0);
-  settle();
-  navigation->dismiss(false);
-  settle();
+  auto screen = openForRetake();
   screen->didFinishPickingImage(photo(65536, 1));
   EXPECT_EQ(alertTitle(), unreadablePhotoTitle);
   EXPECT_TRUE(testing_support::awaitRepliesHandled());
   EXPECT_TRUE(requestsTo(partImagePath).empty());
+}
+
+TEST_F(ProfilePhotosTest, ARefusedRetakeIsToldInTheServersWords) {
+  const std::string refusal = "A screening photograph can only replace a photograph of the same body part.";
+  backEnd.reply("POST", partImagePath, ScriptedReply(400, R"({"error":{"code":400,"message":")" + refusal + R"("}})"));
+  auto screen = openForRetake();
+  screen->didFinishPickingImage(photo(4, 4));
+  EXPECT_EQ(alertTitle(), refusal);
+  EXPECT_EQ(requestsTo(partImagePath).size(), 1u);
 }
 
 TEST_F(ProfilePhotosTest, OnlyIndexZeroStartsARetake) {
