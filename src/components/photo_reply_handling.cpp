@@ -11,6 +11,13 @@ void handleUploadCompletion(
   completion(std::string(kPhotoSaveFailedText), std::nullopt);
 }
 
+void handleUploadFailure(const RequestFailure& failure,
+                         const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion) {
+  std::optional<FailureModel> refusal;
+  if (failure.stated) refusal = FailureModel{.error = {.code = failure.code.value_or(0), .message = failure.text}};
+  handleUploadCompletion(std::nullopt, refusal, failure.text, completion);
+}
+
 void handlePhotographsResponse(
     const std::optional<PhotographDataModel>& result, const std::optional<FailureModel>& failure,
     const std::optional<std::string>& errorText,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/data.h"
+#include "src/components/screen_request.h"
 #include "src/network/records/consent_data_model.h"
 #include "src/network/records/failure_model.h"
 #include "src/network/records/head_area_estimation_data_model.h"
@@ -32,6 +33,11 @@ void handleUploadCompletion(
     const std::optional<ConsentDataModel>& result, const std::optional<FailureModel>& failure,
     const std::optional<std::string>& errorText,
     const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
+
+// The same for a save's failure as the request road reports it: a refusal in the back end's words
+// is a save not made; any other failure the one text above.
+void handleUploadFailure(const RequestFailure& failure,
+                         const std::function<void(std::optional<std::string>, std::optional<ConsentModel>)>& completion);
 
 // The stored photographs: the envelope's message, else the error text, else the model; with none
 // of them the completion is not called.

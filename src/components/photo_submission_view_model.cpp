@@ -2,6 +2,7 @@
 
 #include "src/base/session_store.h"
 #include "src/components/screening_photo_list.h"
+#include "src/components/photo_reply_handling.h"
 #include "src/components/photograph_in_doubt.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
@@ -61,8 +62,7 @@ void sendPartImage(const std::shared_ptr<platform::UIViewController>& screen,
       // A refusal the back end gave its reason for is a save not made, told in its words; an error
       // text means no reply could be read, so the save may have been made.
       [completion](platform::UIViewController&, const RequestFailure& failure) {
-        if (failure.stated) return completion(std::nullopt, ConsentModel{.isSuccess = false, .responseMessage = failure.text});
-        completion(failure.text, std::nullopt);
+        handleUploadFailure(failure, completion);
       },
       options);
 }

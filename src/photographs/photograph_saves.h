@@ -10,6 +10,7 @@
 #include "platform/foundation/run_loop.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/top_most_view_controller.h"
+#include "src/components/photo_reply_handling.h"
 #include "src/components/photograph_in_doubt.h"
 #include "src/components/screen_request.h"
 #include "src/network/records/consent_data_model.h"
@@ -69,11 +70,11 @@ void saveGuidedPhotograph(const std::shared_ptr<Screen>& screen, const std::shar
       [](Screen& alive, const ConsentDataModel& reply) { alive.handleUploadReply(reply.data); },
       [weak, key](Screen& alive, const RequestFailure& failure) {
         // A refusal with its reason is a save not made, told in the back end's words.
-        if (failure.stated) {
-          return alive.handleUploadReply(ConsentModel{.isSuccess = false, .responseMessage = failure.text});
-        }
-        platform::RunLoop::main().post([weak, key] {
-          if (auto later = weak.lock()) later->showUploadError(key);
+        handleUploadFailure(failure, [&alive, weak, key](std::optional<std::string>, std::optional<ConsentModel> result) {
+          if (result) return alive.handleUploadReply(*result);
+          platform::RunLoop::main().post([weak, key] {
+            if (auto later = weak.lock()) later->showUploadError(key);
+          });
         });
       },
       std::move(options));
