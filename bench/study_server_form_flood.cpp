@@ -47,7 +47,7 @@ class FormFlood {
   FormFlood(int port, int addresses, int perAddress, std::size_t bytesPerSecond)
       : port_(port), addresses_(addresses), slice_(bytesPerSecond * static_cast<std::size_t>(tick.count()) / 1000 /
                                                    static_cast<std::size_t>(perAddress)) {
-    for (int i = 0; i < addresses * perAddress; ++i) connections_.push_back({open(i)});
+    for (int i = 0; i < addresses * perAddress; ++i) connections_.emplace_back(open(i));
     sending_ = std::thread([this] { send(); });
   }
   ~FormFlood() {
@@ -67,6 +67,7 @@ class FormFlood {
 
  private:
   struct Connection {
+    explicit Connection(int socket) : socket(socket) {}
     int socket;
     long nextPart = 0;
     // What of the last chunk the socket has not taken yet.
@@ -118,7 +119,7 @@ class FormFlood {
             close(connection.socket);
             ++ended_;
           }
-          connection = {open(static_cast<int>(i))};
+          connection = Connection(open(static_cast<int>(i)));
         }
       }
     }
