@@ -147,12 +147,17 @@ bool FormReader::readAfterDelimiter() {
 
 // A part's head, line by line up to its empty line: its name is the one part of it kept.
 bool FormReader::readHead() {
-  const std::size_t end = pending_.find(lineEnd, at_);
+  // A line that comes a byte at a time is searched only where it grew, but for a CR at its end.
+  const std::size_t end = pending_.find(lineEnd, at_ + lineSearched_);
   const std::size_t line = end == std::string::npos ? pending_.size() - at_ : end - at_ + lineEnd.size();
   if (headRead_ + line > maximumPartHead) {
     return refuse("The head of a part of the form is longer than " + std::to_string(maximumPartHead / 1024) + " KiB");
   }
-  if (end == std::string::npos) return false;
+  if (end == std::string::npos) {
+    lineSearched_ = line == 0 ? 0 : line - 1;
+    return false;
+  }
+  lineSearched_ = 0;
   headRead_ += line;
   const std::string_view text = std::string_view(pending_).substr(at_, end - at_);
   at_ = end + lineEnd.size();

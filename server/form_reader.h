@@ -63,6 +63,8 @@ class FormReader {
   std::size_t outside_ = 0;
   std::size_t partsSeen_ = 0;
   std::size_t headRead_ = 0;
+  // How much of the head line under way, from `at_`, holds no line end.
+  std::size_t lineSearched_ = 0;
   std::string partName_;
   std::string* part_ = nullptr;
   std::map<std::string, std::string> parts_;
