@@ -178,7 +178,7 @@ bool KeptThings::decode(std::string_view bytes) {
   things_ = std::move(things);
   oldestFirst_ = std::move(order);
   keepToTheMost();
-  for (auto& [thing, kept] : things_) watch(*kept.key);
+  for (auto& [thing, kept] : things_) watch(thing, *kept.key);
   return true;
 }
 
@@ -208,7 +208,7 @@ std::shared_ptr<SubmissionKey> KeptThings::keyOf(const Owner& whose, const std::
 
 std::shared_ptr<SubmissionKey> KeptThings::remember(const Thing& thing, Kept kept) {
   auto key = kept.key;
-  watch(*key);
+  watch(thing, *key);
   things_.emplace(thing, std::move(kept));
   oldestFirst_.push_back(thing);
   if (oldestFirst_.size() > ThingKeys::kept) {
@@ -278,9 +278,9 @@ std::optional<ListedBefore> KeptThings::lastListed(const Owner& owner, const std
 void KeptThings::listed(const Owner& whose, const std::string& kind, const std::vector<ListedThing>& things) {
   const Owner owner = ownerAsKept(whose);
   std::vector<std::shared_ptr<SubmissionKey>> stored;
+  std::vector<std::string> ids;
   {
     const std::lock_guard lock(guard_);
-    std::vector<std::string> ids;
     std::vector<std::pair<std::string, std::string>> shown;
     for (const ListedThing& listed : things) {
       ids.push_back(listed.id);
@@ -294,10 +294,12 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
       };
       if (std::any_of(shown.begin(), shown.end(), isIt)) stored.push_back(kept.key);
     }
-    lastListed_.insert_or_assign(std::pair{owner, kind}, ListedBefore(secret_, kind, ids));
   }
-  // Settled outside the guard: a key's change writes the file under it.
+  // Settled outside the guard: a key's change writes the file under it. Then the list is noted, as
+  // it holds the things it settled.
   for (const auto& key : stored) key->succeeded();
+  const std::lock_guard lock(guard_);
+  lastListed_.insert_or_assign(std::pair{owner, kind}, ListedBefore(secret_, kind, ids));
 }
 
 std::string KeptThings::listedName(const std::string& kind, const std::string& members) const {
@@ -327,14 +329,23 @@ void KeptThings::forget(Thing thing) {
   oldestFirst_.erase(std::remove(oldestFirst_.begin(), oldestFirst_.end(), thing), oldestFirst_.end());
 }
 
-void KeptThings::watch(SubmissionKey& key) {
+void KeptThings::watch(const Thing& thing, SubmissionKey& key) {
   std::weak_ptr<KeptThings> weak = weak_from_this();
-  key.changed_ = [weak] {
+  key.changed_ = [weak, thing] {
     if (auto store = weak.lock()) {
       const std::lock_guard lock(store->guard_);
+      store->outdateListBefore(thing);
       store->save();
     }
   };
+}
+
+// A form's thing accepted since its list was last read leaves an entry that list lacks: the next
+// Submit of the kind reads the list again, so that entry is never taken for a new one.
+void KeptThings::outdateListBefore(const Thing& thing) {
+  const auto found = things_.find(thing);
+  if (found == things_.end() || found->second.kind.empty() || !found->second.key->wasLatestAccepted()) return;
+  lastListed_.erase({thing.owner, found->second.kind});
 }
 
 // Only keys in use are written: a thing not yet sent, or accepted and done with, has none; one

@@ -119,7 +119,9 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   bool letOneGo(const Thing* newest);
   std::string listedName(const std::string& kind, const std::string& members) const;
   void forget(Thing thing);
-  void watch(SubmissionKey& key);
+  void watch(const Thing& thing, SubmissionKey& key);
+  // Under `guard_`.
+  void outdateListBefore(const Thing& thing);
   std::string written() const;
   void save();
 

@@ -238,6 +238,31 @@ TEST_F(KeptKeysTest, TheMostThingsInDoubtThePhoneAllowsAreReadBackWhole) {
   EXPECT_FALSE(after->roomForAnotherInDoubt());
 }
 
+// A form's thing accepted since the list was read leaves an entry the list lacks: the list before
+// the next Submit is unknown until it is read again. A read that settles a thing holds it, so it
+// stays known.
+TEST_F(KeptKeysTest, AThingAcceptedSinceTheListWasReadLeavesItUnknown) {
+  auto store = KeptThings::readFrom(file());
+  store->listed(robin, "notes", {{"1", "Morning"}});
+  auto accepted = std::make_shared<SubmissionKey>();
+  store->keepFormThing(robin, "note", "notes", accepted, {"", "After lunch", store->lastListed(robin, "notes")});
+  accepted->key();
+  accepted->sending();
+  accepted->succeeded();
+  EXPECT_FALSE(store->lastListed(robin, "notes").has_value());
+
+  store->listed(robin, "notes", {{"1", "Morning"}, {"2", "After lunch"}});
+  auto found = std::make_shared<SubmissionKey>();
+  store->keepFormThing(robin, "evening note", "notes", found, {"", "Evening", store->lastListed(robin, "notes")});
+  found->key();
+  found->sending();
+  found->unanswered();
+  store->listed(robin, "notes", {{"1", "Morning"}, {"2", "After lunch"}, {"3", "Evening"}});
+  EXPECT_FALSE(found->isInDoubt());
+  ASSERT_TRUE(store->lastListed(robin, "notes").has_value());
+  EXPECT_TRUE(store->lastListed(robin, "notes")->mayHold("3"));
+}
+
 // A read of the list settles a thing in doubt it shows: listed as sent, and an entry certainly not
 // in the list before the thing left; a thing whose list before is unknown is never settled by a
 // list. The ids listed are kept as digests, never in the clear.
