@@ -15,10 +15,10 @@
 
 namespace app {
 
-// What the server shows, read after a save whose reply was lost: the save stored; an earlier
-// picture held where the last one was sent, so the last one is not; nothing held there; or nothing
-// known, since the read (or a picture's download) failed too.
-enum class ReadBack { stored, earlierHeld, absent, unread };
+// What the server shows, read after a save whose reply was lost: the save stored; not held where
+// it went (an earlier picture held there proves nothing of the last one); or nothing known, since
+// the read (or a picture's download) failed too.
+enum class ReadBack { stored, absent, unread };
 
 // What a read shows where the save went: a record there, which proves a save that sent no
 // picture (a consent); or the addresses of the pictures held there, which prove a picture's save
@@ -57,12 +57,13 @@ struct ReadBackRequest {
   std::optional<SentFile> file = std::nullopt;
 };
 
-// A picture's download that takes a reply with a status past 2xx for one that brought no picture,
-// whatever its body says (a gateway's "Not Found"): a failed download, never an earlier picture.
-inline ReplyDecoder<platform::Data> pictureDownload(ReplyDecoder<platform::Data> decode) {
+// A stored file's download (a picture, a recording) that takes a reply with a status past 2xx for
+// one that brought no file, whatever its body says (a gateway's "Not Found"): a failed download,
+// never an earlier file.
+inline ReplyDecoder<platform::Data> storedFileDownload(ReplyDecoder<platform::Data> decode) {
   return [decode = std::move(decode)](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                                       const ModelCallback<platform::Data>& done) {
-    if (response && response->statusCode / 100 != 2) return done(std::nullopt, std::nullopt, "No picture came back.");
+    if (response && response->statusCode / 100 != 2) return done(std::nullopt, std::nullopt, "No file came back.");
     decode(body, response, failure, done);
   };
 }
@@ -99,35 +100,27 @@ template <typename Owner, typename Read>
 void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Owner, Read> request,
                         std::type_identity_t<std::function<void(Owner&, ReadBack)>> settled) {
   if (!owner) return;
+  // A picture sent is looked for as a file of its own among those held where it went.
+  std::optional<SentFile> file = std::move(request.file);
+  if (!file && request.sent) {
+    file = SentFile{{[source = request.source](const std::string& path) {
+                       return routerStart(storedPictureRoute(source, path), RouterSend::data);
+                     },
+                     storedFileDownload(storedPictureDecoder(request.source))},
+                    [sent = *request.sent](const platform::Data& bytes) { return sent.isStoredAs(bytes); }};
+  }
   std::weak_ptr<Owner> weak = owner;
   requestForScreen<Owner, Read>(
       owner, std::move(request.read), std::move(request.decode),
-      [weak, shows = std::move(request.shows), sent = std::move(request.sent), source = request.source,
-       file = std::move(request.file),
-       settled](Owner& alive, Read reply) {
+      [weak, shows = std::move(request.shows), file = std::move(file), settled](Owner& alive, Read reply) {
         const HeldThere there = shows(alive, reply);
-        if (file) {
-          if (there.recordHeld || there.pictures.empty()) {
-            return settled(alive, there.recordHeld ? ReadBack::stored : ReadBack::absent);
-          }
-          return findSentBytes<Owner>(weak.lock(), file->read, there.pictures, file->isSent,
-                                      [settled](Owner& owner, std::optional<bool> found) {
-                                        settled(owner, !found ? ReadBack::unread
-                                                              : *found ? ReadBack::stored : ReadBack::absent);
-                                      });
+        if (there.recordHeld || !file || there.pictures.empty()) {
+          return settled(alive, there.recordHeld ? ReadBack::stored : ReadBack::absent);
         }
-        if (!sent) return settled(alive, there.recordHeld ? ReadBack::stored : ReadBack::absent);
-        if (there.pictures.empty()) return settled(alive, ReadBack::absent);
-        const StoredFileRead picture{
-            [source](const std::string& path) {
-              return routerStart(storedPictureRoute(source, path), RouterSend::data);
-            },
-            pictureDownload(storedPictureDecoder(source))};
-        findSentBytes<Owner>(
-            weak.lock(), picture, there.pictures, [sent](const platform::Data& bytes) { return sent->isStoredAs(bytes); },
-            [settled](Owner& owner, std::optional<bool> found) {
-              settled(owner, !found ? ReadBack::unread : *found ? ReadBack::stored : ReadBack::earlierHeld);
-            });
+        findSentBytes<Owner>(weak.lock(), file->read, there.pictures, file->isSent,
+                             [settled](Owner& owner, std::optional<bool> found) {
+                               settled(owner, !found ? ReadBack::unread : *found ? ReadBack::stored : ReadBack::absent);
+                             });
       },
       [settled](Owner& alive, const RequestFailure&) { settled(alive, ReadBack::unread); },
       {.offlineTitle = std::nullopt});

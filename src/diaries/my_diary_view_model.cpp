@@ -55,9 +55,9 @@ std::optional<RecordingUpload> uploadOf(const KeptRecording& recording) {
 void findStoredRecording(const std::shared_ptr<platform::UIViewController>& screen,
                          std::vector<std::string> addresses, platform::Data bytes,
                          std::function<void(std::optional<bool>)> found) {
+  SentFile recording = storedRecordingOf(std::move(bytes));
   findSentBytes<platform::UIViewController>(
-      screen, storedRecordingRead(), std::move(addresses),
-      [bytes = std::move(bytes)](const platform::Data& stored) { return stored == bytes; },
+      screen, std::move(recording.read), std::move(addresses), std::move(recording.isSent),
       [found](platform::UIViewController&, std::optional<bool> held) { found(held); });
 }
 

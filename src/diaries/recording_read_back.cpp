@@ -10,21 +10,6 @@
 
 namespace app {
 
-namespace {
-
-// The recording at an address of the study's list, as it came; a reply other than the recording
-// itself (a refusal, a page) is a failed read.
-void decodeStoredRecording(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
-                           const RawCallback& deliver) {
-  if (body && response && response->statusCode / 100 != 2) {
-    return deliver(std::nullopt, std::nullopt, "The recording could not be read (" +
-                                                   std::to_string(response->statusCode) + ")");
-  }
-  DataViewModel::passRawReply(body, failure, deliver);
-}
-
-}  // namespace
-
 RecordingSearch searchFor(const std::vector<std::string>& titles, const std::string& path, const platform::Data& bytes,
                           const std::vector<MyDiaryModel>& listed, bool wholeDiaryList) {
   RecordingSearch search;
@@ -45,14 +30,24 @@ RecordingSearch searchFor(const std::vector<std::string>& titles, const std::str
   return search;
 }
 
-StoredFileRead storedRecordingRead() {
-  return {[](const std::string& address) { return httpStart(platform::URLRequest(address, "GET")); },
-          &decodeStoredRecording};
+SentFile storedRecordingOf(platform::Data bytes) {
+  return {{[](const std::string& address) { return httpStart(platform::URLRequest(address, "GET")); },
+           storedFileDownload([](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+                                 const RawCallback& deliver) { DataViewModel::passRawReply(body, failure, deliver); })},
+          [bytes = std::move(bytes)](const platform::Data& stored) { return !bytes.empty() && stored == bytes; }};
 }
 
 RequestStart voiceListRead(const std::string& path, std::int64_t participant, platform::Date givenOn) {
   if (path == voiceDiaryUploadPath) return routerStart(WebApiType::GetVoiceNotesList(participant), RouterSend::data);
   return routerStart(WebApiType::GetFlareVoiceNotesList(participant, backEndDay(givenOn)), RouterSend::data);
+}
+
+platform::Date firstGivenOn(const RecordingUpload& upload, SubmissionKey& key) {
+  if (upload.keptIn && upload.file) {
+    const auto given = howRecordingWasGiven(*upload.keptIn, *upload.file);
+    if (given && given->key) return given->key->madeAt;
+  }
+  return key.carried().madeAt;
 }
 
 std::vector<std::string> titlesGiven(const RecordingUpload& upload) {

@@ -45,9 +45,10 @@ inline RecordingSearch searchFor(const KeptRecording& recording, const platform:
   return searchFor({recording.title}, recording.path, bytes, listed, wholeDiaryList);
 }
 
-// How a recording at an address of the study's list is fetched: as it came, a reply other than
-// the recording itself (a refusal, a page) being a failed read.
-StoredFileRead storedRecordingRead();
+// How a recording at an address of the study's list is fetched (as it came, a reply other than
+// the recording itself being a failed read), and known for `bytes`: only the very bytes, never an
+// empty file.
+SentFile storedRecordingOf(platform::Data bytes);
 
 // The list that shows whether the study holds a recording given to `path` on `givenOn`: the voice
 // diary's whole list, or for a flare the flare list of that day. Only the voice diary's list proves
@@ -58,6 +59,9 @@ RequestStart voiceListRead(const std::string& path, std::int64_t participant, pl
 // The titles `upload` may be listed under: its own, the one it went out with while in doubt, and
 // the one noted beside the phone's copy.
 std::vector<std::string> titlesGiven(const RecordingUpload& upload);
+// When `upload` first went: its note's key keeps the moment after the key itself has lapsed and
+// `key` is a new one, so a flare note is looked for on the day it was given.
+platform::Date firstGivenOn(const RecordingUpload& upload, SubmissionKey& key);
 
 // The read of what the study holds of `upload` for `participant`, its key made at `givenOn`.
 template <typename Owner>
@@ -72,8 +76,7 @@ ReadBackRequest<Owner, MyDiaryDataModel> recordingReadBack(const RecordingUpload
             const RecordingSearch search = searchFor(titles, path, bytes, list.data, !flare);
             return HeldThere{.recordHeld = search.named, .pictures = search.addressesToCompare};
           },
-          .file = SentFile{storedRecordingRead(),
-                           [bytes](const platform::Data& stored) { return !bytes.empty() && stored == bytes; }}};
+          .file = storedRecordingOf(bytes)};
 }
 
 // Before a recording goes again while it is in doubt (sent, and no reply or read has settled it),
@@ -94,7 +97,7 @@ void askBeforeSendingRecording(const std::shared_ptr<Owner>& owner, const Record
   // Missing from a flare list of one day, it may be held under another: it is not sent again.
   auto absent = upload.path == voiceDiaryUploadPath ? std::move(send) : unread;
   askBeforeSending<Owner, MyDiaryDataModel>(
-      owner, key, recordingReadBack<Owner>(upload, *participant, key->carried().madeAt), std::move(absent),
+      owner, key, recordingReadBack<Owner>(upload, *participant, firstGivenOn(upload, *key)), std::move(absent),
       [upload, held](Owner& alive) {
         recordingHeld(upload);
         held(alive);

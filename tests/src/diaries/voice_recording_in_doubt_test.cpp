@@ -13,6 +13,7 @@
 #include "src/base/unsent_words.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/diaries/diary_texts.h"
+#include "src/diaries/recording_file.h"
 #include "src/diaries/voice_upload_body.h"
 #include "tests/src/diaries/voice_recording_screen_test.h"
 
@@ -260,6 +261,36 @@ TEST_F(VoiceRecordingInDoubtTest, AFlareVoiceNoteMissingFromItsDaysListIsNotSent
   const auto onThePhone = keptRecordings();
   ASSERT_EQ(onThePhone.size(), 1u);
   EXPECT_TRUE(onThePhone[0].awaitingAnswer);
+}
+
+// A flare voice note's key lapses after two days, but the note keeps when it first went: the list
+// read before it goes again is that day's, not today's.
+TEST_F(VoiceRecordingInDoubtTest, AFlareVoiceNoteWhoseKeyLapsedIsLookedForOnTheDayItWent) {
+  const platform::Date threeDaysAgo = platform::Date::now().addingTimeInterval(-3 * 24 * 3600);
+  const std::string thatDaysList = "flareTask/getUserFlareVoiceDiaries/7/" + backEndDay(threeDaysAgo);
+  const std::string todaysList = "flareTask/getUserFlareVoiceDiaries/7/" + backEndDay(platform::Date::now());
+  backEnd.reply("GET", thatDaysList, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("GET", todaysList, ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("POST", flareVoiceUploadPath, ScriptedReply(200, saved).droppedAfter(0));
+  auto screen = openRecorder(true);
+  record(*screen, "Flare at night", 11);
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Your voice note 'Flare at night' may have been saved");
+  dismissAlert();
+  awaitReply(*screen);
+  const auto kept = keptRecordings();
+  ASSERT_EQ(kept.size(), 1u);
+  const platform::Data bytes = readFile(kept[0].file);
+  const auto given = howRecordingWasGiven(kept[0].file, bytes);
+  ASSERT_TRUE(given && given->key);
+  noteRecordingGiven(kept[0].file, bytes, given->title, given->path, {given->key->key, threeDaysAgo});
+
+  submit(*screen);
+  EXPECT_EQ(alertTitle(), "Your voice note 'Flare at night' may have been saved");
+  dismissAlert();
+  EXPECT_EQ(requestsTo(thatDaysList).size(), 1u);
+  EXPECT_TRUE(requestsTo(todaysList).empty());
+  EXPECT_EQ(requestsTo(flareVoiceUploadPath).size(), 1u) << "never sent again";
 }
 
 // Submitted offline, nothing leaves the phone: the recording is kept as it was meant (its title and
