@@ -338,6 +338,13 @@ inline std::vector<std::string> bodyMapLibraryPhotograph(const std::string& area
 }
 
 // From the home tab to the diary's text notes, and a note typed there and sent from its form.
+// The medication questionnaire from M2 on the screen to M4: the steroid cream, 10 mg.
+inline const std::vector<std::string> medicationM2ToM4 = {
+    "tap #searchTapTarget", "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
+    "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for Demo item M3", "type #freeField 10",
+    "tap #dropdownBtn", "pick #unitPicker milligram(mg)", "tap #pickerDoneBtn", "wait-for milligram(mg)", "tap Next",
+    "wait-for Demo item M4"};
+
 inline const std::vector<std::string> toTextNotes = {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary",
                                                       "wait-for #addVoiceNoteBtn", "tap Text Notes"};
 inline std::vector<std::string> textNoteSent(const std::string& title, const std::string& description) {

@@ -49,12 +49,8 @@ TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
 }
 
 // The medication questionnaire to M1 to M4 answered from wherever the screen shows M1.
-const std::vector<std::string> medicationM1ToM4 = {
-    "wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2", "tap #searchTapTarget",
-    "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
-    "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for Demo item M3", "type #freeField 10",
-    "tap #dropdownBtn", "pick #unitPicker milligram(mg)", "tap #pickerDoneBtn", "wait-for milligram(mg)", "tap Next",
-    "wait-for Demo item M4"};
+const std::vector<std::string> medicationM1ToM4 =
+    joined({{"wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2"}, medicationM2ToM4});
 
 // The medication questionnaire to M4 from wherever `open` leaves it at M1, M4 answered, then its
 // Previous (the call that fails) and, after the alert, Submit: the read before it finds the

@@ -59,12 +59,9 @@ const std::vector<std::string> poemToW7 = {
     "tap #nextBtn", "wait-for Demo item W5", "tap #nextBtn",    "wait-for Demo item W6", "tap Rest",
     "tap #nextBtn", "wait-for Demo item W7"};
 
-const std::vector<std::string> medicineM2ToSubmit = {
-    "tap #searchTapTarget", "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
-    "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for Demo item M3", "type #freeField 10",
-    "tap #dropdownBtn", "pick #unitPicker milligram(mg)", "tap #pickerDoneBtn", "wait-for milligram(mg)", "tap Next",
-    "wait-for Demo item M4", "tap Every day", "tap Submit", "wait-for Medication added successfully.",
-    "snapshot-end", "alert OK"};
+const std::vector<std::string> medicineM2ToSubmit =
+    joined({medicationM2ToM4, {"tap Every day", "tap Submit", "wait-for Medication added successfully.",
+                               "snapshot-end", "alert OK"}});
 
 std::vector<Road> stepRoads() {
   using T = const LostReplyRoadsTest&;

@@ -91,6 +91,7 @@ std::vector<Road> heldAtTheEndRoads() {
            }
          }
          // Read before it went again, the edit was found held: nothing more was sent, under any key.
+         EXPECT_EQ(callsMade(test, "POST", "adverseEvents/saveAdverseEvents"), 1u) << "found held: never sent again";
          expectKeys(test, "adverseEvents/saveAdverseEvents", 1);
        }},
       {"ConsentHeldThenLockSignOutAndSignedInAgain", Start::newcomer, heldUntilTheSignOut("consent/saveUserConsent"),

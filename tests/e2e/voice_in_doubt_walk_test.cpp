@@ -65,6 +65,8 @@ std::vector<Road> voiceInDoubtRoads() {
         EXPECT_TRUE(storedVoiceNote(test) == *secondTake) << "the study holds the last take";
       },
       [secondTake](LostReplyRoadsTest& test) {
+        // Each back end's walk sees its own second upload.
+        secondTake->clear();
         auto uploads = std::make_shared<int>(0);
         auto guard = std::make_shared<std::mutex>();
         test.failingGateway().whenCallComes([&test, secondTake, uploads, guard](const std::string& method,

@@ -2,9 +2,7 @@
 // connection once its answer has started to go out, and never the end of the server.
 #include "server/guarded_server.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,17 +12,14 @@
 #include <string>
 #include <thread>
 
+#include "tests/server/study_server_fixture.h"
+
 namespace study_server_test {
 namespace {
 
 // What the server answers to `request` on a connection of its own, read until it ends it.
 std::string answerTo(int port, const std::string& request) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int socket = loopbackConnection(port);
   send(socket, request.data(), request.size(), MSG_NOSIGNAL);
   const timeval wait{600, 0};
   setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);

@@ -81,7 +81,7 @@ void StudyServerTest::restart() {
   server->start();
 }
 
-int StudyServerTest::connectFrom(const char* source, int window) {
+int loopbackConnection(int port, const char* source, int window) {
   const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
   if (window > 0) setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
   sockaddr_in local{};
@@ -90,7 +90,7 @@ int StudyServerTest::connectFrom(const char* source, int window) {
   EXPECT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << source;
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(server->port()));
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   EXPECT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   return socket;

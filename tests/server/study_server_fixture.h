@@ -39,6 +39,10 @@ std::string encodedJpeg(const JpegRecipe& recipe);
 // does: what only an enrolled participant sends needs it. Whether every call succeeded.
 bool enrolOver(httplib::Client& client, const httplib::Headers& bearer);
 
+// A connection to the server on `port` from a loopback address of its own (127.0.0.1 unless
+// named). A `window` of bytes, when given, bounds what the connection takes in before it is read.
+int loopbackConnection(int port, const char* source = "127.0.0.1", int window = 0);
+
 // A study server in the test process on a free loopback port, its data in a fresh folder, the
 // verification code fixed and approval at once. `restart` stops it and starts a new one on the
 // same folder.
@@ -55,6 +59,8 @@ class StudyServerTest : public ::testing::Test {
   // How long a test waits for a reply or for the server to act: far beyond what the slowest,
   // busiest machine takes, so that a test waits for the work and never for a clock.
   static constexpr std::chrono::seconds patience{600};
+  // A socket's reads wait the patience for the server's reply.
+  static void waitForReplies(int socket);
   // Whether `condition` came to hold within the patience, asked again every few milliseconds.
   static bool eventually(const std::function<bool()>& condition);
   // The bytes of an MPEG-4 AAC recording of that many seconds, as the app's recorder writes it.
@@ -109,11 +115,10 @@ class StudyServerTest : public ::testing::Test {
   // Every guided view of the week's photograph task, so that its head-area estimate is due.
   void photographTheWeeksViews();
 
-  // A connection to the server from a loopback address of its own (127.0.0.1 unless named).
-  // A `window` of bytes, when given, bounds what the connection takes in before it is read.
-  int connectFrom(const char* source = "127.0.0.1", int window = 0);
-  // A socket's reads wait the patience for the server's reply.
-  static void waitForReplies(int socket);
+  // `loopbackConnection` to this test's server.
+  int connectFrom(const char* source = "127.0.0.1", int window = 0) {
+    return loopbackConnection(server->port(), source, window);
+  }
   // Whether the server has ended the connection (after whatever answer it sent), waiting at most
   // `wait` for it to.
   static bool endedByServer(int socket, std::chrono::milliseconds wait);

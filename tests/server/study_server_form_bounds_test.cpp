@@ -1,8 +1,6 @@
 // Every byte of a multipart form counts as it arrives, chunked or not: a form past a bound is
 // refused as the byte past it comes, long before the rest of it, and what it held goes back.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -116,8 +114,7 @@ Streamed streamed(int socket, const std::string& head, const Pieces& pieces, boo
     result.sent += static_cast<std::size_t>(went);
     pending.erase(0, static_cast<std::size_t>(went));
   }
-  const timeval wait{StudyServerTest::patience.count(), 0};
-  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  StudyServerTest::waitForReplies(socket);
   std::string answer;
   char chunk[4096];
   for (ssize_t got; (got = recv(socket, chunk, sizeof chunk, 0)) > 0;) answer.append(chunk, static_cast<std::size_t>(got));
@@ -135,16 +132,6 @@ std::string headOf(const std::string& path, const std::string& type, bool chunke
 
 constexpr const char* formType = "multipart/form-data; boundary=b";
 constexpr const char* tooManyParts = "The form holds more than 100 parts";
-
-int connectedTo(int port) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  return socket;
-}
 
 // A process's resident memory, in bytes, as its /proc status tells it.
 std::size_t residentBytes(pid_t process) {
@@ -173,7 +160,7 @@ TEST(StudyServerFormMemoryTest, AMillionEmptyPartsAreRefusedAsTheyComeAndTheMemo
   // A first refusal of each kind starts what serving one takes (a thread, its buffers).
   for (const bool chunked : {true, false}) {
     const SentBody few = bodyOf("", 101, [](std::size_t i) { return emptyPart("p" + std::to_string(i)); }, "--b--\r\n");
-    const int socket = connectedTo(server.port());
+    const int socket = loopbackConnection(server.port());
     EXPECT_EQ(streamed(socket, headOf("/api/qir/authenticate", formType, chunked, few.size), few.pieces, chunked).message,
               tooManyParts);
     close(socket);
@@ -183,7 +170,7 @@ TEST(StudyServerFormMemoryTest, AMillionEmptyPartsAreRefusedAsTheyComeAndTheMemo
   for (const bool chunked : {true, false}) {
     SCOPED_TRACE(chunked ? "chunked" : "with its length");
     const SentBody body = millionParts();
-    const int socket = connectedTo(server.port());
+    const int socket = loopbackConnection(server.port());
     const Streamed reply = streamed(socket, headOf("/api/qir/authenticate", formType, chunked, body.size), body.pieces, chunked);
     close(socket);
     EXPECT_EQ(reply.statusLine, "HTTP/1.1 400 Bad Request");
