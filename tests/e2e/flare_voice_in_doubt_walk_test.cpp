@@ -137,11 +137,12 @@ std::vector<Road> flareVoiceInDoubtRoads() {
        },
        keepWhatTheFirstUploadSends(sentBeforeRestart)},
       // The upload dropped unsent: the flare list does not show it, and that proves nothing, so it
-      // is never sent again; Submit, Back's Send Again and the list's Send each read and say it may
-      // have been saved, and it stays on the phone as such.
+      // is never sent again; Submit, a new take, Back's Send Again and the list's Send each read and
+      // say it may have been saved, and it stays on the phone as such.
       {"FlareVoiceNoteDroppedIsNeverSentAgain", Start::enrolled, {Fault::dropped, "POST", flareVoiceUpload, 1},
        joined({flareVoiceNoteSubmitted, retryAlert,
                {"wait-for-gone Loading", "tap #submitBtn", "wait-for [Retry] 30", "snapshot-submit-again",
+                "alert Retry", "wait-for-gone Loading", "tap #recordButton", "wait-for [Retry] 30", "snapshot-new-take",
                 "alert Retry", "wait-for-gone Loading", "tap #backBtn", "wait-for Recording may have been saved 30",
                 "snapshot-back", "alert Send Again", "wait-for Recording may have been saved 30", "alert Keep",
                 "wait-for May have been saved", "wait-for-gone Loading", "snapshot-listed", "tap Send",
@@ -153,13 +154,15 @@ std::vector<Road> flareVoiceInDoubtRoads() {
          EXPECT_EQ(test.records("voiceNote").size(), 0u);
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 0);
          expectKeys(test, flareVoiceUpload, 0);
-         EXPECT_GE(readsAfterTheUpload(test, flareListRead), 4u) << "Submit, Back, Send Again and the list's Send";
+         EXPECT_GE(readsAfterTheUpload(test, flareListRead), 5u)
+             << "Submit, the new take, Back, Send Again and the list's Send";
          const auto onThePhone = recordingsOnThePhone(test.phoneFolder());
          ASSERT_EQ(onThePhone.size(), 1u) << "kept on the phone";
          EXPECT_TRUE(fileBytes(onThePhone[0]) == *sentAndDropped) << "as it went out";
-         for (const char* step : {"fault", "submit-again", "list-send"}) {
+         for (const char* step : {"fault", "submit-again", "new-take", "list-send"}) {
            EXPECT_THAT(test.shownAt(step), HasSubstr("Your voice note 'Night flare' may have been saved")) << step;
          }
+         EXPECT_THAT(test.shownAt("new-take"), HasSubstr("\"Recorded\" #recordLabel")) << "no new take begun";
          EXPECT_THAT(test.shownAt("back"), HasSubstr("Recording may have been saved"));
          for (const char* step : {"listed", "end"}) {
            EXPECT_EQ(occurrences(test.shownAt(step), "Night flare"), 1u) << step << ": " << test.shownAt(step);
