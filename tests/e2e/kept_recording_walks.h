@@ -4,6 +4,8 @@
 // reads of what the phone and the server keep of it.
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,12 @@ inline std::vector<std::filesystem::path> recordingsOnThePhone(const std::filesy
     }
   }
   return found;
+}
+
+// The bytes a file holds: a recording on the phone or on the server.
+inline std::string fileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace e2e
