@@ -6,8 +6,6 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -29,15 +27,10 @@ constexpr const char* voiceListRead = "userVoiceDiary/getUserVoiceDiaries/1";
 const std::vector<std::string> voiceNoteSubmitted =
     joined({toMyDiary, voiceNoteRecorded("Morning itch"), {"wait-for Recorded", "tap #submitBtn"}});
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The one voice note's file as the server stores it.
 std::string storedVoiceNote(const LostReplyRoadsTest& test) {
   const std::string name = test.text("SELECT stored_name FROM files WHERE kind = 'voiceNote'");
-  return name.empty() ? std::string() : bytesOf(test.folder / "server" / "files" / name);
+  return name.empty() ? std::string() : fileBytes(test.folder / "server" / "files" / name);
 }
 
 void oneVoiceNoteNothingOnThePhone(const LostReplyRoadsTest& test) {
@@ -75,7 +68,7 @@ std::vector<Road> voiceInDoubtRoads() {
           const std::lock_guard lock(*guard);
           if (++*uploads != 2) return;
           const auto onThePhone = recordingsOnThePhone(test.phoneFolder());
-          if (onThePhone.size() == 1) *secondTake = bytesOf(onThePhone[0]);
+          if (onThePhone.size() == 1) *secondTake = fileBytes(onThePhone[0]);
         });
       }};
   return {
