@@ -253,6 +253,8 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
   const auto lost = ScriptedReply(200, recordReply).droppedAfter(0);
   const auto signsIn = ScriptedReply(200, R"({"data":{"authToken":"other-session","firstName":"Alex"}})");
   const auto refused = ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})");
+  const auto lockedOut = ScriptedReply(429, R"({"error":{"code":429,"message":"Bad credentials were entered too )"
+                                            R"(many times. Please wait 15 minutes before signing in again."}})");
   const auto alreadyChanged = ScriptedReply(409, R"({"data":{"firstName":"Alex","roles":[]},
       "error":{"code":409,"message":"Your password has already been changed to this new password"}})");
   backEnd.reply("POST", "users/getAccountSettingData",
@@ -271,6 +273,8 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
       {{lost}, {refused}, 1, inDoubt.c_str(), true},
       // In doubt still: the Save reads first, the sign-in fails, and nothing goes.
       {{}, {ScriptedReply(200, "").droppedAfter(0)}, 0, inDoubt.c_str(), true},
+      // A wait after too many tries names bad credentials, yet tells nothing of the password.
+      {{}, {lockedOut}, 0, inDoubt.c_str(), true},
       {{}, {signsIn}, 0, "Success", false},
   };
   auto screen = openAccount();
@@ -303,7 +307,7 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
   }
   EXPECT_EQ(driver.currentAlert(), nullptr) << "one outcome told for each Save";
   const auto checks = requestsTo("/api/qir/authenticate");
-  ASSERT_EQ(checks.size(), 4u);
+  ASSERT_EQ(checks.size(), 5u);
   EXPECT_EQ(checks[0].json->value("email", ""), "alex@example.org");
   EXPECT_EQ(checks[0].json->value("password", ""), "Abcdef#1") << "the new password";
   EXPECT_EQ(SessionStore::accessToken(), "token-1") << "the phone keeps its own session";
