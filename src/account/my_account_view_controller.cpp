@@ -379,11 +379,12 @@ SentProfileEdit MyAccountViewController::shownOf(const ProfileEdit& edit) const 
 
 // The account as the back end keeps it: the names and photograph the rest of the app shows, and
 // the name fields the participant has not changed, while the form keeps what was typed for the
-// next Save. Sent when the screen loads, and when it shows again while an edit is in doubt, with
-// the sign-in with its new password: a read that shows the edit stored tells it so. A failed read
-// leaves everything as it was.
+// next Save. Sent when the screen loads, and when it shows again while an edit is in doubt: a read
+// that shows the edit stored tells it so. Never with the sign-in with a new password: each is a
+// real sign-in, and a wrong password counts towards the account's lock, so a password change is
+// checked only after its loss and before it goes again. A failed read leaves everything as it was.
 void MyAccountViewController::readProfile() {
-  auto read = profileEditRead(editInDoubt ? editInDoubt->edit : ProfileEdit{});
+  auto read = profileEditRead(ProfileEdit{});
   requestForScreen<MyAccountViewController, CheckedAccount>(
       sharedAs<MyAccountViewController>(), std::move(read.start), std::move(read.decode),
       [](MyAccountViewController& screen, const CheckedAccount& reply) {

@@ -53,8 +53,9 @@ class MyAccountViewController : public platform::UIViewController,
   // session keys refresh then), so a screen closed meanwhile still gets its keys refreshed.
   void handleEditPatientResponse(const ProfileEditOutcome& outcome);
   // Reads the account as the back end keeps it: the session's names and photograph, and the name
-  // fields the participant has not changed. Sent when the screen loads, after a lost reply, and
-  // when it shows again while an edit is in doubt; a read that shows the edit stored tells it so.
+  // fields the participant has not changed. Sent when the screen loads, after a refusal as too
+  // late, and when it shows again while an edit is in doubt; a read that shows the edit stored
+  // tells it so (a password change only the checks after its loss and before a Save can show).
   void readProfile();
   // Puts names into the two fields, remembering them as the screen's own.
   void showNames(const AccountNames& names);

@@ -319,6 +319,42 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
   EXPECT_EQ(part(requestsTo(editPath).back(), "oldPassword"), nullptr);
 }
 
+// Each check is a real sign-in, and a wrong password counts towards the account's lock: the screen
+// coming back while a password change is in doubt reads the account plainly, and only the read
+// right after the loss and a Save sign in with the new password.
+TEST_F(MyAccountTest, ComingBackWhileAPasswordChangeIsInDoubtSignsInWithNothing) {
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})"));
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
+  backEnd.reply("POST", "qir/authenticate", ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})"));
+  auto screen = openAccount();
+  startEditing();
+  ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
+  ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
+  ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
+  settle();
+  save(*screen);
+  EXPECT_EQ(alertTitle(), "Your new password may have been saved");
+  dismissAlert();
+  EXPECT_EQ(requestsTo("/api/qir/authenticate").size(), 1u) << "the read after the loss";
+
+  const std::size_t reads = requestsTo("/api/users/getAccountSettingData").size();
+  for (int visit = 0; visit < 3; ++visit) {
+    navigation->pushViewController(std::make_shared<platform::UIViewController>(), false);
+    navigation->popViewController(false);
+    EXPECT_TRUE(testing_support::awaitRepliesHandled());
+  }
+  EXPECT_EQ(requestsTo("/api/users/getAccountSettingData").size(), reads + 3) << "read on each appearance";
+  EXPECT_EQ(requestsTo("/api/qir/authenticate").size(), 1u) << "no sign-in on coming back";
+  EXPECT_EQ(driver.currentAlert(), nullptr);
+
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
+  save(*screen);
+  EXPECT_EQ(alertTitle(), "Success");
+  EXPECT_EQ(requestsTo("/api/qir/authenticate").size(), 2u) << "the Save checks before anything goes";
+  EXPECT_EQ(requestsTo(editPath).size(), 2u) << "refused: the change went again";
+}
+
 // A password change in doubt, and another new password typed since, alone or with other names:
 // the next Save's read shows the first change in force, so the new one goes as a change from the
 // password now in force, never from the one it replaced (which the back end would refuse), nor is
