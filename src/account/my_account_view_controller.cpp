@@ -267,7 +267,7 @@ void MyAccountViewController::saveProfileAction() {
 // A Save while an edit is in doubt asks the back end first: the reads show what the account holds
 // and whether the new password sent signs in. Held as sent, the edit is told stored and nothing
 // goes; held while the form's words changed since, the changes go as an edit of the account as
-// read, without the password change already in force; not held, the form goes as it stands; the
+// read, without the photograph already stored or the password change already in force; not held, the form goes as it stands; the
 // reads failing too, nothing goes and the edit stays in doubt.
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
   const FormGiving giving{formWords()};
@@ -277,8 +277,10 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
   const ProfileEditInDoubt first = editInDoubt && editInDoubt->key == thing->key
                                        ? *editInDoubt
                                        : ProfileEditInDoubt{edit, shownOf(edit), thing->key, 0};
-  // The form's words tell only whether a new password was typed: another one is other words too.
-  const bool sameWords = thing->words == giving.words && edit.newPassword == first.edit.newPassword;
+  // The form's words tell only whether a new password or a photograph was chosen: another one is
+  // other words too.
+  const bool sameWords =
+      thing->words == giving.words && edit.newPassword == first.edit.newPassword && edit.photo == first.edit.photo;
   askBeforeSending<MyAccountViewController, CheckedAccount>(
       sharedAs<MyAccountViewController>(), thing->key, readOfEdit(first),
       [edit, sameWords, key = thing->key](MyAccountViewController& screen) {
@@ -290,16 +292,9 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
       [edit, first, sameWords](MyAccountViewController& screen) {
         screen.editInDoubt.reset();
         if (sameWords) return screen.editStored(first.edit);
-        ProfileEdit changes = edit;
-        // The first edit's new password is in force: the same one is not asked for again, and
-        // another is changed from it, never from the password it replaced.
-        if (!first.edit.newPassword.empty() && edit.newPassword == first.edit.newPassword) {
-          changes.oldPassword.reset();
-          changes.newPassword.clear();
-          screen.clearPasswords();
-        } else if (!first.edit.newPassword.empty() && !edit.newPassword.empty()) {
-          changes.oldPassword = first.edit.newPassword;
-        }
+        const ProfileEdit changes = correctionOf(first.edit, edit);
+        // The new password typed is the one in force now: spent.
+        if (!edit.newPassword.empty() && changes.newPassword.empty()) screen.clearPasswords();
         screen.sendEdit(changes);
       },
       [](MyAccountViewController& screen) { showInDoubtAlert(screen, outcomeButton); });

@@ -355,6 +355,60 @@ TEST_F(MyAccountTest, ComingBackWhileAPasswordChangeIsInDoubtSignsInWithNothing)
   EXPECT_EQ(requestsTo(editPath).size(), 2u) << "refused: the change went again";
 }
 
+// A photograph whose edit was lost and that a later read shows stored is not uploaded again with a
+// correction of the names (the server would keep a second copy of it); another photograph chosen
+// since is a correction, never taken for the stored one.
+TEST_F(MyAccountTest, ACorrectionOfAStoredEditSendsOnlyWhatChanged) {
+  const auto held = [](const char* photo) {
+    return ScriptedReply(200, std::string(R"({"data":{"firstName":"Alex","lastName":"Morgan Lee","imageName":")") +
+                                  photo + R"("}})");
+  };
+  struct Case {
+    const char* what;
+    std::function<void(MyAccountViewController&)> change;
+    bool photoSent;
+  };
+  const Case cases[] = {
+      {"the names", [](MyAccountViewController& screen) { screen.mLastNameTextField->setText("Lee"); }, false},
+      {"another photograph",
+       [this](MyAccountViewController& screen) {
+         platform::UIImagePickerController::setLibraryImage(platform::UIImage::named("record"));
+         openLibrary(screen)->simulatePickFromLibrary();
+         settle();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backEnd.replyInTurn("POST", "users/getAccountSettingData", {held("7.png"), held("7.png"), held("7d.png")});
+    backEnd.replyInTurn("POST", "users/editPatient/7",
+                        {ScriptedReply(200, recordReply).droppedAfter(0), ScriptedReply(200, recordReply)});
+    const std::size_t before = requestsTo(editPath).size();
+    auto screen = openAccount();
+    ASSERT_TRUE(testing_support::awaitRepliesHandled());
+    startEditing();
+    auto picker = openLibrary(*screen);
+    ASSERT_TRUE(picker);
+    picker->simulatePickFromLibrary();
+    settle();
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Your profile changes may have been saved");
+    dismissAlert();
+
+    c.change(*screen);
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Success");
+    dismissAlert();
+    const auto sent = requestsTo(editPath);
+    ASSERT_EQ(sent.size(), before + 2);
+    EXPECT_THAT(part(sent[before], "file")->content, StartsWith("\xFF\xD8"));
+    EXPECT_EQ(part(sent.back(), "file")->content.empty(), !c.photoSent);
+    EXPECT_EQ(part(sent.back(), "lastName")->content, screen->mLastNameTextField->text());
+    navigation->popToRootViewController(false);
+    settle();
+  }
+}
+
 // A password change in doubt, and another new password typed since, alone or with other names:
 // the next Save's read shows the first change in force, so the new one goes as a change from the
 // password now in force, never from the one it replaced (which the back end would refuse), nor is
