@@ -333,6 +333,7 @@ void MyAccountViewController::handleEditOutcome(int save, const ProfileEditOutco
   // Refused in the back end's words: the edit is out no more, and its key may go out again.
   if (outcome.saved) {
     edit.key->succeeded();
+    showStored(edit.edit);
   } else {
     edit.key->refused(std::nullopt);
   }
@@ -364,7 +365,16 @@ void MyAccountViewController::settleEditInDoubt() {
 void MyAccountViewController::editStored(const ProfileEdit& sent) {
   // With the change in force the current password typed is no longer right.
   if (!sent.newPassword.empty()) clearPasswords();
+  showStored(sent);
   handleEditPatientResponse(profileEditStored());
+}
+
+void MyAccountViewController::showStored(const ProfileEdit& sent) {
+  shownNames = {sent.firstName, sent.lastName};
+  // Only the very photograph sent: one chosen since is still the participant's to save.
+  if (!sent.photo || !selectedImage || selectedImage->jpegData(1.0) != *sent.photo) return;
+  selectedImage = nullptr;
+  showParticipantPhoto(userImageView);
 }
 
 SentProfileEdit MyAccountViewController::shownOf(const ProfileEdit& edit) const {

@@ -121,6 +121,10 @@ class MyAccountViewController : public platform::UIViewController,
   // `sent` is stored: a new password it carried is in force, so the passwords typed for it are
   // spent; the participant is told it is saved.
   void editStored(const ProfileEdit& sent);
+  // `sent` is stored: its names are what the screen shows as the account's, and its photograph,
+  // unless another was chosen since, is shown as the server holds it, no longer one to save. So
+  // the screen names nothing of it unsent, and a later Save does not upload it again.
+  void showStored(const ProfileEdit& sent);
   // What the reads can show of `edit` as it leaves now.
   SentProfileEdit shownOf(const ProfileEdit& edit) const;
   // Puts the account a read brought into the session, the photograph and the fields left alone.

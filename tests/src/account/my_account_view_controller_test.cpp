@@ -136,6 +136,12 @@ TEST_F(MyAccountTest, APasswordChangeAndAPhotoTravelWithValuesUnchanged) {
   EXPECT_EQ(file->contentType, "application/octet-stream");
   EXPECT_THAT(file->content, StartsWith("\xFF\xD8")) << "the photo goes as JPEG bytes";
   EXPECT_FALSE(loggedAny("Abcdef#1"));
+
+  dismissAlert();
+  EXPECT_TRUE(screen->selectedImage == nullptr) << "stored: no photograph left to save";
+  save(*screen);
+  ASSERT_EQ(requestsTo(editPath).size(), 2u);
+  EXPECT_TRUE(part(requestsTo(editPath).back(), "file")->content.empty()) << "the stored photograph goes once";
 }
 
 TEST_F(MyAccountTest, AReplyWithAnErrorChangesNoKey) {
@@ -404,6 +410,67 @@ TEST_F(MyAccountTest, ACorrectionOfAStoredEditSendsOnlyWhatChanged) {
     EXPECT_THAT(part(sent[before], "file")->content, StartsWith("\xFF\xD8"));
     EXPECT_EQ(part(sent.back(), "file")->content.empty(), !c.photoSent);
     EXPECT_EQ(part(sent.back(), "lastName")->content, screen->mLastNameTextField->text());
+    navigation->popToRootViewController(false);
+    settle();
+  }
+}
+
+// An edit a read shows stored is the account's: the screen holds nothing unsent of it, whether the
+// edit went from this form or from one left before, and shows the photograph as the server holds it.
+TEST_F(MyAccountTest, AnEditFoundStoredLeavesNothingUnsent) {
+  const auto held = [](const char* photo) {
+    return ScriptedReply(200, std::string(R"({"data":{"firstName":"Alex","lastName":"Morgan Lee","imageName":")") +
+                                  photo + R"("}})");
+  };
+  const auto signsIn = ScriptedReply(200, R"({"data":{"authToken":"other-session","firstName":"Alex"}})");
+  const auto refused = ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})");
+  struct Case {
+    const char* what;
+    bool password;
+    bool leftAndBack;
+    std::vector<ScriptedReply> reads;
+  };
+  const Case cases[] = {{"a photograph and a password", true, false, {held("7.png"), held("7.png"), held("7d.png")}},
+                        {"a photograph from a form left", false, true,
+                         {held("7.png"), held("7.png"), held("7.png"), held("7d.png")}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backEnd.replyInTurn("POST", "users/getAccountSettingData", c.reads);
+    backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
+    const std::size_t before = requestsTo(editPath).size();
+    backEnd.replyInTurn("POST", "qir/authenticate", {refused, signsIn});
+    auto screen = openAccount();
+    ASSERT_TRUE(testing_support::awaitRepliesHandled());
+    const auto giveTheEdit = [&] {
+      startEditing();
+      openLibrary(*screen)->simulatePickFromLibrary();
+      settle();
+      if (!c.password) return;
+      ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
+      ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
+      ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
+      settle();
+    };
+    giveTheEdit();
+    save(*screen);
+    EXPECT_THAT(alertTitle(), HasSubstr("may have been saved"));
+    dismissAlert();
+    if (c.leftAndBack) {
+      navigation->popToRootViewController(false);
+      settle();
+      screen = openAccount();
+      ASSERT_TRUE(testing_support::awaitRepliesHandled());
+      giveTheEdit();
+    }
+    const auto chosen = screen->userImageView->image();
+
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Success");
+    EXPECT_EQ(requestsTo(editPath).size(), before + 1) << "nothing went again";
+    EXPECT_TRUE(unsentNotices(navigation).empty()) << testing::PrintToString(unsentNotices(navigation));
+    EXPECT_TRUE(screen->selectedImage == nullptr) << "no photograph left to save";
+    EXPECT_TRUE(screen->userImageView->image() != chosen) << "the photograph the server holds";
+    dismissAlert();
     navigation->popToRootViewController(false);
     settle();
   }
