@@ -179,7 +179,6 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
     bool newKeyAfter = false;
   };
   const Case cases[] = {
-      {ScriptedReply(200, "<html>busy</html>"), "Something went wrong"},
       {ScriptedReply(507, R"({"error":{"code":507,"message":"No room now"}})"), "No room now"},
       {ScriptedReply(409, R"({"error":{"code":409,"message":"Something has been changed since"}})"),
        "Something has been changed since", true},
@@ -193,7 +192,7 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
     EXPECT_EQ(driver.alert()->title, "Failed") << c.message;
     EXPECT_EQ(alertMessage(), c.message);
     dismissAlert();
-    backEnd.reply("POST", "users/editPatient/7", ScriptedReply(500, ""));
+    backEnd.reply("POST", "users/editPatient/7", ScriptedReply(400, R"({"error":{"code":400,"message":"No"}})"));
     save(*screen);
     dismissAlert();
     const auto sent = requestsTo(editPath);
@@ -208,6 +207,36 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
     }
   }
   EXPECT_EQ(SessionStore::accessToken(), "token-1");
+}
+
+// A reply the phone cannot read (none at all, or no JSON) tells nothing of the edit, which may be
+// stored: it is in doubt, never "Failed", and goes again only after a read, under its own key.
+TEST_F(MyAccountTest, AReplyThatCannotBeReadLeavesTheEditInDoubt) {
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})"));
+  auto screen = openAccount();
+  startEditing();
+  std::string lastName = "Morgan Lee";
+  for (const ScriptedReply& unreadable :
+       {ScriptedReply(200, "<html>busy</html>"), ScriptedReply(200, ""), ScriptedReply(502, "")}) {
+    lastName += "-Hart";
+    screen->mLastNameTextField->setText(lastName);
+    backEnd.reply("POST", "users/editPatient/7", unreadable);
+    const std::size_t reads = requestsTo("/api/users/getAccountSettingData").size();
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Your profile changes may have been saved");
+    EXPECT_EQ(alertMessage(), inDoubtMessage);
+    dismissAlert();
+    EXPECT_GT(requestsTo("/api/users/getAccountSettingData").size(), reads) << "read before anything was told";
+
+    backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Success");
+    dismissAlert();
+    const auto sent = requestsTo(editPath);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 1].headers.value("Idempotency-Key"), sent[sent.size() - 2].headers.value("Idempotency-Key"));
+  }
 }
 
 // An edit whose reply never came may have been stored: the account is read before anything is
