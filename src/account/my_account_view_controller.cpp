@@ -267,8 +267,8 @@ void MyAccountViewController::saveProfileAction() {
 // A Save while an edit is in doubt asks the back end first: the reads show what the account holds
 // and whether the new password sent signs in. Held as sent, the edit is told stored and nothing
 // goes; held while the form's words changed since, the changes go as an edit of the account as
-// read, without the photograph already stored or the password change already in force; not held, the form goes as it stands; the
-// reads failing too, nothing goes and the edit stays in doubt.
+// read, without the photograph already stored or the password change already in force; not held,
+// the form goes as it stands; the reads failing too, nothing goes and the edit stays in doubt.
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
   const FormGiving giving{formWords()};
   const auto thing = submission.inDoubt(giving);

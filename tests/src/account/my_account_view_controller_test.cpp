@@ -20,6 +20,12 @@ constexpr const char* editPath = "/api/users/editPatient/7";
 constexpr const char* recordReply = R"({"data":{"id":7,"firstName":"Alex","lastName":"Morgan Lee",
     "email":"alex@example.org","authToken":"token-2","imageUrl":"https://img.example.org/7.png","roles":[]}})";
 
+// The account read as holding the photograph named `photo`.
+ScriptedReply accountWithPhoto(const char* photo) {
+  return ScriptedReply(200, std::string(R"({"data":{"firstName":"Alex","lastName":"Morgan Lee","imageName":")") +
+                                photo + R"("}})");
+}
+
 class MyAccountTest : public AccountScreenTest {
  protected:
   std::shared_ptr<MyAccountViewController> openAccount() {
@@ -41,6 +47,13 @@ class MyAccountTest : public AccountScreenTest {
     tap("#mPhotoButton");
     tapAlertButton("Gallery");
     return std::dynamic_pointer_cast<platform::UIImagePickerController>(screen.presentedViewController());
+  }
+  // Types the current password and the new one twice, as a password change is given.
+  void typePasswordChange() {
+    ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
+    ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
+    ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
+    settle();
   }
   // Saves and waits for the outcome's alert.
   void save(MyAccountViewController& screen) {
@@ -119,10 +132,7 @@ TEST_F(MyAccountTest, APasswordChangeAndAPhotoTravelWithValuesUnchanged) {
   // A name may hold what a multipart body uses itself.
   const std::string oddName = "Al\"ex\r\n--velm.boundary.0\r\nContent-Disposition: form-data; name=\"x\"";
   screen->mFirstNameTextField->setText(oddName);
-  ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
-  ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
-  ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
-  settle();
+  typePasswordChange();
   save(*screen);
   EXPECT_EQ(driver.alert()->title, "Success");
   const auto sent = requestsTo(editPath);
@@ -235,7 +245,8 @@ TEST_F(MyAccountTest, AReplyThatCannotBeReadLeavesTheEditInDoubt) {
     dismissAlert();
     const auto sent = requestsTo(editPath);
     ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[sent.size() - 1].headers.value("Idempotency-Key"), sent[sent.size() - 2].headers.value("Idempotency-Key"));
+    EXPECT_EQ(sent[sent.size() - 1].headers.value("Idempotency-Key"),
+              sent[sent.size() - 2].headers.value("Idempotency-Key"));
   }
 }
 
@@ -324,10 +335,7 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
   };
   for (const Case& c : cases) {
     if (passwordsShown().empty()) {
-      ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
-      ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
-      ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
-      settle();
+      typePasswordChange();
     }
     if (!c.edits.empty()) backEnd.replyInTurn("POST", "users/editPatient/7", c.edits);
     if (!c.signIns.empty()) backEnd.replyInTurn("POST", "qir/authenticate", c.signIns);
@@ -361,13 +369,11 @@ TEST_F(MyAccountTest, ComingBackWhileAPasswordChangeIsInDoubtSignsInWithNothing)
   backEnd.reply("POST", "users/getAccountSettingData",
                 ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})"));
   backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
-  backEnd.reply("POST", "qir/authenticate", ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})"));
+  backEnd.reply("POST", "qir/authenticate",
+                ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})"));
   auto screen = openAccount();
   startEditing();
-  ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
-  ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
-  ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
-  settle();
+  typePasswordChange();
   save(*screen);
   EXPECT_EQ(alertTitle(), "Your new password may have been saved");
   dismissAlert();
@@ -394,10 +400,6 @@ TEST_F(MyAccountTest, ComingBackWhileAPasswordChangeIsInDoubtSignsInWithNothing)
 // correction of the names (the server would keep a second copy of it); another photograph chosen
 // since is a correction, never taken for the stored one.
 TEST_F(MyAccountTest, ACorrectionOfAStoredEditSendsOnlyWhatChanged) {
-  const auto held = [](const char* photo) {
-    return ScriptedReply(200, std::string(R"({"data":{"firstName":"Alex","lastName":"Morgan Lee","imageName":")") +
-                                  photo + R"("}})");
-  };
   struct Case {
     const char* what;
     std::function<void(MyAccountViewController&)> change;
@@ -415,7 +417,8 @@ TEST_F(MyAccountTest, ACorrectionOfAStoredEditSendsOnlyWhatChanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    backEnd.replyInTurn("POST", "users/getAccountSettingData", {held("7.png"), held("7.png"), held("7d.png")});
+    backEnd.replyInTurn("POST", "users/getAccountSettingData",
+                        {accountWithPhoto("7.png"), accountWithPhoto("7.png"), accountWithPhoto("7d.png")});
     backEnd.replyInTurn("POST", "users/editPatient/7",
                         {ScriptedReply(200, recordReply).droppedAfter(0), ScriptedReply(200, recordReply)});
     const std::size_t before = requestsTo(editPath).size();
@@ -447,10 +450,6 @@ TEST_F(MyAccountTest, ACorrectionOfAStoredEditSendsOnlyWhatChanged) {
 // An edit a read shows stored is the account's: the screen holds nothing unsent of it, whether the
 // edit went from this form or from one left before, and shows the photograph as the server holds it.
 TEST_F(MyAccountTest, AnEditFoundStoredLeavesNothingUnsent) {
-  const auto held = [](const char* photo) {
-    return ScriptedReply(200, std::string(R"({"data":{"firstName":"Alex","lastName":"Morgan Lee","imageName":")") +
-                                  photo + R"("}})");
-  };
   const auto signsIn = ScriptedReply(200, R"({"data":{"authToken":"other-session","firstName":"Alex"}})");
   const auto refused = ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})");
   struct Case {
@@ -459,9 +458,11 @@ TEST_F(MyAccountTest, AnEditFoundStoredLeavesNothingUnsent) {
     bool leftAndBack;
     std::vector<ScriptedReply> reads;
   };
-  const Case cases[] = {{"a photograph and a password", true, false, {held("7.png"), held("7.png"), held("7d.png")}},
+  const Case cases[] = {{"a photograph and a password", true, false,
+                         {accountWithPhoto("7.png"), accountWithPhoto("7.png"), accountWithPhoto("7d.png")}},
                         {"a photograph from a form left", false, true,
-                         {held("7.png"), held("7.png"), held("7.png"), held("7d.png")}}};
+                         {accountWithPhoto("7.png"), accountWithPhoto("7.png"), accountWithPhoto("7.png"),
+                          accountWithPhoto("7d.png")}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     backEnd.replyInTurn("POST", "users/getAccountSettingData", c.reads);
@@ -475,10 +476,7 @@ TEST_F(MyAccountTest, AnEditFoundStoredLeavesNothingUnsent) {
       openLibrary(*screen)->simulatePickFromLibrary();
       settle();
       if (!c.password) return;
-      ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
-      ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
-      ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
-      settle();
+      typePasswordChange();
     };
     giveTheEdit();
     save(*screen);
@@ -521,10 +519,7 @@ TEST_F(MyAccountTest, AnotherNewPasswordAfterAHeldChangeIsChangedFromThePassword
     const std::size_t before = requestsTo(editPath).size();
     auto screen = openAccount();
     startEditing();
-    ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
-    ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
-    ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
-    settle();
+    typePasswordChange();
     save(*screen);
     EXPECT_EQ(alertTitle(), "Your new password may have been saved") << firstName;
     dismissAlert();

@@ -168,7 +168,8 @@ TEST_F(ShowMedicationViewControllerTest, AnEndDateFoundStoredFromAnotherScreenIs
   backEnd.reply("POST", updatePath, ScriptedReply().closedWithoutReply());
   backEnd.replyInTurn("POST", "medicationAnswers/patientTakenMedicine",
                       {ScriptedReply(200, R"({"data":{"current":[{"id":42}],"archived":[]}})"),
-                       ScriptedReply(200, R"({"data":{"current":[],"archived":[{"id":42,"endDate":1709596800000}]}})")});
+                       ScriptedReply(200, R"({"data":{"current":[],
+                           "archived":[{"id":42,"endDate":1709596800000}]}})")});
   Archived entry;
   entry.id = 42;
   auto screen = openDetail(entry);
