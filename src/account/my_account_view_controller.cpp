@@ -267,8 +267,8 @@ void MyAccountViewController::saveProfileAction() {
 // A Save while an edit is in doubt asks the back end first: the reads show what the account holds
 // and whether the new password sent signs in. Held as sent, the edit is told stored and nothing
 // goes; held while the form's words changed since, the changes go as an edit of the account as
-// read, without the password change already in force; not held, the form goes as it stands; the
-// reads failing too, nothing goes and the edit stays in doubt.
+// read, without the photograph already stored or the password change already in force; not held,
+// the form goes as it stands; the reads failing too, nothing goes and the edit stays in doubt.
 void MyAccountViewController::editPatient(const ProfileEdit& edit) {
   const FormGiving giving{formWords()};
   const auto thing = submission.inDoubt(giving);
@@ -277,8 +277,10 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
   const ProfileEditInDoubt first = editInDoubt && editInDoubt->key == thing->key
                                        ? *editInDoubt
                                        : ProfileEditInDoubt{edit, shownOf(edit), thing->key, 0};
-  // The form's words tell only whether a new password was typed: another one is other words too.
-  const bool sameWords = thing->words == giving.words && edit.newPassword == first.edit.newPassword;
+  // The form's words tell only whether a new password or a photograph was chosen: another one is
+  // other words too.
+  const bool sameWords =
+      thing->words == giving.words && edit.newPassword == first.edit.newPassword && edit.photo == first.edit.photo;
   askBeforeSending<MyAccountViewController, CheckedAccount>(
       sharedAs<MyAccountViewController>(), thing->key, readOfEdit(first),
       [edit, sameWords, key = thing->key](MyAccountViewController& screen) {
@@ -290,16 +292,9 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
       [edit, first, sameWords](MyAccountViewController& screen) {
         screen.editInDoubt.reset();
         if (sameWords) return screen.editStored(first.edit);
-        ProfileEdit changes = edit;
-        // The first edit's new password is in force: the same one is not asked for again, and
-        // another is changed from it, never from the password it replaced.
-        if (!first.edit.newPassword.empty() && edit.newPassword == first.edit.newPassword) {
-          changes.oldPassword.reset();
-          changes.newPassword.clear();
-          screen.clearPasswords();
-        } else if (!first.edit.newPassword.empty() && !edit.newPassword.empty()) {
-          changes.oldPassword = first.edit.newPassword;
-        }
+        const ProfileEdit changes = correctionOf(first.edit, edit);
+        // The new password typed is the one in force now: spent.
+        if (!edit.newPassword.empty() && changes.newPassword.empty()) screen.clearPasswords();
         screen.sendEdit(changes);
       },
       [](MyAccountViewController& screen) { showInDoubtAlert(screen, outcomeButton); });
@@ -338,6 +333,7 @@ void MyAccountViewController::handleEditOutcome(int save, const ProfileEditOutco
   // Refused in the back end's words: the edit is out no more, and its key may go out again.
   if (outcome.saved) {
     edit.key->succeeded();
+    showStored(edit.edit);
   } else {
     edit.key->refused(std::nullopt);
   }
@@ -369,7 +365,16 @@ void MyAccountViewController::settleEditInDoubt() {
 void MyAccountViewController::editStored(const ProfileEdit& sent) {
   // With the change in force the current password typed is no longer right.
   if (!sent.newPassword.empty()) clearPasswords();
+  showStored(sent);
   handleEditPatientResponse(profileEditStored());
+}
+
+void MyAccountViewController::showStored(const ProfileEdit& sent) {
+  shownNames = {sent.firstName, sent.lastName};
+  // Only the very photograph sent: one chosen since is still the participant's to save.
+  if (!sent.photo || !selectedImage || selectedImage->jpegData(1.0) != *sent.photo) return;
+  selectedImage = nullptr;
+  showParticipantPhoto(userImageView);
 }
 
 SentProfileEdit MyAccountViewController::shownOf(const ProfileEdit& edit) const {
@@ -379,11 +384,12 @@ SentProfileEdit MyAccountViewController::shownOf(const ProfileEdit& edit) const 
 
 // The account as the back end keeps it: the names and photograph the rest of the app shows, and
 // the name fields the participant has not changed, while the form keeps what was typed for the
-// next Save. Sent when the screen loads, and when it shows again while an edit is in doubt, with
-// the sign-in with its new password: a read that shows the edit stored tells it so. A failed read
-// leaves everything as it was.
+// next Save. Sent when the screen loads, and when it shows again while an edit is in doubt: a read
+// that shows the edit stored tells it so. Never with the sign-in with a new password: each is a
+// real sign-in, and a wrong password counts towards the account's lock, so a password change is
+// checked only after its loss and before it goes again. A failed read leaves everything as it was.
 void MyAccountViewController::readProfile() {
-  auto read = profileEditRead(editInDoubt ? editInDoubt->edit : ProfileEdit{});
+  auto read = profileEditRead(ProfileEdit{});
   requestForScreen<MyAccountViewController, CheckedAccount>(
       sharedAs<MyAccountViewController>(), std::move(read.start), std::move(read.decode),
       [](MyAccountViewController& screen, const CheckedAccount& reply) {

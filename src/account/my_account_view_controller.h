@@ -53,8 +53,9 @@ class MyAccountViewController : public platform::UIViewController,
   // session keys refresh then), so a screen closed meanwhile still gets its keys refreshed.
   void handleEditPatientResponse(const ProfileEditOutcome& outcome);
   // Reads the account as the back end keeps it: the session's names and photograph, and the name
-  // fields the participant has not changed. Sent when the screen loads, after a lost reply, and
-  // when it shows again while an edit is in doubt; a read that shows the edit stored tells it so.
+  // fields the participant has not changed. Sent when the screen loads, after a refusal as too
+  // late, and when it shows again while an edit is in doubt; a read that shows the edit stored
+  // tells it so (a password change only the checks after its loss and before a Save can show).
   void readProfile();
   // Puts names into the two fields, remembering them as the screen's own.
   void showNames(const AccountNames& names);
@@ -120,6 +121,10 @@ class MyAccountViewController : public platform::UIViewController,
   // `sent` is stored: a new password it carried is in force, so the passwords typed for it are
   // spent; the participant is told it is saved.
   void editStored(const ProfileEdit& sent);
+  // `sent` is stored: its names are what the screen shows as the account's, and its photograph,
+  // unless another was chosen since, is shown as the server holds it, no longer one to save. So
+  // the screen names nothing of it unsent, and a later Save does not upload it again.
+  void showStored(const ProfileEdit& sent);
   // What the reads can show of `edit` as it leaves now.
   SentProfileEdit shownOf(const ProfileEdit& edit) const;
   // Puts the account a read brought into the session, the photograph and the fields left alone.

@@ -20,6 +20,13 @@ constexpr const char* editPatientPath = "users/editPatient/";
 
 ProfileEditOutcome failed(std::string message) { return {"Failed", std::move(message)}; }
 
+// A reply with nothing the phone can read tells nothing of the edit, which may be stored.
+ProfileEditOutcome unread() {
+  ProfileEditOutcome outcome = failed("Something went wrong");
+  outcome.replyLost = true;
+  return outcome;
+}
+
 // The status of an edit refused because the account already holds the new password it asks for:
 // the change is made, and only its title tells it so, the back end's words the rest.
 constexpr std::int64_t passwordAlreadyChanged = 409;
@@ -89,11 +96,11 @@ platform::URLRequest profileEditRequest(const ProfileEdit& edit, platform::Date 
 ProfileEditOutcome profileEditStored() { return {"Success", "Profile Updated successfully", true}; }
 
 ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& body) {
-  if (!body) return failed("Something went wrong");
+  if (!body) return unread();
   auto reply = platform::JSONDecoder::decode<MyAccountDataModel>(*body);
   if (!reply.ok()) {
     platform::Log::error("Profile edit reply could not be read: " + reply.error().debugDescription());
-    return failed("Something went wrong");
+    return unread();
   }
   if (const auto& error = reply.value().error) {
     if (error->code == passwordAlreadyChanged) return {"Password Already Changed", error->message};

@@ -34,7 +34,8 @@ struct ProfileEditOutcome {
   std::string message;
   // The back end stored the edit.
   bool saved = false;
-  // No reply came: whether the back end stored the edit is not known.
+  // No reply came that the phone could read (none, no body, no JSON): whether the back end stored
+  // the edit is not known.
   bool replyLost = false;
 };
 
@@ -42,7 +43,7 @@ struct ProfileEditOutcome {
 ProfileEditOutcome profileEditStored();
 
 // Reads the reply: a record without an error refreshes the session keys it carries; anything
-// else changes no key.
+// else changes no key, and a body that cannot be read leaves the edit in doubt.
 ProfileEditOutcome applyProfileEditReply(const std::optional<platform::Data>& body);
 
 // Stores the names and photograph of the account record the settings calls answer with, as a

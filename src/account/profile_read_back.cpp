@@ -12,6 +12,18 @@ bool showsEditStored(const SentProfileEdit& sent, const ReadProfile& read) {
   return read.names == sent.names && (sent.password || sent.photo || sent.names != sent.namesBefore);
 }
 
+ProfileEdit correctionOf(const ProfileEdit& first, ProfileEdit edit) {
+  if (edit.photo && edit.photo == first.photo) edit.photo.reset();
+  if (first.newPassword.empty() || edit.newPassword.empty()) return edit;
+  if (edit.newPassword == first.newPassword) {
+    edit.oldPassword.reset();
+    edit.newPassword.clear();
+  } else {
+    edit.oldPassword = first.newPassword;
+  }
+  return edit;
+}
+
 CheckedRead<SettingsDataModel> profileEditRead(const ProfileEdit& edit) {
   std::optional<Credentials> check;
   if (!edit.newPassword.empty()) check = Credentials{Stored::emailID.valueOr(""), edit.newPassword};

@@ -36,6 +36,12 @@ struct ReadProfile {
 // must be a change, since a read of what the account already held proves nothing.
 bool showsEditStored(const SentProfileEdit& sent, const ReadProfile& read);
 
+// What goes once `first` is found stored while the form now gives `edit`: only what corrects it.
+// The first's photograph is stored (its very bytes go no more, or the server keeps a second copy)
+// and its new password in force (the same one is not asked for again; another is changed from it,
+// never from the password it replaced).
+ProfileEdit correctionOf(const ProfileEdit& first, ProfileEdit edit);
+
 // The account read, and before it the sign-in with the new password where `edit` carries one:
 // no read shows a password, so only a sign-in with it tells whether the change is in force.
 using CheckedAccount = Checked<SettingsDataModel>;

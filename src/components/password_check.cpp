@@ -8,10 +8,11 @@ namespace app {
 
 namespace {
 
-// The sign-in's own words for credentials it does not take (as the sign-in screen tells them).
+// The sign-in's own words for credentials it does not take, whole: other words that name them (a
+// wait after too many tries) tell nothing of the password.
 bool refusesTheCredentials(const std::string& words) {
   const std::string lower = lowercased(words);
-  return lower.find("bad credentials") != std::string::npos || lower.find("user not found") != std::string::npos;
+  return lower == "bad credentials" || lower == "user not found";
 }
 
 }  // namespace

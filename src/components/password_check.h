@@ -25,9 +25,9 @@ struct PasswordCheck {
 WebApiType signInRoute(const std::string& email, const std::string& password);
 RequestStart passwordCheckStart(const std::string& email, const std::string& password);
 
-// The sign-in's reply as a check: the credentials refused in the sign-in's own words ("Bad
-// credentials", "User not found") is a value that says no; any other failure (no reply, a wait, a
-// deactivated account) fails the read, told as a text and never as the back end's envelope, so
+// The sign-in's reply as a check: the credentials refused in the sign-in's own words, exactly ("Bad
+// credentials", "User not found"), is a value that says no; any other failure (no reply, a wait
+// whatever its words, a deactivated account) fails the read, told as a text and never as the back end's envelope, so
 // that a refusal of a sign-in is never taken for the end of the phone's own session.
 void decodePasswordCheck(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                          const ModelCallback<PasswordCheck>& callback);

@@ -198,8 +198,11 @@ void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
       sharedAs<ShowMedicationViewController>(), key, readOfEndDate(sentDate),
       [endDate, key](ShowMedicationViewController& screen) { screen.postEndDate(endDate, key); },
       [endDate, sentDate, key](ShowMedicationViewController& screen) {
-        if (endDate == sentDate) return screen.showSuccessAlert(endDateSavedText);
-        screen.postEndDate(endDate, key);
+        if (endDate != sentDate) return screen.postEndDate(endDate, key);
+        // Sent from an earlier screen: this one records it as its own, so what it names unsent
+        // agrees with what it tells.
+        screen.sent.leaving(key, sentDate);
+        screen.showSuccessAlert(endDateSavedText);
       },
       [](ShowMedicationViewController& screen) { showInDoubtAlert(screen, "Retry"); });
 }

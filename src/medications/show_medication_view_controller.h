@@ -80,7 +80,8 @@ class ShowMedicationViewController : public platform::UIViewController, public H
   // The read of the participant's medicines, which shows `endDate` stored for this one or not.
   ReadBackRequest<ShowMedicationViewController, MedicationDataModel> readOfEndDate(const std::string& endDate);
 
-  // The end dates this screen sent under the medicine's key, the last as `latest()`.
+  // The end dates this screen sent under the medicine's key, or found stored as an earlier screen
+  // sent them, the last as `latest()`.
   WordsSent sent;
 };
 

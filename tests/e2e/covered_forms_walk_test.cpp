@@ -121,17 +121,18 @@ std::vector<Road> coveredEditRoads() {
        },
        nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
       // The sign-in that would settle it dropped as well, the edit is told it may have been saved;
-      // back on the form, it reads again, signs in and is told updated, sending nothing, never
-      // refused for the password it has itself changed.
+      // back on the form, which reads the account and signs in with nothing, Save signs in and is
+      // told updated, sending nothing, never refused for the password it has itself changed.
       {"ProfileEditLostThenTheAlertsAndBack", Start::enrolled, {Fault::replyLost, "POST", "users/editPatient/1", 1},
        joined({openAccount, profileEditWithANewPassword, okAlert, theAlertsAndBack("#mSaveButton"),
-               {"wait-for Profile Updated successfully 30", "snapshot-end", "alert OK"}}),
+               {"tap #mSaveButton", "wait-for Profile Updated successfully 30", "snapshot-end", "alert OK"}}),
        {},
        [](T test) {
          EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weekson");
          EXPECT_NE(test.text("SELECT password_hash FROM users"), test.passwordHashAtStart);
          expectKeys(test, "users/editPatient/1", 1);
          EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 1u) << "the edit once";
+         EXPECT_EQ(callsMade(test, "POST", "qir/authenticate"), 3u) << "the start's, after the loss, the Save's";
          toldInDoubt(test.shownAtFault());
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("The current password is not correct")));
        },

@@ -98,6 +98,40 @@ TEST(ProfileReadBackTest, AReadShowsAnEditStoredOnlyByWhatTheEditChanged) {
   for (const Case& c : cases) EXPECT_EQ(showsEditStored(c.sent, c.read), c.stored) << c.what;
 }
 
+// Once the first edit is found stored, the next Save sends only what corrects it: the photograph
+// already stored goes no more (the server would keep a second copy), nor the new password already
+// in force, and another new password is changed from the one in force.
+TEST(ProfileReadBackTest, ACorrectionOfAStoredEditSendsOnlyWhatItChanges) {
+  const platform::Data photo{0xFF, 0xD8, 1};
+  const platform::Data other{0xFF, 0xD8, 2};
+  const auto edit = [](std::optional<platform::Data> picture, std::optional<std::string> oldPassword,
+                       std::string newPassword) {
+    return ProfileEdit{"7", std::move(picture), "Sam", "Weekson", std::move(oldPassword), std::move(newPassword)};
+  };
+  struct Case {
+    const char* what;
+    ProfileEdit first;
+    ProfileEdit now;
+    ProfileEdit sent;
+  };
+  const Case cases[] = {
+      {"the stored photograph", edit(photo, {}, ""), edit(photo, {}, ""), edit({}, {}, "")},
+      {"another photograph", edit(photo, {}, ""), edit(other, {}, ""), edit(other, {}, "")},
+      {"a first photograph", edit({}, {}, ""), edit(photo, {}, ""), edit(photo, {}, "")},
+      {"the password in force", edit({}, "Old#1", "New#2"), edit({}, "Old#1", "New#2"), edit({}, {}, "")},
+      {"another new password", edit({}, "Old#1", "New#2"), edit({}, "Old#1", "Next#3"), edit({}, "New#2", "Next#3")},
+      {"a first new password", edit({}, {}, ""), edit({}, "Old#1", "New#2"), edit({}, "Old#1", "New#2")},
+      {"both stored", edit(photo, "Old#1", "New#2"), edit(photo, "Old#1", "New#2"), edit({}, {}, "")},
+  };
+  for (const Case& c : cases) {
+    const ProfileEdit sent = correctionOf(c.first, c.now);
+    EXPECT_EQ(sent.photo, c.sent.photo) << c.what;
+    EXPECT_EQ(sent.oldPassword, c.sent.oldPassword) << c.what;
+    EXPECT_EQ(sent.newPassword, c.sent.newPassword) << c.what;
+    EXPECT_EQ(sent.lastName, "Weekson") << c.what;
+  }
+}
+
 TEST(ProfileEditUploadTest, TheBoundaryIsOneThatNoContentHolds) {
   std::deque<std::string> candidates = {"Alex", "photo-bytes", "free"};
   auto next = [&] {

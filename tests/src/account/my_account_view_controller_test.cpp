@@ -20,6 +20,12 @@ constexpr const char* editPath = "/api/users/editPatient/7";
 constexpr const char* recordReply = R"({"data":{"id":7,"firstName":"Alex","lastName":"Morgan Lee",
     "email":"alex@example.org","authToken":"token-2","imageUrl":"https://img.example.org/7.png","roles":[]}})";
 
+// The account read as holding the photograph named `photo`.
+ScriptedReply accountWithPhoto(const char* photo) {
+  return ScriptedReply(200, std::string(R"({"data":{"firstName":"Alex","lastName":"Morgan Lee","imageName":")") +
+                                photo + R"("}})");
+}
+
 class MyAccountTest : public AccountScreenTest {
  protected:
   std::shared_ptr<MyAccountViewController> openAccount() {
@@ -41,6 +47,13 @@ class MyAccountTest : public AccountScreenTest {
     tap("#mPhotoButton");
     tapAlertButton("Gallery");
     return std::dynamic_pointer_cast<platform::UIImagePickerController>(screen.presentedViewController());
+  }
+  // Types the current password and the new one twice, as a password change is given.
+  void typePasswordChange() {
+    ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
+    ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
+    ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
+    settle();
   }
   // Saves and waits for the outcome's alert.
   void save(MyAccountViewController& screen) {
@@ -119,10 +132,7 @@ TEST_F(MyAccountTest, APasswordChangeAndAPhotoTravelWithValuesUnchanged) {
   // A name may hold what a multipart body uses itself.
   const std::string oddName = "Al\"ex\r\n--velm.boundary.0\r\nContent-Disposition: form-data; name=\"x\"";
   screen->mFirstNameTextField->setText(oddName);
-  ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
-  ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
-  ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
-  settle();
+  typePasswordChange();
   save(*screen);
   EXPECT_EQ(driver.alert()->title, "Success");
   const auto sent = requestsTo(editPath);
@@ -136,6 +146,12 @@ TEST_F(MyAccountTest, APasswordChangeAndAPhotoTravelWithValuesUnchanged) {
   EXPECT_EQ(file->contentType, "application/octet-stream");
   EXPECT_THAT(file->content, StartsWith("\xFF\xD8")) << "the photo goes as JPEG bytes";
   EXPECT_FALSE(loggedAny("Abcdef#1"));
+
+  dismissAlert();
+  EXPECT_TRUE(screen->selectedImage == nullptr) << "stored: no photograph left to save";
+  save(*screen);
+  ASSERT_EQ(requestsTo(editPath).size(), 2u);
+  EXPECT_TRUE(part(requestsTo(editPath).back(), "file")->content.empty()) << "the stored photograph goes once";
 }
 
 TEST_F(MyAccountTest, AReplyWithAnErrorChangesNoKey) {
@@ -173,7 +189,6 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
     bool newKeyAfter = false;
   };
   const Case cases[] = {
-      {ScriptedReply(200, "<html>busy</html>"), "Something went wrong"},
       {ScriptedReply(507, R"({"error":{"code":507,"message":"No room now"}})"), "No room now"},
       {ScriptedReply(409, R"({"error":{"code":409,"message":"Something has been changed since"}})"),
        "Something has been changed since", true},
@@ -187,7 +202,7 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
     EXPECT_EQ(driver.alert()->title, "Failed") << c.message;
     EXPECT_EQ(alertMessage(), c.message);
     dismissAlert();
-    backEnd.reply("POST", "users/editPatient/7", ScriptedReply(500, ""));
+    backEnd.reply("POST", "users/editPatient/7", ScriptedReply(400, R"({"error":{"code":400,"message":"No"}})"));
     save(*screen);
     dismissAlert();
     const auto sent = requestsTo(editPath);
@@ -202,6 +217,37 @@ TEST_F(MyAccountTest, FailedUploadsTellTheParticipant) {
     }
   }
   EXPECT_EQ(SessionStore::accessToken(), "token-1");
+}
+
+// A reply the phone cannot read (none at all, or no JSON) tells nothing of the edit, which may be
+// stored: it is in doubt, never "Failed", and goes again only after a read, under its own key.
+TEST_F(MyAccountTest, AReplyThatCannotBeReadLeavesTheEditInDoubt) {
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})"));
+  auto screen = openAccount();
+  startEditing();
+  std::string lastName = "Morgan Lee";
+  for (const ScriptedReply& unreadable :
+       {ScriptedReply(200, "<html>busy</html>"), ScriptedReply(200, ""), ScriptedReply(502, "")}) {
+    lastName += "-Hart";
+    screen->mLastNameTextField->setText(lastName);
+    backEnd.reply("POST", "users/editPatient/7", unreadable);
+    const std::size_t reads = requestsTo("/api/users/getAccountSettingData").size();
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Your profile changes may have been saved");
+    EXPECT_EQ(alertMessage(), inDoubtMessage);
+    dismissAlert();
+    EXPECT_GT(requestsTo("/api/users/getAccountSettingData").size(), reads) << "read before anything was told";
+
+    backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Success");
+    dismissAlert();
+    const auto sent = requestsTo(editPath);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 1].headers.value("Idempotency-Key"),
+              sent[sent.size() - 2].headers.value("Idempotency-Key"));
+  }
 }
 
 // An edit whose reply never came may have been stored: the account is read before anything is
@@ -253,6 +299,8 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
   const auto lost = ScriptedReply(200, recordReply).droppedAfter(0);
   const auto signsIn = ScriptedReply(200, R"({"data":{"authToken":"other-session","firstName":"Alex"}})");
   const auto refused = ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})");
+  const auto lockedOut = ScriptedReply(429, R"({"error":{"code":429,"message":"Bad credentials were entered too )"
+                                            R"(many times. Please wait 15 minutes before signing in again."}})");
   const auto alreadyChanged = ScriptedReply(409, R"({"data":{"firstName":"Alex","roles":[]},
       "error":{"code":409,"message":"Your password has already been changed to this new password"}})");
   backEnd.reply("POST", "users/getAccountSettingData",
@@ -271,6 +319,8 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
       {{lost}, {refused}, 1, inDoubt.c_str(), true},
       // In doubt still: the Save reads first, the sign-in fails, and nothing goes.
       {{}, {ScriptedReply(200, "").droppedAfter(0)}, 0, inDoubt.c_str(), true},
+      // A wait after too many tries names bad credentials, yet tells nothing of the password.
+      {{}, {lockedOut}, 0, inDoubt.c_str(), true},
       {{}, {signsIn}, 0, "Success", false},
   };
   auto screen = openAccount();
@@ -285,10 +335,7 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
   };
   for (const Case& c : cases) {
     if (passwordsShown().empty()) {
-      ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
-      ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
-      ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
-      settle();
+      typePasswordChange();
     }
     if (!c.edits.empty()) backEnd.replyInTurn("POST", "users/editPatient/7", c.edits);
     if (!c.signIns.empty()) backEnd.replyInTurn("POST", "qir/authenticate", c.signIns);
@@ -303,7 +350,7 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
   }
   EXPECT_EQ(driver.currentAlert(), nullptr) << "one outcome told for each Save";
   const auto checks = requestsTo("/api/qir/authenticate");
-  ASSERT_EQ(checks.size(), 4u);
+  ASSERT_EQ(checks.size(), 5u);
   EXPECT_EQ(checks[0].json->value("email", ""), "alex@example.org");
   EXPECT_EQ(checks[0].json->value("password", ""), "Abcdef#1") << "the new password";
   EXPECT_EQ(SessionStore::accessToken(), "token-1") << "the phone keeps its own session";
@@ -313,6 +360,147 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
   ASSERT_NE(part(requestsTo(editPath).back(), "newPassword"), nullptr);
   EXPECT_EQ(part(requestsTo(editPath).back(), "newPassword")->content, "") << "no password sent again";
   EXPECT_EQ(part(requestsTo(editPath).back(), "oldPassword"), nullptr);
+}
+
+// Each check is a real sign-in, and a wrong password counts towards the account's lock: the screen
+// coming back while a password change is in doubt reads the account plainly, and only the read
+// right after the loss and a Save sign in with the new password.
+TEST_F(MyAccountTest, ComingBackWhileAPasswordChangeIsInDoubtSignsInWithNothing) {
+  backEnd.reply("POST", "users/getAccountSettingData",
+                ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})"));
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
+  backEnd.reply("POST", "qir/authenticate",
+                ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})"));
+  auto screen = openAccount();
+  startEditing();
+  typePasswordChange();
+  save(*screen);
+  EXPECT_EQ(alertTitle(), "Your new password may have been saved");
+  dismissAlert();
+  EXPECT_EQ(requestsTo("/api/qir/authenticate").size(), 1u) << "the read after the loss";
+
+  const std::size_t reads = requestsTo("/api/users/getAccountSettingData").size();
+  for (int visit = 0; visit < 3; ++visit) {
+    navigation->pushViewController(std::make_shared<platform::UIViewController>(), false);
+    navigation->popViewController(false);
+    EXPECT_TRUE(testing_support::awaitRepliesHandled());
+  }
+  EXPECT_EQ(requestsTo("/api/users/getAccountSettingData").size(), reads + 3) << "read on each appearance";
+  EXPECT_EQ(requestsTo("/api/qir/authenticate").size(), 1u) << "no sign-in on coming back";
+  EXPECT_EQ(driver.currentAlert(), nullptr);
+
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply));
+  save(*screen);
+  EXPECT_EQ(alertTitle(), "Success");
+  EXPECT_EQ(requestsTo("/api/qir/authenticate").size(), 2u) << "the Save checks before anything goes";
+  EXPECT_EQ(requestsTo(editPath).size(), 2u) << "refused: the change went again";
+}
+
+// A photograph whose edit was lost and that a later read shows stored is not uploaded again with a
+// correction of the names (the server would keep a second copy of it); another photograph chosen
+// since is a correction, never taken for the stored one.
+TEST_F(MyAccountTest, ACorrectionOfAStoredEditSendsOnlyWhatChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(MyAccountViewController&)> change;
+    bool photoSent;
+  };
+  const Case cases[] = {
+      {"the names", [](MyAccountViewController& screen) { screen.mLastNameTextField->setText("Lee"); }, false},
+      {"another photograph",
+       [this](MyAccountViewController& screen) {
+         platform::UIImagePickerController::setLibraryImage(platform::UIImage::named("record"));
+         openLibrary(screen)->simulatePickFromLibrary();
+         settle();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backEnd.replyInTurn("POST", "users/getAccountSettingData",
+                        {accountWithPhoto("7.png"), accountWithPhoto("7.png"), accountWithPhoto("7d.png")});
+    backEnd.replyInTurn("POST", "users/editPatient/7",
+                        {ScriptedReply(200, recordReply).droppedAfter(0), ScriptedReply(200, recordReply)});
+    const std::size_t before = requestsTo(editPath).size();
+    auto screen = openAccount();
+    ASSERT_TRUE(testing_support::awaitRepliesHandled());
+    startEditing();
+    auto picker = openLibrary(*screen);
+    ASSERT_TRUE(picker);
+    picker->simulatePickFromLibrary();
+    settle();
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Your profile changes may have been saved");
+    dismissAlert();
+
+    c.change(*screen);
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Success");
+    dismissAlert();
+    const auto sent = requestsTo(editPath);
+    ASSERT_EQ(sent.size(), before + 2);
+    EXPECT_THAT(part(sent[before], "file")->content, StartsWith("\xFF\xD8"));
+    EXPECT_EQ(part(sent.back(), "file")->content.empty(), !c.photoSent);
+    EXPECT_EQ(part(sent.back(), "lastName")->content, screen->mLastNameTextField->text());
+    navigation->popToRootViewController(false);
+    settle();
+  }
+}
+
+// An edit a read shows stored is the account's: the screen holds nothing unsent of it, whether the
+// edit went from this form or from one left before, and shows the photograph as the server holds it.
+TEST_F(MyAccountTest, AnEditFoundStoredLeavesNothingUnsent) {
+  const auto signsIn = ScriptedReply(200, R"({"data":{"authToken":"other-session","firstName":"Alex"}})");
+  const auto refused = ScriptedReply(401, R"({"error":{"code":401,"message":"Bad credentials"}})");
+  struct Case {
+    const char* what;
+    bool password;
+    bool leftAndBack;
+    std::vector<ScriptedReply> reads;
+  };
+  const Case cases[] = {{"a photograph and a password", true, false,
+                         {accountWithPhoto("7.png"), accountWithPhoto("7.png"), accountWithPhoto("7d.png")}},
+                        {"a photograph from a form left", false, true,
+                         {accountWithPhoto("7.png"), accountWithPhoto("7.png"), accountWithPhoto("7.png"),
+                          accountWithPhoto("7d.png")}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    backEnd.replyInTurn("POST", "users/getAccountSettingData", c.reads);
+    backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
+    const std::size_t before = requestsTo(editPath).size();
+    backEnd.replyInTurn("POST", "qir/authenticate", {refused, signsIn});
+    auto screen = openAccount();
+    ASSERT_TRUE(testing_support::awaitRepliesHandled());
+    const auto giveTheEdit = [&] {
+      startEditing();
+      openLibrary(*screen)->simulatePickFromLibrary();
+      settle();
+      if (!c.password) return;
+      typePasswordChange();
+    };
+    giveTheEdit();
+    save(*screen);
+    EXPECT_THAT(alertTitle(), HasSubstr("may have been saved"));
+    dismissAlert();
+    if (c.leftAndBack) {
+      navigation->popToRootViewController(false);
+      settle();
+      screen = openAccount();
+      ASSERT_TRUE(testing_support::awaitRepliesHandled());
+      giveTheEdit();
+    }
+    const auto chosen = screen->userImageView->image();
+
+    save(*screen);
+    EXPECT_EQ(alertTitle(), "Success");
+    EXPECT_EQ(requestsTo(editPath).size(), before + 1) << "nothing went again";
+    EXPECT_TRUE(unsentNotices(navigation).empty()) << testing::PrintToString(unsentNotices(navigation));
+    EXPECT_TRUE(screen->selectedImage == nullptr) << "no photograph left to save";
+    EXPECT_TRUE(screen->userImageView->image() != chosen) << "the photograph the server holds";
+    dismissAlert();
+    navigation->popToRootViewController(false);
+    settle();
+  }
 }
 
 // A password change in doubt, and another new password typed since, alone or with other names:
@@ -331,10 +519,7 @@ TEST_F(MyAccountTest, AnotherNewPasswordAfterAHeldChangeIsChangedFromThePassword
     const std::size_t before = requestsTo(editPath).size();
     auto screen = openAccount();
     startEditing();
-    ASSERT_TRUE(driver.type("#mOldPasswordTextField", "Old pass 1"));
-    ASSERT_TRUE(driver.type("#mNewPasswordTextField", "Abcdef#1"));
-    ASSERT_TRUE(driver.type("#mReenterPasswordTextField", "Abcdef#1"));
-    settle();
+    typePasswordChange();
     save(*screen);
     EXPECT_EQ(alertTitle(), "Your new password may have been saved") << firstName;
     dismissAlert();

@@ -162,6 +162,36 @@ TEST_F(ShowMedicationViewControllerTest, AMedicinesEndDateInDoubtIsReadBeforeItG
   EXPECT_EQ(keys[4], keys[0]) << "the try that is accepted";
 }
 
+// An end date in doubt that a later screen's read finds stored is saved there as well as told so:
+// the screen names nothing unsent, and nothing goes again.
+TEST_F(ShowMedicationViewControllerTest, AnEndDateFoundStoredFromAnotherScreenIsSavedOnThisOne) {
+  backEnd.reply("POST", updatePath, ScriptedReply().closedWithoutReply());
+  backEnd.replyInTurn("POST", "medicationAnswers/patientTakenMedicine",
+                      {ScriptedReply(200, R"({"data":{"current":[{"id":42}],"archived":[]}})"),
+                       ScriptedReply(200, R"({"data":{"current":[],
+                           "archived":[{"id":42,"endDate":1709596800000}]}})")});
+  Archived entry;
+  entry.id = 42;
+  auto screen = openDetail(entry);
+  pickEndDate(*screen, platform::Date(march5));
+  ASSERT_TRUE(driver.tap("#saveBtn"));
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  EXPECT_EQ(alertTitle(), "Your end date may have been saved");
+  dismissAlert();
+  navigation->popToRootViewController(false);
+  settle();
+
+  screen = openDetail(entry);
+  pickEndDate(*screen, platform::Date(march5));
+  ASSERT_TRUE(driver.tap("#saveBtn"));
+  EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
+  EXPECT_EQ(alertTitle(), "Medication end date updated successfully");
+  EXPECT_THAT(unsentNotices(navigation), testing::IsEmpty());
+  std::size_t updates = 0;
+  for (const auto& request : backEnd.requests()) updates += request.path == std::string("/api/") + updatePath;
+  EXPECT_EQ(updates, 1u);
+}
+
 TEST_F(ShowMedicationViewControllerTest, AnEndDateCannotFallBeforeTheStartOrAfterToday) {
   backEnd.reply("POST", updatePath, ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Done"}})"));
   Archived entry;
