@@ -46,6 +46,10 @@ struct WhereItStands {
   std::function<void(Screen&)> notTaken = nullptr;
   // The button of the alert that tells the step still in doubt then.
   std::string inDoubtButton = "OK";
+  // Where the read opens the questionnaire afresh (one the back end starts anew at every opening),
+  // it shows nothing of the step, which is never taken as stored: how the screen shows the reply of
+  // such a read that stands on another question than the one the step left.
+  std::function<void(Screen&, const Reply&, const StepTaken& left)> startedAfresh = nullptr;
 };
 
 // The message under an answer a read found held as first given, where it changed since.
@@ -88,7 +92,9 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   // answer changed since, says it was saved as first given); on the question the step left, `send`
   // goes with the answer on screen; a read that fails sends nothing, the step stays in doubt, the
   // participant is told so, and the next step reads first again. The key goes along, but nothing
-  // rests on it: the study's back end knows no keys.
+  // rests on it: the study's back end knows no keys. Where the read starts the questionnaire afresh
+  // (`WhereItStands::startedAfresh`), the step in doubt belongs to a run that is gone: its key goes,
+  // and on the question it left the step goes as a new one, else the screen shows the new start.
   template <typename Screen, typename Reply>
   void takeStep(StepTaken step, WhereItStands<Screen, Reply> where,
                 std::type_identity_t<std::function<void(Screen&)>> send);
@@ -126,12 +132,32 @@ void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> w
         *found = reply;
         return HeldThere{.recordHeld = standsOn(reply) != std::optional<std::int64_t>(question)};
       }};
+  auto sendStep = [step, send = std::move(send)](Screen& alive) {
+    static_cast<QuestionStepScreen&>(alive).sent_ = step;
+    send(alive);
+  };
+  auto unread = [notTaken = std::move(where.notTaken), button = std::move(where.inDoubtButton)](Screen& alive) {
+    if (notTaken) notTaken(alive);
+    showAlert(static_cast<QuestionStepScreen&>(alive).answerOnScreen(SendOutcome::maybeSaved).inDoubt(),
+              inDoubtMessage, button);
+  };
+  if (inDoubt && where.startedAfresh) {
+    return readBackBeforeLost<Screen, Reply>(
+        sharedAs<Screen>(), std::move(read),
+        [found, left, sendStep, unread, startedAfresh = std::move(where.startedAfresh)](Screen& alive,
+                                                                                        ReadBack outcome) {
+          if (outcome == ReadBack::unread) return unread(alive);
+          QuestionStepScreen& screen = alive;
+          // A new key: under the old one our server would answer as it did before the run started
+          // again, and change nothing.
+          screen.stepKeysOnScreen().submission()->outlived();
+          screen.sent_.reset();
+          if (outcome == ReadBack::absent) return sendStep(alive);
+          startedAfresh(alive, **found, left);
+        });
+  }
   askBeforeSending<Screen, Reply>(
-      sharedAs<Screen>(), stepKeysOnScreen().submission(), std::move(read),
-      [step, send = std::move(send)](Screen& alive) {
-        static_cast<QuestionStepScreen&>(alive).sent_ = step;
-        send(alive);
-      },
+      sharedAs<Screen>(), stepKeysOnScreen().submission(), std::move(read), std::move(sendStep),
       [found, show = std::move(where.show), left, changed = step.answer != left.answer](Screen& alive) {
         QuestionStepScreen& screen = alive;
         screen.sent_.reset();
@@ -140,11 +166,7 @@ void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> w
         show(alive, **found, left);
         if (changed) showAlert(firstGiven, kStepChangeNotSent, "OK");
       },
-      [notTaken = std::move(where.notTaken), button = std::move(where.inDoubtButton)](Screen& alive) {
-        if (notTaken) notTaken(alive);
-        showAlert(static_cast<QuestionStepScreen&>(alive).answerOnScreen(SendOutcome::maybeSaved).inDoubt(),
-                  inDoubtMessage, button);
-      });
+      std::move(unread));
 }
 
 }  // namespace app

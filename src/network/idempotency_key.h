@@ -68,6 +68,10 @@ class SubmissionKey {
   // A call under the key got no reply it could read, so the back end may hold the thing; until a
   // reply accepts or ends it.
   void unanswered();
+  // What the thing belonged to was started afresh by the back end (a questionnaire opened anew): no
+  // read can tell of the thing any more and nothing of it goes again, so its key is done with and
+  // the next call is a new thing.
+  void outlived();
   // Whether a call under the key is out, or got no reply it could read, and no reply has settled
   // the thing since.
   bool isInDoubt() const { return inDoubt_ || out_; }

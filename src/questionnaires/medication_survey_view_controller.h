@@ -86,6 +86,11 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
   WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> whereItStands(const std::string& studyId);
   // Shows where a read found the questionnaire, the step that left `left` stored.
   void showWhereItStands(const MedicationSurveyDataModel& reply, const StepTaken& left);
+  // Shows the new start of a questionnaire that a read opened afresh, the step that left `left`
+  // let go unsent.
+  void showStartedAfresh(const MedicationSurveyDataModel& reply, const StepTaken& left);
+  // Puts in the step a reply brings.
+  void installStep(const MedicationSurveyDataModel& reply);
   // Back where the questionnaire was opened from, telling `title` and `words`.
   void leaveQuestionnaire(const std::string& title, const std::string& words);
   // The completion of every post: the failure's alert, or the step shown.

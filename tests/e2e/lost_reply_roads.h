@@ -231,6 +231,19 @@ inline const std::vector<std::string> retryAlert = alertAnswered("Retry");
 inline const std::vector<std::string> okAlert = alertAnswered("OK");
 inline const std::vector<std::string> okayAlert = alertAnswered("Ok");
 
+// The medication questionnaire to M1 to M4 answered from wherever the screen shows M1.
+inline const std::vector<std::string> medicationM1ToM4 = {
+    "wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2", "tap #searchTapTarget",
+    "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
+    "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for Demo item M3", "type #freeField 10",
+    "tap #dropdownBtn", "pick #unitPicker milligram(mg)", "tap #pickerDoneBtn", "wait-for milligram(mg)", "tap Next",
+    "wait-for Demo item M4"};
+// From the home tab, the medications screen's "+" with a prescription medication: the questionnaire
+// of a medication type.
+inline const std::vector<std::string> addPrescriptionMedication = {
+    "tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for #addNewMedBtn", "tap #addNewMedBtn",
+    "wait-for [Prescription medication]", "alert Prescription medication"};
+
 // A script's lines, one a command.
 inline std::vector<std::string> commandsOf(const std::string& script) {
   std::vector<std::string> commands;
