@@ -96,39 +96,45 @@ void MedicationSurveyViewController::sendStep(const std::string& forward, const 
 
 void MedicationSurveyViewController::sendMedicationAnswer(const std::string& forward, const std::string& medicationId,
                                                           bool withLoader) {
-  postStep(MedicationRoad::task, forward, medicationId, withLoader);
+  postStep(forward, [forward, medicationId, withLoader](MedicationSurveyViewController& screen,
+                                                         const std::string& studyId) {
+    screen.viewModel->submitMedicationAnswer(screen.sharedAs<platform::UIViewController>(), screen.taskID, studyId,
+                                             forward, medicationId, screen.completionHandler(), withLoader);
+  });
 }
 
 void MedicationSurveyViewController::sendNewMedicationAnswer(const std::string& forward,
                                                              const std::string& medicationId, bool withLoader) {
-  postStep(MedicationRoad::medicationType, forward, medicationId, withLoader);
+  postStep(forward, [forward, medicationId, withLoader](MedicationSurveyViewController& screen,
+                                                         const std::string& studyId) {
+    screen.viewModel->submitNewMedicationAnswer(screen.sharedAs<platform::UIViewController>(), screen.taskID, studyId,
+                                                forward, medicationId, screen.medicationType,
+                                                screen.completionHandler(), withLoader);
+  });
 }
 
 void MedicationSurveyViewController::sendFlareMedicationAnswer(const std::string& forward,
                                                                const std::string& medicationId, bool withLoader) {
-  postStep(MedicationRoad::flare, forward, medicationId, withLoader);
+  postStep(forward, [forward, medicationId, withLoader](MedicationSurveyViewController& screen,
+                                                         const std::string& studyId) {
+    screen.viewModel->submitFlareMedicationAnswer(screen.sharedAs<platform::UIViewController>(), screen.taskID,
+                                                  studyId, forward, medicationId, screen.completionHandler(),
+                                                  withLoader);
+  });
 }
 
 // A step that records goes by `takeStep`: after a step in doubt, only once a read shows the
 // question it left.
-void MedicationSurveyViewController::postStep(MedicationRoad road, const std::string& forward,
-                                              const std::string& medicationId, bool withLoader) {
+void MedicationSurveyViewController::postStep(const std::string& forward, StepSubmit submit) {
   const auto studyId = studyForPost();
   if (!studyId) return;
-  if (forward == "NONE") return submitStep(road, *studyId, forward, medicationId, withLoader);
+  if (forward == "NONE") return submit(*this, *studyId);
   takeStep<MedicationSurveyViewController, MedicationSurveyDataModel>(
       {.question = questionCount, .answer = viewModel->answerGiven(), .forward = forward != "FALSE"},
       whereItStands(*studyId),
-      [road, studyId = *studyId, forward, medicationId, withLoader](MedicationSurveyViewController& screen) {
-        screen.submitStep(road, studyId, forward, medicationId, withLoader);
+      [submit = std::move(submit), studyId = *studyId](MedicationSurveyViewController& screen) {
+        submit(screen, studyId);
       });
-}
-
-void MedicationSurveyViewController::submitStep(MedicationRoad road, const std::string& studyId,
-                                                const std::string& forward, const std::string& medicationId,
-                                                bool withLoader) {
-  viewModel->submitAnswer(sharedAs<platform::UIViewController>(), road, taskID, studyId, forward, medicationId,
-                          medicationType, completionHandler(), withLoader);
 }
 
 WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> MedicationSurveyViewController::whereItStands(
