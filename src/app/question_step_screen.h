@@ -14,6 +14,7 @@
 #include "src/base/alerts.h"
 #include "src/base/unsent_words.h"
 #include "src/components/read_back.h"
+#include "src/components/step_read.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/network/idempotency_key.h"
 
@@ -22,15 +23,6 @@ class UIView;
 }
 
 namespace app {
-
-// A step the participant takes on a question screen: the question it leaves (numbered as the
-// screen numbers its questions), what it answers there (a text that changes whenever the answer
-// does), and whether it moves forward.
-struct StepTaken {
-  std::int64_t question = 0;
-  std::string answer;
-  bool forward = true;
-};
 
 // How a question screen reads where its questionnaire stands: the call that opens or resumes it,
 // its decoder, the question a reply of it stands on (numbered as the screen numbers its questions;
@@ -98,6 +90,10 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   template <typename Screen, typename Reply>
   void takeStep(StepTaken step, WhereItStands<Screen, Reply> where,
                 std::type_identity_t<std::function<void(Screen&)>> send);
+  // Shows where a read found the questionnaire (`show`), the step in doubt found stored there: where
+  // the answer changed since the step went, the participant hears it was saved as first given and
+  // the change was not sent.
+  void showStepStored(bool changeNotSent, const std::function<void()>& show);
   // Whether the question on screen holds a typed text it refused.
   virtual bool holdsRefusedText() const { return false; }
   // The question on screen while the participant's answer to it is given and not yet stored (as
@@ -125,12 +121,15 @@ void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> w
   const bool inDoubt = stepKeysOnScreen().isInDoubt();
   const StepTaken left = inDoubt && sent_ ? *sent_ : step;
   auto found = std::make_shared<std::optional<Reply>>();
+  auto shows = std::make_shared<StepReadShows>();
   ReadBackRequest<Screen, Reply> read{
       .read = std::move(where.read),
       .decode = std::move(where.decode),
-      .shows = [found, standsOn = std::move(where.standsOn), question = left.question](Screen&, const Reply& reply) {
+      .shows = [found, shows, standsOn = std::move(where.standsOn), left, answer = step.answer](Screen&,
+                                                                                                const Reply& reply) {
         *found = reply;
-        return HeldThere{.recordHeld = standsOn(reply) != std::optional<std::int64_t>(question)};
+        *shows = readShowsOfStep(left, standsOn(reply), answer);
+        return HeldThere{.recordHeld = shows->stored};
       }};
   auto sendStep = [step, send = std::move(send)](Screen& alive) {
     static_cast<QuestionStepScreen&>(alive).sent_ = step;
@@ -158,13 +157,9 @@ void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> w
   }
   askBeforeSending<Screen, Reply>(
       sharedAs<Screen>(), stepKeysOnScreen().submission(), std::move(read), std::move(sendStep),
-      [found, show = std::move(where.show), left, changed = step.answer != left.answer](Screen& alive) {
-        QuestionStepScreen& screen = alive;
-        screen.sent_.reset();
-        // Named before the question the back end stands on takes its place.
-        const std::string firstGiven = screen.answerOnScreen(SendOutcome::saved).savedAsFirstGiven();
-        show(alive, **found, left);
-        if (changed) showAlert(firstGiven, kStepChangeNotSent, "OK");
+      [found, shows, show = std::move(where.show), left](Screen& alive) {
+        static_cast<QuestionStepScreen&>(alive).showStepStored(shows->changeNotSent,
+                                                               [&] { show(alive, **found, left); });
       },
       std::move(unread));
 }
