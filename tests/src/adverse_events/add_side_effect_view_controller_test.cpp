@@ -330,6 +330,7 @@ TEST_F(AddSideEffectViewControllerTest, AStepStillOutIsLeftToItsReplyWhenTheScre
   tap("#nextBtn");
   awaitBodies(kReportPath, 2);
   auto cover = std::make_shared<platform::UIViewController>();
+  cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
   navigation->present(cover, false);
   settle();
   navigation->dismiss(false);
