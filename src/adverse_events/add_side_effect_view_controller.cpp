@@ -1,10 +1,8 @@
 #include "src/adverse_events/add_side_effect_view_controller.h"
 
-#include <string_view>
 #include <utility>
 
 #include "platform/foundation/log.h"
-#include "platform/security/sha256.h"
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
@@ -31,20 +29,6 @@ namespace {
 
 // The button of the alert that tells a step in doubt.
 constexpr const char* kStepInDoubtButton = "Retry";
-
-// What a step carries of the participant's answer: one text that changes whenever any of it does.
-// A digest of it, each member led by its length: on the photo question the members carry Base64
-// photographs, and the text is kept and compared at every step.
-std::string answerCarried(const TextParameters& body) {
-  platform::Sha256 digest;
-  for (const char* part : {"answer", "answerDescription", "image1", "image2"}) {
-    const auto found = body.find(part);
-    const std::string_view given = found != body.end() ? std::string_view(found->second) : std::string_view();
-    digest.add(std::to_string(given.size()) + ":");
-    digest.add(given);
-  }
-  return platform::lowercaseHex(digest.finish());
-}
 
 }  // namespace
 
@@ -114,7 +98,8 @@ void AddSideEffectViewController::viewWillAppear(bool animated) {
     isFetchingMed = false;
     // Back from under the lock or another screen with a step in doubt: where the report stands
     // tells what became of it.
-    if (stepKeys.isInDoubt()) readWhereItStands();
+    // Only once it got no reply: while it is out, its own reply tells.
+    if (stepKeys.awaitsARead()) readWhereItStands();
     return;
   }
   submitAnswer();
@@ -166,7 +151,9 @@ void AddSideEffectViewController::submitAnswer() {
   const auto body = rules.requestBody();
   if (!body) return;
   takeStep<AddSideEffectViewController, AddSideEffectModel>(
-      {.question = rules.indexQues, .answer = answerCarried(*body), .forward = rules.forwardOrBackward == "TRUE"},
+      {.question = rules.indexQues,
+       .answer = SideEffectQuestionnaire::answerCarried(*body),
+       .forward = rules.forwardOrBackward == "TRUE"},
       whereItStands(), [body = *body](AddSideEffectViewController& screen) { screen.sendStep(body); });
 }
 
@@ -187,8 +174,9 @@ WhereItStands<AddSideEffectViewController, AddSideEffectModel> AddSideEffectView
             auto self = weak.lock();
             return self ? self->rules.questionShown(reply) : std::nullopt;
           },
+          // `takeStep` tells a change made since the step went.
           .show = [](AddSideEffectViewController& screen, const AddSideEffectModel& reply, const StepTaken& left) {
-            screen.takeWhereItStands(reply, left);
+            screen.goOnFromRead(reply, screen.rules.readShows(reply, left, screen.hasShownStep));
           },
           .notTaken = [](AddSideEffectViewController& screen) { screen.noteStepToldLost(); },
           .inDoubtButton = kStepInDoubtButton};
@@ -201,7 +189,7 @@ void AddSideEffectViewController::sendStep(const TextParameters& body) {
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
         screen.stepKeys.replyArrived();
         screen.stepToldLost_.answered();
-        screen.takeReply([&screen, &reply] { screen.handleAnswerReply(std::nullopt, reply); });
+        screen.takeReply([&screen, &reply] { screen.handleAnswerReply(reply); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
         screen.leaveQuestion();
@@ -227,20 +215,28 @@ void AddSideEffectViewController::readWhereItStands() {
       {.offlineTitle = std::nullopt, .stateReads = stateReads_, .readsState = true});
 }
 
-// A read shows the step in doubt stored where the report stands past the question it left: what
-// called it lost is taken back, and the report goes on from there, or ends where the step handed it
-// in. On the same question the step was not stored, and the answer on screen stays.
+// A read of where the report stands settles a step in doubt by the rule every questionnaire keeps:
+// stored, the answer on screen changed since is told unsent, as before a step goes again.
 void AddSideEffectViewController::takeWhereItStands(const AddSideEffectModel& reply, std::optional<StepTaken> left) {
-  const auto shown = rules.questionShown(reply);
-  const bool stored = left && shown != left->question;
-  // Asked of the question the step left, before the reply takes its place.
-  const bool handedIn = stored && rules.handsIn(left->forward);
-  if (shown) stepToldLost_.settledBy(*shown);
-  if (!shown) stepToldLost_.settledAsHandedIn();
-  // Handed in, the report opens again at its first question: its end is told as its reply would.
-  if (handedIn && shown) return showEnd(SideEffectQuestionnaire::savedMessage);
-  if (hasShownStep && !stored && rules.unsent.isGiven()) return;
-  handleAnswerReply(std::nullopt, reply);
+  const SideEffectRead read = rules.readShows(reply, left, hasShownStep);
+  if (!read.step.stored) return goOnFromRead(reply, read);
+  showStepStored(read.step.changeNotSent, [this, &reply, &read] { goOnFromRead(reply, read); });
+}
+
+// Past the question a step left, the step was stored: what called it lost is taken back, and the
+// report goes on from there, or ends where the step handed it in. On the same question the answer
+// given since stays.
+void AddSideEffectViewController::goOnFromRead(const AddSideEffectModel& reply, const SideEffectRead& read) {
+  if (read.shown) stepToldLost_.settledBy(*read.shown);
+  if (!read.shown) stepToldLost_.settledAsHandedIn();
+  switch (read.action) {
+    case SideEffectReadAction::endAsHandedIn:
+      return showEnd(SideEffectQuestionnaire::savedMessage);
+    case SideEffectReadAction::keepAnswer:
+      return;
+    case SideEffectReadAction::showReply:
+      return handleAnswerReply(reply);
+  }
 }
 
 // No reply told what became of a step, or one that could not be read: the back end may hold it.
@@ -283,11 +279,9 @@ void AddSideEffectViewController::showRefusal(const std::string& title) {
   });
 }
 
-void AddSideEffectViewController::handleAnswerReply(const std::optional<RequestFailure>& failure,
-                                                    const std::optional<AddSideEffectModel>& reply) {
-  if (failure || !reply) return answerFailed(failure.value_or(RequestFailure{.text = reply_texts::unexpectedReply}));
-  if (reply->data && reply->data->information) platform::Log::debug("Adverse event step carries information");
-  if (rules.applyReply(*reply) == SideEffectReplyOutcome::end) return showEnd(rules.endMessage);
+void AddSideEffectViewController::handleAnswerReply(const AddSideEffectModel& reply) {
+  if (reply.data && reply.data->information) platform::Log::debug("Adverse event step carries information");
+  if (rules.applyReply(reply) == SideEffectReplyOutcome::end) return showEnd(rules.endMessage);
   showStep();
 }
 

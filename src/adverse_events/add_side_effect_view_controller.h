@@ -135,14 +135,15 @@ class AddSideEffectViewController : public QuestionStepScreen,
   void readWhereItStands();
   // `left` is the step last sent, where one is not settled yet.
   void takeWhereItStands(const AddSideEffectModel& reply, std::optional<StepTaken> left);
+  void goOnFromRead(const AddSideEffectModel& reply, const SideEffectRead& read);
   void tellStepInDoubt();
   // Keeps the words that call the step in doubt, for a read that shows it stored to take back.
   void noteStepToldLost();
   void showEnd(const std::string& message);
   // A refused step keeps the question on screen; before the first one, Retry asks for it again.
   void showRefusal(const std::string& title);
-  // A step's outcome: the failure, or the next step.
-  void handleAnswerReply(const std::optional<RequestFailure>& failure, const std::optional<AddSideEffectModel>& reply);
+  // The step a reply brings, or the end of the report.
+  void handleAnswerReply(const AddSideEffectModel& reply);
   void leave();
   void storePickedPhoto(const std::shared_ptr<platform::UIImage>& photo);
   std::shared_ptr<platform::UITableViewCell> answerCell(platform::UITableView& table, platform::IndexPath indexPath,

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <string_view>
 
+#include "platform/security/sha256.h"
 #include "src/adverse_events/photo_text.h"
 #include "src/base/date_helpers.h"
 #include "src/base/milliseconds.h"
@@ -357,6 +359,36 @@ std::optional<TextParameters> SideEffectQuestionnaire::requestBody() {
     if (answer.empty()) answer = !selectedImage1.empty() ? selectedImage1 : selectedImage2;
   }
   return stepBody(answer, answerDescription.value_or(answer), forwardOrBackward, selectedImage1, selectedImage2);
+}
+
+SideEffectRead SideEffectQuestionnaire::readShows(const AddSideEffectModel& reply,
+                                                 const std::optional<StepTaken>& left, bool hasShownStep) {
+  SideEffectRead read{.action = SideEffectReadAction::showReply, .step = {}, .shown = questionShown(reply)};
+  if (left) {
+    const auto body = requestBody();
+    read.step = readShowsOfStep(*left, read.shown, body ? answerCarried(*body) : std::string());
+  }
+  // Asked of the question the step left, before the reply takes its place. Handed in, the report
+  // opens again at its first question.
+  if (read.step.stored && handsIn(left->forward) && read.shown) {
+    read.action = SideEffectReadAction::endAsHandedIn;
+  } else if (hasShownStep && !read.step.stored && unsent.isGiven() && read.shown == std::optional(indexQues)) {
+    read.action = SideEffectReadAction::keepAnswer;
+  }
+  return read;
+}
+
+// A digest, each member led by its length: on the photo question the members carry Base64
+// photographs, and the text is kept and compared at every step.
+std::string SideEffectQuestionnaire::answerCarried(const TextParameters& body) {
+  platform::Sha256 digest;
+  for (const char* part : {"answer", "answerDescription", "image1", "image2"}) {
+    const auto found = body.find(part);
+    const std::string_view given = found != body.end() ? std::string_view(found->second) : std::string_view();
+    digest.add(std::to_string(given.size()) + ":");
+    digest.add(given);
+  }
+  return platform::lowercaseHex(digest.finish());
 }
 
 }  // namespace app

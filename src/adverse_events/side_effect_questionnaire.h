@@ -11,6 +11,7 @@
 
 #include "platform/foundation/date.h"
 #include "platform/graphics/image.h"
+#include "src/components/step_read.h"
 #include "src/components/unsent_answer.h"
 #include "src/network/records/add_side_effect_model.h"
 #include "src/adverse_events/side_effect_types.h"
@@ -34,6 +35,22 @@ struct SideEffectRowLook {
 enum class SideEffectReplyOutcome {
   showStep,  // a new step is set up: redraw the header and the table
   end        // the reply carries no question: the questionnaire is over
+};
+
+// What a read of where the report stands has the questionnaire do.
+enum class SideEffectReadAction {
+  showReply,      // the question the read shows takes the screen
+  keepAnswer,     // the read shows the question on screen, and the answer given there since stays
+  endAsHandedIn,  // the step in doubt handed the report in: its end is told as its reply would tell it
+};
+
+// A read of where the report stands, held against the step in doubt.
+struct SideEffectRead {
+  SideEffectReadAction action = SideEffectReadAction::showReply;
+  // What it shows of the step in doubt; nothing stored where no step was in doubt.
+  StepReadShows step;
+  // The position of the question it shows; none at the report's end.
+  std::optional<std::int64_t> shown;
 };
 
 // The adverse-event questionnaire's state and answer rules: the step the back end served, the
@@ -114,6 +131,12 @@ class SideEffectQuestionnaire {
   // The position of the question a reply of the current mode shows; none at the report's end. A
   // read of where the report stands shows a step stored where it is not the question the step left.
   std::optional<std::int64_t> questionShown(const AddSideEffectModel& reply) const;
+  // What `reply`, a read of where the report stands, has the questionnaire do: `left` is the step
+  // last sent where one is not settled yet, held against the answer on screen now by the rule every
+  // questionnaire keeps; `hasShownStep`, whether a question has come.
+  SideEffectRead readShows(const AddSideEffectModel& reply, const std::optional<StepTaken>& left, bool hasShownStep);
+  // What a step carries of the participant's answer: one text that changes whenever any of it does.
+  static std::string answerCarried(const TextParameters& body);
   bool onLastQuestion() const { return isLastQues.value_or(false) || (totalQuestions > 0 && indexQues == totalQuestions); }
 
   std::string cellType;

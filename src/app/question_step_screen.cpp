@@ -30,6 +30,14 @@ void QuestionStepScreen::takeReply(const std::function<void()>& install) {
   sent_.reset();
 }
 
+void QuestionStepScreen::showStepStored(bool changeNotSent, const std::function<void()>& show) {
+  sent_.reset();
+  // Named before the question the back end stands on takes its place.
+  const std::string firstGiven = answerOnScreen(SendOutcome::saved).savedAsFirstGiven();
+  show();
+  if (changeNotSent) showAlert(firstGiven, kStepChangeNotSent, "OK");
+}
+
 void QuestionStepScreen::offerFirstStepAgain(const std::string& alertTitle,
                                              std::initializer_list<platform::UIView*> withoutQuestion,
                                              platform::UIView& back, std::function<void()> askAgain) {

@@ -14,6 +14,7 @@
 #include "src/base/alerts.h"
 #include "src/base/unsent_words.h"
 #include "src/components/read_back.h"
+#include "src/components/step_read.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/network/idempotency_key.h"
 
@@ -22,15 +23,6 @@ class UIView;
 }
 
 namespace app {
-
-// A step the participant takes on a question screen: the question it leaves (numbered as the
-// screen numbers its questions), what it answers there (a text that changes whenever the answer
-// does), and whether it moves forward.
-struct StepTaken {
-  std::int64_t question = 0;
-  std::string answer;
-  bool forward = true;
-};
 
 // How a question screen reads where its questionnaire stands: the call that opens or resumes it,
 // its decoder, the question a reply of it stands on (numbered as the screen numbers its questions;
@@ -46,6 +38,10 @@ struct WhereItStands {
   std::function<void(Screen&)> notTaken = nullptr;
   // The button of the alert that tells the step still in doubt then.
   std::string inDoubtButton = "OK";
+  // Where the read opens the questionnaire afresh (one the back end starts anew at every opening),
+  // it shows nothing of the step, which is never taken as stored: how the screen shows the reply of
+  // such a read that stands on another question than the one the step left.
+  std::function<void(Screen&, const Reply&, const StepTaken& left)> startedAfresh = nullptr;
 };
 
 // The message under an answer a read found held as first given, where it changed since.
@@ -88,10 +84,16 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   // answer changed since, says it was saved as first given); on the question the step left, `send`
   // goes with the answer on screen; a read that fails sends nothing, the step stays in doubt, the
   // participant is told so, and the next step reads first again. The key goes along, but nothing
-  // rests on it: the study's back end knows no keys.
+  // rests on it: the study's back end knows no keys. Where the read starts the questionnaire afresh
+  // (`WhereItStands::startedAfresh`), the step in doubt belongs to a run that is gone: its key goes,
+  // and on the question it left the step goes as a new one, else the screen shows the new start.
   template <typename Screen, typename Reply>
   void takeStep(StepTaken step, WhereItStands<Screen, Reply> where,
                 std::type_identity_t<std::function<void(Screen&)>> send);
+  // Shows where a read found the questionnaire (`show`), the step in doubt found stored there: where
+  // the answer changed since the step went, the participant hears it was saved as first given and
+  // the change was not sent.
+  void showStepStored(bool changeNotSent, const std::function<void()>& show);
   // Whether the question on screen holds a typed text it refused.
   virtual bool holdsRefusedText() const { return false; }
   // The question on screen while the participant's answer to it is given and not yet stored (as
@@ -119,32 +121,47 @@ void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> w
   const bool inDoubt = stepKeysOnScreen().isInDoubt();
   const StepTaken left = inDoubt && sent_ ? *sent_ : step;
   auto found = std::make_shared<std::optional<Reply>>();
+  auto shows = std::make_shared<StepReadShows>();
   ReadBackRequest<Screen, Reply> read{
       .read = std::move(where.read),
       .decode = std::move(where.decode),
-      .shows = [found, standsOn = std::move(where.standsOn), question = left.question](Screen&, const Reply& reply) {
+      .shows = [found, shows, standsOn = std::move(where.standsOn), left, answer = step.answer](Screen&,
+                                                                                                const Reply& reply) {
         *found = reply;
-        return HeldThere{.recordHeld = standsOn(reply) != std::optional<std::int64_t>(question)};
+        *shows = readShowsOfStep(left, standsOn(reply), answer);
+        return HeldThere{.recordHeld = shows->stored};
       }};
+  auto sendStep = [step, send = std::move(send)](Screen& alive) {
+    static_cast<QuestionStepScreen&>(alive).sent_ = step;
+    send(alive);
+  };
+  auto unread = [notTaken = std::move(where.notTaken), button = std::move(where.inDoubtButton)](Screen& alive) {
+    if (notTaken) notTaken(alive);
+    showAlert(static_cast<QuestionStepScreen&>(alive).answerOnScreen(SendOutcome::maybeSaved).inDoubt(),
+              inDoubtMessage, button);
+  };
+  if (inDoubt && where.startedAfresh) {
+    return readBackBeforeLost<Screen, Reply>(
+        sharedAs<Screen>(), std::move(read),
+        [found, left, sendStep, unread, startedAfresh = std::move(where.startedAfresh)](Screen& alive,
+                                                                                        ReadBack outcome) {
+          if (outcome == ReadBack::unread) return unread(alive);
+          QuestionStepScreen& screen = alive;
+          // A new key: under the old one our server would answer as it did before the run started
+          // again, and change nothing.
+          screen.stepKeysOnScreen().submission()->outlived();
+          screen.sent_.reset();
+          if (outcome == ReadBack::absent) return sendStep(alive);
+          startedAfresh(alive, **found, left);
+        });
+  }
   askBeforeSending<Screen, Reply>(
-      sharedAs<Screen>(), stepKeysOnScreen().submission(), std::move(read),
-      [step, send = std::move(send)](Screen& alive) {
-        static_cast<QuestionStepScreen&>(alive).sent_ = step;
-        send(alive);
+      sharedAs<Screen>(), stepKeysOnScreen().submission(), std::move(read), std::move(sendStep),
+      [found, shows, show = std::move(where.show), left](Screen& alive) {
+        static_cast<QuestionStepScreen&>(alive).showStepStored(shows->changeNotSent,
+                                                               [&] { show(alive, **found, left); });
       },
-      [found, show = std::move(where.show), left, changed = step.answer != left.answer](Screen& alive) {
-        QuestionStepScreen& screen = alive;
-        screen.sent_.reset();
-        // Named before the question the back end stands on takes its place.
-        const std::string firstGiven = screen.answerOnScreen(SendOutcome::saved).savedAsFirstGiven();
-        show(alive, **found, left);
-        if (changed) showAlert(firstGiven, kStepChangeNotSent, "OK");
-      },
-      [notTaken = std::move(where.notTaken), button = std::move(where.inDoubtButton)](Screen& alive) {
-        if (notTaken) notTaken(alive);
-        showAlert(static_cast<QuestionStepScreen&>(alive).answerOnScreen(SendOutcome::maybeSaved).inDoubt(),
-                  inDoubtMessage, button);
-      });
+      std::move(unread));
 }
 
 }  // namespace app

@@ -67,6 +67,8 @@ void SubmissionKey::refused(std::optional<std::int64_t> status) {
   if (changed_) changed_();
 }
 
+void SubmissionKey::outlived() { end(); }
+
 void SubmissionKey::end() {
   out_ = inDoubt_ = latestUnanswered_ = false;
   if (!key_) return;

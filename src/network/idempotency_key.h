@@ -68,9 +68,15 @@ class SubmissionKey {
   // A call under the key got no reply it could read, so the back end may hold the thing; until a
   // reply accepts or ends it.
   void unanswered();
+  // What the thing belonged to was started afresh by the back end (a questionnaire opened anew): no
+  // read can tell of the thing any more and nothing of it goes again, so its key is done with and
+  // the next call is a new thing.
+  void outlived();
   // Whether a call under the key is out, or got no reply it could read, and no reply has settled
   // the thing since.
   bool isInDoubt() const { return inDoubt_ || out_; }
+  // Whether a call under the key has left and its reply is not read yet.
+  bool isOut() const { return out_; }
   // The key as the thing carries it, made first when it has none.
   CarriedKey carried();
   // The thing went out under `carried` before (in another session, or before this store knew of
@@ -116,6 +122,9 @@ class QuestionnaireStepKeys {
   // Whether a step from the question on screen left and no reply has settled it: the back end may
   // hold the answer it carried.
   bool isInDoubt() const { return step_->isInDoubt(); }
+  // Whether such a step got no reply it could read and none of it is out now: only a read of where
+  // the questionnaire stands can settle it. While it is out, its own reply will.
+  bool awaitsARead() const { return step_->isInDoubt() && !step_->isOut(); }
 
  private:
   std::shared_ptr<SubmissionKey> step_ = std::make_shared<SubmissionKey>();

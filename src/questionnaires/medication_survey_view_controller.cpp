@@ -27,6 +27,10 @@ constexpr const char* kMedicationMayBeAdded = "Your medication may have been add
 constexpr const char* kListTellsWhatIsHeld =
     "No reply came to say whether the study has it. The list shows the medications the study holds: add it again "
     "only if it is not there.";
+constexpr const char* kQuestionsStartAgain = "These questions start again";
+constexpr const char* kStartedAfreshWords =
+    "No reply came to say whether the study has your answer. The study tells where this medication's questions "
+    "stand only by opening them afresh, so they start again from the question shown.";
 
 std::vector<std::string> medicationUnitValues(const std::string& type) {
   if (type == "TEXT_SELECTION") return {"gram(g)", "milligram(mg)", "microgram(mcg/ug)", "liter(L)", "milliliter(ml)"};
@@ -92,39 +96,45 @@ void MedicationSurveyViewController::sendStep(const std::string& forward, const 
 
 void MedicationSurveyViewController::sendMedicationAnswer(const std::string& forward, const std::string& medicationId,
                                                           bool withLoader) {
-  postStep(MedicationRoad::task, forward, medicationId, withLoader);
+  postStep(forward, [forward, medicationId, withLoader](MedicationSurveyViewController& screen,
+                                                         const std::string& studyId) {
+    screen.viewModel->submitMedicationAnswer(screen.sharedAs<platform::UIViewController>(), screen.taskID, studyId,
+                                             forward, medicationId, screen.completionHandler(), withLoader);
+  });
 }
 
 void MedicationSurveyViewController::sendNewMedicationAnswer(const std::string& forward,
                                                              const std::string& medicationId, bool withLoader) {
-  postStep(MedicationRoad::medicationType, forward, medicationId, withLoader);
+  postStep(forward, [forward, medicationId, withLoader](MedicationSurveyViewController& screen,
+                                                         const std::string& studyId) {
+    screen.viewModel->submitNewMedicationAnswer(screen.sharedAs<platform::UIViewController>(), screen.taskID, studyId,
+                                                forward, medicationId, screen.medicationType,
+                                                screen.completionHandler(), withLoader);
+  });
 }
 
 void MedicationSurveyViewController::sendFlareMedicationAnswer(const std::string& forward,
                                                                const std::string& medicationId, bool withLoader) {
-  postStep(MedicationRoad::flare, forward, medicationId, withLoader);
+  postStep(forward, [forward, medicationId, withLoader](MedicationSurveyViewController& screen,
+                                                         const std::string& studyId) {
+    screen.viewModel->submitFlareMedicationAnswer(screen.sharedAs<platform::UIViewController>(), screen.taskID,
+                                                  studyId, forward, medicationId, screen.completionHandler(),
+                                                  withLoader);
+  });
 }
 
 // A step that records goes by `takeStep`: after a step in doubt, only once a read shows the
 // question it left.
-void MedicationSurveyViewController::postStep(MedicationRoad road, const std::string& forward,
-                                              const std::string& medicationId, bool withLoader) {
+void MedicationSurveyViewController::postStep(const std::string& forward, StepSubmit submit) {
   const auto studyId = studyForPost();
   if (!studyId) return;
-  if (forward == "NONE") return submitStep(road, *studyId, forward, medicationId, withLoader);
+  if (forward == "NONE") return submit(*this, *studyId);
   takeStep<MedicationSurveyViewController, MedicationSurveyDataModel>(
       {.question = questionCount, .answer = viewModel->answerGiven(), .forward = forward != "FALSE"},
       whereItStands(*studyId),
-      [road, studyId = *studyId, forward, medicationId, withLoader](MedicationSurveyViewController& screen) {
-        screen.submitStep(road, studyId, forward, medicationId, withLoader);
+      [submit = std::move(submit), studyId = *studyId](MedicationSurveyViewController& screen) {
+        submit(screen, studyId);
       });
-}
-
-void MedicationSurveyViewController::submitStep(MedicationRoad road, const std::string& studyId,
-                                                const std::string& forward, const std::string& medicationId,
-                                                bool withLoader) {
-  viewModel->submitAnswer(sharedAs<platform::UIViewController>(), road, taskID, studyId, forward, medicationId,
-                          medicationType, completionHandler(), withLoader);
 }
 
 WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> MedicationSurveyViewController::whereItStands(
@@ -138,21 +148,35 @@ WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> Medicat
           .notTaken = [](MedicationSurveyViewController& screen) {
             screen.isLastAnswerPending = false;
             screen.setNextButtonEnabled(screen.viewModel->question.isAnswered);
-          }};
+          },
+          // A medication type's questionnaire opens afresh for each new medication, so its read
+          // starts it again.
+          .startedAfresh = road() != MedicationRoad::medicationType
+                               ? nullptr
+                               : std::function([](MedicationSurveyViewController& screen,
+                                                  const MedicationSurveyDataModel& reply, const StepTaken& left) {
+                                   screen.showStartedAfresh(reply, left);
+                                 })};
 }
 
 void MedicationSurveyViewController::showWhereItStands(const MedicationSurveyDataModel& reply,
                                                        const StepTaken& left) {
   isLastAnswerPending = false;
-  if (left.forward && isLastQues == true) {
-    // A medication type's questionnaire opens afresh for each new medication, so its read shows
-    // nothing of the last step: the medications list tells whether it was added.
-    if (road() == MedicationRoad::medicationType) {
-      return leaveQuestionnaire(kMedicationMayBeAdded, kListTellsWhatIsHeld);
-    }
-    // The read found the last step stored: the questionnaire is done, as its reply would have said.
-    return leaveQuestionnaire(medicationClosingTitle(true), "");
-  }
+  // The read found the last step stored: the questionnaire is done, as its reply would have said.
+  if (left.forward && isLastQues == true) return leaveQuestionnaire(medicationClosingTitle(true), "");
+  installStep(reply);
+}
+
+void MedicationSurveyViewController::showStartedAfresh(const MedicationSurveyDataModel& reply,
+                                                       const StepTaken& left) {
+  isLastAnswerPending = false;
+  // The last step may have added the medication: the medications list shows whether it did.
+  if (left.forward && isLastQues == true) return leaveQuestionnaire(kMedicationMayBeAdded, kListTellsWhatIsHeld);
+  installStep(reply);
+  showAlert(kQuestionsStartAgain, kStartedAfreshWords, "OK");
+}
+
+void MedicationSurveyViewController::installStep(const MedicationSurveyDataModel& reply) {
   takeReply([this, &reply] {
     viewModel->applyMedicationReply(reply);
     answerAccepted(reply.data);
@@ -177,10 +201,7 @@ MedicineSurveyViewModel::Completion MedicationSurveyViewController::completionHa
     if (failure || !reply) {
       return self->answerFailed(failure.value_or(RequestFailure{.text = reply_texts::unexpectedReply}));
     }
-    self->takeReply([&self, &reply] {
-      self->viewModel->applyMedicationReply(*reply);
-      self->answerAccepted(reply->data);
-    });
+    self->installStep(*reply);
   };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,14 +79,19 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
   void sendMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
   void sendNewMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
   void sendFlareMedicationAnswer(const std::string& forward, const std::string& medicationId, bool withLoader);
-  // The one post of every step on `road`, the stored study read once for it.
-  void postStep(MedicationRoad road, const std::string& forward, const std::string& medicationId, bool withLoader);
-  void submitStep(MedicationRoad road, const std::string& studyId, const std::string& forward,
-                  const std::string& medicationId, bool withLoader);
+  // How a named send posts its step: through its own submit of the engine, for the stored study.
+  using StepSubmit = std::function<void(MedicationSurveyViewController&, const std::string& studyId)>;
+  // The one road of every step: the stored study read once for it, then `submit`.
+  void postStep(const std::string& forward, StepSubmit submit);
   // The read of where the questionnaire stands: its opening call.
   WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> whereItStands(const std::string& studyId);
   // Shows where a read found the questionnaire, the step that left `left` stored.
   void showWhereItStands(const MedicationSurveyDataModel& reply, const StepTaken& left);
+  // Shows the new start of a questionnaire that a read opened afresh, the step that left `left`
+  // let go unsent.
+  void showStartedAfresh(const MedicationSurveyDataModel& reply, const StepTaken& left);
+  // Puts in the step a reply brings.
+  void installStep(const MedicationSurveyDataModel& reply);
   // Back where the questionnaire was opened from, telling `title` and `words`.
   void leaveQuestionnaire(const std::string& title, const std::string& words);
   // The completion of every post: the failure's alert, or the step shown.

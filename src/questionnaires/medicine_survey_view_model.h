@@ -40,15 +40,10 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
   // (why the step failed, the reply with the next step): one of the two. The caller installs the step.
   using Completion = std::function<void(std::optional<RequestFailure>, std::optional<MedicationSurveyDataModel>)>;
 
-  // Posts the answer on screen with the direction `forward` to the questionnaire of `road` on
-  // behalf of `screen` (its life; its loader when `withLoader`) and completes with the reply. A
-  // medication type's questionnaire is named by `medicationType`; the others take none.
-  void submitAnswer(const std::shared_ptr<platform::UIViewController>& screen, MedicationRoad road,
-                    const std::string& taskId, const std::string& studyId, const std::string& forward,
-                    const std::string& medicationId, const std::string& medicationType, Completion completion,
-                    bool withLoader = true);
-  // `submitAnswer` by the name of each road: the scheduled task's questionnaire, the one of a
-  // medication type picked on the medications screen, and the flare task's.
+  // Each posts the answer on screen with the direction `forward` to its questionnaire on behalf of
+  // `screen` (its life; its loader when `withLoader`) and completes with the reply: the scheduled
+  // task's, the one of a medication type picked on the medications screen (named by
+  // `medicationType`), and the flare task's.
   void submitMedicationAnswer(const std::shared_ptr<platform::UIViewController>& screen, const std::string& taskId,
                               const std::string& studyId, const std::string& forward, const std::string& medicationId,
                               Completion completion, bool withLoader = true);
@@ -103,6 +98,11 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
   QuestionnaireStepKeys stepKeys;
 
  private:
+  // The one post of the three named submits, on `road`.
+  void submitAnswer(const std::shared_ptr<platform::UIViewController>& screen, MedicationRoad road,
+                    const std::string& taskId, const std::string& studyId, const std::string& forward,
+                    const std::string& medicationId, const std::string& medicationType, Completion completion,
+                    bool withLoader);
   void reportNextEnabled(std::optional<bool> enabled);
 };
 

@@ -231,6 +231,12 @@ inline const std::vector<std::string> retryAlert = alertAnswered("Retry");
 inline const std::vector<std::string> okAlert = alertAnswered("OK");
 inline const std::vector<std::string> okayAlert = alertAnswered("Ok");
 
+// From the home tab, the medications screen's "+" with a prescription medication: the questionnaire
+// of a medication type.
+inline const std::vector<std::string> addPrescriptionMedication = {
+    "tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for #addNewMedBtn", "tap #addNewMedBtn",
+    "wait-for [Prescription medication]", "alert Prescription medication"};
+
 // A script's lines, one a command.
 inline std::vector<std::string> commandsOf(const std::string& script) {
   std::vector<std::string> commands;
@@ -246,6 +252,17 @@ inline std::vector<std::string> joined(std::initializer_list<std::vector<std::st
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
 }
+
+// The medication questionnaire from M2 on the screen to M4: the steroid cream, 10 mg.
+inline const std::vector<std::string> medicationM2ToM4 = {
+    "tap #searchTapTarget", "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
+    "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for Demo item M3", "type #freeField 10",
+    "tap #dropdownBtn", "pick #unitPicker milligram(mg)", "tap #pickerDoneBtn", "wait-for milligram(mg)", "tap Next",
+    "wait-for Demo item M4"};
+
+// The medication questionnaire to M4 answered from wherever the screen shows M1.
+inline const std::vector<std::string> medicationM1ToM4 =
+    joined({{"wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2"}, medicationM2ToM4});
 
 // A photograph chosen from the phone's library after the source sheet, up to `after`: the same
 // picture each time, where the camera's shots all differ.
@@ -338,13 +355,6 @@ inline std::vector<std::string> bodyMapLibraryPhotograph(const std::string& area
 }
 
 // From the home tab to the diary's text notes, and a note typed there and sent from its form.
-// The medication questionnaire from M2 on the screen to M4: the steroid cream, 10 mg.
-inline const std::vector<std::string> medicationM2ToM4 = {
-    "tap #searchTapTarget", "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
-    "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for Demo item M3", "type #freeField 10",
-    "tap #dropdownBtn", "pick #unitPicker milligram(mg)", "tap #pickerDoneBtn", "wait-for milligram(mg)", "tap Next",
-    "wait-for Demo item M4"};
-
 inline const std::vector<std::string> toTextNotes = {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary",
                                                       "wait-for #addVoiceNoteBtn", "tap Text Notes"};
 inline std::vector<std::string> textNoteSent(const std::string& title, const std::string& description) {

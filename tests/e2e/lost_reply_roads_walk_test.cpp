@@ -48,10 +48,6 @@ TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
   road.check(*this);
 }
 
-// The medication questionnaire to M1 to M4 answered from wherever the screen shows M1.
-const std::vector<std::string> medicationM1ToM4 =
-    joined({{"wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2"}, medicationM2ToM4});
-
 // The medication questionnaire to M4 from wherever `open` leaves it at M1, M4 answered, then its
 // Previous (the call that fails) and, after the alert, Submit: the read before it finds the
 // questionnaire where the Previous left it, so nothing is sent, and the participant goes on from
@@ -67,8 +63,10 @@ std::vector<std::string> medicationPreviousThenSubmit(const std::vector<std::str
 // A task's questionnaire resumes where it stands: M3, as the Previous left it.
 const std::vector<std::string> fromM3 = {"wait-for Demo item M3", "wait-for-gone Loading", "tap Next",
                                          "wait-for Demo item M4"};
-// A medication type's questionnaire opens afresh for each new medication: its read starts it again.
-const std::vector<std::string> fromM1 = joined({{"wait-for-gone Loading"}, medicationM1ToM4});
+// A medication type's questionnaire opens afresh for each new medication: its read starts it again,
+// and the participant hears so.
+const std::vector<std::string> fromM1 =
+    joined({{"wait-for These questions start again 30", "alert OK"}, medicationM1ToM4});
 
 void oneMedicineAnsweredOnItsQuestions(const LostReplyRoadsTest& test) {
   const auto medicines = test.records("medicine");
@@ -106,10 +104,7 @@ std::vector<Road> enrolledRoads() {
        oneMedicineAnsweredOnItsQuestions},
       {"MedicationFromTheListPreviousLostThenSubmit", Start::enrolled,
        {Fault::replyLost, "POST", "qir/savePrescriptionAndOtcMedication", 5},
-       medicationPreviousThenSubmit({"tap #sideMenuBtn", "wait-for Medications", "tap Medications",
-                                     "wait-for #addNewMedBtn", "tap #addNewMedBtn", "wait-for [Prescription medication]",
-                                     "alert Prescription medication"},
-                                    fromM1),
+       medicationPreviousThenSubmit(addPrescriptionMedication, fromM1),
        {}, oneMedicineAnsweredOnItsQuestions},
       // The ticket reaches the server once the phone gave up on it; corrected, Submit reads the
       // tickets first and finds it, with its photograph, as first given.

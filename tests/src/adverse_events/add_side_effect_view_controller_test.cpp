@@ -283,6 +283,66 @@ TEST_F(AddSideEffectViewControllerTest, AChangeSinceAStepInDoubtIsToldUnsentWher
   EXPECT_EQ(stepsSent(), 1) << "only the first answer went";
 }
 
+// The photo question's step lost, then the photograph taken again: as the screen appears the read
+// finds the report moved on, so the step was stored with the first photograph; the new one is told
+// unsent, as before any step goes again, and nothing more is sent.
+TEST_F(AddSideEffectViewControllerTest, APhotographTakenAgainAfterALostStepIsToldUnsentWhereTheReportMovedOn) {
+  open(step("PHOTO", 4, "Upload Photo (optional)", R"([{"choice":"photo"}])"));
+  const auto pickFromTheLibrary = [&](int width) {
+    platform::UIImagePickerController::setLibraryImage(
+        platform::UIImage::withCGImage(platform::generatedCameraFrame(width, 24)));
+    tap("#selectPhotoBtn1");
+    tapAlertButton("Gallery");
+    auto picker = std::dynamic_pointer_cast<platform::UIImagePickerController>(screen->presentedViewController());
+    ASSERT_TRUE(picker);
+    picker->simulatePickFromLibrary();
+    settle();
+  };
+  pickFromTheLibrary(32);
+  backEnd.reply("POST", kReportPath, ScriptedReply(200, std::string(200, ' ')).droppedAfter(10));
+  tap("#nextBtn");
+  awaitBodies(kReportPath, 2);
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Your answer to 'Upload Photo (optional)' may have been saved");
+  dismissAlert();
+
+  serve(step("DATE", 5, "Since when?", R"([{"choice":"date"}])"));
+  pickFromTheLibrary(40);
+  awaitBodies(kReportPath, 3);
+  awaitReply(*screen);
+  EXPECT_EQ(alertTitle(), "Your answer to 'Upload Photo (optional)' was saved as first given");
+  EXPECT_EQ(alertMessage(), kStepChangeNotSent);
+  dismissAlert();
+  EXPECT_TRUE(showsText("5. Since when?"));
+  const auto bodies = bodiesSentTo(kReportPath);
+  EXPECT_EQ(bodies.back()["forward"], "NONE") << "the read, and no step after it";
+  EXPECT_EQ(std::count_if(bodies.begin(), bodies.end(), [](const nlohmann::json& b) { return b["forward"] != "NONE"; }),
+            1);
+}
+
+// A step still out as the screen comes back from under another is left to its own reply: no read
+// goes under it to settle it first.
+TEST_F(AddSideEffectViewControllerTest, AStepStillOutIsLeftToItsReplyWhenTheScreenAppearsAgain) {
+  open(step("OPEN_ENDED", 3, "Describe it", R"([{"choice":"text"}])"));
+  ASSERT_TRUE(driver.type("#blankTextField", "Red patches"));
+  backEnd.reply("POST", kReportPath,
+                ScriptedReply(200, step("DATE", 4, "Since when?", R"([{"choice":"date"}])")).heldUntilReleased());
+  tap("#nextBtn");
+  awaitBodies(kReportPath, 2);
+  auto cover = std::make_shared<platform::UIViewController>();
+  cover->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;
+  navigation->present(cover, false);
+  settle();
+  navigation->dismiss(false);
+  settle();
+  backEnd.server.releaseHeldReplies();
+  awaitReply(*screen);
+  EXPECT_TRUE(showsText("4. Since when?"));
+  const auto bodies = bodiesSentTo(kReportPath);
+  ASSERT_EQ(bodies.size(), 2u) << "the opening read and the step, no read under it";
+  EXPECT_EQ(bodies[1]["answer"], "Red patches");
+}
+
 // Before any question has come a refusal has nothing to keep: Retry asks for the first question
 // again, and Back stays the way out.
 TEST_F(AddSideEffectViewControllerTest, ARefusedFirstStepIsAskedAgainOnRetry) {

@@ -92,6 +92,56 @@ TEST_F(SideEffectQuestionnaireTest, WhatAReadShowsOfTheStepSent) {
   }
 }
 
+// A read of where the report stands, held against the step in doubt from the photo question (4
+// of 5) and the answer on screen now: stored where it shows another question, with a photograph
+// changed since told unsent; on the same question the answer given since stays; past the last
+// question the report was handed in.
+TEST_F(SideEffectQuestionnaireTest, WhatAReadOfWhereTheReportStandsHasItDo) {
+  const auto photoQuestion = reply(R"({"data":{"adverseEventQuestions":{"questionType":"PHOTO","indexValue":4},)"
+                                   R"("totalQuestions":5,"choices":[{"choice":"photo"}]}})");
+  const auto fifth = reply(R"({"data":{"adverseEventQuestions":{"questionType":"DATE","indexValue":5},"choices":[]}})");
+  const auto first = reply(R"({"data":{"adverseEventQuestions":{"questionType":"DATE","indexValue":1},"choices":[]}})");
+  const auto ended = reply(R"({"data":{"message":"Recorded"}})");
+  struct Case {
+    const char* what;
+    const AddSideEffectModel& read;
+    bool photographedAgain;
+    bool lastQuestion;
+    bool stepInDoubt;
+    SideEffectReadAction action;
+    bool stored;
+    bool changeNotSent;
+  };
+  using A = SideEffectReadAction;
+  const Case cases[] = {
+      {"moved on, unchanged", fifth, false, false, true, A::showReply, true, false},
+      {"moved on, photographed again", fifth, true, false, true, A::showReply, true, true},
+      {"on the question still", photoQuestion, true, false, true, A::keepAnswer, false, false},
+      {"no step in doubt, moved on", fifth, true, false, false, A::showReply, false, false},
+      {"no step in doubt, on the question", photoQuestion, true, false, false, A::keepAnswer, false, false},
+      {"handed in, opened again", first, true, true, true, A::endAsHandedIn, true, true},
+      {"handed in, at its end", ended, false, true, true, A::showReply, true, false},
+  };
+  for (const Case& c : cases) {
+    SideEffectQuestionnaire questionnaire;
+    questionnaire.applyReply(photoQuestion);
+    if (c.lastQuestion) questionnaire.isLastQues = true;
+    questionnaire.photoChosen(0, picture());
+    questionnaire.forwardOrBackward = "TRUE";
+    const StepTaken left{.question = 4,
+                         .answer = SideEffectQuestionnaire::answerCarried(*questionnaire.requestBody()),
+                         .forward = true};
+    if (c.photographedAgain) {
+      questionnaire.photoChosen(0, platform::UIImage::withCGImage(platform::generatedCameraFrame(20, 15)));
+    }
+    const SideEffectRead read =
+        questionnaire.readShows(c.read, c.stepInDoubt ? std::optional(left) : std::nullopt, true);
+    EXPECT_EQ(read.action, c.action) << c.what;
+    EXPECT_EQ(read.step.stored, c.stored) << c.what;
+    EXPECT_EQ(read.step.changeNotSent, c.changeNotSent) << c.what;
+  }
+}
+
 TEST_F(SideEffectQuestionnaireTest, AReplyBecomesTheStepOnScreen) {
   struct Case {
     const char* json;

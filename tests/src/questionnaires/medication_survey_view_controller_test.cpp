@@ -319,6 +319,53 @@ TEST_F(MedicationSurveyTest, TheLastStepInDoubtEndsAsTheReadShowsWhatIsHeld) {
   }
 }
 
+// A medication type's questionnaire opens afresh for each new medication, so the read before a
+// step in doubt starts it again: a step lost on the second question is never taken as stored, the
+// new start is shown and told, and nothing of the lost step goes. Lost on the first question, the
+// read stands where the step left, and the step goes with the answer on screen under a new key.
+TEST_F(MedicationSurveyTest, AStepInDoubtOnAMedicationTypeIsNeverTakenAsStoredByTheReadThatStartsItAgain) {
+  ScriptedStep first = medicationStep("DICHOTOMOUS", {{601, "Yes"}, {602, "No"}});
+  first.id = 300;
+  first.index = 1;
+  first.question = "Is it a cream?";
+  const ScriptedStep second = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
+  answerInTurn(kNewMedicationPath, {first.json(true), second.json(true)});
+  auto screen = open<MedicationScreen>("Medications", "MedicationSurveyViewController", [](MedicationScreen& opened) {
+    opened.receiveMedicationSurveyInputs({"0", true, "Prescription", "4"});
+  });
+  tap("Yes");
+  tapAndAwait("Next");
+  ASSERT_EQ(screen->progressLbl->text(), "Question 2 of 6");
+  tap("No");
+  backEnd.reply("POST", kNewMedicationPath, ScriptedReply().closedWithoutReply());
+  tapAndAwait("Next");
+  ASSERT_EQ(alertTitle(), "Please check network connection");
+  dismissAlert();
+
+  answer(kNewMedicationPath, first.json(true));
+  tapAndAwait("Next");
+  EXPECT_EQ(alertTitle(), "These questions start again");
+  EXPECT_THAT(alertMessage(), testing::HasSubstr("start again from the question shown"));
+  dismissAlert();
+  EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 6");
+  EXPECT_TRUE(showsText("Is it a cream?"));
+  const auto key = [&](std::size_t n) { return backEnd.requests().at(n).headers.value("Idempotency-Key").value_or(""); };
+  ASSERT_EQ(backEnd.requests().size(), 4u) << "the read, and nothing of the lost step after it";
+  EXPECT_EQ(stepBodies(kNewMedicationPath).back()["forward"], "NONE");
+
+  tap("Yes");
+  backEnd.reply("POST", kNewMedicationPath, ScriptedReply().closedWithoutReply());
+  tapAndAwait("Next");
+  dismissAlert();
+  answerInTurn(kNewMedicationPath, {first.json(true), second.json(true)});
+  tapAndAwait("Next");
+  awaitRequests(7);
+  EXPECT_EQ(screen->progressLbl->text(), "Question 2 of 6");
+  EXPECT_EQ(stepBodies(kNewMedicationPath).back()["answerDescription"], "Yes");
+  EXPECT_NE(key(6), key(4)) << "a step of the run started again is a new one";
+  EXPECT_NE(key(6), key(2));
+}
+
 // An answer that ends the questionnaire before its last question adds no medicine: the closing
 // alert says none was added, wherever the questionnaire was opened from.
 TEST_F(MedicationSurveyTest, AnAnswerThatEndsItEarlySaysNoMedicationWasAdded) {
