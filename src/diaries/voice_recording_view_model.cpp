@@ -171,6 +171,13 @@ bool VoiceRecordingViewModel::askBeforeANewTake(const std::shared_ptr<VoiceRecor
   return true;
 }
 
+// A take begins over an upload in doubt only once the study's list has shown it missing: that
+// upload is done with, and nothing of it stays in doubt.
+void VoiceRecordingViewModel::takeReplaced() {
+  if (unanswered_) recordingKey(*unanswered_)->outlived();
+  unanswered_.reset();
+}
+
 RequestStart recordingUploadStart(const RecordingUpload& upload, const std::shared_ptr<SubmissionKey>& key) {
   const CarriedKey carried = key->carried();
   auto start = VoiceRecordingViewModel::uploadStart(upload.file, upload.title, upload.path, carried.key);

@@ -86,7 +86,7 @@ class VoiceRecordingViewModel {
                          std::function<void(VoiceRecordingViewController&)> record);
 
   // A new take has taken the place of the last upload's: that one is not sent again on leaving.
-  void takeReplaced() { unanswered_.reset(); }
+  void takeReplaced();
 
  private:
   // Reads what the study holds of the last upload, then runs `send`, `held` or `unread` as

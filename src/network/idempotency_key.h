@@ -68,9 +68,9 @@ class SubmissionKey {
   // A call under the key got no reply it could read, so the back end may hold the thing; until a
   // reply accepts or ends it.
   void unanswered();
-  // What the thing belonged to was started afresh by the back end (a questionnaire opened anew): no
-  // read can tell of the thing any more and nothing of it goes again, so its key is done with and
-  // the next call is a new thing.
+  // Nothing of the thing goes again: what it belonged to was started afresh by the back end (a
+  // questionnaire opened anew), or a read showed it missing and the participant put another in its
+  // place (a new take). Its key is done with and the next call is a new thing.
   void outlived();
   // Whether a call under the key is out, or got no reply it could read, and no reply has settled
   // the thing since.

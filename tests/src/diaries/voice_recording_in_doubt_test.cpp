@@ -172,10 +172,15 @@ TEST_F(VoiceRecordingInDoubtTest, ANewTakeAfterALostReplyAsksTheStudyFirst) {
       EXPECT_FALSE(screen->audioRecorder);
       EXPECT_EQ(keptRecordings().size(), 1u);
     } else {
+      const platform::Data earlier = readFile(keptRecordings().at(0).file);
       EXPECT_EQ(screen->recordLabel->text(), "Recording");
       wait(12);
       tapRecord(*screen);
       settle();
+      const std::string_view earlierBytes(reinterpret_cast<const char*>(earlier.data()), earlier.size());
+      EXPECT_FALSE(ThingKeys::of({voiceDiaryUploadPath, earlierBytes}, SubmissionKey::Lifetime::whileTheThingLasts)
+                       ->isInDoubt())
+          << "the take shown missing is done with";
       const auto kept = keptRecordings();
       ASSERT_EQ(kept.size(), 1u) << "the new take in the earlier one's place";
       EXPECT_FALSE(kept[0].awaitingAnswer);
