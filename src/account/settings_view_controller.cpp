@@ -268,8 +268,10 @@ void SettingsViewController::postSetting(const SettingParameters& parameters,
                                                        screen.settingsReplyHandler());
       },
       {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt, .submission = key});
-  // Out now, the turn shows as given until the back end answers it.
+  // Out now, the turn shows as given until the back end answers it, whatever a read failing while
+  // it was confirmed reloaded meanwhile.
   showGivenOrStoredPositions();
+  settingsTableView->reloadData();
 }
 
 ReadBackRequest<SettingsViewController, SettingsDataModel> SettingsViewController::readOfSetting(
