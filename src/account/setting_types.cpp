@@ -1,5 +1,6 @@
 #include "src/account/setting_types.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -65,6 +66,44 @@ bool holdsSetting(const SettingsModel& stored, const std::map<std::string, std::
 SettingsModel withSetting(SettingsModel shown, const std::map<std::string, std::string>& sent) {
   if (const auto position = sentPosition(sent)) shown.*position->first = position->second;
   return shown;
+}
+
+std::shared_ptr<SubmissionKey> SwitchTurns::keyOf(const std::string& type) {
+  return ThingKeys::of({"UpdateSettings", type});
+}
+
+std::vector<SwitchTurns::InDoubt> SwitchTurns::inDoubt(const SettingsModel& stored) {
+  std::vector<InDoubt> turns;
+  for (const SettingType& setting : settingTypes) {
+    const auto key = keyOf(setting.type);
+    if (!key->isInDoubt()) continue;
+    // The switch showed the stored position (an absent one as off), and a turn flips it.
+    turns.push_back({settingSent(setting.type, !(stored.*setting.stored).value_or(false)), key->isOut()});
+  }
+  return turns;
+}
+
+bool SwitchTurns::awaitsARead(const SettingsModel& stored) {
+  const auto turns = inDoubt(stored);
+  return std::any_of(turns.begin(), turns.end(), [](const InDoubt& turn) { return !turn.out; });
+}
+
+std::vector<SwitchTurns::Sent> SwitchTurns::settleByRead(const SettingsModel& stored, const SettingsModel& held) {
+  std::vector<Sent> settled;
+  for (const InDoubt& turn : inDoubt(stored)) {
+    if (turn.out || !holdsSetting(held, turn.sent)) continue;
+    keyOf(turn.sent.at("Type"))->succeeded();
+    settled.push_back(turn.sent);
+  }
+  return settled;
+}
+
+SettingsModel SwitchTurns::toStore(const SettingsModel& stored, const SettingsModel& held) {
+  SettingsModel kept = held;
+  for (const SettingType& setting : settingTypes) {
+    if (keyOf(setting.type)->isInDoubt()) kept.*setting.stored = stored.*setting.stored;
+  }
+  return kept;
 }
 
 }  // namespace app

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "src/network/idempotency_key.h"
 #include "src/network/records/settings_data_model.h"
 
 namespace app {
@@ -25,5 +28,35 @@ bool holdsSetting(const SettingsModel& stored, const std::map<std::string, std::
 // `shown` with the preference a switch sent (`sent`: its "Type" and "Value") in the position sent:
 // what the switches show while the back end has not yet answered it.
 SettingsModel withSetting(SettingsModel shown, const std::map<std::string, std::string>& sent);
+
+// The turns of the three switches. A switch is one thing whatever position it is turned to, with
+// one key, kept with the participant across screens, sign-outs and restarts: the one record that a
+// turn of it is in doubt. The position such a turn went at is not kept beside it but read from
+// the positions the phone stores (`stored`), flipped: the phone stores a switch only as a reply or
+// a read of the back end shows it, and a switch in doubt keeps the position it had before its turn
+// until a read settles it (`toStore`), so a turn is always a flip of the position stored.
+class SwitchTurns {
+ public:
+  using Sent = std::map<std::string, std::string>;
+  struct InDoubt {
+    // The turn as it went: the preference's "Type" and its "Value".
+    Sent sent;
+    // Its call has left and no reply has come yet: the reply settles it, not a read.
+    bool out = false;
+  };
+
+  static std::shared_ptr<SubmissionKey> keyOf(const std::string& type);
+  // The turns in doubt, in the switches' order.
+  static std::vector<InDoubt> inDoubt(const SettingsModel& stored);
+  // Whether a turn is in doubt that only a read of the switches can settle.
+  static bool awaitsARead(const SettingsModel& stored);
+  // A read of the switches shows `held`: each turn in doubt that is not out and that it shows at
+  // the position it went at is settled, its key done with, as its reply would have settled it.
+  // Gives those turns.
+  static std::vector<Sent> settleByRead(const SettingsModel& stored, const SettingsModel& held);
+  // The positions to store after a reply or a read shows `held`: those shown, except that a switch
+  // still in doubt keeps its stored one (a reply to another switch never settles it).
+  static SettingsModel toStore(const SettingsModel& stored, const SettingsModel& held);
+};
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "src/account/settings_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/log.h"
 #include "platform/ui/controllers/alert_controller.h"
 #include "platform/ui/controllers/navigation_controller.h"
@@ -37,9 +39,13 @@ std::string typeOf(const SettingsViewController::SettingParameters& parameters) 
   return type == parameters.end() ? "" : type->second;
 }
 
-// One switch is one thing, whatever position it is turned to.
-std::shared_ptr<SubmissionKey> keyOfSwitch(const SettingsViewController::SettingParameters& parameters) {
-  return ThingKeys::of({"UpdateSettings", typeOf(parameters)});
+// The switches as the phone stores them: as a reply or a read of the back end last showed them.
+SettingsModel storedSwitches() {
+  SettingsModel stored;
+  stored.emailEnabled = Stored::emailEnabled.value();
+  stored.pushEnabled = Stored::pushEnabled.value();
+  stored.studyInviteEnabled = Stored::studyInviteEnabled.value();
+  return stored;
 }
 
 }  // namespace
@@ -75,7 +81,7 @@ void SettingsViewController::viewWillAppear(bool animated) {
   setUpTableView();
   setUpHeader();
   settingsTableView->reloadData();
-  if (storedSettingsInDoubt) readSettingsAgain();
+  if (storedSettingsInDoubt || SwitchTurns::awaitsARead(storedSwitches())) readSettingsAgain();
   if (auto tabs = tabBarController()) tabs->tabBar().setHidden(false);
 }
 
@@ -86,17 +92,18 @@ void SettingsViewController::setUpHeader() {
 }
 
 void SettingsViewController::showGivenOrStoredPositions() {
+  const SettingsModel stored = storedSwitches();
+  SettingsModel shown = stored;
+  // A switch turned here shows the participant's choice until the back end answers it: a screen
+  // uncovered meanwhile (the lock) must not flip it back to the position stored before.
+  for (const auto& turn : SwitchTurns::inDoubt(stored)) {
+    const auto given = std::find(givenHere_.begin(), givenHere_.end(), typeOf(turn.sent));
+    if (given != givenHere_.end()) shown = withSetting(shown, turn.sent);
+  }
   // An absent flag reads as off, as the store reads it.
-  SettingsModel shown;
-  shown.emailEnabled = Stored::emailEnabled.valueOr(false);
-  shown.pushEnabled = Stored::pushEnabled.valueOr(false);
-  shown.studyInviteEnabled = Stored::studyInviteEnabled.valueOr(false);
-  // The switch the participant turned last shows their choice until the back end answers it:
-  // a screen uncovered meanwhile (the lock) must not flip it back to the position stored before.
-  if (settingUnanswered) shown = withSetting(shown, sentSetting);
-  isEmailEnabled = shown.emailEnabled;
-  isPushEnabled = shown.pushEnabled;
-  isStudyInvitationEnabled = shown.studyInviteEnabled;
+  isEmailEnabled = shown.emailEnabled.value_or(false);
+  isPushEnabled = shown.pushEnabled.value_or(false);
+  isStudyInvitationEnabled = shown.studyInviteEnabled.value_or(false);
 }
 
 void SettingsViewController::setUpTableView() {
@@ -203,27 +210,33 @@ std::string SettingsViewController::switchTitle(const SettingParameters& sent) c
 
 std::vector<UnsentThing> SettingsViewController::unsentThings() const {
   if (unconfirmed_) return {{"setting", switchTitle(*unconfirmed_)}};
-  if (settingUnanswered) return {{"setting", switchTitle(sentSetting), SendOutcome::maybeSaved}};
-  return {};
+  // Every turn in doubt, whichever screen sent it; those sent here first, the latest first.
+  std::vector<std::string> types = givenHere_;
+  for (const auto& turn : SwitchTurns::inDoubt(storedSwitches())) {
+    if (std::find(types.begin(), types.end(), typeOf(turn.sent)) == types.end()) types.push_back(typeOf(turn.sent));
+  }
+  std::vector<UnsentThing> unsent;
+  for (const std::string& type : types) {
+    if (SwitchTurns::keyOf(type)->isInDoubt()) {
+      unsent.push_back({"setting", switchTitle({{"Type", type}}), SendOutcome::maybeSaved});
+    }
+  }
+  return unsent;
 }
 
 // One switch is one thing: turned again after a lost reply, it goes under the same key, and only
 // once the switches read show the back end without the position now asked; held, it is told stored
 // and nothing goes; the read failing too, nothing goes.
 void SettingsViewController::updateSettings(const SettingParameters& parameters) {
-  const std::string type = typeOf(parameters);
-  const auto key = keyOfSwitch(parameters);
+  const auto key = SwitchTurns::keyOf(typeOf(parameters));
   askBeforeSending<SettingsViewController, SettingsDataModel>(
       sharedAs<SettingsViewController>(), key, readOfSetting(parameters),
       [parameters, key](SettingsViewController& screen) { screen.postSetting(parameters, key); },
       [](SettingsViewController&) { showAlert(kSettingsUpdatedTitle, "", "OK"); },
       // Nothing went: the turn in doubt is still the one sent before, shown at the position it went
-      // in where this screen sent it, else at the stored one. This turn was never sent, so its
+      // at where this screen sent it, else at the stored one. This turn was never sent, so its
       // position is not shown as given.
-      [type](SettingsViewController& screen) {
-        if (!screen.settingUnanswered || typeOf(screen.sentSetting) != type) screen.sentSetting = {{"Type", type}};
-        screen.settingUnanswered = true;
-        screen.storedSettingsInDoubt = true;
+      [](SettingsViewController& screen) {
         screen.showGivenOrStoredPositions();
         screen.settingsTableView->reloadData();
         showInDoubtAlert(screen, "Retry");
@@ -232,9 +245,9 @@ void SettingsViewController::updateSettings(const SettingParameters& parameters)
 
 void SettingsViewController::postSetting(const SettingParameters& parameters,
                                          const std::shared_ptr<SubmissionKey>& key) {
-  sentSetting = parameters;
-  settingUnanswered = true;
-  showGivenOrStoredPositions();
+  const std::string type = typeOf(parameters);
+  std::erase(givenHere_, type);
+  givenHere_.insert(givenHere_.begin(), type);
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::UpdateSettings(parameters), &DataViewModel::decodeAccountSettings,
       [](SettingsViewController& screen, const SettingsDataModel& reply) {
@@ -244,19 +257,21 @@ void SettingsViewController::postSetting(const SettingParameters& parameters,
         // No reply: the switch may be stored, and the switches read tell before anything is told.
         // This turn is the one in doubt, whatever switch was turned since.
         if (!failure.stated) {
-          screen.storedSettingsInDoubt = true;
-          screen.sentSetting = parameters;
-          screen.settingUnanswered = true;
           return tellSubmitInDoubt<SettingsViewController, SettingsDataModel>(
               screen.sharedAs<SettingsViewController>(), key, screen.readOfSetting(parameters),
               [](SettingsViewController&) { showAlert(kSettingsUpdatedTitle, "", "OK"); }, "Retry");
         }
         // Refused: it stored nothing; too late, something else did since, and the switches are read.
+        std::erase(screen.givenHere_, typeOf(parameters));
         screen.storedSettingsInDoubt = failure.code == refusedAsTooLate;
         screen.viewModel.handleUpdateSettingsResponse(std::nullopt, std::nullopt, failure.text,
                                                        screen.settingsReplyHandler());
       },
       {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt, .submission = key});
+  // Out now, the turn shows as given until the back end answers it, whatever a read failing while
+  // it was confirmed reloaded meanwhile.
+  showGivenOrStoredPositions();
+  settingsTableView->reloadData();
 }
 
 ReadBackRequest<SettingsViewController, SettingsDataModel> SettingsViewController::readOfSetting(
@@ -264,45 +279,48 @@ ReadBackRequest<SettingsViewController, SettingsDataModel> SettingsViewControlle
   return {.read = routerStart(WebApiType::GetAccountSettingData({}), RouterSend::json),
           .decode = &DataViewModel::decodeAccountSettings,
           .shows = [sent](SettingsViewController& screen, const SettingsDataModel& stored) {
-            screen.storedSettingsInDoubt = false;
-            screen.showSwitches(stored.data);
-            const bool held = holdsSetting(stored.data, sent);
-            // Not held, the turn stays in doubt until a reply or a read settles it.
-            screen.settingUnanswered = !held;
-            return HeldThere{.recordHeld = held};
+            // The caller settles and tells `sent` by what this returns; not held, it stays in doubt.
+            screen.showRead(stored.data, sent);
+            return HeldThere{.recordHeld = holdsSetting(stored.data, sent)};
           }};
 }
 
 void SettingsViewController::readSettingsAgain() {
-  if (settingUnanswered) {
-    // A read that shows the turn in doubt held settles it, as its reply would have.
-    return readBackBeforeLost<SettingsViewController, SettingsDataModel>(
-        sharedAs<SettingsViewController>(), readOfSetting(sentSetting),
-        [key = keyOfSwitch(sentSetting)](SettingsViewController&, ReadBack outcome) {
-          if (outcome != ReadBack::stored) return;
-          key->succeeded();
-          showAlert(kSettingsUpdatedTitle, "", "OK");
-        });
-  }
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::GetAccountSettingData({}), &DataViewModel::decodeAccountSettings,
-      [](SettingsViewController& screen, const SettingsDataModel& reply) {
-        screen.storedSettingsInDoubt = false;
-        screen.showSwitches(reply.data);
-      },
+      [](SettingsViewController& screen, const SettingsDataModel& reply) { screen.showRead(reply.data); },
       // Still no word: the switches stay as they were stored, and are read again next time.
       [](SettingsViewController& screen, const RequestFailure&) { screen.settingsTableView->reloadData(); },
       {.offlineTitle = std::nullopt});
 }
 
+void SettingsViewController::showRead(const SettingsModel& model, const std::optional<SettingParameters>& toldByCaller) {
+  storedSettingsInDoubt = false;
+  const auto settled = SwitchTurns::settleByRead(storedSwitches(), model);
+  showSwitches(model);
+  if (std::any_of(settled.begin(), settled.end(), [&](const SettingParameters& turn) { return turn != toldByCaller; })) {
+    showAlert(kSettingsUpdatedTitle, "", "OK");
+  }
+}
+
 void SettingsViewController::showSwitches(const SettingsModel& model) {
-  settingUnanswered = false;
+  const SettingsModel stored = storedSwitches();
+  // A turn given here is shown as given only while what the back end shows agrees with it.
+  const auto turns = SwitchTurns::inDoubt(stored);
+  std::erase_if(givenHere_, [&](const std::string& type) {
+    return std::none_of(turns.begin(), turns.end(), [&](const SwitchTurns::InDoubt& turn) {
+      return typeOf(turn.sent) == type && holdsSetting(model, turn.sent);
+    });
+  });
   isEmailEnabled = model.emailEnabled;
   isPushEnabled = model.pushEnabled;
   isStudyInvitationEnabled = model.studyInviteEnabled;
-  Stored::emailEnabled.setOrRemove(isEmailEnabled);
-  Stored::studyInviteEnabled.setOrRemove(isStudyInvitationEnabled);
-  Stored::pushEnabled.setOrRemove(isPushEnabled);
+  // A switch still in doubt keeps its stored position, from which the position its turn went at
+  // is known.
+  const SettingsModel kept = SwitchTurns::toStore(stored, model);
+  Stored::emailEnabled.setOrRemove(kept.emailEnabled);
+  Stored::studyInviteEnabled.setOrRemove(kept.studyInviteEnabled);
+  Stored::pushEnabled.setOrRemove(kept.pushEnabled);
   settingsTableView->reloadData();
 }
 
@@ -320,7 +338,6 @@ void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::
     showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
     // Refused: the turn stored nothing, and the back end holds what was stored before; refused as
     // too late, something else changed since, and the switches are read again.
-    settingUnanswered = false;
     showGivenOrStoredPositions();
     settingsTableView->reloadData();
     if (storedSettingsInDoubt) readSettingsAgain();

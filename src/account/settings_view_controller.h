@@ -45,17 +45,19 @@ class SettingsViewController : public BaseViewController,
   void handleUpdateSettingsReply(const std::optional<std::string>& errorText, const std::optional<SettingsModel>& reply);
   SettingsViewModel::SettingsCompletion settingsReplyHandler();
   // The switches as the back end holds them, read while what is stored here may not be what it
-  // holds: after an update refused as too late, and on the next appearance after a lost reply whose
-  // read failed too. A turn still in doubt is held against the read, which settles it where it
-  // shows it stored.
+  // holds: while a turn of any switch is in doubt, whichever screen sent it, and after an update
+  // refused as too late. The read settles each turn in doubt that it shows stored.
   void readSettingsAgain();
   // Sends the switch `parameters` turn under `key`.
   void postSetting(const SettingParameters& parameters, const std::shared_ptr<SubmissionKey>& key);
   // The switches read, which show the position `sent` stored or not, and show the switches so.
   ReadBackRequest<SettingsViewController, SettingsDataModel> readOfSetting(const SettingParameters& sent);
-  // The switches and their stored values as `model` gives them.
+  // The switches as a read shows them: first each turn in doubt that `model` shows stored is
+  // settled, and told saved unless it is `toldByCaller`.
+  void showRead(const SettingsModel& model, const std::optional<SettingParameters>& toldByCaller = std::nullopt);
+  // The switches as `model` (a reply or a read) shows them, and the positions the phone stores.
   void showSwitches(const SettingsModel& model);
-  // The switches' positions as stored, the one sent last as sent while it is unanswered.
+  // The switches' positions as stored, those sent from this screen and still in doubt as sent.
   void showGivenOrStoredPositions();
   void sideMenuBtnAction();
   void notificationBtnAction();
@@ -90,16 +92,9 @@ class SettingsViewController : public BaseViewController,
   std::optional<bool> isPushEnabled;
   SettingsViewModel viewModel;
   std::optional<bool> isStudyInvitationEnabled;
-  // An update went without a reply, or was refused as too late, and no read of the switches has
-  // come since: what is stored here may not be what the back end holds, and the next appearance
-  // reads them.
+  // An update was refused as too late and no read of the switches has come since: what is stored
+  // here may not be what the back end holds, and the next appearance reads them.
   bool storedSettingsInDoubt = false;
-  // The parameters of the update sent last; only its "Type" where a turn of that switch is in doubt
-  // from before this screen, in a position it does not know.
-  SettingParameters sentSetting;
-  // The back end has not told whether it holds `sentSetting`: no reply came, and no read of the
-  // switches has shown it stored.
-  bool settingUnanswered = false;
 
  private:
   void openFromRow(const std::string& storyboard, const std::string& identifier);
@@ -108,6 +103,10 @@ class SettingsViewController : public BaseViewController,
 
   // The switch turned whose confirmation is on screen.
   std::optional<SettingParameters> unconfirmed_;
+  // The switches this screen sent a turn of, the latest first, shown at the position sent while
+  // in doubt until a reply or a read shows the switches. A screen opened afresh shows the stored
+  // positions until its read comes.
+  std::vector<std::string> givenHere_;
 };
 
 }  // namespace app

@@ -75,7 +75,7 @@ class SubmissionKey {
   // Whether a call under the key is out, or got no reply it could read, and no reply has settled
   // the thing since.
   bool isInDoubt() const { return inDoubt_ || out_; }
-  // Whether a call under the key has left and its reply is not read yet.
+  // Whether a call under the key has left in this run and its reply is not read yet.
   bool isOut() const { return out_; }
   // The key as the thing carries it, made first when it has none.
   CarriedKey carried();

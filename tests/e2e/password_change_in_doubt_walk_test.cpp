@@ -3,10 +3,12 @@
 // updated and its passwords leave the form; where that sign-in gets no answer either, it is told it
 // may have been saved, never failed, and the next Save signs in again before it sends anything.
 // Either way the change is made once, and a Save after it changes nothing and counts no wrong
-// password.
+// password. Another new password given on the form while the change is in doubt goes, once the
+// sign-in shows the first in force, as a change from it, never from the password it replaced.
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/e2e/password_sign_in.h"
 
@@ -17,6 +19,8 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr const char* changedPassword = "Changed#34";
+// The new password typed on further, "56" after the first, while the first is in doubt.
+constexpr const char* furtherPassword = "Changed#3456";
 
 // From home to My Account, the current password and a new one typed, saved: nothing else changed.
 std::vector<std::string> passwordAloneSaved() {
@@ -62,6 +66,36 @@ void changedOnceAndNoWrongPassword(const LostReplyRoadsTest& test, std::int64_t 
   EXPECT_THAT(shown, Not(HasSubstr("The current password is not correct")));
 }
 
+// The change told in doubt, then the new password typed on further in both its fields and saved.
+std::vector<std::string> anotherNewPasswordSaved() {
+  return joined({passwordAloneSaved(), okAlert,
+                 {"wait-for-gone Loading", "type #mNewPasswordTextField 56",
+                  "type #mReenterPasswordTextField 56", "tap #mSaveButton", "wait-for Profile Updated successfully 30",
+                  "snapshot-end", "alert OK"}});
+}
+
+// Only the last new password signs in, told updated, and each Save went once. Where the first
+// change was stored (`firstStored`) the second went from its password, and no wrong password was
+// counted; where it never reached the server, the sign-in that looked for it counted one, and the
+// second went from the password it was to replace.
+std::function<void(const LostReplyRoadsTest&)> changedFromThePasswordInForce(bool firstStored) {
+  return [firstStored](const LostReplyRoadsTest& test) {
+    toldInDoubt(test.shownAtFault());
+    EXPECT_EQ(test.count("SELECT COALESCE(SUM(count), 0) FROM growing_bounds WHERE what = 'wrongPassword'"),
+              firstStored ? 0 : 1)
+        << "a change from a password not in force";
+    EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 2u) << "each new password once";
+    expectKeys(test, "users/editPatient/1", firstStored ? 2 : 1);
+    EXPECT_EQ(signInStatus(test, furtherPassword), 200);
+    EXPECT_EQ(signInStatus(test, changedPassword), 401);
+    EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 401);
+    EXPECT_EQ(test.text("SELECT last_name FROM users"), "Week");
+    const std::string shown = test.shownAtEnd();
+    EXPECT_THAT(shown, HasSubstr("Profile Updated successfully"));
+    EXPECT_THAT(shown, Not(HasSubstr("The current password is not correct")));
+  };
+}
+
 std::vector<Road> passwordInDoubtRoads() {
   using T = const LostReplyRoadsTest&;
   const FailedCall changeLost{Fault::replyLost, "POST", "users/editPatient/1", 1};
@@ -90,6 +124,20 @@ std::vector<Road> passwordInDoubtRoads() {
          EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 2u) << "the change and the last Save";
        },
        nullptr, nullptr, {settlingSignInDropped}},
+      // The settling sign-in dropped: another new password typed on the same form, and Save signs
+      // in with the first, finds it in force and changes from it.
+      {"PasswordChangeInDoubtThenAnotherNewPassword", Start::enrolled, changeLost, anotherNewPasswordSaved(), {},
+       changedFromThePasswordInForce(true), nullptr, nullptr, {settlingSignInDropped}},
+      // The same with the change held until the program gave up on it, then stored.
+      {"PasswordChangeHeldInDoubtThenAnotherNewPassword", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "users/editPatient/1", 1}, anotherNewPasswordSaved(), {},
+       changedFromThePasswordInForce(true), nullptr, nullptr, {settlingSignInDropped}},
+      // The same with the change dropped unsent: the sign-in finds the first not in force, and the
+      // new password goes from the password the participant typed, still in force. (Both drops are
+      // further failures: the walk counts one drop for the row's own.)
+      {"PasswordChangeDroppedInDoubtThenAnotherNewPassword", Start::enrolled, {Fault::none, "POST", "", 1},
+       anotherNewPasswordSaved(), {}, changedFromThePasswordInForce(false), nullptr, nullptr,
+       {{Fault::dropped, "POST", "users/editPatient/1", 1}, settlingSignInDropped}},
       // The program ends while the change is still out (it reaches the server once the program has
       // gone): started again, the same change given again signs in first, is told updated, and goes
       // no more, never refused as a wrong current password.

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <deque>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/date.h"
@@ -179,6 +181,75 @@ TEST(SettingTypesTest, TheAccountHoldsASettingOnlyInThePositionSent) {
     EXPECT_EQ((std::array{shown.emailEnabled, shown.studyInviteEnabled, shown.pushEnabled}), c.shown)
         << c.sent.at("Type") << " " << c.sent.size();
   }
+}
+
+class SwitchTurnsTest : public testing_support::AppTest {
+ protected:
+  static SettingsModel switches(std::optional<bool> email, std::optional<bool> invitation, std::optional<bool> push) {
+    SettingsModel model;
+    model.emailEnabled = email;
+    model.studyInviteEnabled = invitation;
+    model.pushEnabled = push;
+    return model;
+  }
+  // A turn of `type` whose call left; `replyLost` and no reply came.
+  static void turned(const std::string& type, bool replyLost) {
+    const auto key = SwitchTurns::keyOf(type);
+    key->key();
+    key->sending();
+    if (replyLost) key->unanswered();
+  }
+  static std::map<std::string, std::string> sent(const std::string& type, const std::string& value) {
+    return {{"Type", type}, {"Value", value}};
+  }
+};
+
+// Each switch's key says whether a turn of it is in doubt, and the stored positions, flipped, say
+// where it went: a read settles a turn only where it shows that position, never one still out,
+// and the phone keeps a switch in doubt at its stored position whatever a reply or read shows.
+TEST_F(SwitchTurnsTest, AReadSettlesATurnInDoubtOnlyAtThePositionItWent) {
+  const SettingsModel stored = switches(true, false, std::nullopt);
+  turned("emailNotifications", true);
+  turned("invitationToStudies", false);
+  auto turns = SwitchTurns::inDoubt(stored);
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0].sent, sent("emailNotifications", "false"));
+  EXPECT_FALSE(turns[0].out);
+  EXPECT_EQ(turns[1].sent, sent("invitationToStudies", "true"));
+  EXPECT_TRUE(turns[1].out);
+  EXPECT_TRUE(SwitchTurns::awaitsARead(stored));
+
+  // Another switch's reply shows both turns stored; the phone keeps both switches as they were.
+  const SettingsModel both = switches(false, true, true);
+  const SettingsModel kept = SwitchTurns::toStore(stored, both);
+  EXPECT_EQ((std::array{kept.emailEnabled, kept.studyInviteEnabled, kept.pushEnabled}),
+            (std::array<std::optional<bool>, 3>{true, false, true}));
+
+  // A read that shows e-mail as it was settles nothing; turned back meanwhile with nothing sent
+  // (its read failed), the turn in doubt is still the one that went, never the position turned to.
+  EXPECT_TRUE(SwitchTurns::settleByRead(stored, switches(true, true, false)).empty());
+  EXPECT_TRUE(SwitchTurns::keyOf("emailNotifications")->isInDoubt());
+  EXPECT_EQ(SwitchTurns::inDoubt(stored).at(0).sent, sent("emailNotifications", "false"));
+
+  // A read that shows e-mail off settles it; the invitation, still out, waits for its reply.
+  const auto settled = SwitchTurns::settleByRead(stored, both);
+  ASSERT_EQ(settled.size(), 1u);
+  EXPECT_EQ(settled[0], sent("emailNotifications", "false"));
+  EXPECT_FALSE(SwitchTurns::keyOf("emailNotifications")->isInDoubt());
+  EXPECT_TRUE(SwitchTurns::keyOf("invitationToStudies")->isInDoubt());
+  EXPECT_FALSE(SwitchTurns::awaitsARead(stored));
+  EXPECT_EQ(SwitchTurns::toStore(stored, both).emailEnabled, false);
+}
+
+// A switch the phone stores no position of showed off, so its turn went on; a read that lacks the
+// switch settles nothing.
+TEST_F(SwitchTurnsTest, AnAbsentPositionReadsAsOff) {
+  turned("pushNotifications", true);
+  const SettingsModel stored = switches(true, true, std::nullopt);
+  ASSERT_EQ(SwitchTurns::inDoubt(stored).size(), 1u);
+  EXPECT_EQ(SwitchTurns::inDoubt(stored)[0].sent, sent("pushNotifications", "true"));
+  EXPECT_TRUE(SwitchTurns::settleByRead(stored, switches(true, true, std::nullopt)).empty());
+  EXPECT_EQ(SwitchTurns::settleByRead(stored, switches(true, true, true)).size(), 1u);
 }
 
 class NotificationScheduleRulesTest : public testing_support::AppTest {
