@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <regex>
 
 #include "platform/foundation/app_folders.h"
 #include "tests/e2e/kill_points.h"
@@ -33,6 +34,15 @@ class VoiceTakeWalkTest : public ParticipantWalkTest {
     EXPECT_EQ(notes.size(), 1u);
     return notes.empty() ? 0 : notes[0].value("duration", std::int64_t{0});
   }
+
+  // The seconds the screen's counter showed at `step`: what the program itself counted, however
+  // late the script's Stop arrived on a loaded machine.
+  std::int64_t countShownAt(const std::string& step) const {
+    const std::string shown = printedAt(step);
+    std::smatch count;
+    EXPECT_TRUE(std::regex_search(shown, count, std::regex("UILabel \"([0-9]+)\" #timerLbl"))) << shown;
+    return count.empty() ? -1 : std::stoll(count[1].str());
+  }
 };
 
 TEST_F(VoiceTakeWalkTest, ATakeGoesOnBehindTheAlertsAndIsStoredWhole) {
@@ -43,14 +53,16 @@ TEST_F(VoiceTakeWalkTest, ATakeGoesOnBehindTheAlertsAndIsStoredWhole) {
                                 "wait-for NotificationsViewController", "wait-for-gone Loading",
                                 snapshot("take-alerts"), "tap #backBtn", "wait-for Knee rash",
                                 "wait-for UILabel \"20\" #timerLbl 60", snapshot("take-back"), "tap #recordButton",
-                                "wait-for Recorded", "tap #submitBtn", "wait-for Recording saved successfully 30",
+                                "wait-for Recorded", snapshot("take-stopped"), "tap #submitBtn", "wait-for Recording saved successfully 30",
                                 "alert OK", "wait-for #addVoiceNoteBtn"}}))),
             0)
       << output;
   EXPECT_THAT(printedAt("take-back"), HasSubstr("Recording"));
+  const std::int64_t counted = countShownAt("take-stopped");
+  EXPECT_GE(counted, 20) << "the counter went on behind the alerts";
   const std::int64_t length = storedLength();
-  EXPECT_GE(length, 19) << "the whole take, the time behind the alerts in it";
-  EXPECT_LE(length, 22);
+  EXPECT_GE(length, counted - 1) << "the whole take, the time behind the alerts in it";
+  EXPECT_LE(length, counted + 1);
   EXPECT_TRUE(recordingsOnThePhone(folder / "phone").empty());
 }
 
@@ -61,13 +73,16 @@ TEST_F(VoiceTakeWalkTest, ATakeGoesOnAfterTheLockWithoutTheTimeAway) {
                                 "tap #recordButton", "wait-for UILabel \"5\" #timerLbl 60"},
                                tenMinutesAwayAndBack,
                                {"wait-for UILabel \"12\" #timerLbl 60", snapshot("take-unlocked"), "tap #recordButton",
-                                "wait-for Recorded", "tap #submitBtn", "wait-for Recording saved successfully 30",
+                                "wait-for Recorded", snapshot("take-stopped"), "tap #submitBtn", "wait-for Recording saved successfully 30",
                                 "alert OK", "wait-for #addVoiceNoteBtn"}}))),
             0)
       << output;
+  const std::int64_t counted = countShownAt("take-stopped");
+  EXPECT_GE(counted, 12);
   const std::int64_t length = storedLength();
-  EXPECT_GE(length, 11) << "the take before and after the lock";
-  EXPECT_LE(length, 14) << "the ten minutes away are not in it";
+  EXPECT_GE(length, counted - 1) << "the take before and after the lock";
+  EXPECT_LE(length, counted + 1) << "the ten minutes away are not in it";
+  EXPECT_LT(counted, 600) << "nor in the count";
 }
 
 TEST_F(VoiceTakeWalkTest, ATitleWithATakeUnderWayIsNamedWhenTheLockIsOpenedByForgettingThePasscode) {

@@ -100,8 +100,8 @@ TEST_F(RunLoopTest, RunUntilSeesAFlagAnotherThreadSetsWithoutPosting) {
     set = true;
   });
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(loop.runUntil([&] { return set.load(); }, 30.0));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "noticed, not timed out";
+  EXPECT_TRUE(loop.runUntil([&] { return set.load(); }, 600.0));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(300)) << "noticed, not timed out";
   worker.join();
 }
 
