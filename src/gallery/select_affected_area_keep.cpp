@@ -20,10 +20,9 @@ using Self = SelectAffectedAreaViewController;
 constexpr const char* areaCall = "SaveAffectedImage";
 constexpr const char* galleryCopyCall = "SaveAffectedImgToPhotoGallery";
 
-// An area the participant left in doubt: what the study may lack, and how it can still go.
+// An area the participant left in doubt: why the study may lack it, and how it can still go.
 constexpr const char* areaNotSentAgain =
-    "No reply came to say whether the study has it, and it was not sent again. Keep the same photograph of the "
-    "same area again to send it.";
+    "No reply came to say whether the study has it. Keep the same photograph of the same area again to send it.";
 
 // A reply that saved nothing, as a refusal in the back end's words (when it has any).
 RequestFailure unsaved(const ConsentModel& reply) { return {.text = reply.responseMessage, .stated = true}; }
