@@ -85,4 +85,20 @@ std::string trimmedWhitespace(const std::string& text) {
 
 std::string backEndDay(platform::Date date) { return writeReplyDate(date, "yyyy-MM-dd"); }
 
+std::vector<std::string> backEndDaysAround(platform::Date moment) {
+  constexpr int westmost = -12;
+  constexpr int eastmost = 14;
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale("en_US_POSIX"));
+  formatter.setTimeZone(platform::TimeZone::gmt());
+  formatter.setDateFormat("yyyy-MM-dd");
+  // Hour by hour across the zones: no day, which lasts 24 hours, is stepped over.
+  std::vector<std::string> days;
+  for (int hours = westmost; hours <= eastmost; ++hours) {
+    std::string day = formatter.string(moment.addingTimeInterval(hours * 3600.0));
+    if (days.empty() || days.back() != day) days.push_back(std::move(day));
+  }
+  return days;
+}
+
 }  // namespace app

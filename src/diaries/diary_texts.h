@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/date.h"
 
@@ -45,5 +46,9 @@ std::string trimmedWhitespace(const std::string& text);
 
 // Today as the back end's paths want it, "2024-03-01": Gregorian, en_US_POSIX, device time zone.
 std::string backEndDay(platform::Date date);
+// Every day `moment` falls on in some zone of the world (UTC-12 to UTC+14), earliest first, as the
+// back end's paths want it: the days a back end, whatever its zone, may have filed what arrived
+// then under. The day before, the day itself and the day after, as far as the zones reach.
+std::vector<std::string> backEndDaysAround(platform::Date moment);
 
 }  // namespace app

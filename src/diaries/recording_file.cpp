@@ -125,28 +125,47 @@ constexpr std::string_view notSent = "not sent";
 // longer is no note of this app's (one planted beside a recording), and is not read.
 constexpr std::uintmax_t largestNote = 1u << 20;
 
+// What a state line tells after its word: the key, and when it last left.
+struct KeyOfState {
+  std::optional<CarriedKey> key = std::nullopt;
+  std::optional<platform::Date> sentAt = std::nullopt;
+};
+
 // "awaiting its answer" or "not sent", then, when a key is known, " <key> <seconds since 1970 it
-// was made>".
-std::optional<CarriedKey> keyOfState(std::string_view state) {
+// was made>", and, where noted, " <seconds since 1970 it last left>".
+KeyOfState keyOfState(std::string_view state) {
   const std::string_view word = state.starts_with(awaited) ? awaited : notSent;
-  if (!state.starts_with(word) || state.size() <= word.size() || state[word.size()] != ' ') return std::nullopt;
+  if (!state.starts_with(word) || state.size() <= word.size() || state[word.size()] != ' ') return {};
   const std::string rest(state.substr(word.size() + 1));
   const auto gap = rest.find(' ');
-  if (gap == std::string::npos || !isIdempotencyKeyText(rest.substr(0, gap))) return std::nullopt;
+  if (gap == std::string::npos || !isIdempotencyKeyText(rest.substr(0, gap))) return {};
   std::int64_t madeAt = 0;
   const char* end = rest.data() + rest.size();
-  const auto read = std::from_chars(rest.data() + gap + 1, end, madeAt);
-  if (read.ec != std::errc() || read.ptr != end) return std::nullopt;
-  return CarriedKey{rest.substr(0, gap), platform::Date(static_cast<double>(madeAt))};
+  auto read = std::from_chars(rest.data() + gap + 1, end, madeAt);
+  if (read.ec != std::errc()) return {};
+  KeyOfState known{.key = CarriedKey{rest.substr(0, gap), platform::Date(static_cast<double>(madeAt))}};
+  if (read.ptr == end) return known;
+  std::int64_t sentAt = 0;
+  if (*read.ptr != ' ') return {};
+  read = std::from_chars(read.ptr + 1, end, sentAt);
+  if (read.ec != std::errc() || read.ptr != end) return {};
+  known.sentAt = platform::Date(static_cast<double>(sentAt));
+  return known;
 }
 
-// "awaiting its answer" or "not sent", then the key as `keyOfState` reads it.
-std::string stateLine(bool awaitingAnswer, const std::optional<CarriedKey>& key) {
+// Whole seconds since 1970, rounded down.
+std::string secondsOf(platform::Date moment) {
+  return std::to_string(static_cast<std::int64_t>(std::floor(moment.timeIntervalSince1970())));
+}
+
+// "awaiting its answer" or "not sent", then the key and when it last left as `keyOfState` reads them.
+std::string stateLine(bool awaitingAnswer, const std::optional<CarriedKey>& key,
+                      const std::optional<platform::Date>& sentAt) {
   std::string state(awaitingAnswer ? awaited : notSent);
   if (key) {
-    // Whole seconds, rounded down: the key is taken to be a little older than it is, never younger.
-    const auto madeAt = static_cast<std::int64_t>(std::floor(key->madeAt.timeIntervalSince1970()));
-    state += " " + key->key + " " + std::to_string(madeAt);
+    // Rounded down: the key is taken to be a little older than it is, never younger.
+    state += " " + key->key + " " + secondsOf(key->madeAt);
+    if (sentAt) state += " " + secondsOf(*sentAt);
   }
   return state;
 }
@@ -160,10 +179,12 @@ std::optional<GivenRecording> readGivenNote(const fs::path& note) {
   const auto stateEnd = pathEnd == std::string::npos ? pathEnd : text.find('\n', pathEnd + 1);
   if (stateEnd == std::string::npos) return std::nullopt;
   const std::string_view state = std::string_view(text).substr(pathEnd + 1, stateEnd - pathEnd - 1);
+  const KeyOfState known = keyOfState(state);
   GivenRecording given{.title = text.substr(stateEnd + 1),
                        .path = text.substr(0, pathEnd),
                        .awaitingAnswer = state.starts_with(awaited),
-                       .key = keyOfState(state)};
+                       .key = known.key,
+                       .sentAt = known.sentAt};
   // Only the diary's own calls: a note is never a way to send a recording elsewhere.
   if (!isDiaryCall(given.path)) return std::nullopt;
   return given;
@@ -171,7 +192,7 @@ std::optional<GivenRecording> readGivenNote(const fs::path& note) {
 
 void writeGivenNote(const fs::path& note, const GivenRecording& given) {
   // Without the note the recording is still sent, under the voice diary's call and its file's name.
-  if (!platform::SecureFile::write(note, given.path + "\n" + stateLine(given.awaitingAnswer, given.key) + "\n" +
+  if (!platform::SecureFile::write(note, given.path + "\n" + stateLine(given.awaitingAnswer, given.key, given.sentAt) + "\n" +
                                              given.title)) {
     platform::Log::error("How a recording was given could not be noted");
   }
@@ -322,7 +343,7 @@ void noteTakeBegun(const Take& take) {
   const auto folder = signedInRecordingsFolder();
   if (!folder) return;
   const std::string replacing = take.replacing ? take.replacing->filename().string() : std::string();
-  if (!platform::SecureFile::write(*folder / takeNoteName, take.path + "\n" + stateLine(false, std::nullopt) +
+  if (!platform::SecureFile::write(*folder / takeNoteName, take.path + "\n" + stateLine(false, std::nullopt, std::nullopt) +
                                                                "\n" + replacing + "\n" + take.title)) {
     platform::Log::error("A take's title could not be noted");
   }
@@ -409,7 +430,8 @@ std::vector<KeptRecording> keptRecordings() {
 
 void noteRecordingGiven(const fs::path& file, const platform::Data& recording, const std::string& title,
                         const std::string& path, const CarriedKey& key) {
-  writeGivenNote(givenNoteOf(file, recording), {.title = title, .path = path, .awaitingAnswer = true, .key = key});
+  writeGivenNote(givenNoteOf(file, recording),
+                 {.title = title, .path = path, .awaitingAnswer = true, .key = key, .sentAt = platform::Date::now()});
 }
 
 std::optional<GivenRecording> howRecordingWasGiven(const fs::path& file, const platform::Data& recording) {
@@ -423,7 +445,8 @@ void noteRecordingMeantAs(const fs::path& file, const platform::Data& recording,
   writeGivenNote(note, {.title = title,
                         .path = path,
                         .awaitingAnswer = given && given->awaitingAnswer,
-                        .key = given ? given->key : std::nullopt});
+                        .key = given ? given->key : std::nullopt,
+                        .sentAt = given ? given->sentAt : std::nullopt});
 }
 
 void noteRecordingNotSent(const fs::path& file, const platform::Data& recording) {

@@ -103,6 +103,9 @@ struct GivenRecording {
   bool awaitingAnswer = false;
   // Once given: the key it went under. Notes of earlier versions have none.
   std::optional<CarriedKey> key;
+  // When it last left for the study: the day a back end files it under follows from it. Notes of
+  // earlier versions have none.
+  std::optional<platform::Date> sentAt = std::nullopt;
 };
 std::optional<GivenRecording> howRecordingWasGiven(const std::filesystem::path& file, const platform::Data& recording);
 // `recording`, kept in `file`, is to be given to the study under `title` to `path`: noted beside it

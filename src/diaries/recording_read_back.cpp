@@ -37,14 +37,15 @@ SentFile storedRecordingOf(platform::Data bytes) {
           [bytes = std::move(bytes)](const platform::Data& stored) { return !bytes.empty() && stored == bytes; }};
 }
 
-RequestStart voiceListRead(const std::string& path, std::int64_t participant, platform::Date givenOn) {
+RequestStart voiceListRead(const std::string& path, std::int64_t participant, const std::string& day) {
   if (path == voiceDiaryUploadPath) return routerStart(WebApiType::GetVoiceNotesList(participant), RouterSend::data);
-  return routerStart(WebApiType::GetFlareVoiceNotesList(participant, backEndDay(givenOn)), RouterSend::data);
+  return routerStart(WebApiType::GetFlareVoiceNotesList(participant, day), RouterSend::data);
 }
 
-platform::Date firstGivenOn(const RecordingUpload& upload, SubmissionKey& key) {
+platform::Date lastSentAt(const RecordingUpload& upload, SubmissionKey& key) {
   if (upload.keptIn && upload.file) {
     const auto given = howRecordingWasGiven(*upload.keptIn, *upload.file);
+    if (given && given->sentAt) return *given->sentAt;
     if (given && given->key) return given->key->madeAt;
   }
   return key.carried().madeAt;

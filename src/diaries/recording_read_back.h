@@ -13,6 +13,7 @@
 #include "platform/foundation/date.h"
 #include "src/base/session_store.h"
 #include "src/components/read_back.h"
+#include "src/diaries/diary_texts.h"
 #include "src/diaries/recording_file.h"
 #include "src/diaries/voice_recording_view_model.h"
 #include "src/diaries/voice_upload_body.h"
@@ -31,7 +32,9 @@ struct RecordingSearch {
   // for byte.
   std::vector<std::string> addressesToCompare;
   // Whether the list not holding it proves the study lacks it: the voice diary's whole list, for a
-  // recording given to the voice diary's call. A flare list shows one day's, and proves nothing.
+  // recording given to the voice diary's call. A flare list shows one day's, and proves nothing
+  // alone: only the lists of every day the study may have filed it under do, together
+  // (`askBeforeSendingRecording`).
   bool absenceProvesNotStored = false;
 };
 
@@ -50,26 +53,24 @@ inline RecordingSearch searchFor(const KeptRecording& recording, const platform:
 // empty file.
 SentFile storedRecordingOf(platform::Data bytes);
 
-// The list that shows whether the study holds a recording given to `path` on `givenOn`: the voice
-// diary's whole list, or for a flare the flare list of that day. Only the voice diary's list proves
-// by its absence that the recording is not held: a flare list shows one day's, and the day the study
-// filed a flare recording under is not the phone's to know (a send after midnight, a key made anew).
-RequestStart voiceListRead(const std::string& path, std::int64_t participant, platform::Date givenOn);
+// The list that shows whether the study holds a recording given to `path`: the voice diary's whole
+// list, or for a flare the flare list of `day` ("2024-03-01"), one of the days it may be filed under.
+RequestStart voiceListRead(const std::string& path, std::int64_t participant, const std::string& day);
 
 // The titles `upload` may be listed under: its own, the one it went out with while in doubt, and
 // the one noted beside the phone's copy.
 std::vector<std::string> titlesGiven(const RecordingUpload& upload);
-// When `upload` first went: its note's key keeps the moment after the key itself has lapsed and
-// `key` is a new one, so a flare note is looked for on the day it was given.
-platform::Date firstGivenOn(const RecordingUpload& upload, SubmissionKey& key);
+// When `upload` last left for the study, as its phone's copy notes it; else when its key was made.
+// The day a back end files a flare note under follows from it.
+platform::Date lastSentAt(const RecordingUpload& upload, SubmissionKey& key);
 
-// The read of what the study holds of `upload` for `participant`, its key made at `givenOn`.
+// The read of what the study holds of `upload` for `participant`: for a flare, in the list of `day`.
 template <typename Owner>
 ReadBackRequest<Owner, MyDiaryDataModel> recordingReadBack(const RecordingUpload& upload, std::int64_t participant,
-                                                           platform::Date givenOn) {
+                                                           const std::string& day) {
   const bool flare = upload.path != voiceDiaryUploadPath;
   const platform::Data bytes = upload.file.value_or(platform::Data{});
-  return {.read = voiceListRead(upload.path, participant, givenOn),
+  return {.read = voiceListRead(upload.path, participant, day),
           .decode = flare ? &DataViewModel::decodeFlareVoiceNotes : &DataViewModel::decodeVoiceNotes,
           .shows = [titles = titlesGiven(upload), path = upload.path, bytes, flare](Owner&,
                                                                                    const MyDiaryDataModel& list) {
@@ -79,11 +80,33 @@ ReadBackRequest<Owner, MyDiaryDataModel> recordingReadBack(const RecordingUpload
           .file = storedRecordingOf(bytes)};
 }
 
+// Asks the flare lists of `days` one after the other about `upload`, in doubt under `key`: held in
+// one, `held` runs; missing from every one, which proves the study lacks it, `send` runs; a read
+// failing, `unread` runs and nothing is sent.
+template <typename Owner>
+void askTheFlareLists(const std::shared_ptr<Owner>& owner, const RecordingUpload& upload,
+                      const std::shared_ptr<SubmissionKey>& key, std::int64_t participant,
+                      std::vector<std::string> days, std::function<void(Owner&)> send,
+                      std::function<void(Owner&)> held, std::function<void(Owner&)> unread) {
+  if (!owner) return;
+  if (days.empty()) return send(*owner);
+  const std::string day = days.front();
+  days.erase(days.begin());
+  std::weak_ptr<Owner> weak = owner;
+  askBeforeSending<Owner, MyDiaryDataModel>(
+      owner, key, recordingReadBack<Owner>(upload, participant, day),
+      [weak, upload, key, participant, days, send, held, unread](Owner&) {
+        askTheFlareLists<Owner>(weak.lock(), upload, key, participant, days, send, held, unread);
+      },
+      held, unread);
+}
+
 // Before a recording goes again while it is in doubt (sent, and no reply or read has settled it),
-// the study's voice list is read and the recording known there by its bytes: held, the phone's
-// copy goes and `held` runs, with nothing sent; not held, `send` runs; the read failing too, or a
-// flare list of one day not showing it, nothing is sent, the recording stays in doubt, and `unread`
-// runs. Not in doubt, `send` runs at once.
+// the study's voice list is read and the recording known there by its bytes: the voice diary's
+// whole list, or for a flare the flare list of every day the study may have filed it under (the
+// days its last sending falls on across the zones). Held, the phone's copy goes and `held` runs,
+// with nothing sent; missing, `send` runs, as the very request first sent; a read failing, nothing
+// is sent, the recording stays in doubt, and `unread` runs. Not in doubt, `send` runs at once.
 template <typename Owner>
 void askBeforeSendingRecording(const std::shared_ptr<Owner>& owner, const RecordingUpload& upload,
                                std::type_identity_t<std::function<void(Owner&)>> send,
@@ -94,15 +117,16 @@ void askBeforeSendingRecording(const std::shared_ptr<Owner>& owner, const Record
   if (!key->isInDoubt()) return send(*owner);
   const auto participant = storedUserId();
   if (!participant || !upload.file) return unread(*owner);
-  // Missing from a flare list of one day, it may be held under another: it is not sent again.
-  auto absent = upload.path == voiceDiaryUploadPath ? std::move(send) : unread;
-  askBeforeSending<Owner, MyDiaryDataModel>(
-      owner, key, recordingReadBack<Owner>(upload, *participant, firstGivenOn(upload, *key)), std::move(absent),
-      [upload, held](Owner& alive) {
-        recordingHeld(upload);
-        held(alive);
-      },
-      std::move(unread));
+  std::function<void(Owner&)> settled = [upload, held](Owner& alive) {
+    recordingHeld(upload);
+    held(alive);
+  };
+  if (upload.path == voiceDiaryUploadPath) {
+    return askBeforeSending<Owner, MyDiaryDataModel>(owner, key, recordingReadBack<Owner>(upload, *participant, ""),
+                                                     std::move(send), std::move(settled), std::move(unread));
+  }
+  askTheFlareLists<Owner>(owner, upload, key, *participant, backEndDaysAround(lastSentAt(upload, *key)),
+                          std::move(send), std::move(settled), std::move(unread));
 }
 
 }  // namespace app

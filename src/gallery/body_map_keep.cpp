@@ -5,6 +5,8 @@ namespace app {
 void BodyMapKeep::begin(const std::string& area, const std::string& photo, bool toGallery, Keys keys) {
   toGallery_ = toGallery;
   keys_ = std::move(keys);
+  // Each Keep asks anew about an area in doubt.
+  areaLeft_ = false;
   if (area == area_ && photo == photo_) return;
   area_ = area;
   photo_ = photo;
@@ -19,7 +21,8 @@ SendOutcome BodyMapKeep::outcomeOf(KeptHalf half) const {
 }
 
 KeepStep BodyMapKeep::next() const {
-  if (outcomeOf(KeptHalf::area) == SendOutcome::notSaved) return KeepStep::sendArea;
+  const SendOutcome area = outcomeOf(KeptHalf::area);
+  if (area == SendOutcome::notSaved || (area == SendOutcome::maybeSaved && !areaLeft_)) return KeepStep::sendArea;
   if (!toGallery_) return KeepStep::nothing;
   if (outcomeOf(KeptHalf::galleryCopy) != SendOutcome::saved) return KeepStep::sendGalleryCopy;
   return KeepStep::confirmKept;

@@ -15,16 +15,18 @@ namespace app {
 // reads, and the gallery copy, which the participant's gallery shows.
 enum class KeptHalf { area, galleryCopy };
 
-// What the body map does next in keeping a photograph.
+// What the body map does next in keeping a photograph. `sendArea` of an area in doubt first asks
+// the participant whether it goes again.
 enum class KeepStep { sendArea, sendGalleryCopy, confirmKept, nothing };
 
 // Keeping one photograph of one area is one act to the participant: the area's record goes first,
 // and the gallery copy only once the server holds the area or may hold it, so a refused area
 // leaves no copy behind. Where each half stands is its key's state, whatever screen or run sent it:
 // accepted, in doubt (sent, no reply read), or neither. The back end lists no area records, so no
-// read can show an area whose reply was lost: an area in doubt is never sent again (the study
-// never keeps it twice) and the Keep goes on with its copy. A copy in doubt is sent again only
-// where a read of the gallery shows it missing (the screen asks before it sends).
+// read can show an area whose reply was lost: the participant decides whether an area in doubt
+// goes again, on every Keep of it, and a Keep whose area they left in doubt goes on with its copy.
+// A copy in doubt is sent again only where a read of the gallery shows it missing (the screen asks
+// before it sends).
 class BodyMapKeep {
  public:
   // The keys of the two halves of one photograph of one area.
@@ -44,9 +46,14 @@ class BodyMapKeep {
   // the halves under `keys`. Another photograph or another area forgets the server's words on the
   // one before.
   void begin(const std::string& area, const std::string& photo, bool toGallery, Keys keys = {});
-  // The step after what the keys tell so far: the area unless the server holds it or may hold it;
-  // then, for the gallery, the copy unless the server holds it, else the confirmation.
+  // The step after what the keys tell so far: the area unless the server holds it, or the
+  // participant left it in doubt on this Keep; then, for the gallery, the copy unless the server
+  // holds it, else the confirmation.
   KeepStep next() const;
+  // The participant chose not to send the area in doubt again: this Keep goes on without it.
+  void areaLeftInDoubt() { areaLeft_ = true; }
+  // Where the area stands: saved once accepted, "may" while in doubt, else not saved.
+  SendOutcome areaOutcome() const { return outcomeOf(KeptHalf::area); }
   // The server's words on the copy it holds.
   void confirmed(const std::string& message) { confirmation_ = message; }
 
@@ -62,7 +69,8 @@ class BodyMapKeep {
   const std::string& area() const { return area_; }
   const std::string& photo() const { return photo_; }
   bool toGallery() const { return toGallery_; }
-  // The server's words on the copy, or the confirmation of a Keep whose words never came here.
+  // The server's words on the copy, or the confirmation of a Keep whose words never came here: the
+  // confirmation of a Keep whose area the server holds too.
   std::string confirmation() const { return confirmation_.empty() ? kPhotoSavedText : confirmation_; }
 
  private:
@@ -74,6 +82,7 @@ class BodyMapKeep {
   bool toGallery_ = false;
   Keys keys_;
   std::string confirmation_;
+  bool areaLeft_ = false;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // and how the participant hears of it.
 #include "src/base/alerts.h"
 #include "src/base/session_store.h"
+#include "src/components/no_read_can_tell.h"
 #include "src/components/read_back.h"
 #include "src/components/screen_request.h"
 #include "src/components/submit_in_doubt.h"
@@ -19,12 +20,9 @@ using Self = SelectAffectedAreaViewController;
 constexpr const char* areaCall = "SaveAffectedImage";
 constexpr const char* galleryCopyCall = "SaveAffectedImgToPhotoGallery";
 
-// Under an area whose reply never came: the back end lists no area records, so nothing can tell
-// whether it holds this one, and the app does not send it again.
-constexpr const char* areaInDoubtMessage =
-    "No reply came to say whether the study has it. The study keeps no list of these photographs for the app "
-    "to check, so the app does not send it again: the study never keeps it twice.";
-constexpr const char* galleryCopyGoesOn = " Retry keeps its gallery copy.";
+// An area the participant left in doubt: why the study may lack it, and how it can still go.
+constexpr const char* areaNotSentAgain =
+    "No reply came to say whether the study has it. Keep the same photograph of the same area again to send it.";
 
 // A reply that saved nothing, as a refusal in the back end's words (when it has any).
 RequestFailure unsaved(const ConsentModel& reply) { return {.text = reply.responseMessage, .stated = true}; }
@@ -65,14 +63,38 @@ void Self::keepPhotograph(bool toGallery, StatedRefusal refusal) {
 void Self::sendWhatTheServerLacks(StatedRefusal refusal) {
   switch (keep.next()) {
     case KeepStep::sendArea:
-      return uploadAffectedImage(keep.photo(), keep.area(), refusal);
+      return askBeforeSendingTheArea(refusal);
     case KeepStep::sendGalleryCopy:
       return savePhotoToGallery();
     case KeepStep::confirmKept:
-      return showAlertThenContinue(keep.confirmation(), "");
+      return confirmKept();
     case KeepStep::nothing:
       return;
   }
+}
+
+void Self::askBeforeSendingTheArea(StatedRefusal refusal) {
+  // No list of the back end's shows areas: an area in doubt goes again only on the participant's word.
+  askTheParticipantBeforeSending<Self>(
+      sharedAs<Self>(), keyOf(KeptHalf::area, keep.area(), keep.photo()),
+      named(KeptHalf::area, SendOutcome::maybeSaved),
+      [refusal](Self& screen) { screen.uploadAffectedImage(screen.keep.photo(), screen.keep.area(), refusal); },
+      [refusal](Self& screen) {
+        screen.keep.areaLeftInDoubt();
+        if (screen.keep.toGallery()) return screen.sendWhatTheServerLacks(refusal);
+        showAlert(screen.areaLeftTitle(), areaNotSentAgain, "OK");
+      });
+}
+
+std::string Self::areaLeftTitle() const {
+  return "Your photograph of '" + bodyPartCaption(keep.area()) + "' was not sent again";
+}
+
+void Self::confirmKept() {
+  if (keep.areaOutcome() == SendOutcome::saved) return showAlertThenContinue(keep.confirmation(), "");
+  // The copy is saved; the area the participant left in doubt is named as it stands.
+  showAlertThenContinue("Your gallery copy of the photograph of '" + bodyPartCaption(keep.area()) + "' is saved",
+                        areaLeftTitle() + ". " + areaNotSentAgain);
 }
 
 void Self::uploadAffectedImage(const std::string& partImage, const std::string& description, StatedRefusal refusal) {
@@ -157,7 +179,7 @@ void Self::handleGalleryReply(const ConsentModel& reply) {
 }
 
 void Self::tellKeepFailure(KeptHalf half, const RequestFailure& failure, StatedRefusal refusal) {
-  if (!failure.stated) return tellInDoubt(half);
+  if (!failure.stated) return tellInDoubt(half, refusal);
   if (refusal == StatedRefusal::toldByTheDiaryEntry) return;
   std::weak_ptr<Self> weak = sharedAs<Self>();
   showPhotoRequestFailure(failure, [weak, refusal] {
@@ -165,14 +187,11 @@ void Self::tellKeepFailure(KeptHalf half, const RequestFailure& failure, StatedR
   });
 }
 
-void Self::tellInDoubt(KeptHalf half) {
-  const std::string title = named(half, SendOutcome::maybeSaved).inDoubt();
-  const bool areaAlone = half == KeptHalf::area && !keep.toGallery();
-  if (areaAlone) return showAlert(title, areaInDoubtMessage, "OK");
-  const std::string message =
-      half == KeptHalf::area ? std::string(areaInDoubtMessage) + galleryCopyGoesOn : std::string(inDoubtMessage);
+void Self::tellInDoubt(KeptHalf half, StatedRefusal refusal) {
+  // The area: the participant is asked whether it goes again, since no read can tell.
+  if (half == KeptHalf::area) return askBeforeSendingTheArea(refusal);
   std::weak_ptr<Self> weak = sharedAs<Self>();
-  showAlertWithAction(title, message, "Retry", [weak] {
+  showAlertWithAction(named(half, SendOutcome::maybeSaved).inDoubt(), inDoubtMessage, "Retry", [weak] {
     if (auto self = weak.lock()) self->sendWhatTheServerLacks(StatedRefusal::alerted);
   });
 }

@@ -89,9 +89,10 @@ class SelectAffectedAreaViewController : public BaseViewController,
   // A failed half, told once: a refusal in the back end's words, with a Retry where sending again
   // may cure it; a failure with no reason as the half that may have been saved (`tellInDoubt`).
   void tellKeepFailure(KeptHalf half, const RequestFailure& failure, StatedRefusal refusal);
-  // `half` may have been saved: what the app does before any of it goes again, and a Retry that
-  // sends what the server lacks where anything is left to send.
-  void tellInDoubt(KeptHalf half);
+  // `half` may have been saved. The gallery copy: what the app does before any of it goes again,
+  // and a Retry that sends what the server lacks. The area, which no read can tell: the
+  // participant decides whether it goes again (`askBeforeSendingTheArea`).
+  void tellInDoubt(KeptHalf half, StatedRefusal refusal = StatedRefusal::alerted);
   virtual void showAlertThenContinue(const std::string& title, const std::string& message);
   void continueAfterAlert();
 
@@ -140,6 +141,15 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void takeOptionalPhoto();
   // The half as the participant knows it, standing as `outcome`.
   UnsentThing named(KeptHalf half, SendOutcome outcome) const;
+  // The area's save, as first sent under its key; one in doubt only once the participant, told
+  // that nothing can check whether the study has it, chooses to send it again. Left in doubt,
+  // the Keep goes on with its gallery copy, or, with none, says the area was not sent again.
+  void askBeforeSendingTheArea(StatedRefusal refusal);
+  // "Your photograph of 'Front right thigh' was not sent again".
+  std::string areaLeftTitle() const;
+  // The Keep told whole: the server's words where it holds both halves; else the copy saved and
+  // the area left in doubt, each named.
+  void confirmKept();
   // Sends the gallery copy, in the study `study`, under `key`: the very request first sent.
   void sendGalleryCopy(const std::string& study, const std::shared_ptr<SubmissionKey>& key);
   // A copy in doubt: the gallery's month list is read, then its latest `months` one after the

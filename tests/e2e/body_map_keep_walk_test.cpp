@@ -1,11 +1,13 @@
 // The lost-reply walk's rows of the body map's Keep, which is one act to the participant: the
-// area's record first, then its gallery copy. No list of the back end's shows area records, so an
-// area whose call got no reply (lost on its way back, or dropped on its way there: the phone
-// cannot tell) is never sent again, and the participant hears it may have been saved; its Retry
-// keeps the gallery copy. A copy whose call got no reply goes again only where a read of the
-// gallery shows it missing. Kept again after a restart, what the server holds is not sent again.
-// Refused at the storage bound, no gallery copy is stored and the refusal is told once, in the
-// server's words, with no Retry that cannot cure it.
+// area's record first, then its gallery copy. No list of the back end's shows area records, so
+// where an area's call got no reply (lost on its way back, or dropped on its way there: the phone
+// cannot tell) no read can tell whether the study holds it: the participant hears that no reply
+// came and that nothing can check, and decides. Sent again, it goes as first sent, under its key,
+// and the Keep is told saved only then; left, nothing of it goes, the gallery copy does, and the
+// confirmation names both halves. A copy whose call got no reply goes again only where a read of
+// the gallery shows it missing. Kept again after a restart, what the server holds is not sent
+// again. Refused at the storage bound, no gallery copy is stored and the refusal is told once, in
+// the server's words, with no Retry that cannot cure it.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/body_map_keeps.h"
@@ -16,12 +18,16 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// The area's save with no reply is told as a photograph that may have been saved, with a Retry,
-// and never beside a confirmation that the photograph is kept.
+// The area's save with no reply is told as a photograph that may have been saved, which nothing
+// can check, with the participant's choice, and never beside a confirmation that it is kept.
 void areaFailureToldAlone(const LostReplyRoadsTest& test) {
   EXPECT_THAT(test.shownAtFault(), HasSubstr("Your photograph of 'Front right thigh' may have been saved"));
-  EXPECT_THAT(test.shownAtFault(), HasSubstr("[Retry]"));
-  EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Image saved successfully")));
+  EXPECT_THAT(test.shownAtFault(), HasSubstr("the study's server offers no way to check"));
+  EXPECT_THAT(test.shownAtFault(), HasSubstr("the study may keep it twice"));
+  EXPECT_THAT(test.shownAtFault(), HasSubstr("[Send Again]"));
+  EXPECT_THAT(test.shownAtFault(), HasSubstr("[Don't Send]"));
+  EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("saved successfully")));
+  EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("is saved")));
 }
 
 // What a record of `fields` costs the participant's lists, as the server counts it: its stored
@@ -48,35 +54,64 @@ void roomForTheGalleryCopyOnly(const LostReplyRoadsTest& test) {
 std::vector<Road> keepRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The area's save reaches the server and its reply is lost: Retry keeps the gallery copy,
-      // and the area is not sent again. The program ends; started again, the participant keeps
-      // the same photograph of the same area: nothing is sent, and the Keep is told whole.
+      // The area's save reaches the server and its reply is lost: the participant does not send
+      // it again, the gallery copy goes, and the confirmation names both halves. The program ends;
+      // started again, the participant keeps the same photograph of the same area: asked again,
+      // they leave it again, nothing is sent, and the Keep is told as it stands.
       {"BodyMapKeptAgainAfterARestart", Start::enrolled, {Fault::replyLost, "POST", "images/save-affected-image", 1},
-       joined({toBodyMap, rightThighKept, retryAlert, {"wait-for Image saved successfully 30", "alert OK"}}),
-       joined({toBodyMap, rightThighKept, confirmedThenTheGallery}),
+       joined({toBodyMap, rightThighKept,
+               {"wait-for [Don't Send] 30", "snapshot-fault", "alert Don't Send",
+                "wait-for " + areaLeftConfirmation + " 30", "alert OK"}}),
+       joined({toBodyMap, rightThighKept, areaLeftThenTheGallery}),
        [](T test) {
          areaFailureToldAlone(test);
-         oneOfEach(test);
+         oneOfEach(test, areaLeftConfirmation);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr(areaNotSentAgain));
+         EXPECT_EQ(callsMade(test, "POST", "images/save-affected-image"), 1u) << "never sent without a word";
+         EXPECT_EQ(callsMade(test, "POST", "affectedAreaImage/saveAffectedAreaImage"), 1u);
        }},
       // The area's save never reaches the server. The phone cannot tell it from a reply lost on
-      // its way back, and no read shows areas: the area may have been saved, and is not sent
-      // again, so the study never holds it twice. Retry keeps the gallery copy alone.
-      {"BodyMapAreaSaveDroppedThenRetried", Start::enrolled, {Fault::dropped, "POST", "images/save-affected-image", 1},
-       joined({toBodyMap, rightThighKept, retryAlert, confirmedThenTheGallery}),
+      // its way back, and no read shows areas: told so, the participant sends it again, and it
+      // goes as first sent, under its key. Only then is the Keep told saved: one area, one copy.
+      {"BodyMapAreaDroppedThenSentAgain", Start::enrolled, {Fault::dropped, "POST", "images/save-affected-image", 1},
+       joined({toBodyMap, rightThighKept, alertAnswered("Send Again"), keptWholeThenTheGallery}),
        {},
        [](T test) {
          areaFailureToldAlone(test);
-         EXPECT_EQ(callsMade(test, "POST", "images/save-affected-image"), 1u) << "the area sent once";
+         oneOfEach(test);
+         EXPECT_EQ(callsMade(test, "POST", "images/save-affected-image"), 2u) << "the dropped call, then sent again";
+         expectKeys(test, "images/save-affected-image", 1);
+         std::vector<std::string> bodies;
+         for (const auto& arrival : test.failingGateway().arrivals()) {
+           if (arrival.path == "/api/images/save-affected-image") {
+             EXPECT_TRUE(arrival.keyed) << "under its key";
+             bodies.push_back(arrival.body);
+           }
+         }
+         ASSERT_EQ(bodies.size(), 2u);
+         EXPECT_EQ(bodies[0], bodies[1]) << "the very request first sent";
+         EXPECT_EQ(callsMade(test, "POST", "affectedAreaImage/saveAffectedAreaImage"), 1u);
+       }},
+      // The same, and the participant does not send it again: nothing of the area goes, the copy
+      // does, and the confirmation says the area was not sent again, never that it is saved.
+      {"BodyMapAreaDroppedThenLeft", Start::enrolled, {Fault::dropped, "POST", "images/save-affected-image", 1},
+       joined({toBodyMap, rightThighKept, alertAnswered("Don't Send"), confirmedThenTheGallery(areaLeftConfirmation)}),
+       {},
+       [](T test) {
+         areaFailureToldAlone(test);
+         EXPECT_EQ(callsMade(test, "POST", "images/save-affected-image"), 1u) << "nothing sent without a word";
          EXPECT_TRUE(test.records("affectedImage").empty()) << "the dropped call stored nothing";
          EXPECT_EQ(test.records("galleryImage").size(), 1u);
          EXPECT_EQ(rightThighsInTheGallery(test), 1u);
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Image saved successfully"));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr(areaLeftConfirmation));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr(areaNotSentAgain));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Image saved successfully")));
        }},
       // The area is stored, and its gallery copy never reaches the server: the copy's Retry reads
       // the gallery, finds no copy, and sends it as first sent; the gallery shows it once.
       {"BodyMapGalleryCopyDroppedThenRetried", Start::enrolled,
        {Fault::dropped, "POST", "affectedAreaImage/saveAffectedAreaImage", 1},
-       joined({toBodyMap, rightThighKept, retryAlert, confirmedThenTheGallery}),
+       joined({toBodyMap, rightThighKept, retryAlert, keptWholeThenTheGallery}),
        {},
        [](T test) {
          EXPECT_THAT(test.shownAtFault(),

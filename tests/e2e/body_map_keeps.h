@@ -15,10 +15,22 @@ inline const std::vector<std::string> toBodyMap = {"tap Body Map", "wait-for NEX
 inline const std::vector<std::string> rightThighKept =
     joined({bodyMapLibraryPhotograph("#rightthighBtn"), {"alert Keep (Save to Gallery)"}});
 
+// The confirmation of a Keep whose area the participant left in doubt: the copy saved, and the
+// area not sent again, each named.
+inline const std::string areaLeftConfirmation = "Your gallery copy of the photograph of 'Front right thigh' is saved";
+inline const std::string areaNotSentAgain = "Your photograph of 'Front right thigh' was not sent again";
+
+// The Keep's confirmation, `words`, then the gallery's month of the photograph.
+inline std::vector<std::string> confirmedThenTheGallery(const std::string& words) {
+  return {"wait-for " + words + " 30", "snapshot-end", "alert OK", "tap #thumbnailBtn", "wait-for Month 1",
+          "tap Month 1", "wait-for-gone Loading", "snapshot-gallery"};
+}
 // Kept whole: the gallery's confirmation, then the gallery's month of the photograph.
-inline const std::vector<std::string> confirmedThenTheGallery = {
-    "wait-for Image saved successfully 30", "snapshot-end", "alert OK", "tap #thumbnailBtn", "wait-for Month 1",
-    "tap Month 1", "wait-for-gone Loading", "snapshot-gallery"};
+inline const std::vector<std::string> keptWholeThenTheGallery = confirmedThenTheGallery("Image saved successfully");
+// Asked about an area in doubt, the participant does not send it again: the Keep goes on with its
+// copy, and its confirmation names both halves.
+inline const std::vector<std::string> areaLeftThenTheGallery =
+    joined({{"wait-for [Don't Send] 30", "alert Don't Send"}, confirmedThenTheGallery(areaLeftConfirmation)});
 
 // How many photographs of the right thigh the gallery's month showed at the row's gallery picture.
 inline std::size_t rightThighsInTheGallery(const LostReplyRoadsTest& test) {
@@ -34,9 +46,9 @@ inline std::size_t rightThighsInTheGallery(const LostReplyRoadsTest& test) {
 }
 
 // The area's record and the gallery image, each stored once with a file of its own, and the
-// gallery shows the photograph once.
-inline void oneOfEach(const LostReplyRoadsTest& test) {
-  EXPECT_THAT(test.shownAtEnd(), testing::HasSubstr("Image saved successfully"));
+// gallery shows the photograph once; the Keep was confirmed at the end as `confirmation`.
+inline void oneOfEach(const LostReplyRoadsTest& test, const std::string& confirmation = "Image saved successfully") {
+  EXPECT_THAT(test.shownAtEnd(), testing::HasSubstr(confirmation));
   EXPECT_EQ(rightThighsInTheGallery(test), 1u);
   for (const std::string kind : {"affectedImage", "galleryImage"}) {
     const auto kept = test.records(kind);

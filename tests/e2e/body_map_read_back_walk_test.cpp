@@ -1,8 +1,8 @@
 // The body map's Keep whose halves got no reply, given again as the alerts say, with the study's
-// keys and without: what the server holds is never sent again. An area in doubt is never sent
-// again, since no list of the back end's shows areas, and that doubt outlasts a start and every
-// other Keep; a gallery copy in doubt goes again only where a read of the gallery shows it missing,
-// and a read that fails sends nothing.
+// keys and without: what the server holds is never sent again. An area in doubt goes again only on
+// the participant's word, since no list of the back end's shows areas, and that doubt outlasts a
+// start and every other Keep; a gallery copy in doubt goes again only where a read of the gallery
+// shows it missing, and a read that fails sends nothing.
 #include <gmock/gmock.h>
 
 #include <string>
@@ -48,19 +48,21 @@ std::vector<std::string> otherBodyMapKeeps(std::size_t count) {
 std::vector<Road> bodyMapReadBackRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The area's reply is lost; its Retry keeps the gallery copy, which the server stores after
-      // the phone gave up on it; that Retry's read of the gallery is dropped; the next Retry reads
-      // the gallery, finds the copy by its bytes, and tells it saved. Each half went once.
+      // The area's reply is lost; the participant does not send it again, so the Keep goes on with
+      // the gallery copy, which the server stores after the phone gave up on it; that Retry's read
+      // of the gallery is dropped; the next Retry reads the gallery, finds the copy by its bytes,
+      // and tells it saved, beside the area not sent again. Each half went once.
       {"BodyMapAreaAndCopyLostAndTheReadLostGivenAgain", Start::enrolled, {Fault::replyLost, "POST", bodyMapAreaSave, 1},
        joined({toBodyMap, rightThighKept,
-               {"wait-for [Retry] 30", "snapshot-fault", "alert Retry", "wait-for " + thighCopyMayBeSaved + " 30",
+               {"wait-for [Don't Send] 30", "snapshot-fault", "alert Don't Send",
+                "wait-for " + thighCopyMayBeSaved + " 30",
                 "snapshot-copylost", "alert Retry", "wait-for-gone Loading", "wait-for " + thighCopyMayBeSaved + " 30",
                 "snapshot-readlost", "alert Retry"},
-               confirmedThenTheGallery}),
+               confirmedThenTheGallery(areaLeftConfirmation)}),
        {},
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), HasSubstr(thighAreaMayBeSaved));
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("does not send it again"));
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("offers no way to check"));
          for (const char* step : {"copylost", "readlost"}) {
            EXPECT_THAT(test.shownAt(step), HasSubstr("checks what the study holds")) << step;
            EXPECT_THAT(test.shownAt(step), Not(HasSubstr("Image saved successfully"))) << step;
@@ -71,18 +73,19 @@ std::vector<Road> bodyMapReadBackRoads() {
              << "the dropped read, the one that found the copy, and the gallery's own list";
          expectKeys(test, bodyMapAreaSave, 1);
          expectKeys(test, bodyMapCopySave, 1);
-         oneOfEach(test);
+         oneOfEach(test, areaLeftConfirmation);
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr(areaNotSentAgain));
        },
        nullptr, nullptr,
        {{Fault::heldPastTimeOut, "POST", bodyMapCopySave, 1}, {Fault::dropped, "GET", bodyMapGalleryMonths, 1}}},
       // The area's reply is lost and the program ends. Started again, the participant keeps 64
       // other photographs (128 halves, past the 64 settled things the phone keeps beside those in
-      // doubt), then the same photograph of the same area: its area, still in doubt, is not sent
-      // again, and its gallery copy, which never left, goes. One area of the right thigh.
+      // doubt), then the same photograph of the same area: its area, still in doubt, is asked about
+      // and not sent again, and its gallery copy, which never left, goes. One area of the right thigh.
       {"BodyMapAreaInDoubtOutlastsAStartAndSixtyFourOtherKeeps", Start::enrolled,
        {Fault::replyLost, "POST", bodyMapAreaSave, 1},
-       joined({toBodyMap, rightThighKept, {"wait-for [Retry] 30", "snapshot-fault"}}),
-       joined({toBodyMap, otherBodyMapKeeps(64), rightThighKept, confirmedThenTheGallery}),
+       joined({toBodyMap, rightThighKept, {"wait-for [Don't Send] 30", "snapshot-fault"}}),
+       joined({toBodyMap, otherBodyMapKeeps(64), rightThighKept, areaLeftThenTheGallery}),
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), HasSubstr(thighAreaMayBeSaved));
          const auto thighs = [&test](const char* kind) {
@@ -98,7 +101,7 @@ std::vector<Road> bodyMapReadBackRoads() {
          EXPECT_EQ(test.records("galleryImage").size(), 65u);
          EXPECT_EQ(callsMade(test, "POST", bodyMapAreaSave), 65u);
          expectKeys(test, bodyMapAreaSave, 65);
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Image saved successfully"));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr(areaLeftConfirmation));
        }},
   };
 }

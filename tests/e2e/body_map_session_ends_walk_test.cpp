@@ -2,9 +2,10 @@
 // session ends, by each road a session ends (the side menu's Logout after a restart, the lock's
 // Sign out and "Forgot your passcode?", a sign-in on another phone, a session the server let
 // expire), and the participant, signed in again, keeps the same photograph of the same area. An
-// area whose reply was lost is never sent again (no list of the back end's shows areas); a gallery
-// copy whose reply was lost goes again only where a read of the gallery shows it missing. So the
-// server holds one area and one gallery copy, with the study's keys or without. The notice over
+// area whose reply was lost goes again only on the participant's word (no list of the back end's
+// shows areas), and here they leave it; a gallery copy whose reply was lost goes again only where
+// a read of the gallery shows it missing. So the server holds one area and one gallery copy, with
+// the study's keys or without. The notice over
 // the sign-in screen names the halves the server may lack: one whose answer never came may have
 // been saved; one refused as the session ended, or never sent, was not.
 #include <gmock/gmock.h>
@@ -27,11 +28,16 @@ constexpr const char* sessionExpired = "Your session has expired. Please log in 
 
 // The Keep sent, and the alert of its lost reply kept as a picture and left up.
 const std::vector<std::string> keptAndLost =
-    joined({toBodyMap, rightThighKept, {"wait-for [Retry] 30", "snapshot-fault"}});
+    joined({toBodyMap, rightThighKept, {"wait-for may have been saved 30", "snapshot-fault"}});
 
-// Signed in again, the same photograph of the same area kept once more, to the gallery's month.
-std::vector<std::string> keptAgainAfter(const std::vector<std::string>& signIn) {
-  return joined({signIn, toBodyMap, rightThighKept, confirmedThenTheGallery});
+// Which half's reply was lost: an area in doubt is asked about on every Keep of it.
+enum class Lost { area, galleryCopy };
+
+// Signed in again, the same photograph of the same area kept once more, to the gallery's month;
+// an area in doubt asked about and left.
+std::vector<std::string> keptAgainAfter(const std::vector<std::string>& signIn, Lost lost) {
+  return joined({signIn, toBodyMap, rightThighKept,
+                 lost == Lost::area ? areaLeftThenTheGallery : keptWholeThenTheGallery});
 }
 
 const std::vector<std::string> signedInAgain =
@@ -39,11 +45,12 @@ const std::vector<std::string> signedInAgain =
 
 // From the alert of the lost reply to the sign-in screen by the lock's `button`, the notice kept
 // as a picture, then the sign-in, where the passcode the lock forgot is chosen anew.
-std::vector<std::string> byTheLock(const std::string& button) {
+std::vector<std::string> byTheLock(const std::string& button, Lost lost) {
   return keptAgainAfter(
       joined({{"background 600", "wait-for Enter personal passcode", "tap " + button, "wait-for Signed out",
                "snapshot-notice", "alert OK", "wait-for #logInButton"},
-              LostReplyRoadsTest::signInCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password)}));
+              LostReplyRoadsTest::signInCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password)}),
+      lost);
 }
 
 // The server's `words` that the session has ended, the notice kept as a picture, then the sign-in.
@@ -51,11 +58,12 @@ std::vector<std::string> toldEnded(const std::string& words) {
   return {"wait-for " + words + " 30", "snapshot-notice", "alert OK", "wait-for #logInButton"};
 }
 
-// The session ended on the server while a half's reply was lost. The alert's Retry meets the
-// ended session: the gallery copy, which follows an area that may be held, or the read of the
-// gallery that comes before a copy in doubt goes again.
-std::vector<std::string> retriedAfterTheEnd(const std::string& words) {
-  return keptAgainAfter(joined({{"alert Retry"}, toldEnded(words), signedInAgain}));
+// The session ended on the server while a half's reply was lost. The alert's answer meets the
+// ended session: the gallery copy, which follows an area the participant left in doubt, or the
+// read of the gallery that comes before a copy in doubt goes again.
+std::vector<std::string> retriedAfterTheEnd(const std::string& words, Lost lost) {
+  const std::string answer = lost == Lost::area ? "alert Don't Send" : "alert Retry";
+  return keptAgainAfter(joined({{answer}, toldEnded(words), signedInAgain}), lost);
 }
 
 void signInElsewhereMeanwhile(LostReplyRoadsTest& test) {
@@ -69,9 +77,10 @@ void expireTheSessionMeanwhile(LostReplyRoadsTest& test) {
 
 // One area and one gallery copy; where the session's end was told, the notice says each of
 // `notices` and never that the photograph was not saved. The fault said the half may have been
-// saved, never that it failed.
-std::function<void(const LostReplyRoadsTest&)> storedOnce(std::vector<std::string> notices, bool told = true) {
-  return [notices, told](const LostReplyRoadsTest& test) {
+// saved, never that it failed; the Keep was confirmed as its halves stand.
+std::function<void(const LostReplyRoadsTest&)> storedOnce(Lost lost, std::vector<std::string> notices,
+                                                          bool told = true) {
+  return [lost, notices, told](const LostReplyRoadsTest& test) {
     EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
     EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Please check network connection")));
     if (told) {
@@ -80,7 +89,7 @@ std::function<void(const LostReplyRoadsTest&)> storedOnce(std::vector<std::strin
       EXPECT_THAT(shown, Not(HasSubstr("Your photograph of 'Front right thigh' was not saved.")));
       for (const std::string& notice : notices) EXPECT_THAT(shown, HasSubstr(notice));
     }
-    oneOfEach(test);
+    oneOfEach(test, lost == Lost::area ? areaLeftConfirmation : "Image saved successfully");
   };
 }
 
@@ -91,34 +100,38 @@ std::vector<Road> sessionEndRoads() {
   const std::string copyNotSent = "Your gallery copy of the photograph of 'Front right thigh' was not saved.";
   // The program ends with the alert up; started again, the participant logs out from the side
   // menu and signs in again.
-  const std::vector<std::string> logoutAfterARestart = keptAgainAfter(
-      joined({{"wait-for-gone Loading", "tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout",
-               "wait-for #emailAddressTextField"},
-              signedInAgain}));
+  const auto logoutAfterARestart = [](Lost lost) {
+    return keptAgainAfter(joined({{"wait-for-gone Loading", "tap #sideMenuBtn", "wait-for #sideTableView",
+                                   "tap Logout", "wait-for #emailAddressTextField"},
+                                  signedInAgain}),
+                          lost);
+  };
+  constexpr Lost area = Lost::area;
+  constexpr Lost copy = Lost::galleryCopy;
   return {
-      {"AreaLostThenLogoutAfterARestart", Start::enrolled, areaLost, keptAndLost, logoutAfterARestart,
-       storedOnce({}, false)},
-      {"AreaLostThenTheLocksSignOut", Start::enrolled, areaLost, joined({keptAndLost, byTheLock("Sign out")}), {},
-       storedOnce({areaInDoubt, copyNotSent})},
+      {"AreaLostThenLogoutAfterARestart", Start::enrolled, areaLost, keptAndLost, logoutAfterARestart(area),
+       storedOnce(area, {}, false)},
+      {"AreaLostThenTheLocksSignOut", Start::enrolled, areaLost, joined({keptAndLost, byTheLock("Sign out", area)}),
+       {}, storedOnce(area, {areaInDoubt, copyNotSent})},
       {"AreaLostThenForgotPasscode", Start::enrolled, areaLost,
-       joined({keptAndLost, byTheLock("Forgot your passcode?")}), {}, storedOnce({areaInDoubt, copyNotSent})},
+       joined({keptAndLost, byTheLock("Forgot your passcode?", area)}), {}, storedOnce(area, {areaInDoubt, copyNotSent})},
       {"AreaLostThenASignInElsewhere", Start::enrolled, areaLost,
-       joined({keptAndLost, retriedAfterTheEnd(sessionEndedElsewhere)}), {}, storedOnce({areaInDoubt, copyNotSent}), nullptr,
-       nullptr, {}, signInElsewhereMeanwhile},
+       joined({keptAndLost, retriedAfterTheEnd(sessionEndedElsewhere, area)}), {},
+       storedOnce(area, {areaInDoubt, copyNotSent}), nullptr, nullptr, {}, signInElsewhereMeanwhile},
       {"AreaLostThenAnExpiredSession", Start::enrolled, areaLost,
-       joined({keptAndLost, retriedAfterTheEnd(sessionExpired)}), {}, storedOnce({areaInDoubt, copyNotSent}), nullptr, nullptr,
-       {}, expireTheSessionMeanwhile},
-      {"GalleryCopyLostThenLogoutAfterARestart", Start::enrolled, galleryCopyLost, keptAndLost, logoutAfterARestart,
-       storedOnce({}, false)},
+       joined({keptAndLost, retriedAfterTheEnd(sessionExpired, area)}), {},
+       storedOnce(area, {areaInDoubt, copyNotSent}), nullptr, nullptr, {}, expireTheSessionMeanwhile},
+      {"GalleryCopyLostThenLogoutAfterARestart", Start::enrolled, galleryCopyLost, keptAndLost,
+       logoutAfterARestart(copy), storedOnce(copy, {}, false)},
       {"GalleryCopyLostThenTheLocksSignOut", Start::enrolled, galleryCopyLost,
-       joined({keptAndLost, byTheLock("Sign out")}), {}, storedOnce({copyInDoubt})},
+       joined({keptAndLost, byTheLock("Sign out", copy)}), {}, storedOnce(copy, {copyInDoubt})},
       {"GalleryCopyLostThenForgotPasscode", Start::enrolled, galleryCopyLost,
-       joined({keptAndLost, byTheLock("Forgot your passcode?")}), {}, storedOnce({copyInDoubt})},
+       joined({keptAndLost, byTheLock("Forgot your passcode?", copy)}), {}, storedOnce(copy, {copyInDoubt})},
       {"GalleryCopyLostThenASignInElsewhere", Start::enrolled, galleryCopyLost,
-       joined({keptAndLost, retriedAfterTheEnd(sessionEndedElsewhere)}), {}, storedOnce({copyInDoubt}),
+       joined({keptAndLost, retriedAfterTheEnd(sessionEndedElsewhere, copy)}), {}, storedOnce(copy, {copyInDoubt}),
        nullptr, nullptr, {}, signInElsewhereMeanwhile},
       {"GalleryCopyLostThenAnExpiredSession", Start::enrolled, galleryCopyLost,
-       joined({keptAndLost, retriedAfterTheEnd(sessionExpired)}), {}, storedOnce({copyInDoubt}), nullptr,
+       joined({keptAndLost, retriedAfterTheEnd(sessionExpired, copy)}), {}, storedOnce(copy, {copyInDoubt}), nullptr,
        nullptr, {}, expireTheSessionMeanwhile},
   };
 }

@@ -1,17 +1,19 @@
 // The flare task's voice note whose upload got no answer. Before anything of it goes again the
-// phone reads the flare list of the day it went out and knows the recording there by its bytes:
-// found, it is told saved (Submit again, Back; after a restart My Diary's list settles it) with
-// nothing sent, and the server keeps one voice note of the participant's holding the recording. Not found
-// (the upload never reached the server), nothing goes again either: a flare list shows one day's,
-// so its absence proves nothing, and the recording stays on the phone as one that may have been
-// saved. Each row runs against our server and as the study's own back end answers, with no
-// repeat key, and reads the server's database.
+// phone reads the flare lists of every day the study may have filed it under (the days its sending
+// falls on across the zones) and knows the recording there by its bytes: found, it is told saved
+// (Submit again, Back; after a restart My Diary's list settles it) with nothing sent, and the
+// server keeps one voice note of the participant's holding the recording. Missing from every one
+// of them (the upload never reached the server), it goes again as first sent, and is stored once.
+// Where those reads fail, nothing goes, it stays on the phone as one that may have been saved, and
+// the next Send reads again. Each row runs against our server and as the study's own back end
+// answers, with no repeat key, and reads the server's database.
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "tests/e2e/kept_recording_walks.h"
 #include "tests/e2e/lost_reply_roads.h"
@@ -37,18 +39,42 @@ const std::vector<std::string> toFlareVoiceList = {"tap #flareTasks", "wait-for 
 const std::vector<std::string> flareVoiceNoteSubmitted =
     joined({toFlareVoiceList, voiceNoteRecorded("Night flare"), {"wait-for Recorded", "tap #submitBtn"}});
 
-// The phone's copy of the recording as its first upload leaves, into `sent`.
-std::function<void(LostReplyRoadsTest&)> keepWhatTheFirstUploadSends(std::shared_ptr<std::string> sent) {
-  return [sent](LostReplyRoadsTest& test) {
+// The phone's copy of the recording as its first upload leaves, into `sent`; after it, the first
+// `failedReads` reads of a flare list fail (the gateway answers them 502 itself).
+std::function<void(LostReplyRoadsTest&)> keepWhatTheFirstUploadSends(std::shared_ptr<std::string> sent,
+                                                                      int failedReads = 0) {
+  return [sent, failedReads](LostReplyRoadsTest& test) {
     sent->clear();
     auto guard = std::make_shared<std::mutex>();
-    test.failingGateway().whenCallComes([&test, sent, guard](const std::string& method, const std::string& path) {
-      if (method != "POST" || path != "/api/" + std::string(flareVoiceUpload)) return;
+    auto readsToFail = std::make_shared<int>(failedReads);
+    test.failingGateway().whenCallComes([&test, sent, guard, readsToFail](const std::string& method,
+                                                                         const std::string& path) {
       const std::lock_guard lock(*guard);
+      const std::string flareList = "/api/" + std::string(flareListRead);
+      if (method == "GET" && path.starts_with(flareList) && !sent->empty() && *readsToFail > 0) {
+        --*readsToFail;
+        test.failingGateway().fail("GET", path.substr(std::string_view("/api/").size()), 1, 502);
+      }
+      if (method != "POST" || path != "/api/" + std::string(flareVoiceUpload)) return;
       const auto onThePhone = recordingsOnThePhone(test.phoneFolder());
       if (sent->empty() && onThePhone.size() == 1) *sent = fileBytes(onThePhone[0]);
     });
   };
+}
+
+// The days whose flare lists were read, and answered, between the `first` upload and the next one
+// (counted from 0): those the phone read to learn the fate of the upload before it went again.
+std::set<std::string> flareDaysReadBeforeUpload(const LostReplyRoadsTest& test, std::size_t next) {
+  std::set<std::string> days;
+  std::size_t uploads = 0;
+  const std::string flareList = "/api/" + std::string(flareListRead);
+  for (const auto& arrival : test.failingGateway().arrivals()) {
+    if (arrival.method == "POST" && arrival.path == "/api/" + std::string(flareVoiceUpload) && ++uploads > next) break;
+    if (uploads == next && arrival.method == "GET" && arrival.path.starts_with(flareList) && !arrival.refusedWith) {
+      days.insert(arrival.path.substr(flareList.size()));
+    }
+  }
+  return days;
 }
 
 // The reads of the list at `list` (under "/api/") that came after the first upload: those made to
@@ -63,16 +89,17 @@ std::size_t readsAfterTheUpload(const LostReplyRoadsTest& test, const std::strin
   }));
 }
 
-// The one upload went to the flare task's call, never to the diary's, and nothing went again.
-void sentOnceAsTheFlares(const LostReplyRoadsTest& test) {
-  EXPECT_EQ(callsMade(test, "POST", flareVoiceUpload), 1u) << "never sent again";
+// The uploads went to the flare task's call, never to the diary's: `uploads` of them.
+void sentAsTheFlares(const LostReplyRoadsTest& test, std::size_t uploads) {
+  EXPECT_EQ(callsMade(test, "POST", flareVoiceUpload), uploads);
   EXPECT_EQ(callsMade(test, "POST", diaryVoiceUpload), 0u);
 }
 
-// The server keeps one voice note, the participant's, holding the bytes the upload sent; the
-// phone lets its copy go; the list at the row's end shows it once, as the study's.
-void heldOnceAsSent(const LostReplyRoadsTest& test, const std::string& sent) {
-  sentOnceAsTheFlares(test);
+// The server keeps one voice note, the participant's, holding the bytes the upload sent, after
+// `uploads` uploads; the phone lets its copy go; the list at the row's end shows it once, as the
+// study's.
+void heldOnceAsSent(const LostReplyRoadsTest& test, const std::string& sent, std::size_t uploads = 1) {
+  sentAsTheFlares(test, uploads);
   expectKeys(test, flareVoiceUpload, 1);
   ASSERT_EQ(test.records("voiceNote").size(), 1u);
   EXPECT_EQ(test.records("voiceNote")[0].value("title", ""), "Night flare");
@@ -94,6 +121,7 @@ std::vector<Road> flareVoiceInDoubtRoads() {
   auto sentBeforeBack = std::make_shared<std::string>();
   auto sentBeforeRestart = std::make_shared<std::string>();
   auto sentAndDropped = std::make_shared<std::string>();
+  auto readsFailed = std::make_shared<std::string>();
   const FailedCall uploadLost{Fault::replyLost, "POST", flareVoiceUpload, 1};
   return {
       // Submit again after the alert: the read finds it, so it is told saved, nothing sent.
@@ -136,41 +164,52 @@ std::vector<Road> flareVoiceInDoubtRoads() {
          EXPECT_THAT(test.shownAt("task-done"), HasSubstr("This task is already completed."));
        },
        keepWhatTheFirstUploadSends(sentBeforeRestart)},
-      // The upload dropped unsent: the flare list does not show it, and that proves nothing, so it
-      // is never sent again; Submit, a new take, Back's Send Again and the list's Send each read and
-      // say it may have been saved, and it stays on the phone as such.
-      {"FlareVoiceNoteDroppedIsNeverSentAgain", Start::enrolled, {Fault::dropped, "POST", flareVoiceUpload, 1},
+      // The upload dropped unsent. Submit after the alert reads the flare list of every day the
+      // study may have filed it under, finds it on none, and sends it as first sent: only then is
+      // it told saved, and the study holds it once.
+      {"FlareVoiceNoteDroppedIsSentOnceTheFlareListsShowItMissing", Start::enrolled,
+       {Fault::dropped, "POST", flareVoiceUpload, 1},
        joined({flareVoiceNoteSubmitted, retryAlert,
-               {"wait-for-gone Loading", "tap #submitBtn", "wait-for [Retry] 30", "snapshot-submit-again",
-                "alert Retry", "wait-for-gone Loading", "tap #recordButton", "wait-for [Retry] 30", "snapshot-new-take",
-                "alert Retry", "wait-for-gone Loading", "tap #backBtn", "wait-for Recording may have been saved 30",
-                "snapshot-back", "alert Send Again", "wait-for Recording may have been saved 30", "alert Keep",
-                "wait-for May have been saved", "wait-for-gone Loading", "snapshot-listed", "tap Send",
-                "wait-for [Retry] 30", "snapshot-list-send", "alert Retry", "wait-for May have been saved",
+               {"wait-for-gone Loading", "tap #submitBtn", "wait-for Recording saved successfully 30",
+                "snapshot-saved", "alert OK", "wait-for #addVoiceNoteBtn", "wait-for Night flare",
                 "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [sentAndDropped](T test) {
-         sentOnceAsTheFlares(test);
-         EXPECT_EQ(test.records("voiceNote").size(), 0u);
-         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote'"), 0);
-         expectKeys(test, flareVoiceUpload, 0);
-         EXPECT_GE(readsAfterTheUpload(test, flareListRead), 5u)
-             << "Submit, the new take, Back, Send Again and the list's Send";
-         const auto onThePhone = recordingsOnThePhone(test.phoneFolder());
-         ASSERT_EQ(onThePhone.size(), 1u) << "kept on the phone";
-         EXPECT_TRUE(fileBytes(onThePhone[0]) == *sentAndDropped) << "as it went out";
-         for (const char* step : {"fault", "submit-again", "new-take", "list-send"}) {
-           EXPECT_THAT(test.shownAt(step), HasSubstr("Your voice note 'Night flare' may have been saved")) << step;
-         }
-         EXPECT_THAT(test.shownAt("new-take"), HasSubstr("\"Recorded\" #recordLabel")) << "no new take begun";
-         EXPECT_THAT(test.shownAt("back"), HasSubstr("Recording may have been saved"));
-         for (const char* step : {"listed", "end"}) {
-           EXPECT_EQ(occurrences(test.shownAt(step), "Night flare"), 1u) << step << ": " << test.shownAt(step);
-           EXPECT_THAT(test.shownAt(step), HasSubstr("May have been saved")) << step;
-           EXPECT_THAT(test.shownAt(step), Not(HasSubstr("Not sent"))) << step;
-         }
+         heldOnceAsSent(test, *sentAndDropped, 2);
+         EXPECT_GE(flareDaysReadBeforeUpload(test, 1).size(), 2u) << "the days around it, across the zones";
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your voice note 'Night flare' may have been saved"));
+         EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("saved successfully")));
+         EXPECT_THAT(test.shownAt("saved"), HasSubstr("Recording saved successfully"));
        },
        keepWhatTheFirstUploadSends(sentAndDropped)},
+      // The upload dropped unsent, and the reads before it goes again fail: Submit, Back and its
+      // Send Again each read, send nothing, and say it may have been saved; kept on the phone as such,
+      // the list's Send reads again, finds it on no day's list, and sends it: stored once.
+      {"FlareVoiceNoteDroppedAndItsReadsFailedThenSent", Start::enrolled, {Fault::dropped, "POST", flareVoiceUpload, 1},
+       joined({flareVoiceNoteSubmitted, retryAlert,
+               {"wait-for-gone Loading", "tap #submitBtn", "wait-for [Retry] 30", "snapshot-submit-again",
+                "alert Retry", "wait-for-gone Loading", "tap #backBtn", "wait-for Recording may have been saved 30",
+                "snapshot-back", "alert Send Again", "wait-for Recording may have been saved 30", "alert Keep",
+                "wait-for May have been saved", "wait-for-gone Loading", "snapshot-listed", "tap Send",
+                "wait-for Recording saved successfully 30", "snapshot-sent", "alert OK", "wait-for Night flare",
+                "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [readsFailed](T test) {
+         heldOnceAsSent(test, *readsFailed, 2);
+         EXPECT_GE(readsAfterTheUpload(test, flareListRead), 5u) << "Submit, Back, Send Again, the list, Send";
+         EXPECT_GE(flareDaysReadBeforeUpload(test, 1).size(), 2u) << "Send read every day before it sent";
+         for (const char* step : {"fault", "submit-again"}) {
+           EXPECT_THAT(test.shownAt(step), HasSubstr("Your voice note 'Night flare' may have been saved")) << step;
+         }
+         EXPECT_THAT(test.shownAt("back"), HasSubstr("Recording may have been saved"));
+         EXPECT_EQ(occurrences(test.shownAt("listed"), "Night flare"), 1u) << test.shownAt("listed");
+         EXPECT_THAT(test.shownAt("listed"), HasSubstr("May have been saved"));
+         for (const char* step : {"fault", "submit-again", "back", "listed"}) {
+           EXPECT_THAT(test.shownAt(step), Not(HasSubstr("saved successfully"))) << step;
+         }
+         EXPECT_THAT(test.shownAt("sent"), HasSubstr("Recording saved successfully"));
+       },
+       keepWhatTheFirstUploadSends(readsFailed, 3)},
   };
 }
 

@@ -24,25 +24,32 @@ const std::vector<std::string> rightThighFromTheLibrary = {
     "wait-for #photoLibraryGrid", "tap #libraryPhoto2", "wait-for Keep (Save to Gallery)"};
 
 // The photograph kept, one half's failure told, then the same photograph of the same area kept
-// again, each half told.
-std::vector<std::string> keptTwice(const std::vector<std::string>& firstOutcome) {
+// again, each half told: the Keep confirmed in its `confirmation`, after `askedAgain` (the
+// participant's answer where the area is still in doubt).
+std::vector<std::string> keptTwice(const std::vector<std::string>& firstOutcome,
+                                   const std::vector<std::string>& askedAgain = {},
+                                   const std::string& confirmation = "Image saved successfully") {
   return joined({{"tap Body Map", "wait-for NEXT", "tap NEXT"}, rightThighFromTheLibrary,
                  {"alert Keep (Save to Gallery)"}, firstOutcome, rightThighFromTheLibrary,
-                 {"alert Keep (Save to Gallery)", "wait-for Image saved successfully 30", "snapshot-end", "alert OK"}});
+                 {"alert Keep (Save to Gallery)"}, askedAgain,
+                 {"wait-for " + confirmation + " 30", "snapshot-end", "alert OK"}});
 }
 
 // The half the server accepted is not stored again, and the other is stored once: one record of
-// the area and one gallery image, a file each.
-void oneAreaRecordAndOneGalleryImage(const LostReplyRoadsTest& test) {
+// the area and one gallery image, a file each; the Keep told at the end as `confirmation`.
+void oneAreaRecordAndOneGalleryImageTold(const LostReplyRoadsTest& test, const std::string& confirmation) {
   const auto areas = test.records("affectedImage");
   ASSERT_EQ(areas.size(), 1u) << "the area's record kept once";
   EXPECT_EQ(areas[0].value("description", ""), "front_right_thigh");
   EXPECT_EQ(test.records("galleryImage").size(), 1u) << "the gallery image kept once";
   EXPECT_EQ(test.files("affectedImage_"), 1u);
   EXPECT_EQ(test.files("galleryImage_"), 1u);
-  EXPECT_THAT(test.shownAtEnd(), HasSubstr("Image saved successfully"));
+  EXPECT_THAT(test.shownAtEnd(), HasSubstr(confirmation));
   expectKeys(test, "images/save-affected-image", 1);
   expectKeys(test, "affectedAreaImage/saveAffectedAreaImage", 1);
+}
+void oneAreaRecordAndOneGalleryImage(const LostReplyRoadsTest& test) {
+  oneAreaRecordAndOneGalleryImageTold(test, "Image saved successfully");
 }
 
 // Were the gallery copy to go beside the area, it would wait at the gateway until the area's
@@ -74,12 +81,19 @@ void laterStepElsewhere(LostReplyRoadsTest& test) {
 std::vector<Road> keptKeyRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The area's save reaches the server, its reply is lost: it may have been saved, and is
-      // never sent again; Retry keeps the gallery copy, and the photograph kept again sends nothing.
+      // The area's save reaches the server, its reply is lost: it may have been saved, and no read
+      // can tell; the participant does not send it again, the gallery copy goes, and the
+      // photograph kept again, its area asked about and left again, sends nothing.
       {"BodyMapKeptAgainAfterTheAreasReplyLost", Start::enrolled,
        {Fault::replyLost, "POST", "images/save-affected-image", 1},
-       keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
-       oneAreaRecordAndOneGalleryImage, galleryCopyAfterTheLostReply},
+       keptTwice(joined({alertAnswered("Don't Send"), {"wait-for was not sent again 30", "alert OK"}}),
+                 {"wait-for [Don't Send] 30", "alert Don't Send"}, "was not sent again"),
+       {},
+       [](const LostReplyRoadsTest& test) {
+         oneAreaRecordAndOneGalleryImageTold(test, "Your gallery copy of the photograph of 'Front right thigh' is saved");
+         EXPECT_EQ(callsMade(test, "POST", "images/save-affected-image"), 1u);
+       },
+       galleryCopyAfterTheLostReply},
       // The area's save is accepted; the gallery copy reaches the server, its reply is lost: its
       // Retry reads the gallery, finds the copy with its very bytes and sends nothing; kept again,
       // the photograph sends nothing.

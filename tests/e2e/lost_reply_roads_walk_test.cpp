@@ -286,9 +286,9 @@ std::vector<Road> enrolledRoads() {
       {"BodyMapLostThenAnotherArea", Start::enrolled,
        {Fault::replyLost, "POST", "images/save-affected-image", 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
-               bodyMapPhotograph("#rightthighBtn"), {"alert Keep (Save to Gallery)"}, retryAlert,
-               // The gallery copy was saved: its alert comes after the failure's.
-               {"wait-for Image saved successfully", "alert OK", "wait-for #rightthighBtn"},
+               bodyMapPhotograph("#rightthighBtn"), {"alert Keep (Save to Gallery)"}, alertAnswered("Don't Send"),
+               // The gallery copy was saved, the area left in doubt: its alert comes after the failure's.
+               {"wait-for was not sent again", "alert OK", "wait-for #rightthighBtn"},
                bodyMapPhotograph("#headBodySectionBtn"),
                {"alert Keep (Save to Gallery)", "wait-for Image saved successfully", "snapshot-end", "alert OK"}}),
        {},

@@ -75,6 +75,30 @@ TEST_F(DiaryRulesTest, BackEndDatesAreWrittenAndReadTheSameWayWhateverTheDeviceL
   }
 }
 
+// The days a moment falls on somewhere, from UTC-12 to UTC+14: two or three, whatever the
+// phone's own zone and locale.
+TEST_F(DiaryRulesTest, TheDaysAMomentFallsOnAcrossTheZones) {
+  struct Row {
+    const char* utc;
+    platform::TimeInterval since1970;
+    std::vector<std::string> days;
+  };
+  const Row rows[] = {
+      {"midnight", 1709251200, {"2024-02-29", "2024-03-01"}},
+      {"09:59:59", 1709251200 + 10 * 3600 - 1, {"2024-02-29", "2024-03-01"}},
+      {"10:00", 1709251200 + 10 * 3600, {"2024-02-29", "2024-03-01", "2024-03-02"}},
+      {"11:59:59", 1709251200 + 12 * 3600 - 1, {"2024-02-29", "2024-03-01", "2024-03-02"}},
+      {"noon", 1709251200 + 12 * 3600, {"2024-03-01", "2024-03-02"}},
+      {"year's end", 1704067200 - 1, {"2023-12-31", "2024-01-01"}},
+  };
+  for (const char* zone : {"UTC", "Asia/Tokyo", "Pacific/Kiritimati", "America/Los_Angeles"}) {
+    platform::Device::set({.localeIdentifier = "ar_EG", .timeZoneIdentifier = zone});
+    for (const Row& row : rows) {
+      EXPECT_EQ(backEndDaysAround(platform::Date(row.since1970)), row.days) << row.utc << " in " << zone;
+    }
+  }
+}
+
 TEST_F(DiaryRulesTest, RecordingFilesStayInTheParticipantsPlaceUnderSafeNames) {
   platform::UserDefaults::standard().set(std::int64_t{7}, SessionKey::userId);
   Stored::loggedIn.set(true);

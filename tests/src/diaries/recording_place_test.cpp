@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -189,6 +190,34 @@ TEST_F(RecordingPlaceTest, TheNoteBesideARecordingIsReadOnlyUpToItsBound) {
   fs::resize_file(huge, largestRecording + 1);
   EXPECT_FALSE(readRecording(huge));
   EXPECT_EQ(keptRecordings().size(), 2u);
+}
+
+// The note keeps when the recording last left, whole seconds rounded down, through a new title and
+// an answer that kept nothing; a note an earlier version wrote, without it, still gives its key.
+TEST_F(RecordingPlaceTest, TheNoteKeepsWhenTheRecordingLastLeft) {
+  signIn(7);
+  const platform::Data bytes = platform::dataFromString("a morning");
+  const auto morning = recorded("Morning", "a morning");
+  const CarriedKey key{newIdempotencyKey(), platform::Date(1709251200)};
+  const double leftAt = std::floor(platform::Date::now().timeIntervalSince1970());
+  noteRecordingGiven(morning, bytes, "Morning itch", flareVoiceUploadPath, key);
+  noteRecordingMeantAs(morning, bytes, "Morning walk", flareVoiceUploadPath);
+  noteRecordingNotSent(morning, bytes);
+  const auto given = howRecordingWasGiven(morning, bytes);
+  ASSERT_TRUE(given && given->key && given->sentAt);
+  EXPECT_EQ(given->key->madeAt.timeIntervalSince1970(), 1709251200);
+  EXPECT_GE(given->sentAt->timeIntervalSince1970(), leftAt);
+  EXPECT_LE(given->sentAt->timeIntervalSince1970(), leftAt + 1);
+
+  const auto note = placeOf(7) / ("." + recordingName(bytes) + ".given");
+  for (const std::string& state : {"awaiting its answer " + key.key + " 1709251200",
+                                   "awaiting its answer " + key.key + " 1709251200 x"}) {
+    ASSERT_TRUE(platform::SecureFile::write(note, std::string(flareVoiceUploadPath) + "\n" + state + "\nMorning"));
+    const auto earlier = howRecordingWasGiven(morning, bytes);
+    ASSERT_TRUE(earlier) << state;
+    EXPECT_FALSE(earlier->sentAt) << state;
+    EXPECT_EQ(earlier->key.has_value(), !state.ends_with(" x")) << "a state it cannot read gives no key";
+  }
 }
 
 // Given with no answer, a recording keeps the key it went under beside it: across a new title,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/clock.h"
 #include "platform/media/aac_file.h"
 #include "platform/net/reachability.h"
 #include "src/base/unsent_words.h"
@@ -241,61 +242,98 @@ TEST_F(VoiceRecordingInDoubtTest, ARecordingStillNotSentOnLeavingIsToldThenSentA
   EXPECT_TRUE(onThePhone[0].awaitingAnswer) << "kept, the last send had no answer: the study may have it";
 }
 
-// A flare list shows one day's: a flare voice note in doubt that the list of the day it went out
-// does not show may be held under another day, so neither Submit nor Back sends it again; each
-// says it may have been saved, and it stays on the phone, its answer awaited.
-TEST_F(VoiceRecordingInDoubtTest, AFlareVoiceNoteMissingFromItsDaysListIsNotSentAgain) {
-  const std::string flareList = "flareTask/getUserFlareVoiceDiaries/7/" + backEndDay(platform::Date::now());
-  backEnd.reply("GET", flareList, ScriptedReply(200, R"({"data":[]})"));
-  backEnd.reply("POST", flareVoiceUploadPath, ScriptedReply(200, saved).droppedAfter(0));
-  auto screen = openRecorder(true);
-  record(*screen, "Flare at night", 11);
-  for (int submits = 0; submits < 2; ++submits) {
+// A flare list shows one day's: a flare voice note in doubt is looked for in the list of every day
+// the study may have filed it under, the days its sending falls on across the zones. Missing from
+// all of them, it goes again as first sent and is told saved; held in any, it is told saved with
+// nothing sent; a day's read failing, nothing is sent and it stays in doubt.
+TEST_F(VoiceRecordingInDoubtTest, AFlareVoiceNoteIsLookedForOnEveryDayItMayBeFiledUnder) {
+  enum class Lists { missingFromEvery, heldOnTheLast, firstUnread };
+  struct Row {
+    const char* why;
+    Lists lists;
+    const char* told;
+    std::size_t uploads;
+  };
+  const Row rows[] = {{"missing from every day's list", Lists::missingFromEvery, "Recording saved successfully", 2},
+                      {"held on the last day's list", Lists::heldOnTheLast, "Recording saved successfully", 1},
+                      {"the first day's list unread", Lists::firstUnread, "Your voice note 'Flare at night' may have been saved",
+                       1}};
+  int take = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    const std::size_t uploadsBefore = requestsTo(flareVoiceUploadPath).size();
+    backEnd.replyInTurn("POST", flareVoiceUploadPath,
+                        {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved)});
+    auto screen = openRecorder(true);
+    record(*screen, "Flare at night", 11 + take++);
+    const auto kept = keptRecordings();
+    ASSERT_EQ(kept.size(), 1u);
+    const platform::Data taken = readFile(kept[0].file);
     submit(*screen);
     EXPECT_EQ(alertTitle(), "Your voice note 'Flare at night' may have been saved");
     dismissAlert();
     awaitReply(*screen);
+
+    const std::vector<std::string> days = backEndDaysAround(platform::Date::now());
+    ASSERT_GE(days.size(), 2u);
+    std::vector<std::string> lists;
+    for (const std::string& day : days) {
+      lists.push_back("flareTask/getUserFlareVoiceDiaries/7/" + day);
+      backEnd.reply("GET", lists.back(), ScriptedReply(200, R"({"data":[]})"));
+    }
+    if (row.lists == Lists::heldOnTheLast) {
+      backEnd.reply("GET", lists.back(),
+                    ScriptedReply(200, R"({"data":[{"fileName":")" + voiceUploadFileName(taken) +
+                                           R"(","title":"Flare at night","duration":11}]})"));
+    }
+    if (row.lists == Lists::firstUnread) backEnd.reply("GET", lists[0], ScriptedReply(500, "down"));
+    const std::size_t readsBefore = requestsTo(lists[0]).size();
+    const std::size_t lastReadsBefore = requestsTo(lists.back()).size();
+    submit(*screen);
+    EXPECT_EQ(alertTitle(), row.told);
+    EXPECT_EQ(requestsTo(lists[0]).size(), readsBefore + 1) << "the day before it went, first";
+    const auto uploads = requestsTo(flareVoiceUploadPath);
+    ASSERT_EQ(uploads.size(), uploadsBefore + row.uploads);
+    EXPECT_TRUE(uploads.back().body == uploads[uploadsBefore].body) << "as first sent";
+    const bool stillInDoubt = row.lists == Lists::firstUnread;
+    EXPECT_EQ(keptRecordings().size(), stillInDoubt ? 1u : 0u);
+    if (stillInDoubt) {
+      EXPECT_TRUE(keptRecordings()[0].awaitingAnswer);
+      EXPECT_EQ(requestsTo(lists.back()).size(), lastReadsBefore) << "no read after the one that failed";
+      dismissAlert();
+      screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
+      settle();
+      EXPECT_EQ(alertTitle(), "Recording may have been saved") << "Back read again, and failed again";
+      tapAlertButton("Keep");
+      deleteKeptRecording(keptRecordings()[0].file);
+    } else {
+      dismissAlert();
+    }
   }
-  screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);
-  settle();
-  EXPECT_EQ(alertTitle(), "Recording may have been saved");
-  tapAlertButton("Keep");
-  EXPECT_EQ(topScreen(), "Root");
-  EXPECT_EQ(requestsTo(flareList).size(), 2u) << "read before each send";
-  EXPECT_EQ(requestsTo(flareVoiceUploadPath).size(), 1u) << "never sent again";
-  const auto onThePhone = keptRecordings();
-  ASSERT_EQ(onThePhone.size(), 1u);
-  EXPECT_TRUE(onThePhone[0].awaitingAnswer);
 }
 
-// A flare voice note's key lapses after two days, but the note keeps when it first went: the list
-// read before it goes again is that day's, not today's.
-TEST_F(VoiceRecordingInDoubtTest, AFlareVoiceNoteWhoseKeyLapsedIsLookedForOnTheDayItWent) {
-  const platform::Date threeDaysAgo = platform::Date::now().addingTimeInterval(-3 * 24 * 3600);
-  const std::string thatDaysList = "flareTask/getUserFlareVoiceDiaries/7/" + backEndDay(threeDaysAgo);
-  const std::string todaysList = "flareTask/getUserFlareVoiceDiaries/7/" + backEndDay(platform::Date::now());
-  backEnd.reply("GET", thatDaysList, ScriptedReply(200, R"({"data":[]})"));
-  backEnd.reply("GET", todaysList, ScriptedReply(200, R"({"data":[]})"));
+// A flare voice note is looked for around the moment it last left, which its phone's copy notes:
+// days later, the lists read are of the days around that moment, not today's.
+TEST_F(VoiceRecordingInDoubtTest, AFlareVoiceNoteIsLookedForAroundTheMomentItLastLeft) {
   backEnd.reply("POST", flareVoiceUploadPath, ScriptedReply(200, saved).droppedAfter(0));
   auto screen = openRecorder(true);
   record(*screen, "Flare at night", 11);
+  const platform::Date sentAt = platform::Date::now();
   submit(*screen);
   EXPECT_EQ(alertTitle(), "Your voice note 'Flare at night' may have been saved");
   dismissAlert();
   awaitReply(*screen);
-  const auto kept = keptRecordings();
-  ASSERT_EQ(kept.size(), 1u);
-  const platform::Data bytes = readFile(kept[0].file);
-  const auto given = howRecordingWasGiven(kept[0].file, bytes);
-  ASSERT_TRUE(given && given->key);
-  noteRecordingGiven(kept[0].file, bytes, given->title, given->path, {given->key->key, threeDaysAgo});
+  platform::Clock::current().advance(5 * 24 * 3600);
+  const std::string todaysList = "flareTask/getUserFlareVoiceDiaries/7/" + backEndDay(platform::Date::now());
+  const std::string firstList = "flareTask/getUserFlareVoiceDiaries/7/" + backEndDaysAround(sentAt).front();
+  backEnd.reply("GET", firstList, ScriptedReply(500, "down"));
 
   submit(*screen);
   EXPECT_EQ(alertTitle(), "Your voice note 'Flare at night' may have been saved");
   dismissAlert();
-  EXPECT_EQ(requestsTo(thatDaysList).size(), 1u);
+  EXPECT_EQ(requestsTo(firstList).size(), 1u);
   EXPECT_TRUE(requestsTo(todaysList).empty());
-  EXPECT_EQ(requestsTo(flareVoiceUploadPath).size(), 1u) << "never sent again";
+  EXPECT_EQ(requestsTo(flareVoiceUploadPath).size(), 1u) << "nothing sent while a read fails";
 }
 
 // Submitted offline, nothing leaves the phone: the recording is kept as it was meant (its title and

@@ -14,6 +14,7 @@
 #include "src/base/palette.h"
 #include "src/base/jpeg_base64.h"
 #include "src/base/chat_badge.h"
+#include "src/components/no_read_can_tell.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/gallery/camera_view_controller.h"
 #include "src/gallery/select_affected_area_view_controller.h"
@@ -352,8 +353,9 @@ TEST_F(BodyMapTest, ALibraryPhotoAsksWhereToKeepIt) {
   EXPECT_TRUE(backEnd.requests().empty()) << "the report itself sends the photograph";
 }
 
-// An upload with no reply: the area may have been saved, and its code stays.
-TEST_F(BodyMapTest, AFailedUploadSaysItMayHaveBeenSavedAndKeepsTheCode) {
+// An upload with no reply: no read can tell whether the study holds the area, so the participant
+// is asked; left unsent, it is said so, and its code stays.
+TEST_F(BodyMapTest, AFailedUploadAsksWhetherToSendItAgainAndKeepsTheCode) {
   backEnd.reply("POST", affectedSavePath, ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10));
   auto map = openBodyMap();
   ASSERT_TRUE(driver.tap("#rightFootSectionBtn"));
@@ -362,8 +364,13 @@ TEST_F(BodyMapTest, AFailedUploadSaysItMayHaveBeenSavedAndKeepsTheCode) {
   map->selBodyImg = "abc";
   map->keepPhotograph(false);
   EXPECT_EQ(alertTitle(), "Your photograph of 'Front right foot' may have been saved");
-  EXPECT_THAT(alertMessage(), testing::HasSubstr("does not send it again"));
-  EXPECT_EQ(alertButton(), "OK") << "nothing is left to send";
+  EXPECT_EQ(alertMessage(), noReadCanTellMessage);
+  EXPECT_EQ(driver.alert()->buttons, (std::vector<std::string>{doNotSendButton, sendAgainButton}));
+  ASSERT_TRUE(driver.tapAlertButton(doNotSendButton));
+  EXPECT_EQ(alertTitle(), "Your photograph of 'Front right foot' was not sent again");
+  EXPECT_THAT(alertMessage(), testing::HasSubstr("No reply came"));
+  dismissAlert();
+  EXPECT_EQ(requestsTo(affectedSavePath).size(), 1u) << "nothing sent without the participant's word";
   EXPECT_EQ(map->rules.photoDes, "front_right_foot");
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*map->view()).empty());
 }
@@ -415,37 +422,61 @@ TEST_F(BodyMapTest, AfterALostReplyOnlyTheSamePhotographOfTheSameAreaTakesItsKey
   EXPECT_EQ(requestsTo(affectedSavePath).size(), 3u) << "an area the server holds is not sent again";
 }
 
-// The area's save got no reply: no list of the back end's shows an area, so it is never sent
-// again and the participant hears it may have been saved. Retry keeps the gallery copy, which goes
-// without a read: it never left.
-TEST_F(BodyMapTest, AnAreaWhoseReplyWasLostIsNeverSentAgainAndRetryKeepsTheCopy) {
-  backEnd.replyInTurn("POST", affectedSavePath, {ScriptedReply().closedWithoutReply(), savedReply()});
-  backEnd.reply("POST", gallerySavePath, savedReply());
-  auto map = openBodyMap();
-  const auto picture = photo(12, 8);
-  const auto keepOfTheHead = [&] {
-    ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
-    settle();
-    cancelSheet();
-    cameraHandsOver(*map, picture, "Gallery");
+// The area's save got no reply: no list of the back end's shows an area, so the participant
+// decides, never told it saved meanwhile. Sent again, it goes as first sent under its key, then
+// the copy, and the Keep is told in the server's words. Left, the copy goes alone and the
+// confirmation names both halves; the same photograph kept again asks again, never silently.
+TEST_F(BodyMapTest, AnAreaWhoseReplyWasLostGoesAgainOnlyOnTheParticipantsWord) {
+  struct Row {
+    const char* answer;
+    const char* told;
+    std::size_t areasSent;
   };
-  keepOfTheHead();
-  EXPECT_EQ(alertTitle(), "Your photograph of 'Front head' may have been saved");
-  EXPECT_THAT(alertMessage(), testing::HasSubstr("Retry keeps its gallery copy."));
-  EXPECT_EQ(alertButton(), "Retry");
-  EXPECT_TRUE(requestsTo(gallerySavePath).empty()) << "the copy waits for the participant's Retry";
-  dismissAlert();
-  EXPECT_EQ(alertTitle(), "Image saved successfully");
-  dismissAlert();
-  EXPECT_FALSE(driver.alert()) << "told once";
-  keepOfTheHead();
-  EXPECT_EQ(alertTitle(), "Image saved successfully") << "kept again: nothing to send";
-  dismissAlert();
-  EXPECT_EQ(requestsTo(affectedSavePath).size(), 1u);
-  ASSERT_EQ(requestsTo(gallerySavePath).size(), 1u);
-  ASSERT_TRUE(requestsTo(gallerySavePath)[0].json);
-  EXPECT_EQ(requestsTo(gallerySavePath)[0].json->at("description"), "front_head") << "the act's area, kept";
-  EXPECT_TRUE(requestsTo(weeksPath).empty()) << "nothing in doubt was read for";
+  const Row rows[] = {{sendAgainButton, "Image saved successfully", 2},
+                      {doNotSendButton, "Your gallery copy of the photograph of 'Front head' is saved", 1}};
+  int shade = 8;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.answer);
+    backEnd.replyInTurn("POST", affectedSavePath, {ScriptedReply().closedWithoutReply(), savedReply()});
+    backEnd.reply("POST", gallerySavePath, savedReply());
+    const std::size_t areasBefore = requestsTo(affectedSavePath).size();
+    const std::size_t copiesBefore = requestsTo(gallerySavePath).size();
+    auto map = openBodyMap();
+    const auto picture = photo(12, ++shade);
+    const auto keepOfTheHead = [&] {
+      ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
+      settle();
+      cancelSheet();
+      cameraHandsOver(*map, picture, "Gallery");
+    };
+    keepOfTheHead();
+    EXPECT_EQ(alertTitle(), "Your photograph of 'Front head' may have been saved");
+    EXPECT_EQ(alertMessage(), noReadCanTellMessage);
+    EXPECT_EQ(requestsTo(gallerySavePath).size(), copiesBefore) << "the copy waits for the participant's word";
+    ASSERT_TRUE(driver.tapAlertButton(row.answer));
+    EXPECT_EQ(alertTitle(), row.told);
+    if (std::string(row.answer) == doNotSendButton) {
+      EXPECT_THAT(alertMessage(), testing::HasSubstr("Your photograph of 'Front head' was not sent again"));
+    }
+    dismissAlert();
+    const auto areas = requestsTo(affectedSavePath);
+    ASSERT_EQ(areas.size(), areasBefore + row.areasSent);
+    EXPECT_EQ(areas.back().json, areas[areasBefore].json) << "as first sent";
+    EXPECT_EQ(areas.back().headers.value("Idempotency-Key"), areas[areasBefore].headers.value("Idempotency-Key"));
+    ASSERT_EQ(requestsTo(gallerySavePath).size(), copiesBefore + 1);
+    EXPECT_EQ(requestsTo(gallerySavePath).back().json->at("description"), "front_head") << "the act's area, kept";
+
+    keepOfTheHead();
+    if (std::string(row.answer) == doNotSendButton) {
+      EXPECT_EQ(alertTitle(), "Your photograph of 'Front head' may have been saved") << "asked again";
+      ASSERT_TRUE(driver.tapAlertButton(doNotSendButton));
+    }
+    EXPECT_EQ(alertTitle(), row.told) << "kept again: the copy is held";
+    dismissAlert();
+    EXPECT_EQ(requestsTo(affectedSavePath).size(), areasBefore + row.areasSent);
+    EXPECT_EQ(requestsTo(gallerySavePath).size(), copiesBefore + 1);
+  }
+  EXPECT_TRUE(requestsTo(weeksPath).empty()) << "no gallery copy was in doubt";
 }
 
 // A gallery copy whose reply was lost goes again only where the gallery's read shows it missing:

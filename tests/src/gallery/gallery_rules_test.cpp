@@ -201,15 +201,17 @@ std::function<void(BodyMapKeep&)> sent(const std::shared_ptr<SubmissionKey>& key
   };
 }
 
-// Keep's halves in order, as their keys stand: the area until the server holds it or may hold it
-// (no read can show an area, so one in doubt never goes again), then the copy until the server
-// holds it. The same photograph of the same area kept again sends only what the server lacks.
+// Keep's halves in order, as their keys stand: the area until the server holds it, or, in doubt
+// (no read can show an area), until the participant leaves it on this Keep; then the copy until
+// the server holds it. Each Keep asks anew about an area in doubt. The same photograph of the
+// same area kept again sends only what the server lacks.
 TEST(BodyMapKeepTest, TheAreaGoesFirstAndOnlyWhatTheServerLacksGoesAgain) {
   const auto area = std::make_shared<SubmissionKey>(SubmissionKey::Lifetime::whileTheThingLasts);
   const auto copy = std::make_shared<SubmissionKey>(SubmissionKey::Lifetime::whileTheThingLasts);
   const auto begin = [&](const char* place, bool toGallery) {
     return [=](BodyMapKeep& keep) { keep.begin(place, "P", toGallery, {area, copy}); };
   };
+  const auto leaveTheArea = [](BodyMapKeep& keep) { keep.areaLeftInDoubt(); };
   struct Step {
     const char* what;
     std::function<void(BodyMapKeep&)> act;
@@ -218,10 +220,13 @@ TEST(BodyMapKeepTest, TheAreaGoesFirstAndOnlyWhatTheServerLacksGoesAgain) {
   const Step steps[] = {
       {"kept in the gallery", begin("front_head", true), KeepStep::sendArea},
       {"the area refused with a reason", [&](BodyMapKeep&) { area->refused(400); }, KeepStep::sendArea},
-      {"its reply lost", sent(area, &SubmissionKey::unanswered), KeepStep::sendGalleryCopy},
-      {"attached to the diary meanwhile", begin("front_head", false), KeepStep::nothing},
+      {"its reply lost: the participant is asked", sent(area, &SubmissionKey::unanswered), KeepStep::sendArea},
+      {"left in doubt", leaveTheArea, KeepStep::sendGalleryCopy},
+      {"attached to the diary meanwhile", begin("front_head", false), KeepStep::sendArea},
+      {"left in doubt there too", leaveTheArea, KeepStep::nothing},
       {"the copy's reply lost", sent(copy, &SubmissionKey::unanswered), KeepStep::nothing},
-      {"kept in the gallery again", begin("front_head", true), KeepStep::sendGalleryCopy},
+      {"kept in the gallery again", begin("front_head", true), KeepStep::sendArea},
+      {"left in doubt again", leaveTheArea, KeepStep::sendGalleryCopy},
       {"the copy held", sent(copy, &SubmissionKey::succeeded), KeepStep::confirmKept},
       {"the area acknowledged after all", sent(area, &SubmissionKey::succeeded), KeepStep::confirmKept},
   };
@@ -230,6 +235,7 @@ TEST(BodyMapKeepTest, TheAreaGoesFirstAndOnlyWhatTheServerLacksGoesAgain) {
     step.act(keep);
     EXPECT_EQ(keep.next(), step.next) << step.what;
   }
+  EXPECT_EQ(keep.areaOutcome(), SendOutcome::saved);
   EXPECT_EQ(keep.confirmation(), kPhotoSavedText) << "no words of the server's came here";
   keep.confirmed("Image saved to your gallery");
   EXPECT_EQ(keep.confirmation(), "Image saved to your gallery") << "the server's words on the copy";
