@@ -1,7 +1,7 @@
 // No request ends the server or is answered as it was not asked: every range is ignored and every
-// answer goes whole, a head or a chunk that RFC 9112 does not frame is refused with its connection
-// ended, connection options are read in any case, and every answer, each refusal included, carries
-// the headers the server promises.
+// answer goes whole, a head or a chunk that RFC 9112 does not frame, or a chunk's size line past
+// its bound, is refused with its connection ended, connection options are read in any case, and
+// every answer, each refusal included, carries the headers the server promises.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/socket.h>
@@ -15,6 +15,7 @@
 
 #include "platform/security/base64.h"
 #include "server/database.h"
+#include "server/request_framing.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -221,6 +222,45 @@ TEST_F(StudyServerFramingTest, WhatIsNotFramedIsRefusedAndNothingOfItRuns) {
   ASSERT_EQ(taken.answers.size(), 1u);
   EXPECT_EQ(taken.answers[0].statusLine, "HTTP/1.1 200 OK");
   EXPECT_EQ(accountsOf("chunk@example.org"), 1);
+}
+
+// A chunk's size line, its leading zeros, blanks and extension included, is taken up to 1 KiB with
+// its CRLF and refused at the byte past it, the registration it carries never run.
+TEST_F(StudyServerFramingTest, AChunkSizeLineIsTakenUpToItsBoundAndRefusedAtTheBytePast) {
+  // Each a size line of `length` bytes with its CRLF, around the size `hex`.
+  const struct {
+    const char* what;
+    std::string (*line)(const std::string& hex, std::size_t length);
+  } kinds[] = {
+      {"an extension", [](const std::string& hex, std::size_t length) { return hex + ";" + std::string(length - hex.size() - 3, 'a'); }},
+      {"leading zeros", [](const std::string& hex, std::size_t length) { return std::string(length - hex.size() - 2, '0') + hex; }},
+      {"blanks before an extension",
+       [](const std::string& hex, std::size_t length) { return hex + std::string(length - hex.size() - 3, ' ') + ";"; }},
+  };
+  int row = 0;
+  for (const auto& [what, line] : kinds) {
+    for (const std::size_t length : {std::size_t{1024}, std::size_t{1025}}) {
+      SCOPED_TRACE(std::string(what) + ", a line of " + std::to_string(length) + " bytes");
+      const std::string email = "sized" + std::to_string(++row) + "@example.org";
+      const std::string form = registrationForm(email);
+      char hex[32];
+      std::snprintf(hex, sizeof hex, "%zx", form.size());
+      const std::string sizeLine = line(hex, length) + "\r\n";
+      ASSERT_EQ(sizeLine.size(), length);
+      const Exchange exchanged = exchange(
+          "POST /api/qir/registerUser HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+          "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+          sizeLine + form + "\r\n0\r\n\r\n");
+      if (length == study_server::maximumChunkSizeLine) {
+        ASSERT_EQ(exchanged.answers.size(), 1u);
+        EXPECT_EQ(exchanged.answers[0].statusLine, "HTTP/1.1 200 OK") << exchanged.answers[0].body;
+        EXPECT_EQ(accountsOf(email), 1);
+      } else {
+        expectRefusal(exchanged, 400, "The request cannot be read", what);
+        EXPECT_EQ(accountsOf(email), 0);
+      }
+    }
+  }
 }
 
 // A caller that asks to close, in any case and among other options, or that speaks HTTP/1.0, is
