@@ -332,6 +332,36 @@ TEST_F(StudyServerFramingTest, AHostIsNamedOnceAndBlankLinesBeforeARequestArePas
   EXPECT_EQ(accountsOf("after-blank-lines@example.org"), 1);
 }
 
+// A header in which the phone tells the server one thing (the zone that split a health upload's
+// days, the task an answer is for, an answer emptied) is refused when it comes twice, in any case,
+// as two Hosts are, and nothing after it is answered; once, it is read.
+TEST_F(StudyServerFramingTest, WhatThePhoneTellsInAHeaderItTellsOnce) {
+  const struct {
+    const char* what;
+    std::string request;
+  } refused[] = {
+      {"two health day zones",
+       "POST /api/appleHealth/saveHeathAndSleepDataList HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+       "X-Health-Day-Zone: Pacific/Pago_Pago\r\nX-Health-Day-Zone: Pacific/Kiritimati\r\nContent-Length: 2\r\n\r\n[]"},
+      {"two task ids in two cases",
+       "POST /api/patientSelfEstimation/savePatientSelfEstimation HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+       "Content-Type: application/json\r\nX-Task-Id: 1\r\nx-task-id: 2\r\nContent-Length: 2\r\n\r\n{}"},
+      {"two task ids of one value", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Task-Id: 1\r\nX-Task-Id: 1\r\n\r\n"},
+      {"an answer emptied twice",
+       "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Answer-Cleared: true\r\nX-ANSWER-CLEARED: false\r\n\r\n"},
+  };
+  int row = 0;
+  for (const auto& [what, request] : refused) {
+    const std::string email = "told" + std::to_string(++row) + "@example.org";
+    expectRefusal(exchange(request + registrationOf(email)), 400, "The request cannot be read", what);
+    EXPECT_EQ(accountsOf(email), 0) << what;
+  }
+  const Exchange once = exchange("GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Task-Id: 1\r\n"
+                                 "X-Health-Day-Zone: Europe/London\r\nConnection: close\r\n\r\n");
+  ASSERT_EQ(once.answers.size(), 1u);
+  EXPECT_EQ(once.answers[0].statusLine, "HTTP/1.1 200 OK");
+}
+
 // Every kind of refusal, the server's own as it reads a head, its refusals at the header and of a
 // body, the HTTP library's own and a caller past its share, carries the promised headers and ends
 // its connection.
