@@ -423,15 +423,16 @@ TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
   EXPECT_TRUE(!busy.answers.empty() && busy.answers[0].says("Retry-After: 1"));
 }
 
-// A path's control characters, C0 and C1, percent-encoded or not, as UTF-8 or as lone bytes, and
-// its bidirectional controls reach the console escaped: no forged line, no byte a terminal takes
-// as a command, nothing that turns the rest of a line around.
+// A path's control characters, C0 and C1, percent-encoded or not, as UTF-8 or as lone bytes, its
+// bidirectional controls and its line and paragraph separators reach the console escaped: no
+// forged line, no byte a terminal takes as a command, nothing that turns the rest of a line around.
 TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
   for (const std::string path : {"/api/x%0aPOST%20/api/qir/authenticate%20200%201B%20in", "/api/x%1b%5b2J",
                                   "/api/x%0d%0aGET%20/pages/terms-and-conditions%20200", "/api/x%c2%9b2J%c2%85",
                                   "/api/x\xc2\x9b" "2J", "/api/x%9b2J%9d%85", "/api/x\x9b" "2J",
                                   "/api/x%e2%80%ae" "cba%e2%80%ac", "/api/x%e2%81%a6%e2%81%a9%e2%80%8e%e2%80%8f%d8%9c",
-                                  "/api/x%c0%8a%ed%a0%80%e2%80"}) {
+                                  "/api/x%c0%8a%ed%a0%80%e2%80", "/api/x%e2%80%a8POST%20/api/qir/authenticate%e2%80%a9",
+                                  "/api/x\xe2\x80\xa8" "GET%20/pages/terms-and-conditions%20200"}) {
     console.clear();
     const Exchange exchanged = exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     ASSERT_EQ(exchanged.answers.size(), 1u) << path;
