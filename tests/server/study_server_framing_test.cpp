@@ -92,7 +92,7 @@ class StudyServerFramingTest : public StudyServerTest {
     EXPECT_TRUE(answer.says("Content-Type: application/json")) << what << ": " << answer.head;
     EXPECT_FALSE(answer.names("Keep-Alive")) << what << ": " << answer.head;
     const json body = json::parse(answer.body, nullptr, false);
-    EXPECT_EQ(body.is_object() ? body["error"].value("message", "") : "", reason) << what << ": " << answer.body;
+    EXPECT_EQ(body.is_object() && body.contains("error") ? body["error"].value("message", "") : "", reason) << what << ": " << answer.body;
     EXPECT_TRUE(exchanged.endedByServer) << what;
   }
 };
