@@ -1,13 +1,14 @@
-// velm-study-server beside a flood of multipart forms that never end: connections from many
-// loopback addresses, each sending a chunked form of empty parts, every part of a name of its
-// own, at a steady rate, and opening a new one at once whenever the server ends it. Beside it an
-// enrolled participant calls as the app does, four times a second: the task list, and the
-// profile edit, an honest multipart form. Counters: the participant's calls and their slowest,
-// the forms the server ended and the bytes the flood sent, and the server's memory (the
-// process's VmRSS) before the flood, at its peak, just after it and ten seconds after.
+// velm-study-server beside a flood of chunked bodies that never end: connections from many
+// loopback addresses, each sending, at a steady rate, a form of empty parts, every part of a name
+// of its own, or one chunk size line without end (an extension after ";", leading zeros, or
+// blanks), and opening a new one at once whenever the server ends it. Beside it an enrolled
+// participant calls as the app does, four times a second: the task list, and the profile edit, an
+// honest multipart form. Counters: the participant's calls and their slowest, the bodies the
+// server ended and the bytes the flood sent, and the server's memory (the process's VmRSS) before
+// the flood, at its peak, just after it and ten seconds after.
 //
 // Every honest call is checked: one refused or unanswered fails the benchmark, which then gives
-// no figures, and the program ends non-zero.
+// no figures, and the program ends non-zero; so does a peak of memory past its bound.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <poll.h>
@@ -38,19 +39,25 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto floodTime = std::chrono::seconds(30);
 constexpr auto tick = std::chrono::milliseconds(100);
+// How far the server's memory may rise over the flood: each connection holds at most a form's
+// first hundred empty parts or a size line's 1 KiB, beside the buffers and stack of its thread.
+constexpr double peakBoundMiB = 64;
 
-// Connections that each send a chunked form of empty parts, named one after another, at
-// `bytesPerSecond` an address shared among its connections, from 127.0.5.1 onwards. A connection
-// the server ends is opened again at once; a chunk the socket took only part of is finished first.
-class FormFlood {
+// What a flood's connections send in their chunked bodies.
+enum class Flooded { emptyParts, sizeLineExtension, sizeLineZeros, sizeLineBlanks };
+
+// Connections that each send a chunked body of `flooded`, at `bytesPerSecond` an address shared
+// among its connections, from 127.0.5.1 onwards. A connection the server ends is opened again at
+// once; a piece the socket took only part of is finished first.
+class BodyFlood {
  public:
-  FormFlood(int port, int addresses, int perAddress, std::size_t bytesPerSecond)
-      : port_(port), addresses_(addresses), slice_(bytesPerSecond * static_cast<std::size_t>(tick.count()) / 1000 /
-                                                   static_cast<std::size_t>(perAddress)) {
+  BodyFlood(int port, Flooded flooded, int addresses, int perAddress, std::size_t bytesPerSecond)
+      : port_(port), flooded_(flooded), addresses_(addresses),
+        slice_(bytesPerSecond * static_cast<std::size_t>(tick.count()) / 1000 / static_cast<std::size_t>(perAddress)) {
     for (int i = 0; i < addresses * perAddress; ++i) connections_.emplace_back(open(i));
     sending_ = std::thread([this] { send(); });
   }
-  ~FormFlood() {
+  ~BodyFlood() {
     {
       std::lock_guard guard(mutex_);
       stopped_ = true;
@@ -61,7 +68,7 @@ class FormFlood {
       if (connection.socket >= 0) close(connection.socket);
     }
   }
-  // Forms the server ended, and the bytes sent in all.
+  // Bodies the server ended, and the bytes sent in all.
   long ended() const { return ended_; }
   double megabytesSent() const { return static_cast<double>(sent_) / 1e6; }
 
@@ -70,7 +77,9 @@ class FormFlood {
     explicit Connection(int socket) : socket(socket) {}
     int socket;
     long nextPart = 0;
-    // What of the last chunk the socket has not taken yet.
+    // Whether a size line's start has gone: the rest of it is its filler.
+    bool lineStarted = false;
+    // What of the last piece the socket has not taken yet.
     std::string unsent;
   };
 
@@ -78,10 +87,24 @@ class FormFlood {
     const int socket =
         bench_support::connectionFrom(port_, (127u << 24) + (5u << 8) + static_cast<unsigned>(1 + number % addresses_));
     if (socket < 0) return -1;
-    const std::string head = "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; "
-                             "boundary=b\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string type = flooded_ == Flooded::emptyParts ? "multipart/form-data; boundary=b" : "application/json";
+    const std::string head = "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type +
+                             "\r\nTransfer-Encoding: chunked\r\n\r\n";
     ::send(socket, head.data(), head.size(), MSG_NOSIGNAL);
     return socket;
+  }
+
+  // A connection's next piece, some `slice_` bytes.
+  std::string pieceOf(Connection& connection) const {
+    if (flooded_ == Flooded::emptyParts) return chunkOf(connection);
+    // One size line, never ended: its start, then its filler.
+    const bool starting = !connection.lineStarted;
+    connection.lineStarted = true;
+    switch (flooded_) {
+      case Flooded::sizeLineZeros: return std::string(slice_, '0');
+      case Flooded::sizeLineBlanks: return (starting ? "1" : "") + std::string(slice_, ' ');
+      default: return (starting ? "1;" : "") + std::string(slice_, 'a');
+    }
   }
 
   // The next chunk of empty parts of a connection, some `slice_` bytes.
@@ -101,10 +124,10 @@ class FormFlood {
       for (std::size_t i = 0; i < connections_.size(); ++i) {
         Connection& connection = connections_[i];
         pollfd watched{connection.socket, POLLIN, 0};
-        // The server answers only to end a form.
+        // The server answers only to end a body.
         bool ended = connection.socket < 0 || poll(&watched, 1, 0) == 1;
         if (!ended) {
-          if (connection.unsent.empty()) connection.unsent = chunkOf(connection);
+          if (connection.unsent.empty()) connection.unsent = pieceOf(connection);
           const ssize_t went = ::send(connection.socket, connection.unsent.data(), connection.unsent.size(),
                                       MSG_NOSIGNAL | MSG_DONTWAIT);
           if (went > 0) {
@@ -114,7 +137,7 @@ class FormFlood {
           ended = went < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
         }
         if (ended) {
-          // Only a form the server ended counts; a connection that never opened is tried again.
+          // Only a body the server ended counts; a connection that never opened is tried again.
           if (connection.socket >= 0) {
             close(connection.socket);
             ++ended_;
@@ -126,6 +149,7 @@ class FormFlood {
   }
 
   const int port_;
+  const Flooded flooded_;
   const int addresses_;
   const std::size_t slice_;
   std::vector<Connection> connections_;
@@ -137,14 +161,14 @@ class FormFlood {
   std::thread sending_;
 };
 
-// `addresses` of `per_address` connections each, each address sending `kBps` of empty parts.
-void BM_StudyServerCallBesideFormFlood(benchmark::State& state) {
+// `addresses` of `per_address` connections each, each address sending `kBps` of `flooded`.
+void callsBesideFlood(benchmark::State& state, Flooded flooded) {
   bench_support::raiseOpenFileLimit();
   const int addresses = static_cast<int>(state.range(0));
   const int perAddress = static_cast<int>(state.range(1));
   const auto bytesPerSecond = static_cast<std::size_t>(state.range(2)) * 1000;
   for (auto _ : state) {
-    const BenchServer server("velm-form-flood-");
+    const BenchServer server("velm-body-flood-");
     httplib::Client client("127.0.0.1", server.port());
     client.set_read_timeout(std::chrono::seconds(5));
     client.set_write_timeout(std::chrono::seconds(5));
@@ -161,7 +185,7 @@ void BM_StudyServerCallBesideFormFlood(benchmark::State& state) {
     long ended = 0;
     double floodMegabytes = 0;
     {
-      const FormFlood flood(server.port(), addresses, perAddress, bytesPerSecond);
+      const BodyFlood flood(server.port(), flooded, addresses, perAddress, bytesPerSecond);
       for (const auto until = Clock::now() + floodTime; Clock::now() < until; ++calls) {
         const auto started = Clock::now();
         const auto reply = calls % 2 == 0 ? client.Get("/api/qir/patient/task-list", *bearer)
@@ -173,11 +197,17 @@ void BM_StudyServerCallBesideFormFlood(benchmark::State& state) {
       ended = flood.ended();
       floodMegabytes = flood.megabytesSent();
     }
-    state.counters["peak_MiB"] = memoryMiB("VmHWM:");
+    const double peak = memoryMiB("VmHWM:");
+    state.counters["peak_MiB"] = peak;
     state.counters["after_MiB"] = memoryMiB("VmRSS:");
     if (failures > 0) {
       failBenchmark(state, std::to_string(failures) + " of " + std::to_string(calls) +
-                               " honest calls beside the form flood failed, the first " + firstFailure);
+                               " honest calls beside the flood failed, the first " + firstFailure);
+      break;
+    }
+    if (peak > before + peakBoundMiB) {
+      failBenchmark(state, "the flood took the memory from " + std::to_string(before) + " MiB to " + std::to_string(peak) +
+                               " MiB, past its bound of " + std::to_string(peakBoundMiB) + " MiB more");
       break;
     }
     std::this_thread::sleep_for(std::chrono::seconds(10));
@@ -186,10 +216,12 @@ void BM_StudyServerCallBesideFormFlood(benchmark::State& state) {
     state.counters["calls"] = calls;
     state.counters["failures"] = failures;
     state.counters["slowest_ms"] = slowest;
-    state.counters["forms_ended"] = static_cast<double>(ended);
+    state.counters["bodies_ended"] = static_cast<double>(ended);
     state.counters["flood_MB"] = floodMegabytes;
   }
 }
+
+void BM_StudyServerCallBesideFormFlood(benchmark::State& state) { callsBesideFlood(state, Flooded::emptyParts); }
 // Eight addresses of one connection at 300 kB/s each; the same spread over 16 connections each;
 // 64 addresses of 8 at 100 kB/s.
 BENCHMARK(BM_StudyServerCallBesideFormFlood)
@@ -197,6 +229,21 @@ BENCHMARK(BM_StudyServerCallBesideFormFlood)
     ->Args({8, 1, 300})
     ->Args({8, 16, 300})
     ->Args({64, 8, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// A size line without end: an extension after ";" (the last argument 0), leading zeros (1) or
+// blanks after the size (2).
+void BM_StudyServerCallBesideSizeLineFlood(benchmark::State& state) {
+  constexpr Flooded lines[] = {Flooded::sizeLineExtension, Flooded::sizeLineZeros, Flooded::sizeLineBlanks};
+  callsBesideFlood(state, lines[state.range(3)]);
+}
+BENCHMARK(BM_StudyServerCallBesideSizeLineFlood)
+    ->ArgNames({"addresses", "per_address", "kBps", "line"})
+    ->Args({8, 1, 300, 0})
+    ->Args({64, 8, 100, 0})
+    ->Args({8, 16, 300, 1})
+    ->Args({8, 16, 300, 2})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -232,7 +232,7 @@ Reply saveAdverseEvent(StudyState& state, const Call& call) {
   }
   const bool editing = named != 0;
   Transaction transaction(state.database());
-  const std::int64_t id = keepOrUpdateRecord(state, call, "adverseEvent");
+  const std::int64_t id = keepOrUpdateRecord(state, call, "adverseEvent", named);
   if (editing) answerAsTheEventFormSays(state, userId, id, call);
   transaction.commit();
   return acknowledgement(editing ? "Adverse event updated successfully" : "Adverse event saved successfully");
@@ -504,8 +504,7 @@ void keepHealthDay(StudyState& state, const Call& call, const ordered_json& meas
     if (!kept.empty()) state.database().run("DELETE FROM records WHERE id = ?1", {integerOf(kept[0][0])});
     return;
   }
-  if (!kept.empty()) day.fields["id"] = integerOf(kept[0][0]);
-  const std::int64_t id = keepOrUpdateRecord(state, day, "health");
+  const std::int64_t id = keepOrUpdateRecord(state, day, "health", kept.empty() ? 0 : integerOf(kept[0][0]));
   state.database().run("UPDATE records SET zone = ?1 WHERE id = ?2", {zone ? Value(*zone) : Value(nullptr), id});
 }
 

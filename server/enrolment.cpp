@@ -1,4 +1,8 @@
 // The study list, screening, the screening photographs, approval and consent.
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -28,6 +32,10 @@ bool screeningAnswerMeets(StudyState& state, std::int64_t userId, std::optional<
   }
   return false;
 }
+
+// The screening review lists every screening photograph under one entry of this id, which a
+// retake from the account's screening photographs sends back.
+constexpr std::int64_t screeningReviewEntryId = 1;
 
 constexpr const char* parentConsentType = "CONSENT_FORM_FOR_BELOW_18";
 constexpr const char* assentType = "ASSENT_FORM";
@@ -101,8 +109,9 @@ void requireEnrolled(StudyState& state, std::int64_t userId) {
 }
 
 void requireOwnStudy(StudyState& state, std::int64_t userId, const std::string& sent) {
+  // As written: "01" or "+1" is no study's id.
   const auto number = wholeNumber(sent);
-  if (number && !state.database()
+  if (number && std::to_string(*number) == sent && !state.database()
                      .query("SELECT 1 FROM enrolments WHERE user_id = ?1 AND study_id = ?2", {userId, *number})
                      .empty()) {
     return;
@@ -195,7 +204,7 @@ Reply screeningReview(StudyState& state, const Call& call) {
                                            {"filename", names},
                                            {"name", "screening"},
                                            {"studyId", demoStudyId},
-                                           {"id", 1},
+                                           {"id", screeningReviewEntryId},
                                            {"imageType", "SCREENING"}}})}});
   }
   return dataReply(list);
@@ -306,15 +315,31 @@ void requireScreened(StudyState& state, std::int64_t userId) {
   }
 }
 
-// Refuses an "id" that is not one the participant was given (or none, as the account's screening
-// photographs send for an entry without one): the screening photograph screen
-// sends the id of the body part in the list, the account's screening photographs the id of the
-// screening review's entry (1), both of the list's. A picture is kept under its description.
-void requireListedPart(const Call& call) {
+// The id the parts list gives the part or side a screening photograph is kept under (a side has
+// its area's); none for a place the list does not name.
+std::optional<std::int64_t> listedIdOf(const std::string& place) {
+  const bool side = std::any_of(std::begin(specialAreaSides), std::end(specialAreaSides),
+                                [&place](const SpecialAreaSide& each) { return place == each.caption; });
+  const std::string part = side ? specialAreas : place;
+  for (std::size_t i = 0; i < std::size(screeningParts); ++i) {
+    if (part == screeningParts[i].first) return static_cast<std::int64_t>(i) + 1;
+  }
+  return std::nullopt;
+}
+
+// Refuses an "id", as written, other than the one the parts list gives the photograph's part: the
+// screening photograph screens send the id of the part in the list; the account's screening
+// photographs, retaking a picture they name, the id of the screening review's entry, or none for
+// an entry without one.
+void requireIdOfItsPart(const Call& call, const std::string& place, bool retake) {
   const std::string id = call.text("id");
+  if (id.empty()) return;
   const auto number = wholeNumber(id);
-  if (id.empty() || (number && *number >= 1 && *number <= static_cast<std::int64_t>(std::size(screeningParts)))) return;
-  throw CallError{400, "The id of a screening photograph must be one of the body parts the screening lists."};
+  if (number && std::to_string(*number) == id &&
+      (number == listedIdOf(place) || (retake && *number == screeningReviewEntryId))) {
+    return;
+  }
+  throw CallError{400, "The id of a screening photograph must be the one the screening lists for its body part."};
 }
 
 std::vector<std::string> keptPlacesOf(const std::string& part) {
@@ -359,7 +384,6 @@ Reply bodyParts(StudyState& state, const Call& call) {
 Reply savePartImage(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   requireScreened(state, userId);
-  requireListedPart(call);
   Database& database = state.database();
   const std::string named = call.text("prevFileName");
   const auto replaced = database.query(
@@ -381,6 +405,7 @@ Reply savePartImage(StudyState& state, const Call& call) {
   if (!isScreeningPlace(part) && !retakeOfKept) {
     return failureReply(400, "A screening photograph must be of one of the body parts the screening lists.");
   }
+  requireIdOfItsPart(call, part, !replaced.empty());
   Transaction transaction(database);
   const std::int64_t otherParts = integerOf(
       database

@@ -26,9 +26,9 @@ std::int64_t participant(const Call& call);
 // list written out), the pictures and recordings of the fields its kind names moved into files,
 // and answers the record's id.
 std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& kind);
-// The same for a call that names one of the participant's records of `kind` by "id": that record
-// takes the call's fields in place, keeping what the call leaves out.
-std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::string& kind);
+// The same, or, when `updated` is the id of one of the participant's records of `kind`, that record
+// takes the call's fields in place, each as sent, keeping what the call leaves out.
+std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::string& kind, std::int64_t updated);
 // The order a listing takes: the records as they were kept, or by the day their "date" names
 // (the day they were kept when they name none), as a day synced late still falls in its place.
 enum class RecordOrder { kept, byDay };

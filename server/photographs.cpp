@@ -514,13 +514,8 @@ Reply saveEstimation(StudyState& state, const Call& call) {
     filed.fields["taskId"] = target.taskId;
     corrected = target.estimate;
   }
-  std::int64_t id = 0;
-  if (corrected) {
-    filed.fields["id"] = *corrected;
-    id = keepOrUpdateRecord(state, filed, "estimation");
-  } else {
-    id = keepRecord(state, filed, "estimation");
-  }
+  const std::int64_t id =
+      corrected ? keepOrUpdateRecord(state, filed, "estimation", *corrected) : keepRecord(state, filed, "estimation");
   return dataReply({{"createdDate", isoTime(StudyState::now())},
                     {"selfEstimationId", id},
                     {"patientId", userId},

@@ -26,8 +26,8 @@ VELM_FORM(SaveAdverseEvent, "adverseEvents/saveAdverseEvents",
 VELM_FORM(SaveDrugLog, "studyDrugLog/updateStudyDrugLog",
           {"comments", "drugLogId", "initiatedDate", "initiatedTime", "location", "studyId"})
 VELM_FORM(SaveEstimation, "patientSelfEstimation/savePatientSelfEstimation", {"estimationId", "rangeMaxVal", "studyId"})
-// A screening photograph's "id" is the id the parts list gives its part (checked against the list);
-// the picture is kept under its description, which names the part.
+// A screening photograph's "id" is the id the parts list gives the part its description names (on
+// a retake, or the review entry's), checked as written; the picture is kept under its description.
 VELM_FORM(SavePartImage, "images/save-part-image", {"description", "id", "partImage", "prevFileName"})
 VELM_FORM(SaveAffectedImage, "images/save-affected-image", {"description", "imageType", "partImage"})
 VELM_FORM(SaveGalleryImage, "affectedAreaImage/saveAffectedAreaImage", {"description", "partImage", "studyId"})

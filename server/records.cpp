@@ -163,13 +163,12 @@ std::int64_t keepRecord(StudyState& state, const Call& call, const std::string& 
   return id;
 }
 
-std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::string& kind) {
+std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::string& kind, std::int64_t updated) {
   const std::int64_t userId = participant(call);
-  const std::int64_t id = call.number("id").value_or(0);
   const auto rows =
-      id > 0 ? state.database().query("SELECT fields FROM records WHERE id = ?1 AND user_id = ?2 AND kind = ?3",
-                                      {id, userId, kind})
-             : std::vector<Row>{};
+      updated > 0 ? state.database().query("SELECT fields FROM records WHERE id = ?1 AND user_id = ?2 AND kind = ?3",
+                                           {updated, userId, kind})
+                  : std::vector<Row>{};
   if (rows.empty()) return keepRecord(state, call, kind);
   ordered_json fields = ordered_json::parse(textOf(rows[0][0]), nullptr, false);
   if (!fields.is_object()) fields = ordered_json::object();
@@ -180,7 +179,6 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
   Transaction transaction(state.database());
   std::vector<std::string> replaced;
   for (const auto& [key, value] : sent.items()) {
-    if (key == "id") continue;
     const std::string text = value.get<std::string>();
     if (!isMediaField(kind, key)) {
       fields[key] = text;
@@ -200,11 +198,11 @@ std::int64_t keepOrUpdateRecord(StudyState& state, const Call& call, const std::
     if (fields.contains(key) && fields[key].is_string()) replaced.push_back(fields[key].get<std::string>());
     fields[key] = *name;
   }
-  rewriteRecord(state, userId, id, fields);
+  rewriteRecord(state, userId, updated, fields);
   // The pictures it replaces go with their rows: nothing serves them any more.
   for (const std::string& name : replaced) state.discardFile(userId, name);
   transaction.commit();
-  return id;
+  return updated;
 }
 
 // A participant's records may hold 24 MiB of text: SQLite's JSON functions read each stored

@@ -195,6 +195,11 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
 std::size_t ChunkedBody::framed(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     const unsigned char c = static_cast<unsigned char>(bytes[at]);
+    // A size line is counted as it comes, its leading zeros and blanks as much as its extension:
+    // the byte past the bound is never handed on.
+    const bool onSizeLine =
+        part_ == Part::size || part_ == Part::blanksAfterSize || part_ == Part::extension || part_ == Part::sizeEnd;
+    if (onSizeLine && ++sizeLineRead_ > maximumChunkSizeLine) return at;
     switch (part_) {
       case Part::size:
         if (std::isxdigit(c)) {
@@ -249,6 +254,7 @@ std::size_t ChunkedBody::framed(std::string_view bytes) {
           afterLine_ = Part::size;
           size_ = 0;
           sizeHasDigits_ = false;
+          sizeLineRead_ = 0;
         }
         break;
       }

@@ -51,9 +51,14 @@ struct RequestHead {
 // Reads `head`, a whole head up to and including its empty line, each line ending in CRLF.
 std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head);
 
+// Bound on a chunk's size line: its size, blanks and extension, and its CRLF. None of it is a
+// body byte, and httplib keeps the whole line while it reads it.
+inline constexpr std::size_t maximumChunkSizeLine = 1024;
+
 // Checks a chunked body's framing as its bytes are read: each chunk's size in hexadecimal digits
-// only (no "0x", blank or sign before them; an extension after a ";"), its data followed by CRLF,
-// and the last chunk followed by CRLF alone (trailer fields are refused, as httplib refuses them).
+// only (no "0x", blank or sign before them; an extension after a ";"), its size line at most
+// `maximumChunkSizeLine`, its data followed by CRLF, and the last chunk followed by CRLF alone
+// (trailer fields are refused, as httplib refuses them).
 class ChunkedBody {
  public:
   // How many of `bytes`, the next of the body, are framed well; fewer than all when the byte
@@ -67,6 +72,8 @@ class ChunkedBody {
   Part afterLine_ = Part::size;
   std::uint64_t size_ = 0;
   bool sizeHasDigits_ = false;
+  // How much of the size line under way has come.
+  std::size_t sizeLineRead_ = 0;
   std::uint64_t dataLeft_ = 0;
 };
 

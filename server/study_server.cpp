@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -80,6 +81,13 @@ std::optional<Refusal> bodyRefusal(const httplib::Request& request) {
   if (encodings > 0 && (length || encodings > 1)) return unreadable;
   if (length.value_or(0) > maximumBody) return tooLarge;
   return std::nullopt;
+}
+
+// Whether a header in which our phone tells one thing comes twice: which one the phone meant is not
+// the server's to guess, as it is not of two Hosts.
+bool toldTwice(const httplib::Request& request) {
+  return std::any_of(std::begin(toldHeaders), std::end(toldHeaders),
+                     [&request](const char* name) { return request.get_header_value_count(name) > 1; });
 }
 
 // The address a request comes from, for every bound kept by address (caller_address.h).
@@ -258,13 +266,16 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
 }
 
 // What is refused as the header arrives, before any of the body is read: a caller past its share,
-// another method (its body would be read whole, uncounted, before any route is chosen), a body the
-// server would not read as its sender meant. Whether it was refused.
+// another method (its body would be read whole, uncounted, before any route is chosen), a header
+// of our phone's told twice, a body the server would not read as its sender meant. Whether it was
+// refused.
 bool StudyServer::refusedAtHeader(const httplib::Request& request, httplib::Response& response) {
   if (!guard_.headerRead(callerOf(callers_, request))) {
     http_->refuse(request, response, 503, busyReason);
   } else if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
     http_->refuse(request, response, 404, "No such call");
+  } else if (toldTwice(request)) {
+    http_->refuse(request, response, unreadable.status, unreadable.reason);
   } else if (const auto refusal = bodyRefusal(request)) {
     http_->refuse(request, response, refusal->status, refusal->reason);
   } else {

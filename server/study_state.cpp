@@ -134,11 +134,12 @@ void StudyState::resetClock() { clockShift = 0; }
 
 namespace {
 
-// A terminal acts on a control, C0 or C1, and a bidirectional control reorders what follows it
-// on the line: each is shown as its number.
+// A terminal acts on a control, C0 or C1, a bidirectional control reorders what follows it on the
+// line, and a log viewer may end a line at a line or paragraph separator: each is shown as its
+// number.
 bool isShownAsNumber(char32_t point) {
   return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x061C || point == 0x200E || point == 0x200F ||
-         (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+         (point >= 0x2028 && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
 }
 
 }  // namespace

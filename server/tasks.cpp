@@ -625,7 +625,7 @@ void checkAppointment(const Call& call, const std::optional<ordered_json>& kept)
 Reply saveAppointment(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   checkAppointment(call, appointmentNamed(state, userId, call));
-  keepOrUpdateRecord(state, call, "appointment");
+  keepOrUpdateRecord(state, call, "appointment", call.number("id").value_or(0));
   return acknowledgement("Appointment saved successfully");
 }
 

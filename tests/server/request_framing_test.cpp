@@ -55,6 +55,16 @@ TEST(RequestFramingTest, AChunkedBodyIsFramedAlikeHoweverItsBytesArrive) {
       {"a bare LF after a size", "2\n{}\r\n", 1},
       {"a trailer field", "0\r\nX: 1\r\n\r\n", 3},
       {"bytes after the end", "0\r\n\r\nGET", 5},
+      // A size line, its CRLF counted, is taken up to 1 KiB and refused at the byte past it,
+      // whatever fills it; each line is counted on its own.
+      {"an extension filling a size line", "1;" + std::string(1020, 'a') + "\r\nx\r\n0;" + std::string(1020, 'a') + "\r\n\r\n",
+       all},
+      {"an extension a byte past it", "1;" + std::string(1021, 'a') + "\r\nx\r\n0\r\n\r\n", 1024},
+      {"an extension never ended", "1;" + std::string(4096, 'a'), 1024},
+      {"leading zeros filling a size line", std::string(1021, '0') + "1\r\nx\r\n0\r\n\r\n", all},
+      {"leading zeros a byte past it", std::string(1022, '0') + "1\r\nx\r\n0\r\n\r\n", 1024},
+      {"blanks filling a size line", "1" + std::string(1020, ' ') + ";\r\nx\r\n0\r\n\r\n", all},
+      {"blanks a byte past it", "1" + std::string(1021, '\t') + ";\r\nx\r\n0\r\n\r\n", 1024},
   };
   for (const auto& [what, body, framedOrAll] : cases) {
     const std::size_t framed = framedOrAll == all ? body.size() : framedOrAll;

@@ -1,5 +1,6 @@
-// Every byte of a multipart form counts as it arrives, chunked or not: a form past a bound is
-// refused as the byte past it comes, long before the rest of it, and what it held goes back.
+// Every byte of a multipart form, and of a chunk's size line, counts as it arrives, chunked or not:
+// a form or a line past a bound is refused as the byte past it comes, long before the rest of it,
+// and what it held goes back.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -82,8 +82,10 @@ struct Streamed {
 };
 
 // Sends `head`, then the body's pieces (each a chunk of its own when `chunked`), until all of it
-// is sent or the server answers or ends the connection; then reads the answer to the end.
-Streamed streamed(int socket, const std::string& head, const Pieces& pieces, bool chunked) {
+// is sent or the server answers or ends the connection; then calls `stopped`, if given, and reads
+// the answer to the end.
+Streamed streamed(int socket, const std::string& head, const Pieces& pieces, bool chunked,
+                  const std::function<void()>& stopped = nullptr) {
   Streamed result;
   std::string pending = head;
   bool lastGiven = false;
@@ -114,6 +116,7 @@ Streamed streamed(int socket, const std::string& head, const Pieces& pieces, boo
     result.sent += static_cast<std::size_t>(went);
     pending.erase(0, static_cast<std::size_t>(went));
   }
+  if (stopped) stopped();
   StudyServerTest::waitForReplies(socket);
   std::string answer;
   char chunk[4096];
@@ -132,18 +135,6 @@ std::string headOf(const std::string& path, const std::string& type, bool chunke
 
 constexpr const char* formType = "multipart/form-data; boundary=b";
 constexpr const char* tooManyParts = "The form holds more than 100 parts";
-
-// A process's resident memory, in bytes, as its /proc status tells it.
-std::size_t residentBytes(pid_t process) {
-  std::ifstream status("/proc/" + std::to_string(process) + "/status");
-  std::string key;
-  std::size_t kibibytes = 0;
-  while (status >> key) {
-    if (key == "VmRSS:" && status >> kibibytes) return kibibytes * 1024;
-    status.ignore(1 << 16, '\n');
-  }
-  return 0;
-}
 
 // A million empty parts, each of a name of its own, sent to the server as a program of its own,
 // whose memory is its own: refused as the 101st part comes, long before the rest of the body is
@@ -165,7 +156,7 @@ TEST(StudyServerFormMemoryTest, AMillionEmptyPartsAreRefusedAsTheyComeAndTheMemo
               tooManyParts);
     close(socket);
   }
-  const std::size_t before = residentBytes(server.pid());
+  const std::size_t before = server.residentBytes();
   ASSERT_GT(before, 0u);
   for (const bool chunked : {true, false}) {
     SCOPED_TRACE(chunked ? "chunked" : "with its length");
@@ -176,8 +167,51 @@ TEST(StudyServerFormMemoryTest, AMillionEmptyPartsAreRefusedAsTheyComeAndTheMemo
     EXPECT_EQ(reply.statusLine, "HTTP/1.1 400 Bad Request");
     EXPECT_EQ(reply.message, tooManyParts);
     EXPECT_LT(reply.sent, body.size / 2) << "answered only once " << reply.sent << " of " << body.size << " bytes were sent";
-    const std::size_t after = residentBytes(server.pid());
+    const std::size_t after = server.residentBytes();
     EXPECT_LT(after, before + 16 * 1024 * 1024) << "from " << before / 1024 << " KiB to " << after / 1024 << " KiB";
+  }
+  ASSERT_TRUE(server.running()) << server.console();
+  server.stop();
+  std::filesystem::remove_all(folder);
+}
+
+// A chunk's size line of 32 MiB, of an extension, of leading zeros or of blanks, sent to the
+// server as a program of its own: refused as the byte past its 1 KiB comes, long before the rest
+// of the line is sent, and the server's memory as the sending stops, the connection still open, is
+// as it was before.
+TEST(StudyServerChunkLineMemoryTest, AnEndlessChunkSizeLineIsRefusedAsItComesAndTheMemoryStaysAsItWas) {
+  std::random_device random;
+  const auto folder = std::filesystem::temp_directory_path() / ("velm-chunk-line-memory-" + std::to_string(random()));
+  testing_support::StudyServerProcess server(testing_support::studyServerProgram(), folder, {});
+  ASSERT_TRUE(server.start()) << server.console();
+  constexpr std::size_t lineSize = 32 * 1024 * 1024;
+  const auto lineOf = [](std::string start, char filler) {
+    const std::string block(pieceSize, filler);
+    return bodyOf(std::move(start), lineSize / pieceSize, [block](std::size_t) { return block; }, "");
+  };
+  const struct {
+    const char* what;
+    std::string start;
+    char filler;
+  } lines[] = {{"an extension", "1;", 'a'}, {"leading zeros", "", '0'}, {"blanks", "1", ' '}};
+  const std::string head = headOf("/api/qir/authenticate", "application/json", true, 0);
+  // A first refusal starts what serving one takes (a thread, its buffers).
+  const int first = loopbackConnection(server.port());
+  EXPECT_EQ(streamed(first, head, lineOf("1;", 'a').pieces, false).statusLine, "HTTP/1.1 400 Bad Request");
+  close(first);
+  const std::size_t before = server.residentBytes();
+  ASSERT_GT(before, 0u);
+  for (const auto& [what, start, filler] : lines) {
+    SCOPED_TRACE(what);
+    const SentBody line = lineOf(start, filler);
+    std::size_t held = 0;
+    const int socket = loopbackConnection(server.port());
+    const Streamed reply = streamed(socket, head, line.pieces, false, [&] { held = server.residentBytes(); });
+    close(socket);
+    EXPECT_EQ(reply.statusLine, "HTTP/1.1 400 Bad Request");
+    EXPECT_EQ(reply.message, "The request cannot be read");
+    EXPECT_LT(reply.sent, line.size / 2) << "answered only once " << reply.sent << " of " << line.size << " bytes were sent";
+    EXPECT_LT(held, before + 16 * 1024 * 1024) << "from " << before / 1024 << " KiB to " << held / 1024 << " KiB";
   }
   ASSERT_TRUE(server.running()) << server.console();
   server.stop();

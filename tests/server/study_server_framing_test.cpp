@@ -1,7 +1,7 @@
 // No request ends the server or is answered as it was not asked: every range is ignored and every
-// answer goes whole, a head or a chunk that RFC 9112 does not frame is refused with its connection
-// ended, connection options are read in any case, and every answer, each refusal included, carries
-// the headers the server promises.
+// answer goes whole, a head or a chunk that RFC 9112 does not frame, or a chunk's size line past
+// its bound, is refused with its connection ended, connection options are read in any case, and
+// every answer, each refusal included, carries the headers the server promises.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/socket.h>
@@ -15,6 +15,7 @@
 
 #include "platform/security/base64.h"
 #include "server/database.h"
+#include "server/request_framing.h"
 #include "tests/server/study_server_fixture.h"
 
 namespace study_server_test {
@@ -91,7 +92,7 @@ class StudyServerFramingTest : public StudyServerTest {
     EXPECT_TRUE(answer.says("Content-Type: application/json")) << what << ": " << answer.head;
     EXPECT_FALSE(answer.names("Keep-Alive")) << what << ": " << answer.head;
     const json body = json::parse(answer.body, nullptr, false);
-    EXPECT_EQ(body.is_object() ? body["error"].value("message", "") : "", reason) << what << ": " << answer.body;
+    EXPECT_EQ(body.is_object() && body.contains("error") ? body["error"].value("message", "") : "", reason) << what << ": " << answer.body;
     EXPECT_TRUE(exchanged.endedByServer) << what;
   }
 };
@@ -223,6 +224,45 @@ TEST_F(StudyServerFramingTest, WhatIsNotFramedIsRefusedAndNothingOfItRuns) {
   EXPECT_EQ(accountsOf("chunk@example.org"), 1);
 }
 
+// A chunk's size line, its leading zeros, blanks and extension included, is taken up to 1 KiB with
+// its CRLF and refused at the byte past it, the registration it carries never run.
+TEST_F(StudyServerFramingTest, AChunkSizeLineIsTakenUpToItsBoundAndRefusedAtTheBytePast) {
+  // Each a size line of `length` bytes with its CRLF, around the size `hex`.
+  const struct {
+    const char* what;
+    std::string (*line)(const std::string& hex, std::size_t length);
+  } kinds[] = {
+      {"an extension", [](const std::string& hex, std::size_t length) { return hex + ";" + std::string(length - hex.size() - 3, 'a'); }},
+      {"leading zeros", [](const std::string& hex, std::size_t length) { return std::string(length - hex.size() - 2, '0') + hex; }},
+      {"blanks before an extension",
+       [](const std::string& hex, std::size_t length) { return hex + std::string(length - hex.size() - 3, ' ') + ";"; }},
+  };
+  int row = 0;
+  for (const auto& [what, line] : kinds) {
+    for (const std::size_t length : {std::size_t{1024}, std::size_t{1025}}) {
+      SCOPED_TRACE(std::string(what) + ", a line of " + std::to_string(length) + " bytes");
+      const std::string email = "sized" + std::to_string(++row) + "@example.org";
+      const std::string form = registrationForm(email);
+      char hex[32];
+      std::snprintf(hex, sizeof hex, "%zx", form.size());
+      const std::string sizeLine = line(hex, length) + "\r\n";
+      ASSERT_EQ(sizeLine.size(), length);
+      const Exchange exchanged = exchange(
+          "POST /api/qir/registerUser HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+          "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+          sizeLine + form + "\r\n0\r\n\r\n");
+      if (length == study_server::maximumChunkSizeLine) {
+        ASSERT_EQ(exchanged.answers.size(), 1u);
+        EXPECT_EQ(exchanged.answers[0].statusLine, "HTTP/1.1 200 OK") << exchanged.answers[0].body;
+        EXPECT_EQ(accountsOf(email), 1);
+      } else {
+        expectRefusal(exchanged, 400, "The request cannot be read", what);
+        EXPECT_EQ(accountsOf(email), 0);
+      }
+    }
+  }
+}
+
 // A caller that asks to close, in any case and among other options, or that speaks HTTP/1.0, is
 // answered with "Connection: close" and no Keep-Alive, and nothing it sent after is answered.
 TEST_F(StudyServerFramingTest, ConnectionOptionsAreReadInAnyCase) {
@@ -292,6 +332,36 @@ TEST_F(StudyServerFramingTest, AHostIsNamedOnceAndBlankLinesBeforeARequestArePas
   EXPECT_EQ(accountsOf("after-blank-lines@example.org"), 1);
 }
 
+// A header in which the phone tells the server one thing (the zone that split a health upload's
+// days, the task an answer is for, an answer emptied) is refused when it comes twice, in any case,
+// as two Hosts are, and nothing after it is answered; once, it is read.
+TEST_F(StudyServerFramingTest, WhatThePhoneTellsInAHeaderItTellsOnce) {
+  const struct {
+    const char* what;
+    std::string request;
+  } refused[] = {
+      {"two health day zones",
+       "POST /api/appleHealth/saveHeathAndSleepDataList HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+       "X-Health-Day-Zone: Pacific/Pago_Pago\r\nX-Health-Day-Zone: Pacific/Kiritimati\r\nContent-Length: 2\r\n\r\n[]"},
+      {"two task ids in two cases",
+       "POST /api/patientSelfEstimation/savePatientSelfEstimation HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+       "Content-Type: application/json\r\nX-Task-Id: 1\r\nx-task-id: 2\r\nContent-Length: 2\r\n\r\n{}"},
+      {"two task ids of one value", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Task-Id: 1\r\nX-Task-Id: 1\r\n\r\n"},
+      {"an answer emptied twice",
+       "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Answer-Cleared: true\r\nX-ANSWER-CLEARED: false\r\n\r\n"},
+  };
+  int row = 0;
+  for (const auto& [what, request] : refused) {
+    const std::string email = "told" + std::to_string(++row) + "@example.org";
+    expectRefusal(exchange(request + registrationOf(email)), 400, "The request cannot be read", what);
+    EXPECT_EQ(accountsOf(email), 0) << what;
+  }
+  const Exchange once = exchange("GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Task-Id: 1\r\n"
+                                 "X-Health-Day-Zone: Europe/London\r\nConnection: close\r\n\r\n");
+  ASSERT_EQ(once.answers.size(), 1u);
+  EXPECT_EQ(once.answers[0].statusLine, "HTTP/1.1 200 OK");
+}
+
 // Every kind of refusal, the server's own as it reads a head, its refusals at the header and of a
 // body, the HTTP library's own and a caller past its share, carries the promised headers and ends
 // its connection.
@@ -353,15 +423,16 @@ TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
   EXPECT_TRUE(!busy.answers.empty() && busy.answers[0].says("Retry-After: 1"));
 }
 
-// A path's control characters, C0 and C1, percent-encoded or not, as UTF-8 or as lone bytes, and
-// its bidirectional controls reach the console escaped: no forged line, no byte a terminal takes
-// as a command, nothing that turns the rest of a line around.
+// A path's control characters, C0 and C1, percent-encoded or not, as UTF-8 or as lone bytes, its
+// bidirectional controls and its line and paragraph separators reach the console escaped: no
+// forged line, no byte a terminal takes as a command, nothing that turns the rest of a line around.
 TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
   for (const std::string path : {"/api/x%0aPOST%20/api/qir/authenticate%20200%201B%20in", "/api/x%1b%5b2J",
                                   "/api/x%0d%0aGET%20/pages/terms-and-conditions%20200", "/api/x%c2%9b2J%c2%85",
                                   "/api/x\xc2\x9b" "2J", "/api/x%9b2J%9d%85", "/api/x\x9b" "2J",
                                   "/api/x%e2%80%ae" "cba%e2%80%ac", "/api/x%e2%81%a6%e2%81%a9%e2%80%8e%e2%80%8f%d8%9c",
-                                  "/api/x%c0%8a%ed%a0%80%e2%80"}) {
+                                  "/api/x%c0%8a%ed%a0%80%e2%80", "/api/x%e2%80%a8POST%20/api/qir/authenticate%e2%80%a9",
+                                  "/api/x\xe2\x80\xa8" "GET%20/pages/terms-and-conditions%20200"}) {
     console.clear();
     const Exchange exchanged = exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     ASSERT_EQ(exchanged.answers.size(), 1u) << path;

@@ -259,6 +259,16 @@ TEST_F(StudyServerMembersTest, EveryRecordingRouteKeepsEveryMemberItsScreenSends
 #undef VELM_DAYS_FORM
 
   for (const Recording& recording : recordings) expectKeptAsSent(recording);
+
+  // An appointment reopened from the calendar and saved again keeps what its form sends as sent
+  // too, its "id" beside its "guid".
+  const std::string appointmentId = stored("SELECT id FROM records WHERE kind = 'appointment'");
+  expectKeptAsSent({"/api/appointment/saveAppointment",
+                    sentJSON(app::appointmentBody({"Follow-up, moved", "coordinator@velm-study.local(Demo Coordinator)",
+                                                   "2026-12-15T10:00:00.000-0800", appointmentId, "One Time",
+                                                   "2026-12-15T09:00:00.000-0800", "Skin check"})),
+                    "appointment"});
+  EXPECT_EQ(stored("SELECT COUNT(*) FROM records WHERE kind = 'appointment'"), "1") << "the update made a second appointment";
 }
 
 // A participant's consent and withdrawal, each signed on its pad, and a voice note's multipart

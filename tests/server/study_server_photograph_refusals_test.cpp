@@ -1,6 +1,7 @@
 // The photograph routes keep only what a screen sends: a photograph without its picture, a
-// retake naming another part's picture, and an id or study id that is not the participant's own
-// are each refused in words, and a refused call removes no record and no file.
+// retake naming another part's picture, a screening photograph's id that names another part, and
+// an id or study id that is not the participant's own as written are each refused in words, and a
+// refused call removes no record and no file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,7 +66,7 @@ TEST_F(StudyServerPhotographRefusalsTest, ARefusedPhotographRemovesNothing) {
           .at(0));
   const std::string noPicture = "A photograph is sent with its picture in partImage";
   const std::string surveyId = "The id of a photograph must be empty or name one of your photographs";
-  const std::string partId = "The id of a screening photograph must be one of the body parts the screening lists.";
+  const std::string partId = "The id of a screening photograph must be the one the screening lists for its body part.";
   const std::string studyId = "The studyId must be the study you take part in";
   const json view{{"title", "Front of your body"}, {"description", "Front of your body"}, {"id", ""}};
   const auto with = [](json body, const json& more) {
@@ -96,6 +97,16 @@ TEST_F(StudyServerPhotographRefusalsTest, ARefusedPhotographRemovesNothing) {
        {{"description", "Back"}, {"id", "x"}, {"partImage", photoBase64()}}, partId},
       {"a screening photograph past the list's ids", "/api/images/save-part-image",
        {{"description", "Back"}, {"id", "7"}, {"partImage", photoBase64()}}, partId},
+      {"a screening photograph of another part's id", "/api/images/save-part-image",
+       {{"description", "Face and Neck"}, {"id", "4"}, {"partImage", photoBase64()}}, partId},
+      {"a special area's side of another part's id", "/api/images/save-part-image",
+       {{"description", "special_front_body"}, {"id", "1"}, {"partImage", photoBase64()}}, partId},
+      {"a screening photograph of its part's id written otherwise", "/api/images/save-part-image",
+       {{"description", "Back"}, {"id", "04"}, {"partImage", photoBase64()}}, partId},
+      {"the review's id on a photograph that retakes none", "/api/images/save-part-image",
+       {{"description", "Back"}, {"id", "1"}, {"partImage", photoBase64()}}, partId},
+      {"a gallery copy of the study's id written otherwise", "/api/affectedAreaImage/saveAffectedAreaImage",
+       with(area, {{"studyId", "01"}}), studyId},
       {"a gallery copy of a study id of no study", "/api/affectedAreaImage/saveAffectedAreaImage",
        with(area, {{"studyId", "x"}}), studyId},
       {"a gallery copy of another study's id", "/api/affectedAreaImage/saveAffectedAreaImage",
@@ -104,18 +115,26 @@ TEST_F(StudyServerPhotographRefusalsTest, ARefusedPhotographRemovesNothing) {
   });
   EXPECT_EQ(held(), before) << "a refused call removed or kept something";
 
-  // What the screens send is kept: a screening retake of the part's own picture by its list id,
-  // a weekly retake naming the picture it replaces, the body map's gallery copy of the study.
+  // What the screens send is kept: a screening photograph by its part's list id, and a retake of
+  // the part's own picture by that id or, from the account's screening photographs, by the
+  // review's entry; a weekly retake naming the picture it replaces, the body map's gallery copy of
+  // the study.
   const auto kept = [this](const char* path, const json& body) {
     const auto reply = call("POST", path, body);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200) << path << ": " << reply->body;
   };
   kept("/api/images/save-part-image", {{"description", "Back"}, {"id", "4"}, {"partImage", photoBase64()}, {"prevFileName", back}});
+  kept("/api/images/save-part-image", {{"description", "Face and Neck"}, {"id", "1"}, {"partImage", photoBase64()}});
+  kept("/api/images/save-part-image", {{"description", "special_back_body"}, {"id", "6"}, {"partImage", photoBase64()}});
+  const std::string retakenBack = storedPicture("partImage", "Back");
+  kept("/api/images/save-part-image",
+       {{"description", "Back"}, {"id", "1"}, {"partImage", photoBase64()}, {"prevFileName", retakenBack}});
   kept("/api/qir/surveyImage/save-survey-image", with(view, {{"partImage", photoBase64()}, {"prevFileName", front}}));
   kept("/api/affectedAreaImage/saveAffectedAreaImage", with(area, {{"studyId", "1"}}));
   const Held after = held();
   EXPECT_EQ(after.files.count(back), 0u) << "a retake replaces its part's picture";
+  EXPECT_EQ(after.files.count(retakenBack), 0u) << "the account's retake replaces its part's picture";
   EXPECT_EQ(after.files.count(front), 0u) << "a retake replaces its view's picture";
 }
 

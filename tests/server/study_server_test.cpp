@@ -649,9 +649,10 @@ TEST_F(StudyServerPhotographTest, ScreeningPhotographsCountByTheirPartAndARetake
 TEST_F(StudyServerPhotographTest, TheSpecialAreasTwoSidesAreTwoPicturesAndARetakeReplacesOnlyItsSide) {
   signUp();
   answerEveryScreeningQuestion();
-  const auto save = [this](const std::string& description, const std::string& previous = "") {
+  // The special area's id in the parts list, or another part's.
+  const auto save = [this](const std::string& description, const std::string& previous = "", const char* id = "6") {
     return call("POST", "/api/images/save-part-image",
-                {{"description", description}, {"id", "6"}, {"partImage", photoBase64()}, {"prevFileName", previous}});
+                {{"description", description}, {"id", id}, {"partImage", photoBase64()}, {"prevFileName", previous}});
   };
   const auto kept = [this] {
     std::map<std::string, std::string> byCaption;
@@ -685,8 +686,10 @@ TEST_F(StudyServerPhotographTest, TheSpecialAreasTwoSidesAreTwoPicturesAndARetak
   EXPECT_EQ(unsided->status, 400);
   EXPECT_EQ(json::parse(unsided->body)["error"]["message"],
             "Please take the special area's photograph on its front or back side.");
-  ASSERT_EQ(save("Back")->status, 200);
-  EXPECT_EQ(save("Face and Neck")->status, 400) << "the two sides and the back are three";
+  ASSERT_EQ(save("Back", "", "4")->status, 200);
+  const auto fourth = save("Face and Neck", "", "1");
+  EXPECT_EQ(fourth->status, 400) << "the two sides and the back are three";
+  EXPECT_EQ(json::parse(fourth->body)["error"]["message"], "Cannot upload more than 3 photos");
   EXPECT_EQ(kept().size(), 3u);
 }
 
@@ -714,9 +717,9 @@ TEST_F(StudyServerPhotographTest, ASpecialAreaPictureOfNoKnownSideIsKeptBesideTh
         keptSpecialAreaPicture("partImage_back.jpg", {{"description", retakenUnder}, {"prevFileName", "partImage_old.jpg"}}));
     EXPECT_EQ(reviewedCaptions(), (std::map<std::string, std::string>{{"partImage_back.jpg", area},
                                                                       {"partImage_front.jpg", area + " (front)"}}));
-    const auto save = [this](const char* side, const std::string& previous = "") {
+    const auto save = [this](const char* side, const std::string& previous = "", const char* id = "6") {
       return call("POST", "/api/images/save-part-image",
-                  {{"description", side}, {"id", "6"}, {"partImage", photoBase64()}, {"prevFileName", previous}});
+                  {{"description", side}, {"id", id}, {"partImage", photoBase64()}, {"prevFileName", previous}});
     };
     ASSERT_EQ(save("special_front_body")->status, 200);
     ASSERT_EQ(save("special_back_body")->status, 200);
@@ -728,8 +731,10 @@ TEST_F(StudyServerPhotographTest, ASpecialAreaPictureOfNoKnownSideIsKeptBesideTh
     const json parts = data("GET", "/api/images/get-body-parts/1");
     EXPECT_EQ(parts["totalCount"], 3);
     for (const auto& part : parts["list"]) EXPECT_EQ(part["count"], part["name"] == area ? 3 : 0) << part["name"];
-    ASSERT_EQ(save("Back")->status, 200) << "the two sides and the back are three places";
-    EXPECT_EQ(save("Face and Neck")->status, 400);
+    ASSERT_EQ(save("Back", "", "4")->status, 200) << "the two sides and the back are three places";
+    const auto fourth = save("Face and Neck", "", "1");
+    EXPECT_EQ(fourth->status, 400);
+    EXPECT_EQ(json::parse(fourth->body)["error"]["message"], "Cannot upload more than 3 photos");
     const auto unsided = save(area.c_str(), "partImage_back.jpg");
     EXPECT_EQ(unsided->status, 400) << "a retake of it names no side";
     EXPECT_EQ(reviewedCaptions().at("partImage_back.jpg"), area);

@@ -80,6 +80,17 @@ void StudyServerProcess::signalAndWait(int signal) {
   pid_ = -1;
 }
 
+std::size_t StudyServerProcess::residentBytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string key;
+  std::size_t kibibytes = 0;
+  while (status >> key) {
+    if (key == "VmRSS:" && status >> kibibytes) return kibibytes * 1024;
+    status.ignore(1 << 16, '\n');
+  }
+  return 0;
+}
+
 std::string StudyServerProcess::console() const {
   std::ifstream in(dataDir_ / "console.log");
   std::ostringstream text;

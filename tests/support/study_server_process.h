@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,8 @@ class StudyServerProcess {
   int port() const { return port_; }
   // The running process's id, for what its /proc folder tells of it.
   pid_t pid() const { return pid_; }
+  // The running process's resident memory in bytes, as its /proc status tells it (VmRSS).
+  std::size_t residentBytes() const;
   std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::string console() const;
 
