@@ -242,13 +242,7 @@ void CGContext::showText(std::string_view text, CGPoint origin, const UIFont& fo
   if (line.glyphs.empty()) return;
   const double unitsToPoints = font.pointSize() / face.metrics().unitsPerEm;
   const double baseline = origin.y + font.ascender();
-  std::vector<cairo_glyph_t> glyphs;
-  glyphs.reserve(line.glyphs.size());
-  for (const FontFace::PlacedGlyph& g : line.glyphs) {
-    glyphs.push_back({g.index, origin.x + g.x * unitsToPoints, baseline});
-  }
   cairo_save(cairo_);
-  cairo_set_font_face(cairo_, static_cast<cairo_font_face_t*>(face.cairoFace()));
   cairo_set_font_size(cairo_, font.pointSize());
   cairo_font_options_t* options = cairo_font_options_create();
   // Glyphs sit where the measured advances put them.
@@ -257,10 +251,26 @@ void CGContext::showText(std::string_view text, CGPoint origin, const UIFont& fo
   cairo_set_font_options(cairo_, options);
   cairo_font_options_destroy(options);
   cairo_new_path(cairo_);
-  drawShadowed([&] {
-    setSource(color);
-    cairo_show_glyphs(cairo_, glyphs.data(), static_cast<int>(glyphs.size()));
-  });
+  // One run per face: a character this face lacks is drawn from the fallback that has it.
+  std::vector<cairo_glyph_t> glyphs;
+  glyphs.reserve(line.glyphs.size());
+  for (std::size_t start = 0; start < line.glyphs.size();) {
+    const FontFace* runFace = line.glyphs[start].face;
+    std::size_t end = start;
+    glyphs.clear();
+    for (; end < line.glyphs.size() && line.glyphs[end].face == runFace; ++end) {
+      const FontFace::PlacedGlyph& g = line.glyphs[end];
+      if (g.drawn) glyphs.push_back({g.index, origin.x + g.x * unitsToPoints, baseline});
+    }
+    start = end;
+    if (glyphs.empty()) continue;
+    const FontFace& drawing = runFace != nullptr ? *runFace : face;
+    cairo_set_font_face(cairo_, static_cast<cairo_font_face_t*>(drawing.cairoFace()));
+    drawShadowed([&] {
+      setSource(color);
+      cairo_show_glyphs(cairo_, glyphs.data(), static_cast<int>(glyphs.size()));
+    });
+  }
   cairo_restore(cairo_);
 }
 

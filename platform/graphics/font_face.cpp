@@ -6,6 +6,8 @@
 #include FT_TRUETYPE_TABLES_H
 #include <cairo-ft.h>
 
+#include <optional>
+
 #include "platform/foundation/log.h"
 
 namespace platform {
@@ -42,6 +44,12 @@ std::shared_ptr<FontFace> FontFace::open(const std::filesystem::path& file) {
 FontFace::FontFace(void* handle) : face_(handle) {
   auto* face = static_cast<FT_Face>(handle);
   metrics_.unitsPerEm = face->units_per_EM;
+  // A face of bitmaps only (colour emoji) names its units in its header alone.
+  if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+      metrics_.unitsPerEm == 0 && head != nullptr) {
+    metrics_.unitsPerEm = head->Units_Per_EM;
+  }
+  if (metrics_.unitsPerEm <= 0) metrics_.unitsPerEm = 1;
   metrics_.ascender = face->ascender;
   metrics_.descender = face->descender;
   metrics_.lineHeight = face->height;
@@ -76,11 +84,63 @@ FontFace::~FontFace() {
 void* FontFace::cairoFace() const {
   std::lock_guard lock(mutex_);
   if (cairoFace_ == nullptr) {
-    auto* face = cairo_ft_font_face_create_for_ft_face(static_cast<FT_Face>(face_), FT_LOAD_NO_HINTING);
+    auto* ftFace = static_cast<FT_Face>(face_);
+    auto* face = cairo_ft_font_face_create_for_ft_face(
+        ftFace, FT_LOAD_NO_HINTING | (FT_HAS_COLOR(ftFace) ? FT_LOAD_COLOR : 0));
     cairo_font_face_set_user_data(face, &kFreeTypeFaceKey, face_, closeFreeTypeFace);
     cairoFace_ = face;
   }
   return cairoFace_;
+}
+
+namespace {
+
+// Characters that join or vary the ones around them and draw nothing of their own: a joiner, a
+// variation selector, a tag.
+bool drawsNothing(char32_t scalar) {
+  return scalar == 0x200C || scalar == 0x200D || (scalar >= 0xFE00 && scalar <= 0xFE0F) ||
+         (scalar >= 0xE0020 && scalar <= 0xE007F) || (scalar >= 0xE0100 && scalar <= 0xE01EF);
+}
+
+// Where Debian's packages put the fallback faces (scripts/setup installs them).
+constexpr const char* kFallbackFiles[] = {
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+    "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
+};
+
+}  // namespace
+
+const std::vector<std::shared_ptr<const FontFace>>& FontFace::fallbacks() {
+  static const std::vector<std::shared_ptr<const FontFace>> faces = [] {
+    std::vector<std::shared_ptr<const FontFace>> opened;
+    for (const char* file : kFallbackFiles) {
+      if (auto face = FontFace::open(file)) opened.push_back(std::move(face));
+    }
+    return opened;
+  }();
+  return faces;
+}
+
+FontFace::Glyph FontFace::ownGlyph(char32_t scalar) const {
+  auto* face = static_cast<FT_Face>(face_);
+  Glyph glyph;
+  glyph.index = FT_Get_Char_Index(face, scalar);
+  FT_Fixed advance = 0;
+  FT_Get_Advance(face, glyph.index, FT_LOAD_NO_SCALE, &advance);
+  glyph.advance = static_cast<double>(advance);
+  return glyph;
+}
+
+std::optional<FontFace::Glyph> FontFace::fallbackGlyph(char32_t scalar) const {
+  for (const auto& fallback : fallbacks()) {
+    if (fallback.get() == this) break;
+    std::lock_guard lock(fallback->mutex_);
+    const Glyph other = fallback->ownGlyph(scalar);
+    if (other.index == 0) continue;
+    // Drawn at this face's size: its advance in this face's units.
+    return Glyph{other.index, other.advance * metrics_.unitsPerEm / fallback->metrics_.unitsPerEm, fallback.get()};
+  }
+  return std::nullopt;
 }
 
 FontFace::Line FontFace::layOut(std::u32string_view scalars) const {
@@ -91,23 +151,26 @@ FontFace::Line FontFace::layOut(std::u32string_view scalars) const {
   double& total = line.advance;
   unsigned previous = 0;
   for (char32_t scalar : scalars) {
+    if (drawsNothing(scalar)) {
+      line.glyphs.push_back({0, total, total, nullptr, false});
+      continue;
+    }
     auto found = glyphs_.find(scalar);
     if (found == glyphs_.end()) {
-      const unsigned index = FT_Get_Char_Index(face, scalar);
-      FT_Fixed advance = 0;
-      FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance);
-      found = glyphs_.emplace(scalar, std::pair{index, static_cast<double>(advance)}).first;
+      Glyph glyph = ownGlyph(scalar);
+      if (glyph.index == 0 && scalar > 0x20) glyph = fallbackGlyph(scalar).value_or(glyph);
+      found = glyphs_.emplace(scalar, glyph).first;
     }
-    const auto [index, advance] = found->second;
-    if (previous != 0 && FT_HAS_KERNING(face)) {
+    const Glyph& glyph = found->second;
+    if (previous != 0 && glyph.face == nullptr && FT_HAS_KERNING(face)) {
       FT_Vector kerning{};
-      if (FT_Get_Kerning(face, previous, index, FT_KERNING_UNSCALED, &kerning) == 0) {
+      if (FT_Get_Kerning(face, previous, glyph.index, FT_KERNING_UNSCALED, &kerning) == 0) {
         total += kerning.x;
       }
     }
-    total += advance;
-    line.glyphs.push_back({index, total - advance, total});
-    previous = index;
+    total += glyph.advance;
+    line.glyphs.push_back({glyph.index, total - glyph.advance, total, glyph.face});
+    previous = glyph.face == nullptr ? glyph.index : 0;
   }
   return line;
 }

@@ -24,8 +24,11 @@ class PDFDocument {
   int pageCount() const;
   CGSize pageSize(int index) const;
   std::string pageText(int index) const;
-  // The page on a white sheet filling `rect`.
-  void drawPage(int index, CGContext& context, CGRect rect) const;
+  // The part of the page that holds anything drawn, in page points; the whole page when it is
+  // blank. Found by drawing the page once.
+  CGRect inkBounds(int index) const;
+  // The page's `region` (in page points; the whole page by default) on a white sheet filling `rect`.
+  void drawPage(int index, CGContext& context, CGRect rect, std::optional<CGRect> region = std::nullopt) const;
 
  private:
   struct Handle;
@@ -33,16 +36,18 @@ class PDFDocument {
   std::unique_ptr<Handle> handle_;
 };
 
-// One page of a document, drawn to fill the view; it reads as the page's text.
+// One page of a document, or a region of it, drawn to fill the view; it reads as the page's text.
 class PDFPageView : public UIView {
  public:
-  PDFPageView(CGRect frame, std::shared_ptr<const PDFDocument> document, int index);
+  PDFPageView(CGRect frame, std::shared_ptr<const PDFDocument> document, int index,
+              std::optional<CGRect> region = std::nullopt);
   void draw(CGRect rect) override;
   std::optional<std::string> displayedText() const override { return text_; }
 
  private:
   std::shared_ptr<const PDFDocument> document_;
   int index_;
+  std::optional<CGRect> region_;
   std::string text_;
 };
 

@@ -21,6 +21,9 @@ constexpr CGFloat kBodyFontSize = 16;
 constexpr const char* kBodyFontFamily = "Roboto";
 constexpr CGFloat kMargin = 8;
 constexpr CGFloat kPageGap = 8;
+// The blank kept around a document's printed part, in page points, and the most it is enlarged.
+constexpr CGFloat kPrintedMargin = 16;
+constexpr CGFloat kMostMagnified = 2;
 
 std::string lowercase(std::string_view text) {
   std::string result(text);
@@ -255,11 +258,27 @@ void WKWebView::layOutHTML(const HTMLPage& page, UIView& content, CGFloat width)
 void WKWebView::layOutPDF(const PDFPages& pages, UIView& content, CGFloat width) {
   content.setBackgroundColor(UIColor::lightGray());
   const CGFloat pageWidth = std::max<CGFloat>(1, width - 2 * kPageGap);
+  // A page made for paper is read on a phone by its printed part: the blank margins every page
+  // shares are left out, so the text comes as close to its printed size as the width allows (and
+  // no more than twice it). Each page keeps its own blank rows out too.
+  std::vector<CGRect> inked;
+  CGFloat left = 0, right = 0;
+  for (int index = 0; index < pages.document->pageCount(); ++index) {
+    const CGRect ink = pages.document->inkBounds(index).insetBy(-kPrintedMargin, -kPrintedMargin);
+    const CGSize size = pages.document->pageSize(index);
+    inked.push_back(CGRect{0, std::max<CGFloat>(0, ink.minY()), size.width,
+                           std::min(size.height, ink.maxY()) - std::max<CGFloat>(0, ink.minY())});
+    left = index == 0 ? ink.minX() : std::min(left, ink.minX());
+    right = index == 0 ? ink.maxX() : std::max(right, ink.maxX());
+  }
+  const CGFloat shownWidth = std::max(pageWidth / kMostMagnified, right - left);
   CGFloat top = kPageGap;
   for (int index = 0; index < pages.document->pageCount(); ++index) {
-    const CGSize size = pages.document->pageSize(index);
-    const CGFloat height = size.width > 0 ? pageWidth * size.height / size.width : pageWidth;
-    content.addSubview(std::make_shared<PDFPageView>(CGRect{{kPageGap, top}, {pageWidth, height}}, pages.document, index));
+    const CGFloat middle = (left + right) / 2;
+    const CGRect region{middle - shownWidth / 2, inked[index].minY(), shownWidth, inked[index].height()};
+    const CGFloat height = region.height() * pageWidth / shownWidth;
+    content.addSubview(
+        std::make_shared<PDFPageView>(CGRect{{kPageGap, top}, {pageWidth, height}}, pages.document, index, region));
     top += height + kPageGap;
   }
   content.setFrame({{0, 0}, {width, top}});

@@ -64,9 +64,9 @@ void MyAccountViewController::loadView() {
   mSaveButton = makeButton(CGRect{fieldLeft, 604, fieldWidth, 52}, "Save", "mSaveButton");
   deactivateBtn = makeButton(CGRect{fieldLeft, 676, fieldWidth, 44}, "Withdraw from Study", "deactivateBtn");
 
-  // The rule panel lies over the photo, above the first field, so that it hides none of the fields
-  // while the new password is typed.
-  mInfoView = std::make_shared<platform::UIView>(CGRect{20, 84, 350, 136});
+  // The rule panel lies over the name and email rows, which are not typed into while a new password
+  // is: it hides none of the password fields, nor Edit, "Change Photo" or Save.
+  mInfoView = std::make_shared<platform::UIView>(CGRect{20, firstRowTop, 350, 136});
   mInfoView->setAccessibilityIdentifier("mInfoView");
   popUpView = std::make_shared<platform::UIView>(CGRect{0, 0, 350, 136});
   popUpView->setBackgroundColor(platform::UIColor::white());

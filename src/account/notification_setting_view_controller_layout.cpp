@@ -11,17 +11,20 @@ using platform::CGRect;
 
 namespace {
 
-// A choice row: its radio button and its caption.
+// A choice row: its radio button and its caption. The button is the whole card, its circle at the
+// left and the caption inside it, so a touch anywhere on the card chooses it.
 std::shared_ptr<platform::UIView> makeChoice(double top, const std::string& caption,
                                              const std::shared_ptr<platform::UIButton>& radio) {
   auto row = std::make_shared<platform::UIView>(CGRect{24, top, 342, 56});
   row->setBackgroundColor(platform::UIColor::white());
-  radio->setFrame(CGRect{12, 12, 32, 32});
+  radio->setFrame(row->bounds());
+  radio->contentHorizontalAlignment = platform::UIControlContentHorizontalAlignment::left;
+  radio->contentEdgeInsets = {12, 16, 12, 12};
   auto label = makeLabel(CGRect{56, 14, 270, 28}, caption, "");
   label->setTextColor(appNavy());
   label->setFont(screenFont("Roboto-Medium", 17));
+  radio->addSubview(label);
   row->addSubview(radio);
-  row->addSubview(label);
   return row;
 }
 

@@ -77,6 +77,10 @@ void AddSideEffectViewController::storePickedPhoto(const std::shared_ptr<platfor
   updateNextButton();
 }
 
+UnsentThing AddSideEffectViewController::cameraPhotograph() const {
+  return UnsentThing("photograph for the adverse event");
+}
+
 void AddSideEffectViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   storePickedPhoto(image);
 }

@@ -94,6 +94,7 @@ class AddSideEffectViewController : public QuestionStepScreen,
   void openCamera();
   void openPhotoLibrary();
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  UnsentThing cameraPhotograph() const override;
   void didCancelPickingImage() override;
   void didFinishPickingMedia(platform::UIImagePickerController& picker,
                              const platform::UIImagePickerMediaInfo& info) override;

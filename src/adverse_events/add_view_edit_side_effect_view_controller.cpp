@@ -277,6 +277,10 @@ void AddViewEditSideEffectViewController::storePhoto(const std::shared_ptr<platf
   form.selectedImage = photoText(image);
 }
 
+UnsentThing AddViewEditSideEffectViewController::cameraPhotograph() const {
+  return UnsentThing("photograph for the adverse event", typeOfReaction->text());
+}
+
 void AddViewEditSideEffectViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   storePhoto(image);
 }

@@ -57,6 +57,7 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   std::vector<UnsentThing> unsentThings() const override;
 
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  UnsentThing cameraPhotograph() const override;
   void didCancelPickingImage() override;
   void didFinishPickingMedia(platform::UIImagePickerController& picker,
                              const platform::UIImagePickerMediaInfo& info) override;

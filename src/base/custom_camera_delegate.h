@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/graphics/image.h"
+#include "src/base/unsent_words.h"
 
 namespace app {
 
@@ -21,6 +22,10 @@ class CustomCameraDelegate {
   // "Diary" or "Adverse".
   virtual void didFinishPickingImageCamera(const std::shared_ptr<platform::UIImage>& /*image*/,
                                            const std::string& /*selFeature*/) {}
+  // The photograph on the camera's preview as the participant knows it: the area or view it shows,
+  // or what it is for ("photograph of" 'Face and Neck'). A session that ends while it is on preview
+  // names it so.
+  virtual UnsentThing cameraPhotograph() const = 0;
 };
 
 }  // namespace app

@@ -52,8 +52,13 @@ std::string UnsentThing::savedAsFirstGiven() const { return named() + (plural ? 
 
 std::string UnsentThing::named() const {
   const std::string given = trimmed(title);
-  if (given.empty()) return "Your " + what;
-  return "Your " + what + " '" + given + "'";
+  if (given.empty()) return whose + " " + what;
+  return whose + " " + what + " '" + given + "'";
+}
+
+UnsentThing photographOf(const std::optional<std::string>& place, SendOutcome outcome) {
+  if (trimmed(place).empty()) return UnsentThing("photograph", std::nullopt, outcome);
+  return UnsentThing("photograph of", place, outcome);
 }
 
 bool holdsTypedText(std::initializer_list<std::shared_ptr<platform::UITextField>> fields) {

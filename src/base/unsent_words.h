@@ -29,8 +29,10 @@ enum class SendOutcome {
 // "note" titled "After lunch", "answer to" the question on screen.
 struct UnsentThing {
   UnsentThing(std::string what, std::optional<std::string> title = std::nullopt,
-              SendOutcome outcome = SendOutcome::notSaved, bool plural = false, bool keptOnPhone = false)
-      : what(std::move(what)), title(std::move(title)), outcome(outcome), plural(plural), keptOnPhone(keptOnPhone) {}
+              SendOutcome outcome = SendOutcome::notSaved, bool plural = false, bool keptOnPhone = false,
+              std::string whose = "Your")
+      : what(std::move(what)), title(std::move(title)), outcome(outcome), plural(plural), keptOnPhone(keptOnPhone),
+        whose(std::move(whose)) {}
 
   std::string what;
   std::optional<std::string> title;
@@ -40,6 +42,9 @@ struct UnsentThing {
   // A copy stays on the phone for the owner's next sign-in (a recording): said, so the participant
   // does not make it again.
   bool keptOnPhone = false;
+  // Whose it is: "Your", or "The" for what the person holding the phone typed for someone else
+  // (a parent's consent for their child).
+  std::string whose = "Your";
 
   // "Your note 'After lunch' was not saved.", without the title when it has nothing but blanks.
   std::string notice() const;
@@ -53,6 +58,10 @@ struct UnsentThing {
   // "Your note 'After lunch'", without the title when it has nothing but blanks.
   std::string named() const;
 };
+
+// A photograph named by the place it shows ("photograph of" 'Face and Neck'); a plain
+// "photograph" when the place has nothing but blanks.
+UnsentThing photographOf(const std::optional<std::string>& place, SendOutcome outcome = SendOutcome::notSaved);
 
 // What a screen holds of the participant's (words, a choice, a photograph, a signature, an answer,
 // a date or time) until the back end has it. Every screen the app shows is one, through

@@ -179,6 +179,8 @@ void CustomCameraViewController::showCapturedPhoto(const platform::AVCapturePhot
 
 std::vector<UnsentThing> CustomCameraViewController::unsentThings() const {
   if (!selectedImage || closed_) return {};
+  // The opener outlives the camera it presents; a camera left alone still names what it holds.
+  if (auto opener = customCameraDelegate.lock()) return {opener->cameraPhotograph()};
   return {{"photograph"}};
 }
 

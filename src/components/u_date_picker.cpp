@@ -1,6 +1,7 @@
 #include "src/components/u_date_picker.h"
 
 #include "platform/ui/gestures/gesture_recognizer.h"
+#include "src/base/date_helpers.h"
 
 namespace app {
 
@@ -104,7 +105,8 @@ std::shared_ptr<UDatePicker> UDatePicker::make(platform::CGRect frame, Handler w
 
 std::vector<UnsentThing> UDatePicker::unsentThings() const {
   if (closing_ || !picker || picker->datePicker->date() == picker->date()) return {};
-  return {{"chosen date"}};
+  // Named by the day on the wheels, as the participant turned them.
+  return {{"chosen date", dateToString(picker->datePicker->date(), "MMMM d, yyyy")}};
 }
 
 void UDatePicker::show(platform::UIViewController& from) {

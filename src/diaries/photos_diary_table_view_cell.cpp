@@ -66,6 +66,9 @@ PhotosDiaryTableViewCell::PhotosDiaryTableViewCell(Style style, std::optional<st
   setWhiteBorder(*containerView, 8);
   titleLbl->setFont(screenFont("Roboto-Medium", 20));
   titleLbl->setTextColor(appNavy());
+  // Wrapped as the other diary rows' titles are: the row grows to a long title, the picture moving
+  // down, up to three lines.
+  titleLbl->setNumberOfLines(3);
 }
 
 void PhotosDiaryTableViewCell::configure(const std::string& imagePath, const std::string& title, int expectedTag) {

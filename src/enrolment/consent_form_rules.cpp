@@ -51,21 +51,22 @@ ConsentFormTexts consentFormTexts(ConsentFormKind kind) {
   return {"Consent Form", "Participant's Signature for Consent"};
 }
 
-std::string consentGivenWords(const ConsentGiven& given) {
+std::optional<UnsentThing> consentGivenThing(ConsentFormKind kind, const ConsentGiven& given,
+                                             const std::optional<std::string>& formTitle, SendOutcome outcome) {
+  // A parent fills in a consent for their child: nothing on it is "yours" to whoever reads the notice.
+  const bool parents = kind == ConsentFormKind::belowEighteen;
   std::vector<std::string> parts;
   if (given.age) parts.emplace_back("age");
-  if (given.names > 0) parts.emplace_back(given.names > 1 ? "names" : "name");
-  if (given.signature) parts.emplace_back("signature");
+  if (given.participantName) parts.emplace_back(parents ? "participant's name" : "name");
+  if (given.parentName) parts.emplace_back("parent's name");
+  if (given.signature) parts.emplace_back(parents ? "parent's signature" : "signature");
+  if (parts.empty()) return std::nullopt;
   std::string words;
   for (std::size_t at = 0; at < parts.size(); ++at) {
     if (at > 0) words += at + 1 == parts.size() ? " and " : ", ";
     words += parts[at];
   }
-  return words;
-}
-
-bool consentGivenPlural(const ConsentGiven& given) {
-  return given.names > 1 || int(given.age) + int(given.names > 0) + int(given.signature) > 1;
+  return UnsentThing(words + " on the", formTitle, outcome, parts.size() > 1, false, parents ? "The" : "Your");
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "src/base/unsent_words.h"
+
 namespace app {
 
 // Who signs: a parent for a minor, the minor's own assent, or the adult participant.
@@ -33,18 +35,20 @@ bool consentShownHeld(ConsentFormKind kind, const std::optional<std::string>& du
 // The six text members of the consent save for the kind of form.
 std::map<std::string, std::string> consentBody(ConsentFormKind kind, const ConsentInputs& inputs);
 
-// What the participant has given on the form so far.
+// What has been given on the form so far.
 struct ConsentGiven {
   bool age = false;
-  // The names typed: the participant's, and on a parent's consent the parent's.
-  int names = 0;
+  // The participant's name, and on a parent's consent the parent's.
+  bool participantName = false;
+  bool parentName = false;
   bool signature = false;
 };
-// The given things as the session's end names them ("age, name and signature", "names"); empty
-// when nothing is given.
-std::string consentGivenWords(const ConsentGiven& given);
-// Whether they are more than one thing: "were", not "was".
-bool consentGivenPlural(const ConsentGiven& given);
+// The given things as the session's end names them, each by whose it is: on a parent's consent
+// "The participant's name, parent's name and parent's signature on the 'Consent Form'", on the
+// participant's own form "Your age, name and signature on the 'Assent Form'"; none when nothing
+// is given.
+std::optional<UnsentThing> consentGivenThing(ConsentFormKind kind, const ConsentGiven& given,
+                                             const std::optional<std::string>& formTitle, SendOutcome outcome);
 
 // The form's captions for its kind.
 struct ConsentFormTexts {

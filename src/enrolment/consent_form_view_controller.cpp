@@ -370,11 +370,12 @@ void ConsentFormViewController::moveOnAfterSave() {
 std::vector<UnsentThing> ConsentFormViewController::unsentThings() const {
   if (isSaved || !isViewLoaded()) return {};
   const ConsentGiven given{.age = holdsTypedText({ageField}),
-                           .names = int(holdsTypedText({minorNameField})) + int(holdsTypedText({parentNameField})),
+                           .participantName = holdsTypedText({minorNameField}),
+                           .parentName = holdsTypedText({parentNameField}),
                            .signature = signatureView->hasSignature()};
-  const std::string what = consentGivenWords(given);
-  if (what.empty()) return {};
-  return {{what + " on the", titleLbl->text(), sent_.outcome(consentWords()), consentGivenPlural(given)}};
+  auto thing = consentGivenThing(consentFormKind(consentType), given, titleLbl->text(), sent_.outcome(consentWords()));
+  if (!thing) return {};
+  return {*thing};
 }
 
 void ConsentFormViewController::setupScrollSlider() {

@@ -8,6 +8,7 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
+#include "src/components/screening_photo_list.h"
 #include "src/components/screen_header.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
@@ -289,6 +290,12 @@ void PhotoSubmission2ViewController::openCamera() {
 void PhotoSubmission2ViewController::openGallery() {
   presentPhotoLibrary(*this, std::static_pointer_cast<platform::UIImagePickerControllerDelegate>(
                                  sharedAs<PhotoSubmission2ViewController>()));
+}
+
+UnsentThing PhotoSubmission2ViewController::cameraPhotograph() const {
+  const auto row = static_cast<std::size_t>(selIndex);
+  if (row >= shownParts().size()) return photographOf(std::nullopt);
+  return photographOf(screeningCaptionOf(shownParts()[row].name.value_or("")));
 }
 
 void PhotoSubmission2ViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {

@@ -52,6 +52,7 @@ class PhotoSubmission2ViewController : public BaseViewController,
   void scrollViewDidScroll(platform::UIScrollView& scrollView) override;
 
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  UnsentThing cameraPhotograph() const override;
   void didCancelPickingImage() override {}
   void didFinishPickingMedia(platform::UIImagePickerController& picker,
                              const platform::UIImagePickerMediaInfo& info) override;

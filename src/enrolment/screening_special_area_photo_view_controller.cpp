@@ -5,6 +5,7 @@
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
 #include "src/base/screen_font.h"
+#include "src/components/screening_photo_list.h"
 #include "src/components/screen_header.h"
 #include "src/base/camera_opening.h"
 #include "src/components/photo_source_sheet.h"
@@ -132,6 +133,10 @@ void SpecialAreaPhotoViewController::showPhotoSourceSheet() {
                     }
                   },
               .cancel = {}});
+}
+
+UnsentThing SpecialAreaPhotoViewController::cameraPhotograph() const {
+  return photographOf(photoDes.empty() ? std::string() : screeningCaptionOf(photoDes));
 }
 
 void SpecialAreaPhotoViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {

@@ -233,6 +233,10 @@ void ProfilePhotosViewController::showPhotoSourceSheet() {
                   }});
 }
 
+UnsentThing ProfilePhotosViewController::cameraPhotograph() const {
+  return photographOf(desc);
+}
+
 void ProfilePhotosViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   if (image) uploadPartImage(image);
 }

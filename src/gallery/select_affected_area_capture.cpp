@@ -55,6 +55,10 @@ void SelectAffectedAreaViewController::keepAsThumbnail(const std::shared_ptr<pla
   if (!png.empty()) Stored::affectedImg.set(png);
 }
 
+UnsentThing SelectAffectedAreaViewController::cameraPhotograph() const {
+  return photographOf(rules.photoDes.empty() ? std::string() : bodyPartCaption(rules.photoDes));
+}
+
 void SelectAffectedAreaViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   if (!image || !takeUploadForm(*image)) return;
   if (isOptionalMode()) return takeOptionalPhoto();

@@ -57,6 +57,7 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void openCustomCamera();
   void openPhotoLibrary();
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  UnsentThing cameraPhotograph() const override;
   void didCancelPickingImage() override;
   void didFinishPickingImageCamera(const std::shared_ptr<platform::UIImage>& image,
                                    const std::string& selFeature) override;

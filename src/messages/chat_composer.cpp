@@ -106,6 +106,10 @@ void ChatViewController::openGallery() {
   hideLoader(view());
 }
 
+UnsentThing ChatViewController::cameraPhotograph() const {
+  return UnsentThing("photograph for the chat");
+}
+
 void ChatViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   selectedImage = fixedOrientation(image);
   setTabBarItemsEnabled(*this, false);

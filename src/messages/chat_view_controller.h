@@ -96,6 +96,7 @@ class ChatViewController : public BaseViewController,
   void textViewDidBeginEditing(platform::UITextView& textView) override;
   void growingTextViewDidChangeHeight(platform::GrowingTextView& view, platform::CGFloat height) override;
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  UnsentThing cameraPhotograph() const override;
   void didCancelPickingImage() override {}
   void didFinishPickingMedia(platform::UIImagePickerController& picker,
                              const platform::UIImagePickerMediaInfo& info) override;

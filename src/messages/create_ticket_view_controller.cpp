@@ -299,6 +299,10 @@ void CreateTicketViewController::openPhotoLibrary() {
                                  sharedAs<CreateTicketViewController>()));
 }
 
+UnsentThing CreateTicketViewController::cameraPhotograph() const {
+  return UnsentThing("photograph for the ticket", titleField->text());
+}
+
 void CreateTicketViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   takeAttachmentImage(image);
 }

@@ -136,6 +136,11 @@ void CloseUpPhotographsViewController::nextBtnAction() {
   setupQuestion();
 }
 
+UnsentThing CloseUpPhotographsViewController::cameraPhotograph() const {
+  if (const auto question = rules_.question()) return UnsentThing("photograph for", question->text);
+  return photographOf(photoTitle);
+}
+
 void CloseUpPhotographsViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   if (image) receivePhoto(image);
 }

@@ -114,6 +114,10 @@ void FullBodyViewController::selectBodyView(const std::optional<std::string>& ro
   offerPhotoSources(sharedAs<FullBodyViewController>());
 }
 
+UnsentThing FullBodyViewController::cameraPhotograph() const {
+  return photographOf(rules_.viewTitle());
+}
+
 void FullBodyViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   if (!image) return;
   showLoader(view());

@@ -44,6 +44,10 @@ void PhotoRetakeViewController::retakePhoto(int index) {
   });
 }
 
+UnsentThing PhotoRetakeViewController::cameraPhotograph() const {
+  return photographOf(replacementTitle());
+}
+
 void PhotoRetakeViewController::didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) {
   if (image) uploadReplacement(*image);
 }

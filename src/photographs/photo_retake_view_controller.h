@@ -39,6 +39,7 @@ class PhotoRetakeViewController : public BaseViewController,
   // A replacement sent that the back end may hold.
   std::vector<UnsentThing> unsentThings() const override;
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
+  UnsentThing cameraPhotograph() const override;
   void didCancelPickingImage() override {}
   void didFinishPickingMedia(platform::UIImagePickerController& picker,
                              const platform::UIImagePickerMediaInfo& info) override;

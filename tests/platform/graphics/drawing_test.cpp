@@ -217,6 +217,37 @@ TEST(DrawingTest, TextInkSitsInTheLineBoxAndSpansTheMeasuredWidth) {
   EXPECT_GT(static_cast<CGFloat>(right - left), width * 0.85);
 }
 
+// A name that begins with an emoji: the emoji comes from the colour emoji face, drawn in its own
+// colours where the name's letters are black, and the letters follow it where its advance ends.
+// Characters that only join or vary an emoji draw nothing and take no room.
+TEST(DrawingTest, AnEmojiIsDrawnInColourBesideTheLettersItLeads) {
+  const UIFont font = UIFont::systemFont(40);
+  const std::string smile = "\U0001F600";
+  const std::string text = smile + "Ana";
+  const CGFloat width = font.widthOf(text);
+  EXPECT_NEAR(font.widthOf(smile + "\uFE0F\u200D"), font.widthOf(smile), 1e-9);
+  EXPECT_NEAR(width, font.widthOf(smile) + font.widthOf("Ana"), 0.5);
+  auto image = drawImage({width + 20, 60}, 1, [&](CGContext& c) { c.showText(text, {10, 5}, font, UIColor::black()); });
+  int coloured = 0;
+  for (std::size_t y = 0; y < 60; ++y) {
+    for (std::size_t x = 10; x < static_cast<std::size_t>(10 + font.widthOf(smile)); ++x) {
+      const Rgba p = pixelAt(*image, x, y);
+      if (p.a < 200) continue;
+      // The smile's yellow: red and green well above blue.
+      if (p.r > 180 && p.g > 120 && p.b < 100) ++coloured;
+    }
+  }
+  EXPECT_GT(coloured, 200) << "the emoji in its colours, not a box in the text's";
+  int letters = 0;
+  for (std::size_t y = 0; y < 60; ++y) {
+    for (std::size_t x = static_cast<std::size_t>(12 + font.widthOf(smile)); x < static_cast<std::size_t>(width + 10);
+         ++x) {
+      letters += pixelAt(*image, x, y).a >= 128 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(letters, 100) << "the letters after it";
+}
+
 TEST(PathTest, ArcEndsWhereItsAnglesSayAndFullTurnsCloseTheCircle) {
   CGPath arc;
   arc.addArc({10, 10}, 5, 0, pi / 2, true);

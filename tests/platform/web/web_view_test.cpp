@@ -8,6 +8,8 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/driver/screen_driver.h"
+#include "platform/graphics/image.h"
+#include "platform/ui/rendering/snapshot.h"
 #include "platform/web/pdf_document.h"
 #include "tests/support/main_loop_wait.h"
 #include "tests/support/test_back_end.h"
@@ -130,8 +132,24 @@ TEST_F(WebViewTest, APdfDocumentShowsItsPagesAndText) {
   EXPECT_THAT(web->pageText(), HasSubstr("Lab report: IgE 120 kU/L"));
   auto shown = driver.find<PDFPageView>("Lab report: IgE 120 kU/L");
   ASSERT_TRUE(shown) << shown.error();
-  const CGRect frame = (*shown)->frame();
-  EXPECT_NEAR(frame.height() / frame.width(), 792.0 / 612.0, 0.01) << "drawn in the page's proportions";
+  EXPECT_LE((*shown)->frame().maxX(), web->bounds().width()) << "the page as wide as the view, no wider";
+
+  // The line printed at 24 points, from its capitals' tops to its descenders (about 22 points), is
+  // drawn at least that tall: the page's blank margins are left out, not the text made small.
+  auto picture = snapshotImage(**shown);
+  ASSERT_TRUE(picture && picture->cgImage());
+  const auto& bitmap = *picture->cgImage();
+  const double scale = static_cast<double>(bitmap.width()) / (*shown)->bounds().width();
+  std::size_t top = bitmap.height(), bottom = 0;
+  for (std::size_t y = 0; y < bitmap.height(); ++y) {
+    for (std::size_t x = 0; x < bitmap.width(); ++x) {
+      if (bitmap.pixel(x, y)[0] >= 100) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_LT(top, bottom) << "no text drawn";
+  EXPECT_GE(static_cast<double>(bottom - top + 1) / scale, 21.0) << "the text at its printed size at least";
 }
 
 TEST_F(WebViewTest, FailuresReachTheDelegateAndAnErrorPageIsStillAPage) {

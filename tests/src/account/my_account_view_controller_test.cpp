@@ -591,6 +591,20 @@ TEST_F(MyAccountTest, ChecksAndTheOfflineStateSendNothing) {
   EXPECT_TRUE(requestsTo(editPath).empty());
 }
 
+// The rule panel, open while a new password is typed, covers none of the controls around it.
+TEST_F(MyAccountTest, ThePasswordPanelLeavesEveryControlItMightBeOverInReach) {
+  auto screen = openAccount();
+  startEditing();
+  ASSERT_TRUE(driver.type("#mNewPasswordTextField", "short"));
+  settle();
+  ASSERT_FALSE(screen->mInfoView->isHidden());
+  for (const char* control : {"#editBtn", "#mPhotoButton", "#mOldPasswordTextField", "#mNewPasswordTextField",
+                              "#mReenterPasswordTextField", "#mSaveButton", "#mHideInfoViewButton"}) {
+    const auto reached = driver.reach(control);
+    EXPECT_TRUE(reached) << control << ": " << (reached ? "" : reached.error());
+  }
+}
+
 TEST_F(MyAccountTest, ThePasswordPanelOpensOnceAndBadPasswordsAreNamed) {
   auto screen = openAccount();
   startEditing();

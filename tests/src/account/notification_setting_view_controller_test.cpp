@@ -110,6 +110,28 @@ TEST_F(ScheduleTest, ThePickerClosedWithCancelKeepsTheEarlierZone) {
   EXPECT_EQ(saves()[0].json->at("timezone"), "Europe/Berlin");
 }
 
+// Each choice is a card: a touch on its caption or at its far edge chooses it, not only one on
+// its circle.
+TEST_F(ScheduleTest, ATouchAnywhereOnAChoiceCardChoosesIt) {
+  backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"error":{"code":404,"message":"No schedule"}})"));
+  auto screen = openSchedule();
+  awaitReply(*screen);
+  ASSERT_TRUE(screen->timeRangeView->isHidden());
+  const auto tapped = driver.tap("Custom");
+  ASSERT_TRUE(tapped) << tapped.error();
+  EXPECT_FALSE(screen->timeRangeView->isHidden()) << "the caption chose Custom";
+
+  const auto& card = *screen->allDaySelectionView;
+  const platform::CGPoint farEdge = card.convert(platform::CGPoint{card.bounds().width() - 3, card.bounds().height() - 3},
+                                                 screen->view()->window().get());
+  std::shared_ptr<platform::UIView> touched = screen->view()->window()->hitTest(farEdge);
+  while (touched && !std::dynamic_pointer_cast<platform::UIControl>(touched)) touched = touched->superview();
+  ASSERT_EQ(touched, screen->allDayBtn) << "the card's edge takes the touch for All Day";
+  std::static_pointer_cast<platform::UIControl>(touched)->simulateTap();
+  settle();
+  EXPECT_TRUE(screen->timeRangeView->isHidden()) << "All Day chosen";
+}
+
 TEST_F(ScheduleTest, AStoredCustomWindowIsShownAndBoundsTheEndTime) {
   backEnd.reply("GET", loadRoute, ScriptedReply(200, R"({"data":{"id":5,"startTime":"08:30","endTime":"18:00",
                                                            "timezone":"UTC","type":"CUSTOM"}})"));

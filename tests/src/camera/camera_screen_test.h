@@ -35,8 +35,10 @@ class CameraOpener : public SceneDouble, public CustomCameraDelegate {
     calls.push_back("finish " + word);
     picked = image;
   }
+  UnsentThing cameraPhotograph() const override { return photographOf(photographedArea); }
   std::vector<std::string> calls;
   std::shared_ptr<platform::UIImage> picked;
+  std::string photographedArea = "Face and Neck";
 };
 
 // The camera presented full screen over an opener, the image-quality service answering from a

@@ -39,6 +39,7 @@ class CameraLauncher : public platform::UIViewController, public CustomCameraDel
     picker->addTarget(self, &CameraLauncher::openPicker, platform::UIControlEventTouchUpInside);
   }
   void openCamera() { presentCustomCamera(*this, sharedAs<CameraLauncher>()); }
+  UnsentThing cameraPhotograph() const override { return photographOf("Back"); }
   void openPicker() {
     auto picker = platform::UIStoryboard::named("Main")->instantiateViewController("CustomPickerViewController");
     picker->modalPresentationStyle = platform::UIModalPresentationStyle::fullScreen;

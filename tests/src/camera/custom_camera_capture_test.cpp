@@ -7,6 +7,7 @@
 #include "platform/media/volume_view.h"
 #include "platform/ui/application.h"
 #include "src/base/session_store.h"
+#include "src/base/unsent_words.h"
 #include "tests/src/camera/camera_screen_test.h"
 
 namespace app {
@@ -72,6 +73,16 @@ TEST_F(CameraScreenTest, RetakeReturnsToTheLivePicture) {
   EXPECT_EQ(camera->mTakePictureButton->currentTitle(), "Take Picture");
   EXPECT_FALSE(camera->selectedImage);
   EXPECT_TRUE(camera->timerSelectionBtn->isEnabled());
+}
+
+// A session that ends while a photograph is on preview names it by what its opener photographs.
+TEST_F(CameraScreenTest, APhotographOnPreviewIsNamedByItsArea) {
+  openCamera();
+  EXPECT_TRUE(unsentNotices(opener).empty());
+  takePhotoAtOnce();
+  EXPECT_EQ(unsentNotices(opener), std::vector<std::string>{"Your photograph of 'Face and Neck' was not saved."});
+  tap("Retake");
+  EXPECT_TRUE(unsentNotices(opener).empty()) << "retaken: nothing held";
 }
 
 TEST_F(CameraScreenTest, NoShutterSoundWhileTheRingerIsSilent) {

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/run_loop.h"
 #include "platform/ui/gestures/gesture_recognizer.h"
+#include "src/base/unsent_words.h"
 #include "tests/support/ui_test.h"
 
 namespace app {
@@ -53,6 +54,15 @@ TEST_F(DatePickerSheetTest, SheetSitsAtTheBottomUnderATransparentArea) {
   EXPECT_FALSE(view->blankView->backgroundColor());
   EXPECT_EQ(view->widgetView->backgroundColor(), platform::UIColor::white());
   EXPECT_EQ(view->datePicker->datePickerMode, platform::UIDatePicker::Mode::date);
+}
+
+// A day turned to on the wheels and not handed over is named by that day at a session's end.
+TEST_F(DatePickerSheetTest, ADayTurnedToAndNotHandedOverIsNamedByItsDay) {
+  auto picker = showPicker();
+  EXPECT_TRUE(unsentNotices(owner).empty());
+  // Noon in UTC: the same day wherever the tests run.
+  picker->picker->datePicker->simulatePick(Date(1'710'417'600));
+  EXPECT_EQ(unsentNotices(owner), std::vector<std::string>{"Your chosen date 'March 14, 2024' was not saved."});
 }
 
 TEST_F(DatePickerSheetTest, DoneHandsOverTheShownDateBeforeAndAfterTheDismissal) {

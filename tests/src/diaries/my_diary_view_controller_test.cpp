@@ -312,6 +312,29 @@ TEST_F(MyDiaryViewControllerTest, PhotoRowsFetchEachPictureOnceAndTheReviewShows
   EXPECT_EQ(navigation->topViewController(), hub) << "closing the review comes back to the diary";
 }
 
+// A photo entry's long title wraps as a voice note's does: drawn whole, the picture below it, the
+// row as tall as both.
+TEST_F(MyDiaryViewControllerTest, ALongPhotoTitleIsDrawnWholeAboveItsPicture) {
+  backEnd.reply("GET", photosPath, ScriptedReply(200, R"({"data":[
+      {"id":1,"title":"Redness on the inside of the left elbow after the new cream","userName":"ada",
+       "filePath":"diary/1.jpg"}]})"));
+  const auto rgba = platform::Data(static_cast<std::size_t>(40) * 30 * 4, 200);
+  const auto picture = platform::UIImage::withCGImage(platform::CGImage::create(40, 30, rgba, 40 * 4));
+  backEnd.reply("GET", picturePath, ScriptedReply(200, platform::stringFromData(picture->jpegData(0.8))).typed("image/jpeg"));
+  auto hub = openHub([](MyDiaryViewController& screen) { screen.selectedSegment = "1"; });
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return diaryImageCache().image("diary/1.jpg") != nullptr; }));
+  settle();
+  auto cell = std::dynamic_pointer_cast<PhotosDiaryTableViewCell>(hub->diaryTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(cell);
+  const std::string drawn = drawnText(*cell->titleLbl);
+  EXPECT_THAT(drawn, testing::HasSubstr("after the new cream"));
+  EXPECT_THAT(drawn, testing::Not(testing::HasSubstr("\u2026"))) << drawn;
+  EXPECT_EQ(platform::labelLayout(*cell->titleLbl, cell->titleLbl->bounds()).lines.size(), 2u);
+  EXPECT_GE(cell->affecedAreaImgView->frame().minY(), cell->titleLbl->frame().maxY()) << "the picture under it";
+  const platform::CGRect pictureInRow = cell->affecedAreaImgView->convert(cell->affecedAreaImgView->bounds(), cell.get());
+  EXPECT_GE(cell->bounds().height(), pictureInRow.maxY()) << "the row holds the picture whole";
+}
+
 TEST_F(MyDiaryViewControllerTest, APhotoRowHoldsItsPictureAtRowSizeAndTheReviewGetsItWhole) {
   backEnd.reply("GET", photosPath, ScriptedReply(200, R"({"data":[
       {"id":1,"title":"Elbow","userName":"ada","filePath":"diary/1.jpg"},

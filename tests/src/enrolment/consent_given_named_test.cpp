@@ -10,24 +10,28 @@
 namespace app {
 namespace {
 
-TEST(ConsentGiven, NamesEachPieceGivenAndCountsThem) {
+// Each piece is named by whose it is: on a parent's consent nothing is the reader's own.
+TEST(ConsentGiven, NamesEachPieceGivenByWhoseItIs) {
+  using enum ConsentFormKind;
   struct Case {
+    ConsentFormKind kind;
     ConsentGiven given;
-    const char* words;
-    bool plural;
+    const char* notice;  // empty: nothing named
   };
   const Case cases[] = {
-      {{}, "", false},
-      {{.signature = true}, "signature", false},
-      {{.names = 1}, "name", false},
-      {{.names = 2}, "names", true},
-      {{.age = true}, "age", false},
-      {{.age = true, .names = 1, .signature = true}, "age, name and signature", true},
-      {{.names = 2, .signature = true}, "names and signature", true},
+      {adult, {}, ""},
+      {adult, {.signature = true}, "Your signature on the 'Form' was not saved."},
+      {assent, {.participantName = true}, "Your name on the 'Form' was not saved."},
+      {assent, {.age = true, .participantName = true, .signature = true},
+       "Your age, name and signature on the 'Form' were not saved."},
+      {belowEighteen, {.parentName = true}, "The parent's name on the 'Form' was not saved."},
+      {belowEighteen, {.participantName = true}, "The participant's name on the 'Form' was not saved."},
+      {belowEighteen, {.participantName = true, .parentName = true, .signature = true},
+       "The participant's name, parent's name and parent's signature on the 'Form' were not saved."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(consentGivenWords(c.given), c.words);
-    EXPECT_EQ(consentGivenPlural(c.given), c.plural) << c.words;
+    const auto thing = consentGivenThing(c.kind, c.given, "Form", SendOutcome::notSaved);
+    EXPECT_EQ(thing ? thing->notice() : "", c.notice);
   }
 }
 
@@ -45,12 +49,13 @@ class ConsentGivenNamedTest : public EnrolmentScreenTest {
   }
 };
 
-// A parent's name typed, no signature drawn: the name is named, never a signature.
-TEST_F(ConsentGivenNamedTest, OnlyAParentsNameTypedNamesTheNameAlone) {
+// A parent's name typed, no signature drawn: the parent's name is named, as the parent's, never a
+// signature.
+TEST_F(ConsentGivenNamedTest, OnlyAParentsNameTypedNamesTheParentsNameAlone) {
   auto form = openForm("CONSENT_FORM_FOR_BELOW_18");
   EXPECT_THAT(notices(), testing::IsEmpty());
   type("#parentNameField", "Alex Newman");
-  EXPECT_THAT(notices(), testing::ElementsAre("Your name on the 'Consent Form' was not saved."));
+  EXPECT_THAT(notices(), testing::ElementsAre("The parent's name on the 'Consent Form' was not saved."));
 }
 
 // The assent's age typed alone is something given.

@@ -165,6 +165,32 @@ TEST_F(MessagesSessionTest, AChatWithTheStudyTeamAndTheNotificationList) {
   EXPECT_EQ(testing_support::readableByOthers(dataFolder()), "") << "every file and folder the app made is its owner's";
 }
 
+// A team member whose name begins with an emoji: the name and the avatar's initials show the
+// emoji in its colours, not a box.
+TEST_F(MessagesSessionTest, ANameThatBeginsWithAnEmojiShowsTheEmoji) {
+  signInChat();
+  useTestClock(platform::Date(1'700'000'000));
+  teamMessage("t1", platform::Date::now().timeIntervalSince1970() - 86400,
+              {{"firstName", "\U0001F31F Sam"}, {"lastName", "Rivera"}, {"text", "Remember your photos today"}});
+  ASSERT_EQ(runInTabs(chatTabTitle, "wait-for Remember your photos today\nsnapshot " + picture("6-emoji-name") + "\n"),
+            0)
+      << errors.str() << output.str();
+  EXPECT_THAT(screenAfter("snapshot " + picture("6-emoji-name")), HasSubstr("\U0001F31F Sam Rivera"));
+  // The star's yellow, a colour nothing else on the chat has.
+  const auto chat = platform::UIImage::fromFile(picture("6-emoji-name"));
+  ASSERT_TRUE(chat && chat->cgImage());
+  const auto& bitmap = *chat->cgImage();
+  int yellow = 0;
+  for (std::size_t y = 0; y < bitmap.height(); ++y) {
+    for (std::size_t x = 0; x < bitmap.width(); ++x) {
+      const auto* p = bitmap.pixel(x, y);
+      if (p[0] > 200 && p[1] > 150 && p[2] < 90) ++yellow;
+    }
+  }
+  const double scale = static_cast<double>(bitmap.width()) / 390;
+  EXPECT_GT(yellow, static_cast<int>(2 * 40 * scale * scale)) << "two stars: one in the initials, one in the name";
+}
+
 // A back end without the chat's token call: the chat says in words that it is not available
 // there, its Retry and the Send alert's Retry each ask again, and the typed text stays.
 TEST_F(MessagesSessionTest, AChatWithoutATokenSourceSaysSoAndRetryAsksAgain) {

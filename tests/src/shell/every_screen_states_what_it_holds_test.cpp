@@ -178,7 +178,8 @@ const std::map<std::string, Handling>& handlings() {
       {"ConsentFormViewController",
        {.prepare = as<ConsentFormViewController>(
             [](EveryScreenTest&, ConsentFormViewController& form) { form.consentType = "CONSENT_FORM_FOR_BELOW_18"; }),
-        .notices = {"Your names and signature on the 'Consent Form' were not saved."}}},
+        .notices = {"The participant's name, parent's name and parent's signature on the 'Consent Form' were not "
+                    "saved."}}},
       {"MyAccountViewController",
        {.open =
             [](EveryScreenTest& test, platform::UIViewController&) {

@@ -163,6 +163,8 @@ TEST_F(SignInSessionTest, ARegistrationWithAWrongThenARightDateOfBirth) {
                 ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"ana","lastName":"smith",
                     "userId":9,"dateOfBirth":"02/28/1990","email":"ana@example.org","phoneNumber":"5551234567"}})"));
   ASSERT_EQ(runProgram("tap #signUpButton\n"
+                       "wait-for Create your account\n"
+                       "snapshot " + picture("5a-registration-first-shown") + "\n"
                        "type #firstNameTextField ana\n"
                        "type #lastNameTextField smith\n"
                        "tap #ageBtn\n"
@@ -186,6 +188,7 @@ TEST_F(SignInSessionTest, ARegistrationWithAWrongThenARightDateOfBirth) {
             0)
       << errors.str() << output.str();
 
+  EXPECT_THAT(screenAfter("snapshot " + picture("5a-registration-first-shown")), HasSubstr("Sign Up"));
   EXPECT_THAT(screenAfter("snapshot " + picture("7-wrong-date")), HasSubstr("Please enter correct dob"));
   EXPECT_THAT(screenAfter("snapshot " + picture("8-registered")), HasSubstr("ReceiveVerificationCodeViewController"));
   ASSERT_EQ(backEnd.requests().size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "platform/security/keychain.h"
 #include "platform/ui/application.h"
+#include "platform/ui/screen.h"
 #include "src/base/app_config.h"
 #include "src/components/drop_down.h"
 #include "src/base/encryption.h"
@@ -53,6 +54,25 @@ class SignUpScreenTest : public SignInScreenTest {
 
   std::shared_ptr<SignUpViewController> screen;
 };
+
+// As first shown, no control of the form is cut by the screen's bottom edge: each shows whole or
+// lies wholly below it, and Sign Up shows whole above the home indicator.
+TEST_F(SignUpScreenTest, AsFirstShownNoControlIsCutByTheBottomEdge) {
+  settle();
+  const auto window = screen->view()->window();
+  ASSERT_TRUE(window);
+  const platform::CGFloat bottom = window->bounds().height();
+  const auto& content = *screen->scrollView;
+  for (const auto& child : content.subviews()) {
+    if (child->isHidden() || !std::dynamic_pointer_cast<platform::UIControl>(child)) continue;
+    const platform::CGRect shown = child->convert(child->bounds(), window.get());
+    EXPECT_TRUE(shown.maxY() <= bottom || shown.minY() >= bottom)
+        << child->accessibilityIdentifier().value_or("?") << " from " << shown.minY() << " to " << shown.maxY();
+  }
+  const platform::CGRect signUp = screen->signUpButton->convert(screen->signUpButton->bounds(), window.get());
+  EXPECT_LE(signUp.maxY(), bottom - platform::UIScreen::main().safeAreaInsets().bottom);
+  EXPECT_GE(signUp.minY(), platform::UIScreen::main().safeAreaInsets().top);
+}
 
 TEST_F(SignUpScreenTest, ValidFormRegistersAndResetsTheKeychainItems) {
   Keychain::standard().set(Encryption::shared().encrypt("1234"), KeychainItem::appPasscode);
