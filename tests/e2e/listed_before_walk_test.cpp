@@ -1,8 +1,9 @@
 // What the phone knows of a thing in doubt never decides in its place, with the study's keys and
 // without. Five thousand notes stored before: the note whose reply was lost is found among them by
 // the read after it, each time, and stored once. An area whose reply was lost, its kept keys two
-// days old and more at the next start: still in doubt, it is not sent again. Each row reads the
-// server's database.
+// days old and more at the next start: still in doubt, it is not sent again. A participant holding
+// the most things in doubt leaves room for the next participant's. Each row reads the server's
+// database.
 #include <gmock/gmock.h>
 
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/body_map_keeps.h"
+#include "tests/e2e/kept_recording_walks.h"
 
 namespace e2e {
 namespace {
@@ -57,6 +59,30 @@ void keptKeysAgedThreeDays(LostReplyRoadsTest& test) {
   std::ofstream(file, std::ios::trunc) << kept.dump();
 }
 
+// The first participant's note in doubt, written in the kept keys as `ThingKeys::mostInDoubt` of
+// theirs (the writer's own entry under other names); and a second participant enrolled.
+void theFirstHoldsTheMostInDoubtAndASecondEnrols(LostReplyRoadsTest& test) {
+  const auto file = test.phoneFolder() / "Library" / "kept-keys.json";
+  std::ifstream stored(file);
+  auto kept = nlohmann::json::parse(stored);
+  stored.close();
+  nlohmann::json note;
+  for (const auto& entry : kept["keys"]) {
+    if (entry.value("inDoubt", false) && entry.contains("kind")) note = entry;
+  }
+  ASSERT_TRUE(note.is_object()) << kept.dump();
+  for (int copy = 1; copy < 256; ++copy) {
+    auto another = note;
+    std::string name = note["thing"].get<std::string>();
+    const std::string number = std::to_string(1000 + copy);
+    name.replace(name.size() - number.size(), number.size(), number);
+    another["thing"] = name;
+    kept["keys"].push_back(another);
+  }
+  std::ofstream(file, std::ios::trunc) << kept.dump();
+  test.enrolThroughTheServer("ben@example.org", "Secret#B2", "Ben", "Beta");
+}
+
 std::vector<Road> listedBeforeRoads() {
   using T = const LostReplyRoadsTest&;
   Road fiveThousand{
@@ -93,6 +119,24 @@ std::vector<Road> listedBeforeRoads() {
          oneOfEach(test);
        },
        nullptr, keptKeysAgedThreeDays},
+      // Robin's note dropped and in doubt, and 255 more of theirs; Ben signs in on the phone and his
+      // first note is stored.
+      {"SecondParticipantsFirstNoteBesideTheFirstsMostInDoubt", Start::enrolled,
+       {Fault::dropped, "POST", noteSave, 1},
+       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"),
+               {"wait-for may have been saved 30", "snapshot-fault", "alert OK"}}),
+       joined({logoutFromTheSideMenu, {"wait-for #forgotPassBtn"},
+               LostReplyRoadsTest::signInCommands("ben@example.org", "Secret#B2"), toTextNotes,
+               {"wait-for-gone Loading"}, textNoteSent("Evening", "Knees itchy"),
+               {"wait-for Note saved successfully 30", "snapshot-end", "alert OK"}}),
+       [](T test) {
+         EXPECT_THAT(test.output, Not(HasSubstr("Too many things")));
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'textNote' AND user_id = "
+                              "(SELECT id FROM users WHERE email = 'ben@example.org')"),
+                   1);
+         EXPECT_EQ(test.records("textNote").size(), 1u) << "Robin's dropped note was never stored";
+       },
+       nullptr, theFirstHoldsTheMostInDoubtAndASecondEnrols},
   };
 }
 
