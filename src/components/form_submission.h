@@ -96,7 +96,7 @@ class FormSubmission {
     std::string stamp;
   };
   // What the back end may hold of the form's thing: the key it left under, the words it carried,
-  // what its list would give back of it, and the ids the list held before it first left.
+  // what its list would give back of it, and its twins in the list before it left.
   struct InDoubt {
     std::shared_ptr<SubmissionKey> key;
     std::string words;
@@ -117,9 +117,11 @@ class FormSubmission {
     if (!kept) return std::nullopt;
     return InDoubt{kept->key, giving.words, giving.listedAs, giving.picture, kept->listedBefore};
   }
-  // Whether the ids the form's list holds before its thing first leaves are known: a new thing is
+  // Whether the form's list as it stands before its thing first leaves is known: a new thing is
   // told only among entries that were not there.
-  bool knowsListBefore() const { return key_->isInDoubt() || FormThingKeys::lastListed(form_).has_value(); }
+  bool knowsListBefore() const {
+    return key_->isInDoubt() || FormThingKeys::listedBefore(form_, std::nullopt).has_value();
+  }
 
   // The Submit leaving now, which carries `giving`; the back end holds nothing of its thing, as far
   // as a reply or a read has told.
@@ -127,7 +129,13 @@ class FormSubmission {
     const auto kept = FormThingKeys::inDoubt(form_, giving.words);
     if (!key_->isInDoubt()) {
       if (kept) key_ = kept->key;
-      else listedBefore_ = FormThingKeys::lastListed(form_);
+      else listedBefore_ = FormThingKeys::listedBefore(form_, giving.listedAs);
+    } else if (giving.listedAs != latest_.listedAs && listedBefore_) {
+      // Other words under the same key: their own twins, in the list the read before them showed,
+      // are kept beside the first words'; where that list is not known, no entry is told new.
+      const auto twins = FormThingKeys::listedBefore(form_, giving.listedAs);
+      if (twins) listedBefore_->add(*twins);
+      else listedBefore_.reset();
     }
     // These very words in doubt go out as they went then, from this form or an earlier one.
     if (kept && kept->key == key_) {

@@ -26,6 +26,9 @@ enum class ReadBack { stored, absent, unread };
 struct HeldThere {
   bool recordHeld = false;
   std::vector<std::string> pictures = {};
+  // Something there may be the thing and nothing tells: unless it is proved held, it is not
+  // proved missing either.
+  bool cannotTell = false;
 };
 
 // The way to one stored file by its address: the request that fetches it, and the decoder of the
@@ -114,12 +117,13 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
       owner, std::move(request.read), std::move(request.decode),
       [weak, shows = std::move(request.shows), file = std::move(file), settled](Owner& alive, Read reply) {
         const HeldThere there = shows(alive, reply);
+        const ReadBack notFound = there.cannotTell ? ReadBack::unread : ReadBack::absent;
         if (there.recordHeld || !file || there.pictures.empty()) {
-          return settled(alive, there.recordHeld ? ReadBack::stored : ReadBack::absent);
+          return settled(alive, there.recordHeld ? ReadBack::stored : notFound);
         }
         findSentBytes<Owner>(weak.lock(), file->read, there.pictures, file->isSent,
-                             [settled](Owner& owner, std::optional<bool> found) {
-                               settled(owner, !found ? ReadBack::unread : *found ? ReadBack::stored : ReadBack::absent);
+                             [settled, notFound](Owner& owner, std::optional<bool> found) {
+                               settled(owner, !found ? ReadBack::unread : *found ? ReadBack::stored : notFound);
                              });
       },
       [settled](Owner& alive, const RequestFailure&) { settled(alive, ReadBack::unread); },

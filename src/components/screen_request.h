@@ -192,8 +192,10 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
                       const RequestOptions& options = {}) {
   if (!screen || refuseWhenOffline(loaderView(*screen), options)) return;
   // Every thing in doubt must stay kept: one more is not let leave.
-  if (options.submission && !options.submission->isInDoubt() && !ThingKeys::roomForAnotherInDoubt()) {
-    return onFailure(*screen, RequestFailure{.text = reply_texts::tooManyInDoubt, .stated = true});
+  if (options.submission && !options.submission->isInDoubt()) {
+    if (auto refusal = ThingKeys::refusalOfAnotherInDoubt()) {
+      return onFailure(*screen, RequestFailure{.text = std::move(*refusal), .stated = true});
+    }
   }
   const bool loader = options.loaderLabel.has_value();
   if (loader) showLoader(loaderView(*screen), *options.loaderLabel);

@@ -73,9 +73,10 @@ template <typename List>
 using ThingShown = std::function<HeldThere(const List&, const FormSubmission::InDoubt&)>;
 
 // What a read of the form's list shows of `thing` (`shown`, else as a new entry): an entry counts
-// only where it is certainly new since the thing first left (its list before known) and gives back
-// what was sent; a thing with a picture is held only where such an entry's picture holds the very
-// bytes sent.
+// only where it gives back what was sent and is certainly new since the thing first left (not one
+// of its twins in the list before, `ListedBefore`); a thing with a picture is held only where such
+// an entry's picture holds the very bytes sent. Where some entry may be new and nothing tells, the
+// read proves nothing missing: the thing stays in doubt and nothing is sent.
 template <typename Form, typename List>
 ReadBackRequest<Form, List> readOfThing(const FormList<List>& list, const FormSubmission::InDoubt& thing,
                                         const ThingShown<List>& shown = nullptr) {
@@ -83,12 +84,17 @@ ReadBackRequest<Form, List> readOfThing(const FormList<List>& list, const FormSu
           .decode = list.decode,
           .shows = [entries = list.entries, thing, shown](Form&, const List& reply) {
             if (shown) return shown(reply, thing);
-            HeldThere there;
-            for (const ListedThing& entry : entries(reply)) {
-              const bool isNew = thing.listedBefore && !thing.listedBefore->mayHold(entry.id);
-              if (!isNew || !thing.listedAs || entry.members != *thing.listedAs) continue;
-              if (!thing.picture) there.recordHeld = true;
-              if (thing.picture && entry.picture) there.pictures.push_back(*entry.picture);
+            std::vector<ListedThing> alike;
+            for (ListedThing& entry : entries(reply)) {
+              if (thing.listedAs && entry.members == *thing.listedAs) alike.push_back(std::move(entry));
+            }
+            std::vector<std::string> ids;
+            for (const ListedThing& entry : alike) ids.push_back(entry.id);
+            const ListedBefore::Told told = tellByListBefore(thing.listedBefore, ids);
+            HeldThere there{.cannotTell = told.undetermined};
+            if (!thing.picture) there.recordHeld = told.oneIsNew;
+            for (const std::size_t index : told.newOnes) {
+              if (thing.picture && alike[index].picture) there.pictures.push_back(*alike[index].picture);
             }
             return there;
           },

@@ -35,7 +35,7 @@ void settle(SubmissionKey& key, const ConsentModel& reply) {
 }
 
 std::shared_ptr<SubmissionKey> keyOf(KeptHalf half, const std::string& area, const std::string& photo) {
-  return photographKey(half == KeptHalf::area ? areaCall : galleryCopyCall, area, photo);
+  return photographHalfKey(half == KeptHalf::area ? areaCall : galleryCopyCall, area, photo);
 }
 
 }  // namespace

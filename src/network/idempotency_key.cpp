@@ -89,6 +89,13 @@ std::shared_ptr<SubmissionKey> ThingKeys::replacingOthersOf(std::initializer_lis
   return store->keyOf(KeptThings::currentOwner(), store->nameOf(what), store->nameOf(place), lifetime);
 }
 
+std::shared_ptr<SubmissionKey> ThingKeys::givenTogether(std::initializer_list<std::string_view> whole,
+                                                        std::initializer_list<std::string_view> what,
+                                                        SubmissionKey::Lifetime lifetime) {
+  const auto store = KeptThings::shared();
+  return store->keyOf(KeptThings::currentOwner(), store->nameOf(what), "", lifetime, store->nameOf(whole));
+}
+
 std::optional<FormThingKeys::Sent> FormThingKeys::inDoubt(std::string_view form, std::string_view words) {
   const auto store = KeptThings::shared();
   return store->formThingInDoubt(KeptThings::currentOwner(), store->nameOf({"form", form, words}));
@@ -101,11 +108,14 @@ void FormThingKeys::sending(std::string_view form, std::string_view words, const
                        key, std::move(leaving));
 }
 
-bool ThingKeys::roomForAnotherInDoubt() { return KeptThings::shared()->roomForAnotherInDoubt(); }
+std::optional<std::string> ThingKeys::refusalOfAnotherInDoubt() {
+  return KeptThings::shared()->refusalOfAnotherInDoubt(KeptThings::currentOwner());
+}
 
-std::optional<ListedBefore> FormThingKeys::lastListed(std::string_view form) {
+std::optional<ListedBefore> FormThingKeys::listedBefore(std::string_view form,
+                                                        const std::optional<std::string>& listedAs) {
   const auto store = KeptThings::shared();
-  return store->lastListed(KeptThings::currentOwner(), store->nameOf({"form", form}));
+  return store->twinsListed(KeptThings::currentOwner(), store->nameOf({"form", form}), listedAs);
 }
 
 void FormThingKeys::listed(std::string_view form, const std::vector<ListedThing>& things) {

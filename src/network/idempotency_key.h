@@ -138,16 +138,19 @@ class QuestionnaireStepKeys {
 // had, for as long as `lifetime` keeps it; any other thing gets its own. A new thing that only its
 // form tells apart (a new note, ticket or appointment, an edit) is no such thing: its key lives
 // with its form (`FormSubmission`), and is kept here only while it is in doubt (`FormThingKeys`).
-// Every thing in doubt is kept, in the data folder, whatever its kind, with its doubt, and never
-// let go for another; beside them the most recent `kept` others. Each is kept with the participant
+// Every thing in doubt is kept, in the data folder, whatever its kind, with its doubt, however old,
+// and never let go for another, nor what it was given together with; beside them the most recent
+// `kept` others. Each is kept with the participant
 // (none before sign-in) and the back end it belongs to: only theirs are handed out, and a sign-out
 // forgets only those of no participant (`forgetKeysOfNoParticipant`).
 class ThingKeys {
  public:
   static constexpr std::size_t kept = 64;
-  // The most things the phone holds in doubt at once: a thing that would be one more is not sent
-  // (`roomForAnotherInDoubt`), so every thing in doubt is always kept, in memory and in the file.
+  // The most things a participant holds in doubt at once, and the most on the phone for everyone
+  // who signs in on it: a thing that would be one more is not sent (`refusalOfAnotherInDoubt`), so
+  // every thing in doubt is always kept, in memory and in the file.
   static constexpr std::size_t mostInDoubt = 256;
+  static constexpr std::size_t mostInDoubtOnThePhone = 4 * mostInDoubt;
   // `what` names the thing piece by piece, the call first.
   static std::shared_ptr<SubmissionKey> of(std::initializer_list<std::string_view> what,
                                            SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
@@ -156,8 +159,14 @@ class ThingKeys {
   static std::shared_ptr<SubmissionKey> replacingOthersOf(
       std::initializer_list<std::string_view> place, std::initializer_list<std::string_view> what,
       SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
-  // Whether a thing not yet in doubt may leave: fewer than `mostInDoubt` things are in doubt.
-  static bool roomForAnotherInDoubt();
+  // As `of`, for one of the things given together as `whole` (the two halves of a Keep): while
+  // one of them is in doubt, none of them is let go, settled or not.
+  static std::shared_ptr<SubmissionKey> givenTogether(
+      std::initializer_list<std::string_view> whole, std::initializer_list<std::string_view> what,
+      SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
+  // Why a thing not yet in doubt may not leave, in words naming whose things hold the room: the
+  // participant's own `mostInDoubt`, or the phone's `mostInDoubtOnThePhone`. None while there is room.
+  static std::optional<std::string> refusalOfAnotherInDoubt();
 };
 
 // A thing named only by its form as a read of its list shows it: its id there, its members that
@@ -190,8 +199,8 @@ class FormThingKeys {
     std::shared_ptr<SubmissionKey> key;
     // What the form made as the Submit left, beside the participant's words (a note's date).
     std::string stamp;
-    // The ids its list held as last read before the first Submit, as a filter of their digests
-    // (`ListedBefore`); none when no read came first.
+    // Its twins in its list as last read before the first Submit, and before each Submit of other
+    // words since (`ListedBefore`); none when no read came first.
     std::optional<ListedBefore> listedBefore;
   };
   // How a Submit of `words` on `form` leaves.
@@ -208,9 +217,10 @@ class FormThingKeys {
   // A Submit of `words` on `form` leaves under `key`, as `leaving` tells.
   static void sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key,
                       Leaving leaving);
-  // The ids of `form`'s things as its list was last read for the participant signed in now, as a
-  // filter of their digests; none before any read this run.
-  static std::optional<ListedBefore> lastListed(std::string_view form);
+  // The entries of `form`'s list as last read for the participant signed in now that give back
+  // `listedAs` (`ListedBefore`); none before any read this run, or since a thing of the form was
+  // accepted.
+  static std::optional<ListedBefore> listedBefore(std::string_view form, const std::optional<std::string>& listedAs);
   // A read of `form`'s list shows `things`: each thing of the participant's in doubt that one of
   // them is (listed as it was sent, and not listed before it left) is settled as its reply would
   // have settled it. A thing whose list before it left is unknown is never settled by a list.
@@ -240,6 +250,14 @@ inline std::shared_ptr<SubmissionKey> heldViewPhotographKey(std::string_view cal
                                                             std::string_view photo) {
   return ThingKeys::replacingOthersOf({call, view}, {call, view, photo},
                                       SubmissionKey::Lifetime::whileTheThingLasts);
+}
+
+// One half of a photograph of a view kept in two calls (`call`: the area's record, its gallery
+// copy): as `photographKey`, and neither half's key goes while the other is in doubt, so an
+// accepted half is never sent again for a Keep still in doubt.
+inline std::shared_ptr<SubmissionKey> photographHalfKey(std::string_view call, std::string_view view,
+                                                        std::string_view photo) {
+  return ThingKeys::givenTogether({view, photo}, {call, view, photo}, SubmissionKey::Lifetime::whileTheThingLasts);
 }
 
 }  // namespace app

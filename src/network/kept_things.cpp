@@ -15,6 +15,7 @@
 #include "platform/security/secure_random.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 namespace {
@@ -112,12 +113,20 @@ std::string KeptThings::nameOf(std::initializer_list<std::string_view> what) con
 void KeptThings::load() {
   if (!file_) return;
   bool keyed = true;
+  bool inTheClear = false;
   const auto outcome = platform::SecureFile::load(
-      *file_, [this, &keyed](std::string_view bytes) { keyed = decode(bytes); }, largestFile);
+      *file_,
+      [this, &keyed, &inTheClear](std::string_view bytes) {
+        keyed = decode(bytes);
+        inTheClear = std::any_of(things_.begin(), things_.end(),
+                                 [](const auto& kept) { return kept.second.readInTheClear; });
+      },
+      largestFile);
   // Keys that could not be read are not written over: the file is left for the next run.
   if (outcome == platform::SecureFile::LoadOutcome::unreadable) file_.reset();
-  // Names made without the secret would confirm a guess at their things, and match none now.
-  if (!keyed) {
+  // Names made without the secret would confirm a guess at their things, and match none now; ids
+  // an earlier version wrote in the clear are written over as digests at once.
+  if (!keyed || inTheClear) {
     const std::lock_guard lock(guard_);
     save();
   }
@@ -154,19 +163,23 @@ bool KeptThings::decode(std::string_view bytes) {
     // nowhere (a body-map area) is known held across a restart by this alone.
     const auto accepted = entry.find("accepted");
     if (!inDoubt && accepted != entry.end() && accepted->is_boolean()) key->latestAccepted_ = accepted->get<bool>();
-    if (isExpired(key->madeAt_) || things.contains(thing)) continue;
+    // A settled key older than the back end keeps keys names nothing there; a thing in doubt is
+    // kept however old, as only a read can settle it.
+    if ((!inDoubt && isExpired(key->madeAt_)) || things.contains(thing)) continue;
     const auto whileInDoubt = entry.find("whileInDoubt");
     Kept kept{std::move(key), place, whileInDoubt != entry.end() ? whileInDoubt->is_boolean() && whileInDoubt->get<bool>()
                                                                  : inDoubt};
+    if (entry.contains("together")) kept.together = textAt(entry, "together");
     if (entry.contains("kind")) {
       kept.kind = textAt(entry, "kind");
       kept.stamp = textAt(entry, "stamp");
       if (kept.stamp.size() > FormThingKeys::longestStamp) throw std::invalid_argument("a stamp past its bound");
       if (entry.contains("listedAs")) kept.listedAs = textAt(entry, "listedAs");
       if (const auto before = entry.find("listedBefore"); before != entry.end()) {
-        // Earlier files listed the ids themselves.
+        // Earlier files listed every id, in the clear or as a filter.
+        kept.readInTheClear = before->is_array();
         kept.listedBefore = before->is_array()
-                                ? ListedBefore(secret_, kept.kind, before->get<std::vector<std::string>>())
+                                ? ListedBefore::ofEveryId(secret_, kept.kind, before->get<std::vector<std::string>>())
                                 : ListedBefore::read(secret_, kept.kind, before->get<std::string>());
         if (!kept.listedBefore) throw std::invalid_argument("a list before that is none");
       }
@@ -187,7 +200,7 @@ KeptThings::Owner KeptThings::ownerAsKept(const Owner& owner) const {
 }
 
 std::shared_ptr<SubmissionKey> KeptThings::keyOf(const Owner& whose, const std::string& name, const std::string& place,
-                                                 SubmissionKey::Lifetime lifetime) {
+                                                 SubmissionKey::Lifetime lifetime, const std::string& together) {
   const Owner owner = ownerAsKept(whose);
   const std::lock_guard lock(guard_);
   const Thing thing{owner, name};
@@ -201,9 +214,12 @@ std::shared_ptr<SubmissionKey> KeptThings::keyOf(const Owner& whose, const std::
   }
   if (const auto found = things_.find(thing); found != things_.end()) {
     found->second.place = place;
+    if (!together.empty()) found->second.together = together;
     return found->second.key;
   }
-  return remember(thing, Kept{std::make_shared<SubmissionKey>(lifetime), place});
+  Kept kept{std::make_shared<SubmissionKey>(lifetime), place};
+  kept.together = together;
+  return remember(thing, std::move(kept));
 }
 
 std::shared_ptr<SubmissionKey> KeptThings::remember(const Thing& thing, Kept kept) {
@@ -219,16 +235,16 @@ std::shared_ptr<SubmissionKey> KeptThings::remember(const Thing& thing, Kept kep
 }
 
 void KeptThings::keepToTheMost(const Thing* newest) {
-  std::size_t inDoubt = 0;
-  for (const auto& [thing, kept] : things_) inDoubt += kept.isInDoubt() ? 1 : 0;
-  while (oldestFirst_.size() > inDoubt + ThingKeys::kept && letOneGo(newest)) {
+  const std::size_t holding = held().size();
+  while (oldestFirst_.size() > holding + ThingKeys::kept && letOneGo(newest)) {
   }
 }
 
 bool KeptThings::letOneGo(const Thing* newest) {
+  const std::set<Thing> holding = held();
   for (const bool ofNoParticipantOnly : {true, false}) {
     const auto found = std::find_if(oldestFirst_.begin(), oldestFirst_.end(), [&](const Thing& thing) {
-      return !things_.at(thing).isInDoubt() && (newest == nullptr || thing != *newest) &&
+      return !holding.contains(thing) && (newest == nullptr || thing != *newest) &&
              (!ofNoParticipantOnly || thing.owner.participant.empty());
     });
     if (found != oldestFirst_.end()) {
@@ -239,10 +255,30 @@ bool KeptThings::letOneGo(const Thing* newest) {
   return false;
 }
 
-bool KeptThings::roomForAnotherInDoubt() {
+std::set<KeptThings::Thing> KeptThings::held() const {
+  std::set<std::pair<Owner, std::string>> givenWithOneInDoubt;
+  std::set<Thing> holding;
+  for (const auto& [thing, kept] : things_) {
+    if (!kept.isInDoubt()) continue;
+    holding.insert(thing);
+    if (!kept.together.empty()) givenWithOneInDoubt.emplace(thing.owner, kept.together);
+  }
+  for (const auto& [thing, kept] : things_) {
+    if (!kept.together.empty() && givenWithOneInDoubt.contains({thing.owner, kept.together})) holding.insert(thing);
+  }
+  return holding;
+}
+
+std::optional<std::string> KeptThings::refusalOfAnotherInDoubt(const Owner& whose) {
+  const Owner owner = ownerAsKept(whose);
   const std::lock_guard lock(guard_);
-  const auto inDoubt = std::count_if(things_.begin(), things_.end(), [](const auto& thing) { return thing.second.isInDoubt(); });
-  return static_cast<std::size_t>(inDoubt) < ThingKeys::mostInDoubt;
+  const std::set<Thing> holding = held();
+  const auto theirs = std::count_if(holding.begin(), holding.end(), [&owner](const Thing& thing) {
+    return thing.owner == owner;
+  });
+  if (static_cast<std::size_t>(theirs) >= ThingKeys::mostInDoubt) return reply_texts::tooManyInDoubt;
+  if (holding.size() >= ThingKeys::mostInDoubtOnThePhone) return reply_texts::tooManyInDoubtOnThePhone;
+  return std::nullopt;
 }
 
 void KeptThings::keepFormThing(const Owner& owner, const std::string& name, const std::string& kind,
@@ -264,42 +300,46 @@ std::optional<FormThingKeys::Sent> KeptThings::formThingInDoubt(const Owner& own
   const auto found = things_.find(Thing{ownerAsKept(owner), name});
   if (found == things_.end() || !found->second.isInDoubt()) return std::nullopt;
   const Kept& kept = found->second;
-  if (!kept.key->key_ || isExpired(kept.key->madeAt_)) return std::nullopt;
+  if (!kept.key->key_) return std::nullopt;
   return FormThingKeys::Sent{kept.key, kept.stamp, kept.listedBefore};
 }
 
-std::optional<ListedBefore> KeptThings::lastListed(const Owner& owner, const std::string& kind) {
+std::optional<ListedBefore> KeptThings::twinsListed(const Owner& whose, const std::string& kind,
+                                                    const std::optional<std::string>& members) {
+  const Owner owner = ownerAsKept(whose);
+  const std::optional<std::string> listedAs = members ? std::optional(listedName(kind, *members)) : std::nullopt;
   const std::lock_guard lock(guard_);
-  const auto found = lastListed_.find({ownerAsKept(owner), kind});
+  const auto found = lastListed_.find({owner, kind});
   if (found == lastListed_.end()) return std::nullopt;
-  return found->second;
+  std::vector<std::string> twins;
+  for (const auto& [id, shownAs] : found->second) {
+    if (shownAs == listedAs) twins.push_back(id);
+  }
+  return ListedBefore(secret_, kind, twins);
 }
 
 void KeptThings::listed(const Owner& whose, const std::string& kind, const std::vector<ListedThing>& things) {
   const Owner owner = ownerAsKept(whose);
   std::vector<std::shared_ptr<SubmissionKey>> stored;
-  std::vector<std::string> ids;
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (const ListedThing& listed : things) shown.emplace_back(listed.id, listedName(kind, listed.members));
   {
     const std::lock_guard lock(guard_);
-    std::vector<std::pair<std::string, std::string>> shown;
-    for (const ListedThing& listed : things) {
-      ids.push_back(listed.id);
-      shown.emplace_back(listed.id, listedName(kind, listed.members));
-    }
     for (const auto& [thing, kept] : things_) {
       if (thing.owner != owner || kept.kind != kind || !kept.listedAs || !kept.isInDoubt()) continue;
-      // Listed as it was sent, and an entry that certainly was not there before it left.
-      const auto isIt = [&kept](const std::pair<std::string, std::string>& listed) {
-        return kept.listedBefore && !kept.listedBefore->mayHold(listed.first) && listed.second == *kept.listedAs;
-      };
-      if (std::any_of(shown.begin(), shown.end(), isIt)) stored.push_back(kept.key);
+      // Listed as it was sent, and an entry certainly new since it left (`ListedBefore`).
+      std::vector<std::string> alike;
+      for (const auto& [id, shownAs] : shown) {
+        if (shownAs == *kept.listedAs) alike.push_back(id);
+      }
+      if (tellByListBefore(kept.listedBefore, alike).oneIsNew) stored.push_back(kept.key);
     }
   }
   // Settled outside the guard: a key's change writes the file under it. Then the list is noted, as
   // it holds the things it settled.
   for (const auto& key : stored) key->succeeded();
   const std::lock_guard lock(guard_);
-  lastListed_.insert_or_assign(std::pair{owner, kind}, ListedBefore(secret_, kind, ids));
+  lastListed_.insert_or_assign(std::pair{owner, kind}, std::move(shown));
 }
 
 std::string KeptThings::listedName(const std::string& kind, const std::string& members) const {
@@ -365,6 +405,7 @@ std::string KeptThings::written() const {
     if (kept.key->isInDoubt()) entry["inDoubt"] = true;
     if (kept.key->wasLatestAccepted()) entry["accepted"] = true;
     if (kept.whileInDoubt) entry["whileInDoubt"] = true;
+    if (!kept.together.empty()) entry["together"] = kept.together;
     if (!kept.kind.empty()) {
       entry["kind"] = kept.kind;
       entry["stamp"] = kept.stamp;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,22 +22,26 @@ namespace app {
 // The keys `ThingKeys` hands out, kept in a file of the data folder so that a thing given again
 // after a restart goes under the key it had. Each key is kept with the participant and the back end
 // it belongs to, and handed out to them only. A key's doubt is its own state, written and read with
-// it for every kind of thing: every thing in doubt is kept (at most `ThingKeys::mostInDoubt`), and
-// beside them the most recent `ThingKeys::kept` others, a participant's before those asked before
-// any sign-in; a key older than the back end keeps keys is dropped when the file is read. A file
-// that cannot be read or written never stops a request: the keys then last for the run. The file
-// names each thing, its back end and what it was listed as by digests keyed by the install's own
-// secret, kept in the keychain, so nothing in it confirms a guess at what a thing was (an address).
-// One bound, `largestFile`, holds for the writer and the reader: every thing in doubt fits within
-// it, the writer lets the oldest settled things go before it would pass it, and the reader sets a
-// file past it aside unread.
+// it for every kind of thing: every thing in doubt is kept, however old (at most
+// `ThingKeys::mostInDoubt` a participant, `ThingKeys::mostInDoubtOnThePhone` in all), and so is a
+// settled thing while the other half of what it was given with is in doubt; beside them the most
+// recent `ThingKeys::kept` others, a participant's before those asked before any sign-in. A settled
+// key older than the back end keeps keys is dropped when the file is read. A file that cannot be
+// read or written never stops a request: the keys then last for the run. The file names each
+// thing, its back end and what it was listed as by digests keyed by the install's own secret, kept
+// in the keychain, so nothing in it confirms a guess at what a thing was (an address). One bound,
+// `largestFile`, holds for the writer and the reader: every thing held fits within it, the writer
+// lets the oldest settled things go before it would pass it, and the reader sets a file past it
+// aside unread.
 class KeptThings : public std::enable_shared_from_this<KeptThings> {
  public:
-  static constexpr std::uintmax_t largestFile = 1 << 20;
-  // The most a thing takes in the file: its names and key, its longest stamp and its list before.
-  static constexpr std::size_t largestEntry = 1024 + FormThingKeys::longestStamp + ListedBefore::textSize;
-  static_assert((ThingKeys::mostInDoubt + ThingKeys::kept) * largestEntry < largestFile,
-                "every thing in doubt and the others kept fit within the file's bound");
+  static constexpr std::uintmax_t largestFile = 2 << 20;
+  // The most a thing takes in the file: its names, key and marks; a form's thing, kept only while
+  // in doubt, its longest stamp and its list before too.
+  static constexpr std::size_t largestKeyEntry = 1024;
+  static constexpr std::size_t largestEntry = largestKeyEntry + FormThingKeys::longestStamp + ListedBefore::textSize;
+  static_assert(ThingKeys::mostInDoubtOnThePhone * largestEntry + ThingKeys::kept * largestKeyEntry <= largestFile,
+                "every thing held for doubt, on the whole phone, and the others kept fit within the file's bound");
 
   // Whose a key is: the signed-in participant's user id (empty before sign-in) on a back end.
   struct Owner {
@@ -60,12 +65,14 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   std::string nameOf(std::initializer_list<std::string_view> what) const;
 
   // The key of the thing `name` of `owner`, made (keyless until it is first used) when there is
-  // none. A thing with a `place` lets the keys of the owner's other things of that place go.
+  // none. A thing with a `place` lets the keys of the owner's other things of that place go; a
+  // thing given `together` with others (named alike) is kept, settled, while one of them is in doubt.
   std::shared_ptr<SubmissionKey> keyOf(const Owner& owner, const std::string& name, const std::string& place,
-                                       SubmissionKey::Lifetime lifetime);
-  // Whether fewer than `ThingKeys::mostInDoubt` things are in doubt (each of a key's names counts,
-  // as each takes its room in the file).
-  bool roomForAnotherInDoubt();
+                                       SubmissionKey::Lifetime lifetime, const std::string& together = "");
+  // Why one more thing of `owner` may not be in doubt (`ThingKeys::refusalOfAnotherInDoubt`); none
+  // while there is room. Each thing held counts: in doubt (each of a key's names, as each takes
+  // its room in the file), or settled and kept for another in doubt.
+  std::optional<std::string> refusalOfAnotherInDoubt(const Owner& owner);
   // From now on `key` is the key of the form's thing `name` of `owner`, of the kind `kind`, in place
   // of any it had, kept (and written) only while the thing is in doubt: from the moment a call
   // under it leaves until a reply settles it, with what it left as (`FormThingKeys::sending`). One
@@ -75,8 +82,10 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
                      const std::shared_ptr<SubmissionKey>& key, FormThingKeys::Leaving leaving);
   // What the form's thing `name` of `owner` went out as, while it is in doubt.
   std::optional<FormThingKeys::Sent> formThingInDoubt(const Owner& owner, const std::string& name);
-  // The ids the list of `kind` showed `owner` last; none before any read this run.
-  std::optional<ListedBefore> lastListed(const Owner& owner, const std::string& kind);
+  // The entries the list of `kind` showed `owner` last that it gives back as `members` (a thing's
+  // twins, `ListedBefore`); none before any read this run, or since a thing of the kind was accepted.
+  std::optional<ListedBefore> twinsListed(const Owner& owner, const std::string& kind,
+                                          const std::optional<std::string>& members);
   // A read of the list of `kind` showed `owner` `things` (`FormThingKeys::listed`).
   void listed(const Owner& owner, const std::string& kind, const std::vector<ListedThing>& things);
   // Forgets the keys that belong to no participant (asked before a sign-in), in memory and in the
@@ -95,11 +104,16 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
     // Kept only while its thing is in doubt.
     bool whileInDoubt = false;
     // A thing named only by its form: the kind of form, what it left as (its list's members
-    // by their digest, never as words) and the ids its list held before.
+    // by their digest, never as words) and its twins in its list before.
     std::string kind = {};
     std::string stamp = {};
     std::optional<std::string> listedAs = {};
     std::optional<ListedBefore> listedBefore = {};
+    // What the thing was given with (the two halves of a Keep), by digest: none of them goes while
+    // one is in doubt.
+    std::string together = {};
+    // Read from a file that named the ids of its list before in the clear.
+    bool readInTheClear = false;
 
     bool isInDoubt() const { return key->isInDoubt(); }
   };
@@ -112,11 +126,14 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   Owner ownerAsKept(const Owner& owner) const;
   // Under `guard_`.
   std::shared_ptr<SubmissionKey> remember(const Thing& thing, Kept kept);
-  // Lets the oldest things go past `ThingKeys::kept` others: never one in doubt nor `newest`, and
+  // Lets the oldest things go past `ThingKeys::kept` others: never one held nor `newest`, and
   // those of no participant before a participant's.
   void keepToTheMost(const Thing* newest = nullptr);
-  // Lets the oldest thing go that is not in doubt, one of no participant first; false with none.
+  // Lets the oldest thing go that is not held, one of no participant first; false with none.
   bool letOneGo(const Thing* newest);
+  // The things that may not go (`isHeld`): those in doubt, and the settled ones given together with
+  // one of them.
+  std::set<Thing> held() const;
   std::string listedName(const std::string& kind, const std::string& members) const;
   void forget(Thing thing);
   void watch(const Thing& thing, SubmissionKey& key);
@@ -133,7 +150,8 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   std::optional<std::string> written_;
   std::map<Thing, Kept> things_;
   std::deque<Thing> oldestFirst_;
-  std::map<std::pair<Owner, std::string>, ListedBefore> lastListed_;
+  // What each list read last showed: each entry's id and what it gives back, by digest.
+  std::map<std::pair<Owner, std::string>, std::vector<std::pair<std::string, std::string>>> lastListed_;
 };
 
 }  // namespace app

@@ -16,4 +16,10 @@ inline constexpr const char* tooManyInDoubt =
     "Too many things you gave are waiting for the study's answer. Please connect to the internet and give "
     "those again before anything new.";
 
+// The same where the participant's own things leave room but the phone holds the most for everyone
+// who signs in on it.
+inline constexpr const char* tooManyInDoubtOnThePhone =
+    "Too many things given on this phone, by you and others who sign in on it, are waiting for the study's "
+    "answer. Please connect to the internet; each of you can then give theirs again before anything new.";
+
 }  // namespace app::reply_texts

@@ -145,6 +145,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   using ParticipantWalkTest::folder;
   using ParticipantWalkTest::signInCommands;
   using ParticipantWalkTest::signInAgainCommands;
+  using ParticipantWalkTest::enrolThroughTheServer;
   using ParticipantWalkTest::enrolmentToken;
   using ParticipantWalkTest::server;
   using ParticipantWalkTest::storedData;

@@ -118,5 +118,31 @@ TEST_F(FormInDoubtTest, TheSameWordsGoAgainAsFirstSentUntilANewEntryIsListed) {
   EXPECT_NE(later.key->key(), first.key->key());
 }
 
+// Corrected words under the same key are told by their own twins: an entry of the corrected words
+// listed before they left is not the thing, one listed after them is.
+TEST_F(FormInDoubtTest, ACorrectionIsToldByItsOwnTwins) {
+  FormThingKeys::listed("notes", {{"1", "Evening"}});
+  FormSubmission form("notes");
+  const auto first = form.send({"After lunch\nHands itchy", "18:31", "After lunch"});
+  first.key->key();
+  first.key->sending();
+  first.key->unanswered();
+  FormThingKeys::listed("notes", {{"1", "Evening"}, {"2", "Evening"}});
+  const auto corrected = form.send({"Evening\nHands itchy", "18:31", "Evening"});
+  EXPECT_EQ(corrected.key, first.key);
+  corrected.key->sending();
+  corrected.key->unanswered();
+  const auto shown = [&form](std::vector<std::string> ids) {
+    const auto thing = form.inDoubt({"Evening\nHands itchy", "18:31", "Evening"});
+    return tellByListBefore(thing->listedBefore, ids).oneIsNew;
+  };
+  EXPECT_FALSE(shown({"1", "2"})) << "both listed before the correction left";
+  EXPECT_TRUE(shown({"1", "2", "3"}));
+  FormThingKeys::listed("notes", {{"1", "Evening"}, {"2", "Evening"}});
+  EXPECT_TRUE(first.key->isInDoubt());
+  FormThingKeys::listed("notes", {{"1", "Evening"}, {"2", "Evening"}, {"3", "Evening"}});
+  EXPECT_FALSE(first.key->isInDoubt());
+}
+
 }  // namespace
 }  // namespace app

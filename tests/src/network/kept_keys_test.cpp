@@ -19,6 +19,7 @@
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
 #include "src/network/kept_things.h"
+#include "src/network/reply_texts.h"
 #include "tests/platform/foundation/exhausted_descriptors.h"
 #include "tests/support/app_test.h"
 #include "tests/support/planted_files.h"
@@ -209,66 +210,157 @@ TEST_F(KeptKeysTest, AThingInDoubtIsNeverPushedOutAndKeysOfNoParticipantGoFirst)
   }
 }
 
-// The most things in doubt the phone allows, each with the longest stamp and a long list before,
-// fit within the file's bound and are read back whole; one more is not let leave.
+// The most things in doubt the phone allows, each participant's most, each with the longest
+// stamp and the most twins kept, fit within the file's bound and are read back whole. One more is
+// refused for a participant only at their own bound, in words naming theirs, and for anyone once
+// the phone holds its most, in words naming everyone's.
 TEST_F(KeptKeysTest, TheMostThingsInDoubtThePhoneAllowsAreReadBackWhole) {
+  const auto participant = [](int index) {
+    return KeptThings::Owner{std::string(19, '1') + std::to_string(index), std::string(4096, 'b')};
+  };
+  std::vector<std::string> twins;
+  for (int id = 0; id < 40; ++id) twins.push_back(std::to_string(1000000 + id));
   auto store = KeptThings::readFrom(file());
-  std::vector<std::string> longList;
-  for (int id = 0; id < 5000; ++id) longList.push_back(std::to_string(1000000 + id));
-  const KeptThings::Owner longest{"12345678901234567890", std::string(4096, 'b')};
-  store->listed(longest, "notes", {});
   for (std::size_t i = 0; i < ThingKeys::mostInDoubt; ++i) {
-    EXPECT_TRUE(store->roomForAnotherInDoubt()) << i;
+    EXPECT_FALSE(store->refusalOfAnotherInDoubt(participant(0)).has_value()) << i;
     auto key = std::make_shared<SubmissionKey>();
-    store->keepFormThing(longest, "note " + std::to_string(i), "notes", key,
+    store->keepFormThing(participant(0), "note " + std::to_string(i), "notes", key,
                          {std::string(FormThingKeys::longestStamp, '9'), "After lunch",
-                          ListedBefore(std::make_shared<platform::Data>(32, 7), "notes", longList)});
+                          ListedBefore(std::make_shared<platform::Data>(32, 7), "notes", twins)});
     key->key();
     key->sending();
     key->unanswered();
   }
-  EXPECT_FALSE(store->roomForAnotherInDoubt());
-  EXPECT_LE(std::filesystem::file_size(file()), KeptThings::largestFile);
-  auto after = restarted();
-  for (std::size_t i = 0; i < ThingKeys::mostInDoubt; ++i) {
-    const auto sent = after->formThingInDoubt(longest, "note " + std::to_string(i));
-    ASSERT_TRUE(sent.has_value()) << i;
-    ASSERT_TRUE(sent->listedBefore.has_value());
+  EXPECT_EQ(store->refusalOfAnotherInDoubt(participant(0)), std::string(reply_texts::tooManyInDoubt));
+  EXPECT_FALSE(store->refusalOfAnotherInDoubt(participant(1)).has_value()) << "another participant's first thing";
+
+  // The same for three more participants, as the writer wrote the first's.
+  auto kept = keptInFile();
+  ASSERT_EQ(kept.size(), ThingKeys::mostInDoubt);
+  const auto firsts = kept;
+  for (int other = 1; other < 4; ++other) {
+    for (auto entry : firsts) {
+      entry["participant"] = participant(other).participant;
+      kept.push_back(std::move(entry));
+    }
   }
-  EXPECT_FALSE(after->roomForAnotherInDoubt());
+  std::ofstream(file()) << nlohmann::json{{"names", "HMAC-SHA256"}, {"keys", kept}}.dump();
+  auto after = restarted();
+  EXPECT_EQ(after->refusalOfAnotherInDoubt(participant(3)), std::string(reply_texts::tooManyInDoubt));
+  EXPECT_EQ(after->refusalOfAnotherInDoubt(participant(4)), std::string(reply_texts::tooManyInDoubtOnThePhone));
+  after->keyOf(participant(4), "front photo", "", Lifetime::whileTheThingLasts)->key();
+  EXPECT_LE(std::filesystem::file_size(file()), KeptThings::largestFile) << "written within the bound";
+  auto again = restarted();
+  for (int index = 0; index < 4; ++index) {
+    for (std::size_t i = 0; i < ThingKeys::mostInDoubt; ++i) {
+      const auto sent = again->formThingInDoubt(participant(index), "note " + std::to_string(i));
+      ASSERT_TRUE(sent.has_value()) << index << ", " << i;
+      ASSERT_TRUE(sent->listedBefore.has_value());
+    }
+  }
+  EXPECT_EQ(again->refusalOfAnotherInDoubt(participant(4)), std::string(reply_texts::tooManyInDoubtOnThePhone));
+}
+
+// A thing in doubt is kept however old, by the reader and the writer alike: only a read can settle
+// it. Its key is made anew when it goes, as the back end no longer knows the old one; a settled key
+// that old goes.
+TEST_F(KeptKeysTest, AThingInDoubtNeverLapses) {
+  auto& clock = useTestClock();
+  auto store = KeptThings::readFrom(file());
+  const auto leftUnanswered = [](const std::shared_ptr<SubmissionKey>& key) {
+    key->key();
+    key->sending();
+    key->unanswered();
+    return key;
+  };
+  const std::string area = leftUnanswered(store->keyOf(robin, "area photo", "", Lifetime::whileTheThingLasts))->key();
+  auto note = std::make_shared<SubmissionKey>();
+  store->keepFormThing(robin, "note", "notes", note, {"18:31", "After lunch", std::nullopt});
+  leftUnanswered(note);
+  const std::string settled = store->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts)->key();
+  clock.advance(3 * keyLifetimeSeconds);
+
+  auto read = restarted();
+  read->keyOf(robin, "another photo", "", Lifetime::whileTheThingLasts)->key();
+  for (const auto& reading : {read, restarted()}) {
+    const auto areaKey = reading->keyOf(robin, "area photo", "", Lifetime::whileTheThingLasts);
+    EXPECT_TRUE(areaKey->isInDoubt());
+    EXPECT_NE(areaKey->carried().key, area) << "goes under a new key";
+    const auto sent = reading->formThingInDoubt(robin, "note");
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->stamp, "18:31");
+    EXPECT_TRUE(sent->key->isInDoubt());
+    EXPECT_NE(reading->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts)->key(), settled);
+  }
+}
+
+// The halves of a thing given together (a Keep's area and its gallery copy): one accepted is kept,
+// before and after a restart, however many others come, while the other is in doubt, and counts
+// toward its participant's bound; once neither is in doubt it gives way as any other.
+TEST_F(KeptKeysTest, AHalfAcceptedIsKeptWhileTheOtherIsInDoubt) {
+  auto store = KeptThings::readFrom(file());
+  auto area = store->keyOf(robin, "area", "", Lifetime::whileTheThingLasts, "keep");
+  area->key();
+  area->sending();
+  area->succeeded();
+  auto copy = store->keyOf(robin, "copy", "", Lifetime::whileTheThingLasts, "keep");
+  copy->key();
+  copy->sending();
+  copy->unanswered();
+  const auto others = [](const std::shared_ptr<KeptThings>& into, const std::string& name) {
+    for (std::size_t i = 0; i < 2 * ThingKeys::kept; ++i) {
+      into->keyOf({"7", "http://127.0.0.1:8080/api/"}, name + std::to_string(i), "", Lifetime::untilAccepted)->key();
+    }
+  };
+  others(store, "thing ");
+  auto after = restarted();
+  others(after, "other thing ");
+  EXPECT_TRUE(after->keyOf(robin, "area", "", Lifetime::whileTheThingLasts, "keep")->wasLatestAccepted());
+  EXPECT_TRUE(restarted()->keyOf(robin, "area", "", Lifetime::whileTheThingLasts, "keep")->wasLatestAccepted());
+
+  after->keyOf(robin, "copy", "", Lifetime::whileTheThingLasts, "keep")->succeeded();
+  others(after, "later thing ");
+  EXPECT_FALSE(restarted()->keyOf(robin, "area", "", Lifetime::whileTheThingLasts, "keep")->wasLatestAccepted());
 }
 
 // A form's thing accepted since the list was read leaves an entry the list lacks: the list before
 // the next Submit is unknown until it is read again. A read that settles a thing holds it, so it
-// stays known.
+// stays known, and a later thing of the same words takes it for a twin.
 TEST_F(KeptKeysTest, AThingAcceptedSinceTheListWasReadLeavesItUnknown) {
   auto store = KeptThings::readFrom(file());
   store->listed(robin, "notes", {{"1", "Morning"}});
   auto accepted = std::make_shared<SubmissionKey>();
-  store->keepFormThing(robin, "note", "notes", accepted, {"", "After lunch", store->lastListed(robin, "notes")});
+  store->keepFormThing(robin, "note", "notes", accepted,
+                       {"", "After lunch", store->twinsListed(robin, "notes", "After lunch")});
   accepted->key();
   accepted->sending();
   accepted->succeeded();
-  EXPECT_FALSE(store->lastListed(robin, "notes").has_value());
+  EXPECT_FALSE(store->twinsListed(robin, "notes", "After lunch").has_value());
 
   store->listed(robin, "notes", {{"1", "Morning"}, {"2", "After lunch"}});
   auto found = std::make_shared<SubmissionKey>();
-  store->keepFormThing(robin, "evening note", "notes", found, {"", "Evening", store->lastListed(robin, "notes")});
+  store->keepFormThing(robin, "evening note", "notes", found,
+                       {"", "Evening", store->twinsListed(robin, "notes", "Evening")});
   found->key();
   found->sending();
   found->unanswered();
   store->listed(robin, "notes", {{"1", "Morning"}, {"2", "After lunch"}, {"3", "Evening"}});
   EXPECT_FALSE(found->isInDoubt());
-  ASSERT_TRUE(store->lastListed(robin, "notes").has_value());
-  EXPECT_TRUE(store->lastListed(robin, "notes")->mayHold("3"));
+  const auto twins = store->twinsListed(robin, "notes", "Evening");
+  ASSERT_TRUE(twins.has_value());
+  EXPECT_FALSE(twins->tell({"3"}).oneIsNew);
 }
 
-// A read of the list settles a thing in doubt it shows: listed as sent, and an entry certainly not
-// in the list before the thing left; a thing whose list before is unknown is never settled by a
-// list. The ids listed are kept as digests, never in the clear.
+// A read of the list settles a thing in doubt it shows: listed as sent, and an entry that is none
+// of its twins in the list before the thing left; a thing whose list before is unknown is never
+// settled by a list. Ten thousand other notes listed before take nothing from its own entry. The
+// twins are kept as digests, never in the clear.
 TEST_F(KeptKeysTest, AListReadSettlesOnlyANewEntryListedAsSent) {
   auto store = KeptThings::readFrom(file());
-  store->listed(robin, "notes", {{"1", "Morning"}});
+  std::vector<ListedThing> longList;
+  for (int id = 10; id < 10010; ++id) longList.push_back({std::to_string(id), "Morning " + std::to_string(id)});
+  longList.push_back({"1", "After lunch"});
+  store->listed(robin, "notes", longList);
   const auto inDoubt = [&](const std::string& name, std::optional<ListedBefore> before) {
     auto key = std::make_shared<SubmissionKey>();
     store->keepFormThing(robin, name, "notes", key, {"", "After lunch", std::move(before)});
@@ -277,18 +369,16 @@ TEST_F(KeptKeysTest, AListReadSettlesOnlyANewEntryListedAsSent) {
     key->unanswered();
     return key;
   };
-  const auto listedBefore = inDoubt("second note", store->lastListed(robin, "notes"));
+  const auto listedBefore = inDoubt("second note", store->twinsListed(robin, "notes", "After lunch"));
   const auto unknownBefore = inDoubt("first note", std::nullopt);
-  store->listed(robin, "notes", {{"1", "After lunch"}});
+  store->listed(robin, "notes", longList);
   EXPECT_TRUE(listedBefore->isInDoubt()) << "the entry was there before it left";
-  store->listed(robin, "other kind", {{"2", "After lunch"}});
-  store->listed({"8", robin.backEnd}, "notes", {{"2", "After lunch"}});
-  store->listed(robin, "notes", {{"2", "Evening"}});
+  store->listed(robin, "other kind", {{"20000", "After lunch"}});
+  store->listed({"8", robin.backEnd}, "notes", {{"20000", "After lunch"}});
+  store->listed(robin, "notes", {{"20000", "Evening"}});
   EXPECT_TRUE(listedBefore->isInDoubt()) << "another kind, participant or words shows nothing of it";
-  ASSERT_TRUE(store->lastListed(robin, "notes").has_value());
-  EXPECT_TRUE(store->lastListed(robin, "notes")->mayHold("2"));
-  EXPECT_FALSE(store->lastListed(robin, "notes")->mayHold("1"));
-  store->listed(robin, "notes", {{"1", "After lunch"}, {"2", "After lunch"}});
+  longList.push_back({"20000", "After lunch"});
+  store->listed(robin, "notes", longList);
   EXPECT_FALSE(listedBefore->isInDoubt());
   EXPECT_TRUE(listedBefore->wasLatestAccepted());
   EXPECT_TRUE(unknownBefore->isInDoubt()) << "no entry can be told new without the list before";
@@ -299,8 +389,10 @@ TEST_F(KeptKeysTest, AListReadSettlesOnlyANewEntryListedAsSent) {
   EXPECT_EQ(bytes.find("\"1\""), std::string::npos) << "no id in the clear";
 }
 
-// A file an earlier version wrote, whose lists before name their ids in the clear, is read with
-// them: the thing stays in doubt and is written back with its list as digests.
+// A file an earlier version wrote, whose lists before name every id, in the clear or as a filter, is
+// read with them: an entry they may hold tells nothing, so the thing stays in doubt and is never
+// sent again on its word; one they certainly lack settles it; and the list is written back as
+// digests.
 TEST_F(KeptKeysTest, AnEarlierFileWithIdsInTheClearIsReadAndWrittenAsDigests) {
   auto store = KeptThings::readFrom(file());
   auto key = std::make_shared<SubmissionKey>();
@@ -318,11 +410,22 @@ TEST_F(KeptKeysTest, AnEarlierFileWithIdsInTheClearIsReadAndWrittenAsDigests) {
   const auto sent = after->formThingInDoubt(robin, "note");
   ASSERT_TRUE(sent.has_value());
   ASSERT_TRUE(sent->listedBefore.has_value());
-  EXPECT_TRUE(sent->listedBefore->mayHold("41"));
+  EXPECT_TRUE(sent->listedBefore->tell({"41"}).undetermined);
   after->listed(robin, "notes", {{"42", "After lunch"}});
   EXPECT_TRUE(after->formThingInDoubt(robin, "note").has_value()) << "listed before it left";
-  after->listed(robin, "notes", {{"43", "After lunch"}});
-  EXPECT_FALSE(after->formThingInDoubt(robin, "note").has_value());
+
+  // The filter alone, as the version after wrote it.
+  auto filtered = keptInFile();
+  ASSERT_EQ(filtered.size(), 1u);
+  ASSERT_TRUE(filtered[0]["listedBefore"].is_string()) << "written over as digests at once";
+  const std::string text = filtered[0]["listedBefore"].get<std::string>();
+  filtered[0]["listedBefore"] = text.substr(text.rfind(':') + 1);
+  std::ofstream(file()) << nlohmann::json{{"names", "HMAC-SHA256"}, {"keys", filtered}}.dump();
+  auto filter = restarted();
+  filter->listed(robin, "notes", {{"41", "After lunch"}});
+  EXPECT_TRUE(filter->formThingInDoubt(robin, "note").has_value()) << "listed before it left";
+  filter->listed(robin, "notes", {{"41", "After lunch"}, {"43", "After lunch"}});
+  EXPECT_FALSE(filter->formThingInDoubt(robin, "note").has_value());
 }
 
 // A damaged file is set aside and the keys start over; a key text that could forge a header is
