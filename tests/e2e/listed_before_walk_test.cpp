@@ -108,11 +108,12 @@ std::vector<Road> listedBeforeRoads() {
   return {
       fiveThousand,
       // The area's reply is lost and the program ends; the phone stays off three days. Started
-      // again, the same photograph of the same area kept: its area, still in doubt, is not sent
-      // again, and its gallery copy, which never left, goes. One area of the right thigh.
+      // again, the same photograph of the same area kept: its area, still in doubt, is asked about
+      // again and the participant leaves it; its gallery copy, which never left, goes. One area of
+      // the right thigh.
       {"BodyMapAreaInDoubtThreeDaysOldAtAStart", Start::enrolled, {Fault::replyLost, "POST", bodyMapAreaSave, 1},
-       joined({toBodyMap, rightThighKept, {"wait-for [Retry] 30", "snapshot-fault"}}),
-       joined({toBodyMap, rightThighKept, confirmedThenTheGallery}),
+       joined({toBodyMap, rightThighKept, {"wait-for [Don't Send] 30", "snapshot-fault"}}),
+       joined({toBodyMap, rightThighKept, areaLeftThenTheGallery}),
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
          EXPECT_EQ(callsMade(test, "POST", bodyMapAreaSave), 1u) << "the area in doubt was not sent again";
