@@ -290,7 +290,7 @@ void MedicationSurveyViewController::sendKeptAnswersAgain() {
   std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
   viewModel->sendKeptAnswersAgain(
       sharedAs<platform::UIViewController>(), viewModel->stepCall(road(), taskID, *studyId, "NONE", "0", medicationType),
-      [weak](AnswersSentAgain outcome, std::optional<MedicationSurveyDataModel>) {
+      [weak](AnswersSentAgain outcome) {
         auto self = weak.lock();
         if (!self) return;
         switch (outcome) {

@@ -143,7 +143,7 @@ void MedicineSurveyViewModel::sendKeptAnswersAgain(const std::shared_ptr<platfor
                                                    WebApiType opening, AgainDone done) {
   // The run the kept steps belonged to is gone: every step goes under a key of its own.
   stepKeys.submission()->outlived();
-  if (keptAnswers.steps().empty()) return done(AnswersSentAgain::notAdded, std::nullopt);
+  if (keptAnswers.steps().empty()) return done(AnswersSentAgain::notAdded);
   std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
   std::weak_ptr<platform::UIViewController> weakScreen = screen;
   post(screen, MedicationRoad::medicationType, std::move(opening),
@@ -151,7 +151,7 @@ void MedicineSurveyViewModel::sendKeptAnswersAgain(const std::shared_ptr<platfor
          auto self = weak.lock();
          if (!self) return;
          if (!reply || questionNumberOf(*reply) != self->keptAnswers.steps().front().question) {
-           return done(AnswersSentAgain::notAdded, reply);
+           return done(AnswersSentAgain::notAdded);
          }
          self->sendKeptFrom(0, weakScreen.lock(), done);
        },
@@ -173,11 +173,11 @@ void MedicineSurveyViewModel::sendKeptFrom(std::size_t index, const std::shared_
          if (!reply) {
            // Only the last step can have added the medicine.
            const bool inDoubt = last && self->stepKeys.awaitsARead();
-           return done(inDoubt ? AnswersSentAgain::lastStepInDoubt : AnswersSentAgain::notAdded, std::nullopt);
+           return done(inDoubt ? AnswersSentAgain::lastStepInDoubt : AnswersSentAgain::notAdded);
          }
          const auto standsOn = questionNumberOf(*reply);
-         if (last) return done(standsOn ? AnswersSentAgain::notAdded : AnswersSentAgain::added, reply);
-         if (standsOn != self->keptAnswers.steps()[index + 1].question) return done(AnswersSentAgain::notAdded, reply);
+         if (last) return done(standsOn ? AnswersSentAgain::notAdded : AnswersSentAgain::added);
+         if (standsOn != self->keptAnswers.steps()[index + 1].question) return done(AnswersSentAgain::notAdded);
          self->sendKeptFrom(index + 1, weakScreen.lock(), done);
        },
        true);

@@ -37,8 +37,7 @@ enum class MedicationRoad { task, medicationType, flare };
 // How the answers of a medication type's questionnaire, sent again in order, ended: the last step
 // answered with the questionnaire's end (the medicine added); a step refused, failed with nothing
 // of the last step sent, or answered with another question than the next one kept (the medicine
-// not added: `reply`, where one came, is where the questionnaire stands); or the last step got no
-// reply it could read (the medicine may have been added).
+// not added); or the last step got no reply it could read (the medicine may have been added).
 enum class AnswersSentAgain { added, notAdded, lastStepInDoubt };
 
 // The engine of the medication-usage questionnaire: it installs the question of each reply, takes
@@ -89,7 +88,7 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
   // Sends the kept answers of a medication type's questionnaire again, in order, on behalf of
   // `screen`: `opening` (the questionnaire opened afresh), then each kept step as first sent, each
   // reply standing on the next kept step's question, under new keys.
-  using AgainDone = std::function<void(AnswersSentAgain, std::optional<MedicationSurveyDataModel> reply)>;
+  using AgainDone = std::function<void(AnswersSentAgain)>;
   void sendKeptAnswersAgain(const std::shared_ptr<platform::UIViewController>& screen, WebApiType opening,
                             AgainDone done);
   // The question a reply stands on, numbered as the screen counts its questions; none where the
