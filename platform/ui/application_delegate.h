@@ -28,6 +28,8 @@ class UIApplicationDelegate {
   virtual void applicationWillResignActive(UIApplication& /*application*/) {}
   virtual void applicationDidEnterBackground(UIApplication& /*application*/) {}
   virtual void applicationWillEnterForeground(UIApplication& /*application*/) {}
+  // The app is ending (its person quit it): what is done here is done before it goes.
+  virtual void applicationWillTerminate(UIApplication& /*application*/) {}
 
   // Remote notifications: the registration's outcome and a push delivered in the background.
   virtual void didRegisterForRemoteNotifications(UIApplication& /*application*/, const Data& /*deviceToken*/) {}

@@ -33,6 +33,10 @@ struct WhereItStands {
   RequestStart read;
   ReplyDecoder<Reply> decode;
   std::function<std::optional<std::int64_t>(const Reply&)> standsOn;
+  // Where a questionnaire's replies carry it: the answer a reply holds stored for the question it
+  // stands on, in the form of `StepTaken::answer`, which tells a finished questionnaire opened again
+  // from one not answered (`readShowsOfStep`).
+  std::function<std::optional<std::string>(const Reply&)> storedThere = nullptr;
   std::function<void(Screen&, const Reply&, const StepTaken& left)> show;
   // The read failed too and nothing was sent: what the screen sets right of its own (Next usable).
   std::function<void(Screen&)> notTaken = nullptr;
@@ -125,10 +129,11 @@ void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> w
   ReadBackRequest<Screen, Reply> read{
       .read = std::move(where.read),
       .decode = std::move(where.decode),
-      .shows = [found, shows, standsOn = std::move(where.standsOn), left, answer = step.answer](Screen&,
-                                                                                                const Reply& reply) {
+      .shows = [found, shows, standsOn = std::move(where.standsOn), storedThere = std::move(where.storedThere), left,
+                answer = step.answer](Screen&, const Reply& reply) {
         *found = reply;
-        *shows = readShowsOfStep(left, standsOn(reply), answer);
+        *shows = readShowsOfStep(left, standsOn(reply), answer,
+                                 storedThere ? storedThere(reply) : std::optional<std::string>());
         return HeldThere{.recordHeld = shows->stored};
       }};
   auto sendStep = [step, send = std::move(send)](Screen& alive) {

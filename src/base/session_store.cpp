@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <type_traits>
 
 #include "platform/foundation/app_folders.h"
@@ -36,8 +37,8 @@ constexpr std::array sessionKeys = {
 };
 static_assert(sessionKeys.size() == 32);
 
-std::map<std::string, std::function<void()>>& resetHooks() {
-  static std::map<std::string, std::function<void()>> hooks;
+std::map<std::pair<ResetPhase, std::string>, std::function<void()>>& resetHooks() {
+  static std::map<std::pair<ResetPhase, std::string>, std::function<void()>> hooks;
   return hooks;
 }
 
@@ -102,6 +103,7 @@ void SessionStore::setAccessToken(const std::string& token) {
 }
 
 void LogoutViewModel::clearUserSession() {
+  SessionResetHooks::runAll(ResetPhase::whileOwnerIsNamed);
   auto& defaults = platform::UserDefaults::standard();
   bool saved = true;
   for (const char* key : sessionKeys) {
@@ -170,21 +172,21 @@ std::optional<std::int64_t> choicesOwnerId() {
   return ownerId ? std::optional<std::int64_t>(*ownerId) : std::nullopt;
 }
 
-void SessionResetHooks::add(const std::string& name, std::function<void()> hook) {
+void SessionResetHooks::add(const std::string& name, std::function<void()> hook, ResetPhase phase) {
   VELM_ASSERT_MAIN_THREAD();
   if (!hook) {
-    resetHooks().erase(name);
+    resetHooks().erase({phase, name});
     return;
   }
-  resetHooks()[name] = std::move(hook);
+  resetHooks()[{phase, name}] = std::move(hook);
 }
 
-void SessionResetHooks::runAll() {
+void SessionResetHooks::runAll(ResetPhase phase) {
   VELM_ASSERT_MAIN_THREAD();
   // A copy, so a hook that registers another does not disturb the walk.
   const auto hooks = resetHooks();
-  for (const auto& [name, hook] : hooks) {
-    if (hook) hook();
+  for (const auto& [when, hook] : hooks) {
+    if (when.first == phase && hook) hook();
   }
 }
 

@@ -184,15 +184,22 @@ class SessionStore {
   static void setAccessToken(const std::string& token);
 };
 
-// Work other subsystems attach to every session reset: signing the chat user out, dropping the
-// diary's pictures from memory. Main thread only.
+// When a session-reset hook runs: while the session still names its owner (what is under way for
+// them, a take recording, is finished and kept in their place before anything tells what the
+// session leaves), or once the session is cleared.
+enum class ResetPhase { whileOwnerIsNamed, afterClearing };
+
+// Work other subsystems attach to every session reset: keeping a take under way for its owner,
+// signing the chat user out, dropping the diary's pictures from memory. Main thread only.
 class SessionResetHooks {
  public:
-  // A second hook under the same name replaces the first, so registering again is harmless; an
-  // empty hook removes the name.
-  static void add(const std::string& name, std::function<void()> hook);
-  // Runs every hook, in the order of their names.
-  static void runAll();
+  // A second hook under the same name and phase replaces the first, so registering again is
+  // harmless; an empty hook removes it.
+  static void add(const std::string& name, std::function<void()> hook,
+                  ResetPhase phase = ResetPhase::afterClearing);
+  // Runs every hook of `phase`, in the order of their names. The hooks of `whileOwnerIsNamed` leave
+  // nothing for a second run to do, so every road that ends a session may run them first.
+  static void runAll(ResetPhase phase = ResetPhase::afterClearing);
 };
 
 // Offers the session reset; every request router holds one.

@@ -10,8 +10,10 @@
 namespace app {
 
 void endSessionAndShowSignIn(const std::optional<std::string>& why, TellWhatStays stays) {
-  // Read before the signed-in screens go: what they held unsent goes with them, told. What stays on
-  // the phone is read while the session still names its owner.
+  // What is under way for the participant (a take recording) is kept in their place first, so the
+  // screens below tell it as kept. Then, read before the signed-in screens go: what they held unsent
+  // goes with them, told. What stays on the phone is read while the session still names its owner.
+  SessionResetHooks::runAll(ResetPhase::whileOwnerIsNamed);
   std::vector<std::string> told;
   if (auto window = findKeyWindow()) told = unsentNotices(window->rootViewController());
   if (stays == TellWhatStays::yes) {

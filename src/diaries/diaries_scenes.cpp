@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/run_loop.h"
+#include "src/base/alerts.h"
 #include "src/base/session_store.h"
 #include "src/base/sign_out_notices.h"
 #include "src/diaries/diary_texts.h"
@@ -30,6 +32,10 @@ void registerDiariesScenes() {
     diaryImageCache().removeAll();
     diaryPictureBytes().removeAll();
   });
+  // A take still recording when the session ends, whichever road ends it, is the owner's as a
+  // stopped take is: kept in their place, and told as kept.
+  SessionResetHooks::add("voice takes", [] { VoiceRecordingViewController::keepTakesUnderWay(); },
+                         ResetPhase::whileOwnerIsNamed);
   SignOutNotices::add("diaries", []() -> std::optional<std::string> {
     std::size_t notSent = 0;
     std::size_t inDoubt = 0;
@@ -40,6 +46,18 @@ void registerDiariesScenes() {
     }
     return recordingsKeptNotice(notSent, inDoubt);
   });
+}
+
+void tellTakesKeptAtTheEnd() {
+  const auto titles = takesKeptAtTheEnd();
+  if (titles.empty()) return;
+  std::string message;
+  for (const auto& title : titles) {
+    message += (message.empty() ? "" : "\n") + ("Your recording '" + title +
+                                                "' was still going when the app closed. It is kept on this phone: send "
+                                                "it from My Diary.");
+  }
+  platform::RunLoop::main().post([message] { showAlert("Kept on this phone", message, "OK"); });
 }
 
 }  // namespace app

@@ -370,6 +370,41 @@ void letRecorderOutputGo() {
   if (const auto folder = signedInRecordingsFolder()) letRecorderOutputGoFrom(*folder);
 }
 
+namespace {
+
+// Beside the recordings: the file names of the takes kept at the program's end, one a line.
+constexpr const char* keptAtTheEndNoteName = ".kept at the end";
+
+}  // namespace
+
+void noteTakeKeptAtTheEnd(const fs::path& file) {
+  const auto note = file.parent_path() / keptAtTheEndNoteName;
+  std::string names;
+  if (platform::SecureFile::read(note, names, largestNote) != 0) names.clear();
+  if (!platform::SecureFile::write(note, names + file.filename().string() + "\n")) {
+    platform::Log::error("A take kept at the program's end could not be noted");
+  }
+}
+
+std::vector<std::string> takesKeptAtTheEnd() {
+  const auto folder = signedInRecordingsFolder();
+  if (!folder) return {};
+  const auto note = *folder / keptAtTheEndNoteName;
+  std::string names;
+  if (platform::SecureFile::read(note, names, largestNote) != 0) return {};
+  removeFile(note);
+  std::vector<std::string> titles;
+  std::size_t from = 0;
+  for (std::size_t end; (end = names.find('\n', from)) != std::string::npos; from = end + 1) {
+    const fs::path file = *folder / names.substr(from, end - from);
+    std::error_code ignored;
+    // Only a recording beside the note, and still on the phone.
+    if (file.parent_path() != *folder || file.extension() != ".m4a" || !fs::is_regular_file(file, ignored)) continue;
+    titles.push_back(trimmedWhitespace(file.stem().string()));
+  }
+  return titles;
+}
+
 void keepTakeLeftUnkept(const fs::path& folder) {
   static std::mutex guard;
   static std::set<fs::path> looked;

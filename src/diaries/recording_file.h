@@ -52,6 +52,13 @@ std::optional<std::filesystem::path> keepFinishedTake(const Take& take, const pl
 // The recorder's output goes, with the note of its take.
 void letRecorderOutputGo();
 
+// A take still recording when the program ended (a quit) was kept in `file`: noted in its owner's
+// place, so their next start tells them (`takesKeptAtTheEnd`).
+void noteTakeKeptAtTheEnd(const std::filesystem::path& file);
+// The titles of the takes kept at the program's end that the signed-in participant has not been
+// told of, their note gone with the answer: each told once. None without a signed-in participant.
+std::vector<std::string> takesKeptAtTheEnd();
+
 // A finished take the recorder left in `folder` when the program was ended before keeping it: let
 // go when a recording there holds it whole already, else kept as its note says (a take without
 // one as "Untitled recording"); one that cannot be read stays where it is. Once a run of the

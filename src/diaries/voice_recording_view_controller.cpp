@@ -33,23 +33,67 @@ using platform::UIColor;
 namespace {
 
 // The voice screens loaded and not yet gone, oldest first. Main thread only.
-std::vector<std::weak_ptr<const VoiceRecordingViewController>>& openVoiceScreens() {
-  static std::vector<std::weak_ptr<const VoiceRecordingViewController>> screens;
+std::vector<std::weak_ptr<VoiceRecordingViewController>>& openVoiceScreens() {
+  static std::vector<std::weak_ptr<VoiceRecordingViewController>> screens;
   return screens;
+}
+
+// The voice screens still open, oldest first. Main thread only.
+std::vector<std::shared_ptr<VoiceRecordingViewController>> voiceScreensOpen() {
+  VELM_ASSERT_MAIN_THREAD();
+  auto& screens = openVoiceScreens();
+  std::erase_if(screens, [](const auto& screen) { return screen.expired(); });
+  std::vector<std::shared_ptr<VoiceRecordingViewController>> open;
+  for (const auto& each : screens) {
+    if (auto screen = each.lock()) open.push_back(std::move(screen));
+  }
+  return open;
 }
 
 }  // namespace
 
 std::vector<std::filesystem::path> VoiceRecordingViewController::recordingsNamedOnScreen() {
-  VELM_ASSERT_MAIN_THREAD();
-  auto& screens = openVoiceScreens();
-  std::erase_if(screens, [](const auto& screen) { return screen.expired(); });
   std::vector<std::filesystem::path> files;
-  for (const auto& each : screens) {
-    const auto screen = each.lock();
+  for (const auto& screen : voiceScreensOpen()) {
     if (screen->recording && screen->newPathUrl) files.push_back(*screen->newPathUrl);
   }
   return files;
+}
+
+void VoiceRecordingViewController::keepTakesUnderWay() {
+  for (const auto& screen : voiceScreensOpen()) screen->keepTheTakeUnderWay();
+}
+
+std::optional<std::filesystem::path> VoiceRecordingViewController::keepTheTakeUnderWay() {
+  if (!audioRecorder) return std::nullopt;
+  if (recTime_) recTime_->invalidate();
+  const auto recorder = std::exchange(audioRecorder, nullptr);
+  // Finished and kept here and now, not when the recorder reports on a later turn: by then the
+  // session, and with it the owner's place, is gone. Stopping completes the file before it returns.
+  recorder->delegate.reset();
+  recorder->stop();
+  rules.recordingEnded();
+  leaveOnceKept_ = false;
+  recordButton->setImage(platform::UIImage::named("record"), platform::UIControlStateNormal);
+  auto bytes = readRecording(recorder->url());
+  // Nothing recorded: nothing to keep, and the empty output goes at the owner's next listing.
+  if (!bytes || bytes->empty()) {
+    if (!recording) urlPath.reset();
+    recordLabel->setText("Record");
+    return std::nullopt;
+  }
+  recording = std::move(bytes);
+  viewModel.takeReplaced();
+  recordLabel->setText("Recorded");
+  platform::Log::info("Voice diary: a take under way was stopped to be kept");
+  // Where the phone cannot store it, the recorder's output and its note stay in the owner's place,
+  // to be kept at a later start (`keepTakeLeftUnkept`).
+  const auto file = keepFinishedTake(take_, *recording);
+  if (file) {
+    newPathUrl = file;
+    take_.replacing = file;
+  }
+  return file;
 }
 
 void VoiceRecordingViewController::loadView() {
@@ -96,6 +140,13 @@ void VoiceRecordingViewController::viewDidLoad() {
       platform::UIApplicationWillEnterForegroundNotification, nullptr, [weak](const platform::Notification&) {
         auto alive = weak.lock();
         if (alive && alive->onShow_) alive->resumeTheTake();
+      });
+  // A quit while recording keeps what was recorded, and the next start tells of it.
+  terminating_ = platform::NotificationCenter::defaultCenter().addObserver(
+      platform::UIApplicationWillTerminateNotification, nullptr, [weak](const platform::Notification&) {
+        auto alive = weak.lock();
+        if (!alive) return;
+        if (const auto kept = alive->keepTheTakeUnderWay()) noteTakeKeptAtTheEnd(*kept);
       });
   recordButton->addTarget(self, &VoiceRecordingViewController::recordAction, platform::UIControlEventTouchUpInside);
   submitBtn->addTarget(self, &VoiceRecordingViewController::submitBtnAction, platform::UIControlEventTouchUpInside);
@@ -335,7 +386,8 @@ void VoiceRecordingViewController::submitBtnAction() {
 std::vector<UnsentThing> VoiceRecordingViewController::unsentThings() const {
   const auto title = mTitleTextField->text();
   std::vector<UnsentThing> held;
-  // A take under way ends with the screen, unkept.
+  // A take under way is kept before a session's end reads this (`keepTakesUnderWay`); one still
+  // under way here was not.
   if (audioRecorder) held.emplace_back("recording", take_.title);
   // One stored on the phone stays in its owner's place for their next sign-in: named here, under
   // its title, and left out of the count of the recordings kept there (`recordingsNamedOnScreen`).

@@ -72,6 +72,9 @@ class VoiceRecordingViewController : public BaseViewController,
   // The files of the recordings open voice screens name themselves, kept on the phone: the count of
   // the recordings kept there leaves them out, so none is told twice. Main thread only.
   static std::vector<std::filesystem::path> recordingsNamedOnScreen();
+  // A session ends: the take under way on every open voice screen is stopped and kept in its
+  // owner's place, as a stopped take is, while the session still names them. Main thread only.
+  static void keepTakesUnderWay();
 
   std::shared_ptr<WeekStrip> weekStrip;
   std::shared_ptr<platform::UILabel> timerLbl;
@@ -112,6 +115,10 @@ class VoiceRecordingViewController : public BaseViewController,
   // to try again, keeping it on screen meanwhile.
   void storeRecording();
   void recordingNotMade();
+  // The take under way, if any, stopped and kept for its owner at once (`keepTakesUnderWay`, and
+  // the program's end): the file it is kept in, none when there was none or the phone could not
+  // store it.
+  std::optional<std::filesystem::path> keepTheTakeUnderWay();
   // The take under way or last finished: its title names its file, and it takes the place of the
   // screen's earlier take not held by the study.
   Take take_;
@@ -122,6 +129,7 @@ class VoiceRecordingViewController : public BaseViewController,
   // Back asked to stop the take and keep it: the screen leaves once it is kept.
   bool leaveOnceKept_ = false;
   platform::NotificationCenter::Token foreground_;
+  platform::NotificationCenter::Token terminating_;
 };
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "src/network/data_view_model.h"
 #include "src/network/records/medication_survey_data_model.h"
 #include "src/components/step_failure.h"
+#include "src/components/submit_in_doubt.h"
 #include "src/network/reply_texts.h"
 #include "src/questionnaires/medication_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -27,6 +28,9 @@ constexpr const char* kMedicationMayBeAdded = "Your medication may have been add
 constexpr const char* kListTellsWhatIsHeld =
     "No reply came to say whether the study has it. The list shows the medications the study holds: add it again "
     "only if it is not there.";
+constexpr const char* kMedicationNotAdded = "Your medication was not added";
+constexpr const char* kAnswersKeptOnScreen =
+    "Your answers are kept: Submit sends them to the study again, in order.";
 constexpr const char* kQuestionsStartAgain = "These questions start again";
 constexpr const char* kStartedAfreshWords =
     "No reply came to say whether the study has your answer. The study tells where this medication's questions "
@@ -130,7 +134,10 @@ void MedicationSurveyViewController::postStep(const std::string& forward, StepSu
   if (!studyId) return;
   if (forward == "NONE") return submit(*this, *studyId);
   takeStep<MedicationSurveyViewController, MedicationSurveyDataModel>(
-      {.question = questionCount, .answer = viewModel->answerGiven(), .forward = forward != "FALSE"},
+      {.question = questionCount,
+       .answer = viewModel->answerGiven(),
+       .forward = forward != "FALSE",
+       .shownStored = viewModel->answerShownStored()},
       whereItStands(*studyId),
       [submit = std::move(submit), studyId = *studyId](MedicationSurveyViewController& screen) {
         submit(screen, studyId);
@@ -143,6 +150,7 @@ WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> Medicat
                               RouterSend::json),
           .decode = MedicineSurveyViewModel::replyDecoder(road()),
           .standsOn = &MedicineSurveyViewModel::questionNumberOf,
+          .storedThere = &MedicineSurveyViewModel::storedAnswerOf,
           .show = [](MedicationSurveyViewController& screen, const MedicationSurveyDataModel& reply,
                      const StepTaken& left) { screen.showWhereItStands(reply, left); },
           .notTaken = [](MedicationSurveyViewController& screen) {
@@ -162,8 +170,11 @@ WhereItStands<MedicationSurveyViewController, MedicationSurveyDataModel> Medicat
 void MedicationSurveyViewController::showWhereItStands(const MedicationSurveyDataModel& reply,
                                                        const StepTaken& left) {
   isLastAnswerPending = false;
-  // The read found the last step stored: the questionnaire is done, as its reply would have said.
-  if (left.forward && isLastQues == true) return leaveQuestionnaire(medicationClosingTitle(true), "");
+  // The read found the step stored on the last question, or standing on the question it left (a
+  // questionnaire it finished, opened again): done, as its reply would have said.
+  if (left.forward && (isLastQues == true || MedicineSurveyViewModel::questionNumberOf(reply) == left.question)) {
+    return leaveQuestionnaire(medicationClosingTitle(isLastQues == true), "");
+  }
   installStep(reply);
 }
 
@@ -218,6 +229,7 @@ std::optional<std::string> MedicationSurveyViewController::studyForPost() {
 }
 
 void MedicationSurveyViewController::loadFirstQuestion() {
+  viewModel->keptAnswers.clear();
   sendStep("NONE", "0", false);
   showStartingProgress();
   previousBtn->setHidden(questionCount < 2);
@@ -231,7 +243,78 @@ void MedicationSurveyViewController::sendLastAnswer() {
   // No indicator, so Next itself is what keeps the last answer from going twice.
   isLastAnswerPending = true;
   setNextEnabled(*nextBtn, false);
-  sendStep("TRUE", mdicationID, false);
+  if (road() != MedicationRoad::medicationType) return sendStep("TRUE", mdicationID, false);
+  if (lastStepAwaitsARead()) return settleMedicineInDoubt();
+  if (answersToSendAgain_) return sendKeptAnswersAgain();
+  // The list as it stands first: a medicine new in it after a lost reply is the one this step added.
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  viewModel->readMedicines(sharedAs<platform::UIViewController>(), [weak](std::optional<MedicationModel> list) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!list) {
+      self->isLastAnswerPending = false;
+      self->setNextButtonEnabled(self->viewModel->question.isAnswered);
+      return showAlert(kMedicationNotAdded, "The study's list of your medications could not be read, so nothing was "
+                                            "sent. Please check network connection and submit again.",
+                       "OK");
+    }
+    self->viewModel->keptAnswers.listedBefore(*list);
+    self->sendStep("TRUE", self->mdicationID, false);
+  });
+}
+
+bool MedicationSurveyViewController::lastStepAwaitsARead() const {
+  return road() == MedicationRoad::medicationType && isLastQues == true && viewModel->stepKeys.awaitsARead() &&
+         stepSent() && stepSent()->forward && viewModel->keptAnswers.knowsTheListBefore();
+}
+
+void MedicationSurveyViewController::settleMedicineInDoubt() {
+  isLastAnswerPending = true;
+  setNextEnabled(*nextBtn, false);
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  viewModel->readMedicines(sharedAs<platform::UIViewController>(), [weak](std::optional<MedicationModel> list) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!list) return self->lastStepStillInDoubt();
+    if (!self->viewModel->keptAnswers.addedIn(*list)) return self->sendKeptAnswersAgain();
+    self->viewModel->stepKeys.replyArrived();
+    self->viewModel->keptAnswers.clear();
+    self->leaveQuestionnaire(medicationClosingTitle(true), "");
+  });
+}
+
+void MedicationSurveyViewController::sendKeptAnswersAgain() {
+  const auto studyId = studyForPost();
+  if (!studyId) return;
+  answersToSendAgain_ = false;
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  viewModel->sendKeptAnswersAgain(
+      sharedAs<platform::UIViewController>(), viewModel->stepCall(road(), taskID, *studyId, "NONE", "0", medicationType),
+      [weak](AnswersSentAgain outcome) {
+        auto self = weak.lock();
+        if (!self) return;
+        switch (outcome) {
+          case AnswersSentAgain::added:
+            self->viewModel->keptAnswers.clear();
+            return self->leaveQuestionnaire(medicationClosingTitle(true), "");
+          case AnswersSentAgain::lastStepInDoubt:
+            return self->lastStepStillInDoubt();
+          case AnswersSentAgain::notAdded:
+            break;
+        }
+        // The last question and its answer stay on screen, and Submit sends every answer again.
+        self->answersToSendAgain_ = true;
+        self->isLastAnswerPending = false;
+        self->redrawAfterFailure();
+        showAlert(kMedicationNotAdded, kAnswersKeptOnScreen, "OK");
+      });
+}
+
+void MedicationSurveyViewController::lastStepStillInDoubt() {
+  isLastAnswerPending = false;
+  redrawAfterFailure();
+  // Submit reads the list again before anything goes.
+  showAlert(kMedicationMayBeAdded, inDoubtMessage, "OK");
 }
 
 void MedicationSurveyViewController::reachedFirstQuestion() { backBtnOutlt->setHidden(false); }
@@ -255,6 +338,9 @@ void MedicationSurveyViewController::setNextButtonEnabled(bool enabled) {
 }
 
 void MedicationSurveyViewController::answerFailed(const RequestFailure& failure) {
+  // The last step of a medication type's questionnaire with no reply: the list of medicines tells
+  // whether it added the medicine, before anything is said.
+  if (lastStepAwaitsARead()) return settleMedicineInDoubt();
   isLastAnswerPending = false;
   redrawAfterFailure();
   const std::string title = failure.stated ? stepAlertTitle(failure) : medicationAlertTitle(stepFailureText(failure));

@@ -99,6 +99,20 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
   // The stored study, with the screen made the engine's delegate; without one the participant is
   // told and nothing is posted.
   std::optional<std::string> studyForPost();
+  // A medication type's questionnaire: its last step went forward, got no reply it could read, and
+  // the list of medicines as it stood before it is known.
+  bool lastStepAwaitsARead() const;
+  // The list of medicines read: the medicine new in it, the questionnaire is done; not there, every
+  // kept answer goes again in order (`sendKeptAnswersAgain`); the read failing, it stays in doubt.
+  void settleMedicineInDoubt();
+  // The kept answers sent again in order; where that cannot be, the participant hears plainly that
+  // the medicine was not added, and the last question keeps its answer for Submit to send them again.
+  void sendKeptAnswersAgain();
+  // The medicine may have been added: told so, and Submit reads the list again first.
+  void lastStepStillInDoubt();
+
+  // The kept answers did not all go: Submit sends them again, from the first.
+  bool answersToSendAgain_ = false;
 };
 
 }  // namespace app

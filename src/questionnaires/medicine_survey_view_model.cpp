@@ -1,7 +1,8 @@
 #include "src/questionnaires/medicine_survey_view_model.h"
 
-#include "src/network/data_view_model.h"
+#include "src/base/session_store.h"
 #include "src/components/step_failure.h"
+#include "src/network/data_view_model.h"
 
 namespace app {
 
@@ -30,20 +31,38 @@ void MedicineSurveyViewModel::submitFlareMedicationAnswer(const std::shared_ptr<
                withLoader);
 }
 
+namespace {
+
+std::string answerText(const std::string& answer, const std::string& description) {
+  return answer + '\n' + description;
+}
+
+}  // namespace
+
 WebApiType MedicineSurveyViewModel::stepCall(MedicationRoad road, const std::string& taskId,
                                              const std::string& studyId, const std::string& forward,
                                              const std::string& medicationId, const std::string& medicationType) {
+  return stepCallOf(road, stepBody(road, taskId, studyId, forward, medicationId, medicationType));
+}
+
+TextParameters MedicineSurveyViewModel::stepBody(MedicationRoad road, const std::string& taskId,
+                                                 const std::string& studyId, const std::string& forward,
+                                                 const std::string& medicationId, const std::string& medicationType) {
+  // Only a medication type's questionnaire names the type, as its question condition.
+  const auto condition = road == MedicationRoad::medicationType ? std::optional(medicationType) : std::nullopt;
+  return question.composeBody(taskId, studyId, forward, medicationId, condition);
+}
+
+WebApiType MedicineSurveyViewModel::stepCallOf(MedicationRoad road, TextParameters body) {
   switch (road) {
     case MedicationRoad::medicationType:
-      return WebApiType::FetchAllNewMedQuest(
-          question.composeBody(taskId, studyId, forward, medicationId, medicationType));
+      return WebApiType::FetchAllNewMedQuest(std::move(body));
     case MedicationRoad::flare:
-      return WebApiType::FetchFlareAllMedQuest(
-          question.composeBody(taskId, studyId, forward, medicationId, std::nullopt));
+      return WebApiType::FetchFlareAllMedQuest(std::move(body));
     case MedicationRoad::task:
       break;
   }
-  return WebApiType::FetchAllMedQuest(question.composeBody(taskId, studyId, forward, medicationId, std::nullopt));
+  return WebApiType::FetchAllMedQuest(std::move(body));
 }
 
 DecodeFunction<MedicationSurveyDataModel> MedicineSurveyViewModel::replyDecoder(MedicationRoad road) {
@@ -60,7 +79,13 @@ DecodeFunction<MedicationSurveyDataModel> MedicineSurveyViewModel::replyDecoder(
 
 std::string MedicineSurveyViewModel::answerGiven() {
   const TextParameters body = question.composeBody("", "", "", "", std::nullopt);
-  return body.at("answer") + '\n' + body.at("answerDescription");
+  return answerText(body.at("answer"), body.at("answerDescription"));
+}
+
+std::optional<std::string> MedicineSurveyViewModel::storedAnswerOf(const MedicationSurveyDataModel& model) {
+  const auto& stored = model.data.medicationAnswers;
+  if (!stored) return std::nullopt;
+  return answerText(stored->answerChoice.value_or(""), stored->answerDescription.value_or(""));
 }
 
 std::optional<std::int64_t> MedicineSurveyViewModel::questionNumberOf(const MedicationSurveyDataModel& model) {
@@ -77,9 +102,18 @@ void MedicineSurveyViewModel::submitAnswer(const std::shared_ptr<platform::UIVie
                                            const std::string& forward, const std::string& medicationId,
                                            const std::string& medicationType, Completion completion,
                                            bool withLoader) {
+  TextParameters body = stepBody(road, taskId, studyId, forward, medicationId, medicationType);
+  if (road == MedicationRoad::medicationType && forward == "TRUE") {
+    keptAnswers.sent(question.indexQues, question.cellType, body);
+  }
+  post(screen, road, stepCallOf(road, std::move(body)), std::move(completion), withLoader);
+}
+
+void MedicineSurveyViewModel::post(const std::shared_ptr<platform::UIViewController>& screen, MedicationRoad road,
+                                   WebApiType call, Completion completion, bool withLoader) {
   std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
   requestForScreen<platform::UIViewController, MedicationSurveyDataModel>(
-      screen, stepCall(road, taskId, studyId, forward, medicationId, medicationType), replyDecoder(road),
+      screen, std::move(call), replyDecoder(road),
       [weak, completion](platform::UIViewController&, const MedicationSurveyDataModel& reply) {
         if (auto self = weak.lock()) self->stepKeys.replyArrived();
         completion(std::nullopt, reply);
@@ -90,7 +124,67 @@ void MedicineSurveyViewModel::submitAnswer(const std::shared_ptr<platform::UIVie
        .submission = stepKeys.submission()});
 }
 
+void MedicineSurveyViewModel::readMedicines(const std::shared_ptr<platform::UIViewController>& screen,
+                                            std::function<void(std::optional<MedicationModel>)> done) {
+  requestForScreen<platform::UIViewController, MedicationDataModel>(
+      screen,
+      routerStart(WebApiType::GetTakenMedication({{"studyId", storedStudyId().value_or("")}}),
+                  RouterSend::jsonPassingErrorData),
+      [](const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,
+         const ModelCallback<MedicationDataModel>& callback) {
+        DataViewModel::decodeTakenMedication(body, failure, callback);
+      },
+      [done](platform::UIViewController&, const MedicationDataModel& reply) { done(reply.data); },
+      [done](platform::UIViewController&, const RequestFailure&) { done(std::nullopt); },
+      {.offlineTitle = std::nullopt, .loaderLabel = std::optional<std::string>("Loading")});
+}
+
+void MedicineSurveyViewModel::sendKeptAnswersAgain(const std::shared_ptr<platform::UIViewController>& screen,
+                                                   WebApiType opening, AgainDone done) {
+  // The run the kept steps belonged to is gone: every step goes under a key of its own.
+  stepKeys.submission()->outlived();
+  if (keptAnswers.steps().empty()) return done(AnswersSentAgain::notAdded);
+  std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
+  std::weak_ptr<platform::UIViewController> weakScreen = screen;
+  post(screen, MedicationRoad::medicationType, std::move(opening),
+       [weak, weakScreen, done](std::optional<RequestFailure>, std::optional<MedicationSurveyDataModel> reply) {
+         auto self = weak.lock();
+         if (!self) return;
+         if (!reply || questionNumberOf(*reply) != self->keptAnswers.steps().front().question) {
+           return done(AnswersSentAgain::notAdded);
+         }
+         self->sendKeptFrom(0, weakScreen.lock(), done);
+       },
+       true);
+}
+
+void MedicineSurveyViewModel::sendKeptFrom(std::size_t index, const std::shared_ptr<platform::UIViewController>& screen,
+                                           AgainDone done) {
+  if (!screen) return;
+  const auto& steps = keptAnswers.steps();
+  const bool last = index + 1 == steps.size();
+  std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
+  std::weak_ptr<platform::UIViewController> weakScreen = screen;
+  post(screen, MedicationRoad::medicationType, WebApiType::FetchAllNewMedQuest(steps[index].body),
+       [weak, weakScreen, done, index, last](std::optional<RequestFailure>,
+                                             std::optional<MedicationSurveyDataModel> reply) {
+         auto self = weak.lock();
+         if (!self) return;
+         if (!reply) {
+           // Only the last step can have added the medicine.
+           const bool inDoubt = last && self->stepKeys.awaitsARead();
+           return done(inDoubt ? AnswersSentAgain::lastStepInDoubt : AnswersSentAgain::notAdded);
+         }
+         const auto standsOn = questionNumberOf(*reply);
+         if (last) return done(standsOn ? AnswersSentAgain::notAdded : AnswersSentAgain::added);
+         if (standsOn != self->keptAnswers.steps()[index + 1].question) return done(AnswersSentAgain::notAdded);
+         self->sendKeptFrom(index + 1, weakScreen.lock(), done);
+       },
+       true);
+}
+
 void MedicineSurveyViewModel::applyMedicationReply(const MedicationSurveyDataModel& model) {
+  answerShownStored_ = storedAnswerOf(model);
   const MedicationSurveyModel& step = model.data;
   question.applyStep(step);
   if (auto screen = delegate.lock()) {

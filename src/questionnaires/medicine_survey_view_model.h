@@ -9,7 +9,9 @@
 #include "platform/ui/view_controller.h"
 #include "src/network/idempotency_key.h"
 #include "src/components/screen_request.h"
+#include "src/network/records/medication_data_model.h"
 #include "src/network/records/medication_survey_data_model.h"
+#include "src/questionnaires/medication_answers_kept.h"
 #include "src/questionnaires/medicine_question.h"
 #include "src/questionnaires/questionnaire_engine.h"
 
@@ -31,6 +33,12 @@ class MedicineQuesDelegate {
 // The three questionnaires the medication steps go to: the scheduled task's, the one of a medication
 // type picked on the medications screen, and the flare task's.
 enum class MedicationRoad { task, medicationType, flare };
+
+// How the answers of a medication type's questionnaire, sent again in order, ended: the last step
+// answered with the questionnaire's end (the medicine added); a step refused, failed with nothing
+// of the last step sent, or answered with another question than the next one kept (the medicine
+// not added); or the last step got no reply it could read (the medicine may have been added).
+enum class AnswersSentAgain { added, notAdded, lastStepInDoubt };
 
 // The engine of the medication-usage questionnaire: it installs the question of each reply, takes
 // the participant's answers and tells the screen whether Next may be used. It knows no view.
@@ -59,9 +67,30 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
   // and the decoder of its reply.
   WebApiType stepCall(MedicationRoad road, const std::string& taskId, const std::string& studyId,
                       const std::string& forward, const std::string& medicationId, const std::string& medicationType);
+  // The same in two parts: the step's body, and the call on `road` that carries a body.
+  TextParameters stepBody(MedicationRoad road, const std::string& taskId, const std::string& studyId,
+                          const std::string& forward, const std::string& medicationId,
+                          const std::string& medicationType);
+  static WebApiType stepCallOf(MedicationRoad road, TextParameters body);
   static DecodeFunction<MedicationSurveyDataModel> replyDecoder(MedicationRoad road);
   // The answer on screen as a step would post it, as one text that changes whenever it does.
   std::string answerGiven();
+  // The answer the question on screen came with, stored, in the form of `answerGiven`; none while it
+  // came with none.
+  const std::optional<std::string>& answerShownStored() const { return answerShownStored_; }
+  // The answer stored for the question a reply stands on, in the form of `answerGiven`.
+  static std::optional<std::string> storedAnswerOf(const MedicationSurveyDataModel& model);
+
+  // The participant's medicines as the study lists them, read for `screen` (its life, its loader);
+  // none when the read fails.
+  void readMedicines(const std::shared_ptr<platform::UIViewController>& screen,
+                     std::function<void(std::optional<MedicationModel>)> done);
+  // Sends the kept answers of a medication type's questionnaire again, in order, on behalf of
+  // `screen`: `opening` (the questionnaire opened afresh), then each kept step as first sent, each
+  // reply standing on the next kept step's question, under new keys.
+  using AgainDone = std::function<void(AnswersSentAgain)>;
+  void sendKeptAnswersAgain(const std::shared_ptr<platform::UIViewController>& screen, WebApiType opening,
+                            AgainDone done);
   // The question a reply stands on, numbered as the screen counts its questions; none where the
   // reply ends the questionnaire (its closing message).
   static std::optional<std::int64_t> questionNumberOf(const MedicationSurveyDataModel& model);
@@ -96,6 +125,8 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
   MedicineQuestion question;
   // Names each step this engine posts, for the back end to know a repeat.
   QuestionnaireStepKeys stepKeys;
+  // The steps forward of a medication type's questionnaire in this run.
+  KeptMedicationAnswers keptAnswers;
 
  private:
   // The one post of the three named submits, on `road`.
@@ -104,6 +135,13 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
                     const std::string& medicationId, const std::string& medicationType, Completion completion,
                     bool withLoader);
   void reportNextEnabled(std::optional<bool> enabled);
+  // One post of a step's `call` (its loader when `withLoader`), completing with the reply.
+  void post(const std::shared_ptr<platform::UIViewController>& screen, MedicationRoad road, WebApiType call,
+            Completion completion, bool withLoader);
+  // The kept step `index` onwards, after a reply standing on its question.
+  void sendKeptFrom(std::size_t index, const std::shared_ptr<platform::UIViewController>& screen, AgainDone done);
+
+  std::optional<std::string> answerShownStored_;
 };
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "src/app/base_view_controller.h"
 #include "src/app/passcode_rules.h"
 #include "src/app/set_passcode_view_controller.h"
+#include "src/diaries/diaries_scenes.h"
 #include "src/diaries/recording_file.h"
 #include "src/network/logout_call.h"
 
@@ -48,6 +49,7 @@ void tellIfStorageUnusable() {
 void SceneDelegate::willConnectTo(platform::UIWindowScene& scene) {
   showFirstScreen(scene);
   tellIfStorageUnusable();
+  tellTakesKeptAtTheEnd();
 }
 
 void SceneDelegate::showFirstScreen(platform::UIWindowScene&) {

@@ -1,8 +1,10 @@
 // A take is the participant's until they let it go: it goes on behind the alerts and the lock
-// (the time away records nothing) and the server keeps one record holding the whole take; a title
-// typed with a take under way is named when the lock's "Forgot your passcode?" ends the session;
-// and a take stopped is on the phone, listed once, whichever change to its files from the Stop to
-// the list the program is killed at. The server's database and files are read after the walks.
+// (the time away records nothing) and the server keeps one record holding the whole take; a take
+// still recording when the lock's Sign out or "Forgot your passcode?" ends the session, or when the
+// program quits, is stopped and kept for its owner, told so (the quit at the next start), and sent
+// once they sign in again; and a take stopped is on the
+// phone, listed once, whichever change to its files from the Stop to the list the program is
+// killed at. The server's database and files are read after the walks.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -92,19 +94,88 @@ TEST_F(VoiceTakeWalkTest, ATakeGoesOnAfterTheLockWithoutTheTimeAway) {
   EXPECT_LT(counted, 600) << "nor in the count";
 }
 
-TEST_F(VoiceTakeWalkTest, ATitleWithATakeUnderWayIsNamedWhenTheLockIsOpenedByForgettingThePasscode) {
+// The lock's two ways out: its Sign out, and "Forgot your passcode?".
+class TakeAtTheLocksWayOutWalkTest : public VoiceTakeWalkTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TakeAtTheLocksWayOutWalkTest, ATakeRecordingIsKeptToldAndSentForItsOwnerAfterSigningInAgain) {
   enrolThroughTheServer(takeEmail, takePassword);
   ASSERT_EQ(walk(lines(joined({firstStart(takeEmail, takePassword), toMyDiary,
                                {"tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Dry patch",
                                 "tap #recordButton", "wait-for UILabel \"3\" #timerLbl 60", "background 600",
-                                "wait-for Enter personal passcode", "tap #signoutLblBtn",
-                                "wait-for Dry patch", snapshot("forgot-passcode")}}))),
+                                "wait-for Enter personal passcode", std::string("tap ") + GetParam(),
+                                "wait-for Dry patch", snapshot("lock-way-out-kept")}}))),
             0)
       << output;
-  const std::string shown = printedAt("forgot-passcode");
-  EXPECT_THAT(shown, HasSubstr("'Dry patch' was not saved."));
+  const std::string told = printedAt("lock-way-out-kept");
+  EXPECT_THAT(told, HasSubstr("'Dry patch' was not saved. It is kept on this phone for when you sign in again."));
+  EXPECT_THAT(told, Not(HasSubstr("recording 'Dry patch'"))) << "the take is told once, as kept";
   EXPECT_EQ(phoneSession(), "");
   EXPECT_EQ(storedVoiceNotesOf(folder / "server", 1), 0);
+  const auto kept = recordingsOnThePhone(folder / "phone");
+  ASSERT_EQ(kept.size(), 1u) << "kept in its owner's place";
+  EXPECT_EQ(kept[0].filename(), "Dry patch.m4a");
+  EXPECT_FALSE(fs::exists(kept[0].parent_path() / ".recording.m4a")) << "no unfinished output left beside it";
+  const std::string keptBytes = fileBytes(kept[0]);
+
+  // The owner signs in again: My Diary lists the take as not sent, and its Send stores it once.
+  ASSERT_EQ(walk(lines(joined({signInCommands(takeEmail, takePassword), toMyDiary,
+                               {"wait-for Not sent 30", "wait-for-gone Loading", snapshot("lock-way-out-listed"),
+                                "tap Send", "wait-for Recording saved successfully 30", "alert OK",
+                                "wait-for-gone Not sent", "wait-for Dry patch"}}))),
+            0)
+      << output;
+  EXPECT_THAT(printedAt("lock-way-out-listed"), HasSubstr("Dry patch"));
+  const auto notes = storedRecords("voiceNote");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].value("title", ""), "Dry patch");
+  EXPECT_GE(notes[0].value("duration", std::int64_t{0}), 3) << "at least what the counter showed before the lock";
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  const auto stored = database.query("SELECT stored_name FROM files WHERE kind = 'voiceNote'");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_TRUE(fileBytes(folder / "server" / "files" / study_server::textOf(stored[0][0])) == keptBytes)
+      << "the study holds the take as the phone kept it";
+  EXPECT_TRUE(recordingsOnThePhone(folder / "phone").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, TakeAtTheLocksWayOutWalkTest, testing::Values("#signoutBtnOutlt", "#signoutLblBtn"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "SignOut" : "ForgotPasscode");
+                         });
+
+TEST_F(VoiceTakeWalkTest, ATakeRecordingWhenTheProgramQuitsIsKeptAndToldAtTheNextStart) {
+  enrolThroughTheServer(takeEmail, takePassword);
+  // The script ends with the take under way: the program quits there.
+  ASSERT_EQ(walk(lines(joined({firstStart(takeEmail, takePassword), toMyDiary,
+                               {"tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Night itch",
+                                "tap #recordButton", "wait-for UILabel \"4\" #timerLbl 60"}}))),
+            0)
+      << output;
+  const auto kept = recordingsOnThePhone(folder / "phone");
+  ASSERT_EQ(kept.size(), 1u) << "what was recorded is kept";
+  EXPECT_EQ(kept[0].filename(), "Night itch.m4a");
+  const std::string keptBytes = fileBytes(kept[0]);
+
+  ASSERT_EQ(walk(lines(joined({{"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode),
+                                "tap #submitBtn", "wait-for Kept on this phone", snapshot("quit-told"), "alert OK",
+                                "wait-for Apple health", "alert NO", "wait-for POEM"},
+                               toMyDiary,
+                               {"wait-for Not sent 30", "wait-for-gone Loading", "tap Send",
+                                "wait-for Recording saved successfully 30", "alert OK", "wait-for-gone Not sent"}}))),
+            0)
+      << output;
+  EXPECT_THAT(printedAt("quit-told"), HasSubstr("Your recording 'Night itch' was still going when the app closed."));
+  const auto notes = storedRecords("voiceNote");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].value("title", ""), "Night itch");
+  EXPECT_GE(notes[0].value("duration", std::int64_t{0}), 4) << "at least what the counter showed";
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  const auto stored = database.query("SELECT stored_name FROM files WHERE kind = 'voiceNote'");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_TRUE(fileBytes(folder / "server" / "files" / study_server::textOf(stored[0][0])) == keptBytes);
+
+  // Told once: the start after that says nothing of it.
+  ASSERT_EQ(walk(lines(joined({secondStart(), {snapshot("quit-told-once")}}))), 0) << output;
+  EXPECT_EQ(output.find("was still going when the app closed"), std::string::npos);
 }
 
 constexpr int killShards = 3;

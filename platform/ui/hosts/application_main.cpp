@@ -88,7 +88,8 @@ int UIApplicationMain(const std::vector<std::string>& arguments, const AppDelega
       RunLoop::main().run();
       break;
   }
-  // The app ends here; what it set is saved before it goes.
+  // The app ends here, told so; what it set is saved before it goes.
+  app.terminate();
   UserDefaults::standard().synchronize();
   if (host->snapshotPath) {
     if (auto written = writeSnapshot(ScreenDriver(), *host->snapshotPath); !written) {

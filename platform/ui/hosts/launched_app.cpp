@@ -67,6 +67,12 @@ void LaunchedApp::enterForeground(bool returning) {
          &UIWindowSceneDelegate::sceneDidBecomeActive, &UIApplicationDelegate::applicationDidBecomeActive);
 }
 
+void LaunchedApp::terminate() {
+  UIApplication& application = UIApplication::shared();
+  if (delegate_) delegate_->applicationWillTerminate(application);
+  NotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
+}
+
 void LaunchedApp::spendTimeInBackground(TimeInterval seconds) {
   moveTo(UIApplication::State::inactive, UIWindowScene::ActivationState::foregroundInactive,
          &UIWindowSceneDelegate::sceneWillResignActive, &UIApplicationDelegate::applicationWillResignActive);

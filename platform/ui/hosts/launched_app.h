@@ -24,6 +24,9 @@ class LaunchedApp {
   // foreground. The app is suspended meanwhile: nothing on the main loop runs until it is back,
   // then whatever fell due runs. The clock moves on at once, without sleeping.
   void spendTimeInBackground(TimeInterval seconds);
+  // The app ends as a quit ends it: its delegate and the default centre hear that it will
+  // terminate, and what they do then is done before this returns. A kill tells nothing.
+  void terminate();
 
  private:
   void enterForeground(bool returning);

@@ -268,6 +268,7 @@ TEST_F(MedicationSurveyTest, OpenedFromTheMedicationsScreenTheEndGoesBackThere) 
   ScriptedStep closing = last;
   closing.message = "Saved";
   answerInTurn(kNewMedicationPath, {last.json(true), closing.json(true)});
+  answer(kMedicinesPath, kNoMedicines);
   open<MedicationScreen>("Medications", "MedicationSurveyViewController", [](MedicationScreen& screen) {
     screen.receiveMedicationSurveyInputs(MedicationSurveyInputs{"0", true, "Supplement", "5"});
   });
@@ -275,48 +276,66 @@ TEST_F(MedicationSurveyTest, OpenedFromTheMedicationsScreenTheEndGoesBackThere) 
   tap("Submit");
   ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return topScreen() == "Root"; }));
   EXPECT_EQ(alertTitle(), "Medication added successfully.");
+  EXPECT_EQ(listReads(), 1u) << "the list as it stood before the last step";
 }
 
 // The last step's reply lost, then Submit again: the read finds the questionnaire past its last
 // question, so nothing is sent. A task's questionnaire resumes where it stands, so the step was
-// stored: it ends as its reply would have. A medication type's opens afresh for each medication,
-// so its read tells nothing of the step: back at the medications list, which shows what is held,
-// the participant hears that the medication may have been added.
+// stored: it ends as its reply would have.
 TEST_F(MedicationSurveyTest, TheLastStepInDoubtEndsAsTheReadShowsWhatIsHeld) {
-  for (const bool fromTheList : {false, true}) {
-    SCOPED_TRACE(fromTheList ? "a medication type" : "a task");
-    const char* path = fromTheList ? kNewMedicationPath : kMedicationPath;
-    ScriptedStep last = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
-    last.last = true;
-    ScriptedStep first = medicationStep("DICHOTOMOUS", {{601, "Yes"}, {602, "No"}});
-    first.id = 300;
-    first.index = 1;
-    answer(path, last.json(true));
-    auto screen = open<MedicationScreen>("Medications", "MedicationSurveyViewController",
-                                         [fromTheList](MedicationScreen& opened) {
-                                           if (fromTheList) {
-                                             opened.receiveMedicationSurveyInputs({"0", true, "Supplement", "5"});
-                                           } else {
-                                             opened.prepareForTask(taskValues("66143", false));
-                                           }
-                                         });
-    const std::size_t opened = stepBodies(path).size();
-    tap("Yes");
-    backEnd.reply("POST", path, ScriptedReply().closedWithoutReply());
-    tap("Submit");
-    ASSERT_EQ(alertTitle(), "Please check network connection");
-    dismissAlert();
+  ScriptedStep last = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
+  last.last = true;
+  ScriptedStep first = medicationStep("DICHOTOMOUS", {{601, "Yes"}, {602, "No"}});
+  first.id = 300;
+  first.index = 1;
+  answer(kMedicationPath, last.json(true));
+  auto screen = open<MedicationScreen>("Medications", "MedicationSurveyViewController",
+                                       [](MedicationScreen& opened) { opened.prepareForTask(taskValues("66143", false)); });
+  const std::size_t opened = stepBodies(kMedicationPath).size();
+  tap("Yes");
+  backEnd.reply("POST", kMedicationPath, ScriptedReply().closedWithoutReply());
+  tap("Submit");
+  ASSERT_EQ(alertTitle(), "Please check network connection");
+  dismissAlert();
 
-    answer(path, first.json(true));
-    tap("Submit");
-    ASSERT_TRUE(testing_support::waitOnMainLoop(
-        [&] { return topScreen() == (fromTheList ? "Root" : "HomeViewController"); }));
-    EXPECT_EQ(alertTitle(), fromTheList ? "Your medication may have been added" : "Medication added successfully.");
-    const auto sent = stepBodies(path);
-    ASSERT_EQ(sent.size(), opened + 2);
-    EXPECT_EQ(sent.back()["forward"], "NONE") << "the read, and nothing after it";
-    dismissAlert();
-  }
+  answer(kMedicationPath, first.json(true));
+  tap("Submit");
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return topScreen() == "HomeViewController"; }));
+  EXPECT_EQ(alertTitle(), "Medication added successfully.");
+  const auto sent = stepBodies(kMedicationPath);
+  ASSERT_EQ(sent.size(), opened + 2);
+  EXPECT_EQ(sent.back()["forward"], "NONE") << "the read, and nothing after it";
+}
+
+// A medication type's questionnaire opens afresh for each medication, so only the list of
+// medicines can tell what its last step did: read as it stood before the step went, and again, with
+// no word said first, once no reply came. That read failing too, the participant hears the
+// medication may have been added, nothing goes, and Submit reads again first.
+TEST_F(MedicationSurveyTest, TheLastStepInDoubtOnAMedicationTypeIsReadInTheListBeforeAWordIsSaid) {
+  ScriptedStep last = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
+  last.last = true;
+  answer(kNewMedicationPath, last.json(true));
+  backEnd.replyInTurn("POST", kMedicinesPath,
+                      {testing_support::ScriptedReply(200, kNoMedicines),
+                       testing_support::ScriptedReply().closedWithoutReply(),
+                       testing_support::ScriptedReply().closedWithoutReply()});
+  auto screen = open<MedicationScreen>("Medications", "MedicationSurveyViewController", [](MedicationScreen& opened) {
+    opened.receiveMedicationSurveyInputs({"0", true, "Supplement", "5"});
+  });
+  tap("Yes");
+  backEnd.reply("POST", kNewMedicationPath, ScriptedReply().closedWithoutReply());
+  tap("Submit");
+  ASSERT_EQ(alertTitle(), "Your medication may have been added");
+  EXPECT_THAT(alertMessage(), testing::HasSubstr("checks what the study holds"));
+  dismissAlert();
+  EXPECT_EQ(stepBodies(kNewMedicationPath).size(), 2u) << "the opening and the last step, nothing again";
+  EXPECT_TRUE(screen->nextBtn->isEnabled());
+
+  tap("Submit");
+  ASSERT_EQ(alertTitle(), "Your medication may have been added");
+  dismissAlert();
+  EXPECT_EQ(stepBodies(kNewMedicationPath).size(), 2u) << "Submit read the list first, and it failed";
+  EXPECT_EQ(listReads(), 3u);
 }
 
 // A medication type's questionnaire opens afresh for each new medication, so the read before a

@@ -6,7 +6,9 @@
 
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/run_loop.h"
+#include "src/components/step_read.h"
 #include "src/questionnaires/answer_words.h"
+#include "src/questionnaires/medication_answers_kept.h"
 #include "src/questionnaires/med_history_question.h"
 #include "src/questionnaires/med_history_survey_view_model.h"
 #include "src/questionnaires/medicine_question.h"
@@ -481,6 +483,68 @@ TEST(MedicineSettleTest, TheEngineReportsNextWhereTheAnswerChanges) {
   engine.selectRow(2);
   EXPECT_EQ(screen->reports, (std::vector<bool>{false, false, true}));
   EXPECT_EQ(engine.question.composeBody("0", "3", "TRUE", "", std::nullopt)["answer"], "2");
+}
+
+// A read of where a questionnaire stands, held against the step in doubt: by position, and, on the
+// question the step left, by the answer stored there (a finished questionnaire opens again at its
+// first question with its answers kept).
+TEST(StepReadTest, AFinishingStepIsToldFromOneNotAnsweredByTheAnswerStoredWhereItLeft) {
+  struct Case {
+    const char* name;
+    StepTaken left;
+    std::optional<std::int64_t> standsOn;
+    std::optional<std::string> storedThere;
+    bool stored;
+    bool finished;
+  };
+  const Case cases[] = {
+      {"moved on", {1, "Yes\nYes", true}, 2, std::nullopt, true, false},
+      {"past the last", {4, "x\nx", true}, std::nullopt, std::nullopt, true, false},
+      {"not answered", {1, "No\nNo", true}, 1, std::nullopt, false, false},
+      {"finished there", {1, "No\nNo", true}, 1, "No\nNo", true, true},
+      {"another answer stored", {1, "No\nNo", true}, 1, "Yes\nYes", false, false},
+      {"came with the same answer", {1, "Yes\nYes", true, "Yes\nYes"}, 1, "Yes\nYes", false, false},
+      {"came with another answer", {1, "No\nNo", true, "Yes\nYes"}, 1, "No\nNo", true, true},
+      {"a step back", {1, "No\nNo", false}, 1, "No\nNo", false, false},
+  };
+  for (const Case& each : cases) {
+    const StepReadShows shows = readShowsOfStep(each.left, each.standsOn, each.left.answer, each.storedThere);
+    EXPECT_EQ(shows.stored, each.stored) << each.name;
+    EXPECT_EQ(shows.finished, each.finished) << each.name;
+    EXPECT_FALSE(shows.changeNotSent) << each.name;
+  }
+}
+
+MedicationModel medicines(const std::string& json) {
+  auto decoded = platform::JSONDecoder::decode<MedicationDataModel>(json);
+  EXPECT_TRUE(decoded.ok()) << json;
+  return decoded.value().data;
+}
+
+// The answers of a "+" questionnaire kept in question order, each question's latest, and the
+// medicine they name found only as a new entry of the list.
+TEST(KeptMedicationAnswersTest, KeepsOneStepPerQuestionInOrderAndFindsOnlyANewEntry) {
+  KeptMedicationAnswers kept;
+  kept.sent(1, "DICHOTOMOUS", {{"answer", "Yes"}});
+  kept.sent(2, "SEARCH", {{"answer", "2"}, {"answerDescription", "Old cream"}});
+  kept.sent(3, "TEXT_SELECTION", {{"answer", "10 mg"}});
+  // Back to M2 and another medicine: M3's step goes with the old one.
+  kept.sent(2, "SEARCH", {{"answer", "3"}, {"answerDescription", "Demo cream"}});
+  ASSERT_EQ(kept.steps().size(), 2u);
+  EXPECT_EQ(kept.steps()[0].question, 1);
+  EXPECT_EQ(kept.steps()[1].body.at("answerDescription"), "Demo cream");
+
+  const auto before = medicines(R"({"data": {"current": [{"id": 7, "medicineName": "Demo cream"}], "archived": []}})");
+  EXPECT_FALSE(kept.addedIn(before)) << "the list before is not known";
+  kept.listedBefore(before);
+  EXPECT_FALSE(kept.addedIn(before)) << "a medicine of the same name listed before";
+  EXPECT_TRUE(kept.addedIn(medicines(R"({"data": {"current": [{"id": 7, "medicineName": "Demo cream"}],
+                                                  "archived": [{"id": 9, "medicineName": "Demo cream"}]}})")));
+  EXPECT_FALSE(kept.addedIn(medicines(R"({"data": {"current": [{"id": 9, "medicineName": "Other"},
+                                                               {"medicineName": "Demo cream"}], "archived": []}})")));
+  kept.clear();
+  EXPECT_TRUE(kept.steps().empty());
+  EXPECT_FALSE(kept.knowsTheListBefore());
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ class QuestionnaireScreenTest : public ScreenTest {
   static constexpr const char* kHistoryPath = "qir/medicalHistory/answers/saveAnswers";
   static constexpr const char* kMedicationPath = "qir/medication/save";
   static constexpr const char* kNewMedicationPath = "qir/savePrescriptionAndOtcMedication";
+  // The participant's medicines, read before and after a medication type's last step.
+  static constexpr const char* kMedicinesPath = "medicationAnswers/patientTakenMedicine";
+  static constexpr const char* kNoMedicines = R"({"data": {"current": [], "archived": []}})";
   static constexpr const char* kFlareMedicationPath = "flareTask/save-flare-medication";
 
   void SetUp() override {
@@ -141,6 +144,12 @@ class QuestionnaireScreenTest : public ScreenTest {
     EXPECT_TRUE(testing_support::awaitRepliesHandled()) << "a reply was not handled";
   }
 
+  // How often the participant's medicines were read.
+  std::size_t listReads() const {
+    std::size_t reads = 0;
+    for (const auto& request : backEnd.requests()) reads += request.path == std::string("/api/") + kMedicinesPath;
+    return reads;
+  }
   std::vector<nlohmann::json> stepBodies(const char* path) const {
     std::vector<nlohmann::json> bodies;
     for (const auto& request : backEnd.requests()) {
