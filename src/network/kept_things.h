@@ -34,7 +34,8 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
  public:
   static constexpr std::uintmax_t largestFile = 1 << 20;
   // The most a thing takes in the file: its names and key, its longest stamp and its list before.
-  static constexpr std::size_t largestEntry = 1024 + FormThingKeys::longestStamp + ListedBefore::textSize;
+  static constexpr std::size_t largestEntry = 1024 + FormThingKeys::longestStamp + ListedBefore::textSize +
+                                              (FormThingKeys::longestToldSaved + 32) * 4 / 3 + 4;
   static_assert((ThingKeys::mostInDoubt + ThingKeys::kept) * largestEntry < largestFile,
                 "every thing in doubt and the others kept fit within the file's bound");
 
@@ -79,6 +80,13 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   std::optional<ListedBefore> lastListed(const Owner& owner, const std::string& kind);
   // A read of the list of `kind` showed `owner` `things` (`FormThingKeys::listed`).
   void listed(const Owner& owner, const std::string& kind, const std::vector<ListedThing>& things);
+  // A read settled the form's thing `name` of `owner` and the participant has not been told: they
+  // are now (true), and it is done with.
+  bool tellUntold(const Owner& owner, const std::string& name);
+  // The form's thing that went under `key` was told saved by its form.
+  void toldUnder(const std::shared_ptr<SubmissionKey>& key);
+  // What reads settled of `owner`'s and they were not told yet, as each form wrote it; told now.
+  std::vector<std::string> tellEveryUntold(const Owner& owner);
   // Forgets the keys that belong to no participant (asked before a sign-in), in memory and in the
   // file; each participant's stay theirs.
   void forgetThingsOfNoParticipant();
@@ -100,8 +108,14 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
     std::string stamp = {};
     std::optional<std::string> listedAs = {};
     std::optional<ListedBefore> listedBefore = {};
+    // What the participant is told once a read shows it saved, and whether a read did so and they
+    // were not told yet: kept until they are, across a restart, sealed in the file.
+    std::string toldSaved = {};
+    bool untold = false;
 
     bool isInDoubt() const { return key->isInDoubt(); }
+    // Still the participant's: in doubt, or settled and not told.
+    bool isHeldForTheParticipant() const { return untold || isInDoubt(); }
   };
 
   explicit KeptThings(std::optional<std::filesystem::path> file);
@@ -118,6 +132,11 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // Lets the oldest thing go that is not in doubt, one of no participant first; false with none.
   bool letOneGo(const Thing* newest);
   std::string listedName(const std::string& kind, const std::string& members) const;
+  // The words told once saved, sealed under a key drawn from the install's secret, and opened.
+  std::string sealed(const std::string& words) const;
+  std::string opened(const std::string& sealedWords) const;
+  // Under `guard_`: the participant was told of `thing`; it goes.
+  void told(const Thing& thing);
   void forget(Thing thing);
   void watch(const Thing& thing, SubmissionKey& key);
   // Under `guard_`.
