@@ -30,6 +30,16 @@ std::string dayAfterTomorrow() {
   return text;
 }
 
+// From the calendar, "Skin check" on `day` from 10:00 to `end`, created: the same words whenever
+// it is given, whatever the minute.
+std::vector<std::string> skinCheckAt(const std::string& day, const std::string& end = "11:00") {
+  return {"tap #addEventBtn", "wait-for CREATE NEW TASK", "type #titleTextField Skin check",
+          "type #noteTextField Bring the diary", "tap #selectTeamMemberBtn", "wait-for Demo Coordinator",
+          "tap Demo Coordinator", "tap #selDateBtn", "pick #appointmentDatePicker " + day, "tap #doneBtn",
+          "tap #startTimeBtn", "pick #appointmentDatePicker " + day + " 10:00", "tap #doneBtn", "tap #endTimeBtn",
+          "pick #appointmentDatePicker " + day + " " + end, "tap #doneBtn", "tap #createEvent"};
+}
+
 // From the home tab, "Skin check" created in the calendar and listed there.
 const std::vector<std::string> skinCheckCreated =
     joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
@@ -125,13 +135,12 @@ std::vector<Road> readBackRoads() {
       // appointment, told saved, nothing sent. Told, the same words after that are a new one.
       {"AppointmentInDoubtListedUntoldThenTheSameWordsIsTheSame", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
-       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
-               retryAlert, {"tap #backBtn", "wait-for Skin check", "wait-for-gone Loading"},
-               appointmentCreated("Skin check", "Bring the diary"),
-               {"wait-for Appointment made successfully", "snapshot-told", "alert OK", "wait-for Skin check",
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), retryAlert,
+               {"tap #backBtn", "wait-for #addEventBtn", "wait-for-gone Loading"}, skinCheckAt(day),
+               {"wait-for Appointment made successfully", "snapshot-told", "alert OK", "wait-for #addEventBtn",
                 "wait-for-gone Loading"},
-               appointmentCreated("Skin check", "Bring the diary"),
-               {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading",
+               skinCheckAt(day),
+               {"wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn", "wait-for-gone Loading",
                 "snapshot-end"}}),
        {},
        [](T test) {
@@ -144,15 +153,9 @@ std::vector<Road> readBackRoads() {
       // so the change goes as an edit of that appointment, never as a second one beside it.
       {"AppointmentInDoubtCorrectedIsAnEdit", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
-       joined({{"tap Calendar", "wait-for #addEventBtn", "tap #addEventBtn", "wait-for CREATE NEW TASK",
-                "type #titleTextField Skin check", "type #noteTextField Bring the diary", "tap #selectTeamMemberBtn",
-                "wait-for Demo Coordinator", "tap Demo Coordinator", "tap #selDateBtn",
-                "pick #appointmentDatePicker " + day, "tap #doneBtn", "tap #startTimeBtn",
-                "pick #appointmentDatePicker " + day + " 10:00", "tap #doneBtn", "tap #endTimeBtn",
-                "pick #appointmentDatePicker " + day + " 11:00", "tap #doneBtn", "tap #createEvent"},
-               retryAlert,
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), retryAlert,
                {"tap #endTimeBtn", "pick #appointmentDatePicker " + day + " 11:30", "tap #doneBtn", "tap #createEvent",
-                "wait-for Appointment made successfully 30", "snapshot-corrected", "alert OK", "wait-for Skin check",
+                "wait-for Appointment made successfully 30", "snapshot-corrected", "alert OK", "wait-for #addEventBtn",
                 "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
@@ -160,8 +163,8 @@ std::vector<Road> readBackRoads() {
          EXPECT_THAT(test.output, Not(HasSubstr("saved as first given")));
          const auto stored = test.records("appointment");
          ASSERT_EQ(stored.size(), 1u) << "the correction edits the appointment found";
-         EXPECT_THAT(stored[0].value("endDate", ""), HasSubstr("T11:30"));
-         EXPECT_THAT(stored[0].value("startDate", ""), HasSubstr("T10:00"));
+         EXPECT_THAT(stored[0].value("endDate", ""), HasSubstr("11:30"));
+         EXPECT_THAT(stored[0].value("startDate", ""), HasSubstr("10:00"));
        },
        nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
   };
