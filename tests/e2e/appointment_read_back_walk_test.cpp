@@ -149,6 +149,28 @@ std::vector<Road> readBackRoads() {
          EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "nothing sent at the second Create";
        },
        nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
+      // The same, the participant going on to home: home tells what the calendar's read settled,
+      // named with its day, since the week on show may not hold it; told, the same words are a new
+      // appointment.
+      {"AppointmentInDoubtListedThenToldOnTheNextScreen", Start::enrolled,
+       {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), retryAlert,
+               {"tap #backBtn", "wait-for #addEventBtn", "wait-for-gone Loading", "tap Home",
+                "wait-for is saved.", "snapshot-told", "alert OK", "wait-for [NO]", "alert NO", "tap Calendar",
+                "wait-for #addEventBtn",
+                "wait-for-gone Loading"},
+               skinCheckAt(day),
+               {"wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         toldInDoubt(test);
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("Your appointment 'Skin check' on "));
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("HomeViewController"));
+         EXPECT_EQ(test.records("appointment").size(), 2u) << "told, the same words are a new appointment";
+         EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u);
+       },
+       nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
       // An appointment in doubt, its end changed on the form: the calendar holds it as first given,
       // so the change goes as an edit of that appointment, never as a second one beside it.
       {"AppointmentInDoubtCorrectedIsAnEdit", Start::enrolled,

@@ -52,7 +52,7 @@ std::vector<Road> heldAtTheEndRoads() {
       {"NoteHeldThenLockSignOutAndGivenAgain", Start::enrolled, heldUntilTheSignOut("userTextDiary/saveUserTextDiary"),
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), lockAndThen("Sign out"), afterSignIn,
                toTextNotes, {"wait-for After lunch"}, textNoteSent("After lunch", "Hands itchy"),
-               {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+               {"wait-for Your note is saved in your diary.", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
                 "wait-for After lunch", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
@@ -159,14 +159,15 @@ std::vector<Road> lostNoteRoads() {
             joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert,
                     {"tap #backBtn", "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch"},
                     textNoteSent("After lunch", "Hands itchy"),
-                    {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
-                     "wait-for After lunch"},
+                    {"wait-for Your note is saved in your diary.", "snapshot-told", "alert OK",
+                     "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch"},
                     textNoteSent("Evening", "Slept badly"),
                     {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
                      "wait-for Evening", "wait-for-gone Loading", "snapshot-end"}}),
             {},
             [](T test) {
               toldInDoubt(test);
+              EXPECT_THAT(test.shownAt("told"), HasSubstr("Your note is saved in your diary."));
               // The list read after Back shows the first stored, but tells nothing while the
               // participant goes on to a form: the same words there are that note, told saved.
               expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"});
