@@ -1,6 +1,7 @@
 #include "src/adverse_events/add_view_edit_side_effect_view_controller.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/foundation/log.h"
 #include "platform/foundation/time_zone.h"
@@ -344,7 +345,20 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
         screen.sendEvent(body, entries, out.key);
       },
       [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); }, "Retry",
-      editShown(entries));
+      editShown(entries),
+      // The list holds the event as first given: the changed words go as its edit.
+      [body](AddViewEditSideEffectViewController& screen, const std::string& foundId) {
+        std::int64_t id = 0;
+        const auto [end, error] = std::from_chars(foundId.data(), foundId.data() + foundId.size(), id);
+        if (error != std::errc() || end != foundId.data() + foundId.size()) return showSavedAsFirstGivenAlert(screen);
+        SideEffectData found = SideEffectForm::listedAsSent(body);
+        found.adverseEventId = id;
+        screen.form.sideEffectData = std::move(found);
+        screen.form.mode = SideEffectFormMode::editing;
+        const SideEffectFormEntries corrected = screen.enteredEntries();
+        const TextParameters edit = screen.form.body(corrected);
+        screen.sendEvent(edit, corrected, screen.submission.send(screen.giving(edit)).key);
+      });
 }
 
 void AddViewEditSideEffectViewController::sendEvent(const TextParameters& body, const SideEffectFormEntries& entries,

@@ -19,7 +19,9 @@
 #include "src/base/sign_out_notices.h"
 #include "src/base/alerts.h"
 #include "src/components/screen_request.h"
+#include "src/base/unsent_words.h"
 #include "src/network/data_view_model.h"
+#include "src/network/idempotency_key.h"
 #include "src/network/logout_call.h"
 
 namespace app {
@@ -55,6 +57,16 @@ void BaseViewController::viewDidLoad() {
 void BaseViewController::viewWillAppear(bool animated) {
   platform::UIViewController::viewWillAppear(animated);
   if (auto tabs = std::dynamic_pointer_cast<TabBarController>(tabBarController())) tabs->screenWillAppear(*this);
+}
+
+void BaseViewController::viewDidAppear(bool animated) {
+  platform::UIViewController::viewDidAppear(animated);
+  if (!dynamic_cast<const HoldsNoParticipantWords*>(this)) return;
+  const std::vector<std::string> settled = FormThingKeys::tellSettled();
+  if (settled.empty()) return;
+  std::string message;
+  for (std::size_t each = 1; each < settled.size(); ++each) message += (message.empty() ? "" : "\n") + settled[each];
+  showAlert(settled.front(), message, "OK");
 }
 
 void BaseViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {

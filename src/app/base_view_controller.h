@@ -29,6 +29,10 @@ class BaseViewController : public platform::UIViewController {
   void viewDidLoad() override;
   // A tab's own screen has its tab bar back, as the tab bar controller decides.
   void viewWillAppear(bool animated) override;
+  // A screen that takes nothing of the participant's (a list, a menu) tells, as it appears, what
+  // reads have settled since of the things they last heard may have been saved. A form never does:
+  // it is not interrupted, and the very words given on it are told saved by its Submit.
+  void viewDidAppear(bool animated) override;
 
   // Row "0" to "6" of the side menu; anything else does nothing.
   void didSelectSideMenuItem(const std::optional<std::string>& row);

@@ -50,6 +50,8 @@ std::string UnsentThing::inDoubt() const { return named() + " may have been save
 
 std::string UnsentThing::savedAsFirstGiven() const { return named() + (plural ? " were" : " was") + " saved as first given"; }
 
+std::string UnsentThing::isSaved() const { return named() + (plural ? " are" : " is") + " saved."; }
+
 std::string UnsentThing::named() const {
   const std::string given = trimmed(title);
   if (given.empty()) return whose + " " + what;

@@ -53,6 +53,9 @@ struct UnsentThing {
   // "Your note 'After lunch' was saved as first given": a thing a read found held with the words it
   // first carried, where the screen's words changed since.
   std::string savedAsFirstGiven() const;
+  // "Your note 'After lunch' is saved.": a thing a read showed stored that the participant last
+  // heard may have been saved.
+  std::string isSaved() const;
 
  private:
   // "Your note 'After lunch'", without the title when it has nothing but blanks.

@@ -74,6 +74,10 @@ struct FormGiving {
   std::string stamp;
   std::optional<std::string> listedAs;
   std::optional<SentPicture> picture;
+  // The thing as the participant knows it ("note" 'After lunch'), and what they are told once a read
+  // shows it saved; the form's road fills both from what the form holds where the form leaves them.
+  std::optional<UnsentThing> named = std::nullopt;
+  std::string toldSaved = {};
 };
 
 // The key of a new thing named only by the form it is given on: a new note, ticket, appointment
@@ -103,6 +107,8 @@ class FormSubmission {
     std::optional<std::string> listedAs;
     std::optional<SentPicture> picture;
     std::optional<ListedBefore> listedBefore;
+    // The thing as it was first given, named so.
+    std::optional<UnsentThing> named = std::nullopt;
   };
 
   // `form` names the kind of form: the call its Submit makes.
@@ -112,10 +118,17 @@ class FormSubmission {
   // never came (whatever words it carried), else these very words left in doubt by an earlier
   // form of the kind. None: the back end holds nothing of it that is not known.
   std::optional<InDoubt> inDoubt(const FormGiving& giving) const {
-    if (key_->isInDoubt()) return InDoubt{key_, sent_.latest(), latest_.listedAs, latest_.picture, listedBefore_};
+    if (key_->isInDoubt()) {
+      return InDoubt{key_, sent_.latest(), latest_.listedAs, latest_.picture, listedBefore_, latest_.named};
+    }
     const auto kept = FormThingKeys::inDoubt(form_, giving.words);
     if (!kept) return std::nullopt;
-    return InDoubt{kept->key, giving.words, giving.listedAs, giving.picture, kept->listedBefore};
+    return InDoubt{kept->key, giving.words, giving.listedAs, giving.picture, kept->listedBefore, giving.named};
+  }
+  // Whether `giving` is a thing a read settled while the participant knew it only as one that may
+  // have been saved: given again before they were told, it is that thing, and this tells them.
+  bool tellSavedAgain(const FormGiving& giving) const {
+    return !key_->isInDoubt() && FormThingKeys::tellSavedAgain(form_, giving.words);
   }
   // Whether the form's list as it stands before its thing first leaves is known: a new thing is
   // told only among entries that were not there.
@@ -144,7 +157,7 @@ class FormSubmission {
     }
     const bool pictured = giving.picture.has_value();
     FormThingKeys::sending(form_, giving.words, key_,
-                           {giving.stamp, pictured ? std::nullopt : giving.listedAs, listedBefore_});
+                           {giving.stamp, pictured ? std::nullopt : giving.listedAs, listedBefore_, giving.toldSaved});
     sent_.leaving(key_, giving.words);
     latest_ = giving;
     return {key_, std::move(giving.stamp)};

@@ -204,6 +204,8 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
     if (options.valueRecordsTheThing) {
       onValue = [submission = options.submission, onValue = std::move(onValue)](Screen& onScreen, Model value) {
         submission->succeeded();
+        // The screen that sent it tells its outcome: nothing a read settled meanwhile is owed.
+        FormThingKeys::toldSaved(submission);
         onValue(onScreen, std::move(value));
       };
     }

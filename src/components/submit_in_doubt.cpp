@@ -26,10 +26,15 @@ void showListUnreadAlert(const RequestFailure& failure, const std::string& butto
   showAlert(title, "Nothing was sent: the app reads what the study holds before it sends anything new.", button);
 }
 
-void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder, const std::optional<std::string>& message,
-                                std::function<void()> then) {
+std::optional<UnsentThing> firstHeld(const HoldsParticipantWords& holder) {
   const std::vector<UnsentThing> held = holder.unsentThings();
-  const UnsentThing named = held.empty() ? UnsentThing("changes", {}, {}, true) : held.front();
+  if (held.empty()) return std::nullopt;
+  return held.front();
+}
+
+void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder, const std::optional<std::string>& message,
+                                std::function<void()> then, const std::optional<UnsentThing>& firstGiven) {
+  const UnsentThing named = firstGiven.value_or(firstHeld(holder).value_or(UnsentThing("changes", {}, {}, true)));
   const std::string told =
       message.value_or("Your changes since were not sent. Submit again to save them as another " + named.what + ".");
   if (!then) return showAlert(named.savedAsFirstGiven(), told, "OK");

@@ -27,12 +27,16 @@ void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& bu
 // it back once a read shows the thing stored.
 std::string inDoubtTitle(const HoldsParticipantWords& holder);
 
-// Tells that the study holds the thing `holder` holds as it was first given, and that the changes
-// made since were not sent: by default that a Submit now gives them as another thing, else
-// `message`. Its OK runs `then`, where given.
+// Tells that the study holds the thing `holder` holds as it was first given (named as `firstGiven`
+// where given: by its first words), and that the changes made since were not sent: by default that
+// a Submit now gives them as another thing, else `message`. Its OK runs `then`, where given.
 void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder,
                                 const std::optional<std::string>& message = std::nullopt,
-                                std::function<void()> then = nullptr);
+                                std::function<void()> then = nullptr,
+                                const std::optional<UnsentThing>& firstGiven = std::nullopt);
+
+// The first thing `holder` holds, as the participant knows it; none while it holds nothing.
+std::optional<UnsentThing> firstHeld(const HoldsParticipantWords& holder);
 
 // The form's list could not be read before its thing first goes: nothing was sent.
 void showListUnreadAlert(const RequestFailure& failure, const std::string& button);
@@ -52,6 +56,8 @@ void tellSubmitInDoubt(const std::shared_ptr<Form>& form, const std::shared_ptr<
       form, std::move(read), [key, saved = std::move(saved), button = std::move(button)](Form& alive, ReadBack outcome) {
         if (outcome != ReadBack::stored) return showInDoubtAlert(alive, button);
         if (key) key->succeeded();
+        // Told here, where it was told it may have been saved: nothing more is owed of it.
+        if (key) FormThingKeys::toldSaved(key);
         saved(alive);
       });
 }
@@ -77,12 +83,14 @@ using ThingShown = std::function<HeldThere(const List&, const FormSubmission::In
 // of its twins in the list before, `ListedBefore`); a thing with a picture is held only where such
 // an entry's picture holds the very bytes sent. Where some entry may be new and nothing tells, the
 // read proves nothing missing: the thing stays in doubt and nothing is sent.
+// The id of the entry found is written to `found`, where given.
 template <typename Form, typename List>
 ReadBackRequest<Form, List> readOfThing(const FormList<List>& list, const FormSubmission::InDoubt& thing,
-                                        const ThingShown<List>& shown = nullptr) {
+                                        const ThingShown<List>& shown = nullptr,
+                                        std::shared_ptr<std::string> found = nullptr) {
   return {.read = list.read(),
           .decode = list.decode,
-          .shows = [entries = list.entries, thing, shown](Form&, const List& reply) {
+          .shows = [entries = list.entries, thing, shown, found](Form&, const List& reply) {
             if (shown) return shown(reply, thing);
             std::vector<ListedThing> alike;
             for (ListedThing& entry : entries(reply)) {
@@ -94,6 +102,7 @@ ReadBackRequest<Form, List> readOfThing(const FormList<List>& list, const FormSu
             HeldThere there{.cannotTell = told.undetermined};
             if (!thing.picture) there.recordHeld = told.oneIsNew;
             for (const std::size_t index : told.newOnes) {
+              if (found) *found = alike[index].id;
               if (thing.picture && alike[index].picture) there.pictures.push_back(*alike[index].picture);
             }
             return there;
@@ -103,27 +112,37 @@ ReadBackRequest<Form, List> readOfThing(const FormList<List>& list, const FormSu
 }
 
 // A Submit of a form's new thing, `giving`, on `form` (whose `FormSubmission` is `submission`).
-// Before anything of a thing in doubt goes again, the form asks the back end: it reads its list,
-// and the thing held as sent is told saved (`saved`), or, where the form's words changed since,
-// that the study holds it as first given and the changes were not sent; a thing not held goes
-// (`send`), as the very request first sent where the words are the same; a read that fails sends
-// nothing and the thing stays in doubt. A new thing whose list before is not known (a start, a
-// failed read) reads the list first, so that a later read can tell its entry from older ones.
+// The very words of a thing a read settled before the participant was told are that thing: told
+// saved (`saved`), nothing sent. Before anything of a thing in doubt goes again, the form asks the
+// back end: it reads its list, and the thing held as sent is told saved, or, where the form's words
+// changed since, corrected by an edit of the record found (`correct`, for a kind with an edit), else
+// told held as first given (named by its first words) with the changes not sent; a thing not held
+// goes (`send`), as the very request first sent where the words are the same; a read that fails
+// sends nothing and the thing stays in doubt. A new thing whose list before is not known (a start,
+// a failed read) reads the list first, so that a later read can tell its entry from older ones.
 template <typename Form, typename List>
 void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*submission, FormGiving giving,
                      FormList<List> list, std::type_identity_t<std::function<void(Form&, FormSubmission::Outgoing)>> send,
                      std::type_identity_t<std::function<void(Form&)>> saved, std::string button,
-                     ThingShown<List> shown = nullptr) {
+                     ThingShown<List> shown = nullptr,
+                     std::type_identity_t<std::function<void(Form&, const std::string& foundId)>> correct = nullptr) {
   static_assert(std::is_base_of_v<HoldsParticipantWords, Form>, "a form states what it holds");
   if (!form) return;
   FormSubmission& road = (*form).*submission;
+  if (!giving.named) giving.named = firstHeld(*form);
+  if (giving.toldSaved.empty() && giving.named) giving.toldSaved = giving.named->isSaved();
+  if (road.tellSavedAgain(giving)) return saved(*form);
   if (const auto thing = road.inDoubt(giving)) {
+    auto found = std::make_shared<std::string>();
     return askBeforeSending<Form, List>(
-        form, thing->key, readOfThing<Form>(list, *thing, shown),
+        form, thing->key, readOfThing<Form>(list, *thing, shown, found),
         [submission, giving, send](Form& alive) { send(alive, (alive.*submission).send(giving)); },
-        [sameWords = thing->words == giving.words, saved](Form& alive) {
+        [key = thing->key, sameWords = thing->words == giving.words, firstGiven = thing->named, found, saved,
+         correct](Form& alive) {
+          FormThingKeys::toldSaved(key);
           if (sameWords) return saved(alive);
-          showSavedAsFirstGivenAlert(alive);
+          if (correct && !found->empty()) return correct(alive, *found);
+          showSavedAsFirstGivenAlert(alive, std::nullopt, nullptr, firstGiven);
         },
         [button](Form& alive) { showInDoubtAlert(alive, button); });
   }

@@ -7,6 +7,7 @@
 #include "platform/ui/controllers/navigation_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "src/base/alerts.h"
+#include "src/base/date_helpers.h"
 #include "src/base/navigation_flags.h"
 #include "src/base/palette.h"
 #include "src/components/pop_up_table_view_cell.h"
@@ -335,14 +336,27 @@ void AppointmentsViewController::saveAppointment(const std::string& title) {
       [draft](AppointmentsViewController& screen, const FormSubmission::Outgoing& out) {
         screen.sendAppointment(draft, out.key);
       },
-      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry", editShown(draft));
+      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry", editShown(draft),
+      // The calendar holds the appointment as first given: the changed words go as its edit.
+      [draft](AppointmentsViewController& screen, const std::string& foundId) {
+        screen.appointmentID = foundId;
+        AppointmentDraft edit = draft;
+        edit.appointmentID = foundId;
+        screen.sendAppointment(edit, screen.submission.send(screen.giving(edit)).key);
+      });
 }
 
 FormGiving AppointmentsViewController::giving(const AppointmentDraft& draft) const {
   if (!draft.appointmentID.empty()) return {formWords()};
-  return {formWords(), {},
-          appointmentListedAs(draft.title, draft.description, draft.email, draft.frequency, draft.startDate,
-                              draft.endDate, draft.startDate, draft.endDate)};
+  FormGiving given{formWords(), {},
+                   appointmentListedAs(draft.title, draft.description, draft.email, draft.frequency, draft.startDate,
+                                       draft.endDate, draft.startDate, draft.endDate)};
+  given.named = UnsentThing("appointment", draft.title, SendOutcome::maybeSaved);
+  // Named with its day, since the calendar on show may be of another week.
+  const auto start = readAppointmentMoment(draft.startDate, draft.startDate);
+  const std::string day = start ? " on " + dateToString(*start, "d MMM") : "";
+  given.toldSaved = "Your appointment '" + draft.title + "'" + day + " is saved.";
+  return given;
 }
 
 // A new appointment is a new entry of the calendar; an edit is the entry it changes, held as the

@@ -123,6 +123,17 @@ void FormThingKeys::listed(std::string_view form, const std::vector<ListedThing>
   store->listed(KeptThings::currentOwner(), store->nameOf({"form", form}), things);
 }
 
+bool FormThingKeys::tellSavedAgain(std::string_view form, std::string_view words) {
+  const auto store = KeptThings::shared();
+  return store->tellUntold(KeptThings::currentOwner(), store->nameOf({"form", form, words}));
+}
+
+void FormThingKeys::toldSaved(const std::shared_ptr<SubmissionKey>& key) { KeptThings::shared()->toldUnder(key); }
+
+std::vector<std::string> FormThingKeys::tellSettled() {
+  return KeptThings::shared()->tellEveryUntold(KeptThings::currentOwner());
+}
+
 void forgetKeysOfNoParticipant() { KeptThings::shared()->forgetThingsOfNoParticipant(); }
 
 }  // namespace app

@@ -193,6 +193,8 @@ class FormThingKeys {
   // The longest stamp a form makes (a note's date is 28 characters): what keeps every thing in
   // doubt within the kept-keys file's bound.
   static constexpr std::size_t longestStamp = 64;
+  // The longest words told once a thing is saved that are kept with it; longer ones are cut.
+  static constexpr std::size_t longestToldSaved = 240;
   // What a thing in doubt went out as.
   struct Sent {
     // The key as the store keeps it: a read that settles the thing settles this very key.
@@ -210,6 +212,8 @@ class FormThingKeys {
     // the list alone cannot tell it (a picture it gives back only as an address).
     std::optional<std::string> listedAs;
     std::optional<ListedBefore> listedBefore;
+    // What the participant is told once a read shows it saved ("Your note 'After lunch' is saved.").
+    std::string toldSaved = {};
   };
 
   // What a Submit of `words` on the form `form` went out as, while its thing is in doubt.
@@ -225,6 +229,16 @@ class FormThingKeys {
   // them is (listed as it was sent, and not listed before it left) is settled as its reply would
   // have settled it. A thing whose list before it left is unknown is never settled by a list.
   static void listed(std::string_view form, const std::vector<ListedThing>& things);
+
+  // A thing the participant was told may have been saved stays theirs until they are told what a
+  // read settled: until then the same words on any form of the kind are that thing, saved. Whether
+  // `words` on `form` are such a thing; the answer tells it, so they are a new thing from then on.
+  static bool tellSavedAgain(std::string_view form, std::string_view words);
+  // The thing that went under `key` was told saved by its form: nothing more is owed of it.
+  static void toldSaved(const std::shared_ptr<SubmissionKey>& key);
+  // What reads settled and the participant was not told yet, for the participant signed in now,
+  // each as its form wrote it; the answer tells them.
+  static std::vector<std::string> tellSettled();
 };
 
 // The session is over (a sign-out, a withdrawal, a session the back end ended): the keys asked

@@ -10,6 +10,8 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/secure_file.h"
+#include "platform/security/aes_cbc.h"
+#include "platform/security/base64.h"
 #include "platform/security/hmac.h"
 #include "platform/security/keychain.h"
 #include "platform/security/secure_random.h"
@@ -145,8 +147,13 @@ bool KeptThings::decode(std::string_view bytes) {
     const auto madeAt = entry.find("madeAt");
     if (madeAt == entry.end() || !madeAt->is_number()) throw std::invalid_argument("a kept key without its time");
     auto key = std::make_shared<SubmissionKey>(lifetimeOf(textAt(entry, "lifetime")));
-    key->key_ = textAt(entry, "key");
-    if (!isIdempotencyKeyText(*key->key_)) throw std::invalid_argument("a kept key that is not one");
+    // Settled by a read and not told yet: its key is done with, the thing stays until told.
+    const auto untoldFlag = entry.find("untold");
+    const bool untold = untoldFlag != entry.end() && untoldFlag->is_boolean() && untoldFlag->get<bool>();
+    if (!untold) {
+      key->key_ = textAt(entry, "key");
+      if (!isIdempotencyKeyText(*key->key_)) throw std::invalid_argument("a kept key that is not one");
+    }
     key->madeAt_ = platform::Date(madeAt->get<double>());
     const std::string participant = textAt(entry, "participant");
     if (!isParticipant(participant)) throw std::invalid_argument("a kept key of no participant's");
@@ -163,15 +170,17 @@ bool KeptThings::decode(std::string_view bytes) {
     // nowhere (a body-map area) is known held across a restart by this alone.
     const auto accepted = entry.find("accepted");
     if (!inDoubt && accepted != entry.end() && accepted->is_boolean()) key->latestAccepted_ = accepted->get<bool>();
-    // A settled key older than the back end keeps keys names nothing there; a thing in doubt is
-    // kept however old, as only a read can settle it.
-    if ((!inDoubt && isExpired(key->madeAt_)) || things.contains(thing)) continue;
+    // A settled key older than the back end keeps keys names nothing there; a thing in doubt, or
+    // settled and not yet told, is kept however old, as only a read can settle it.
+    if ((!inDoubt && !untold && isExpired(key->madeAt_)) || things.contains(thing)) continue;
     const auto whileInDoubt = entry.find("whileInDoubt");
     Kept kept{std::move(key), place, whileInDoubt != entry.end() ? whileInDoubt->is_boolean() && whileInDoubt->get<bool>()
                                                                  : inDoubt};
     if (entry.contains("together")) kept.together = textAt(entry, "together");
+    kept.untold = untold;
     if (entry.contains("kind")) {
       kept.kind = textAt(entry, "kind");
+      if (entry.contains("toldSaved")) kept.toldSaved = opened(textAt(entry, "toldSaved"));
       kept.stamp = textAt(entry, "stamp");
       if (kept.stamp.size() > FormThingKeys::longestStamp) throw std::invalid_argument("a stamp past its bound");
       if (entry.contains("listedAs")) kept.listedAs = textAt(entry, "listedAs");
@@ -259,7 +268,7 @@ std::set<KeptThings::Thing> KeptThings::held() const {
   std::set<std::pair<Owner, std::string>> givenWithOneInDoubt;
   std::set<Thing> holding;
   for (const auto& [thing, kept] : things_) {
-    if (!kept.isInDoubt()) continue;
+    if (!kept.isHeldForTheParticipant()) continue;
     holding.insert(thing);
     if (!kept.together.empty()) givenWithOneInDoubt.emplace(thing.owner, kept.together);
   }
@@ -291,6 +300,12 @@ void KeptThings::keepFormThing(const Owner& owner, const std::string& name, cons
   Kept kept{key, "", true, kind, std::move(leaving.stamp)};
   if (leaving.listedAs) kept.listedAs = listedName(kind, *leaving.listedAs);
   kept.listedBefore = std::move(leaving.listedBefore);
+  kept.toldSaved = std::move(leaving.toldSaved);
+  if (kept.toldSaved.size() > FormThingKeys::longestToldSaved) {
+    std::size_t cut = FormThingKeys::longestToldSaved - 3;
+    while (cut > 0 && (static_cast<unsigned char>(kept.toldSaved[cut]) & 0xC0) == 0x80) --cut;
+    kept.toldSaved = kept.toldSaved.substr(0, cut) + "...";
+  }
   remember(thing, std::move(kept));
   save();
 }
@@ -325,14 +340,18 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
   for (const ListedThing& listed : things) shown.emplace_back(listed.id, listedName(kind, listed.members));
   {
     const std::lock_guard lock(guard_);
-    for (const auto& [thing, kept] : things_) {
+    for (auto& [thing, kept] : things_) {
       if (thing.owner != owner || kept.kind != kind || !kept.listedAs || !kept.isInDoubt()) continue;
       // Listed as it was sent, and an entry certainly new since it left (`ListedBefore`).
       std::vector<std::string> alike;
       for (const auto& [id, shownAs] : shown) {
         if (shownAs == *kept.listedAs) alike.push_back(id);
       }
-      if (tellByListBefore(kept.listedBefore, alike).oneIsNew) stored.push_back(kept.key);
+      if (!tellByListBefore(kept.listedBefore, alike).oneIsNew) continue;
+      stored.push_back(kept.key);
+      // It stays theirs until they are told what this read shows: by the notice, the form it is
+      // given on again, or the reply of a call still out, where its screen is there to hear it.
+      kept.untold = true;
     }
   }
   // Settled outside the guard: a key's change writes the file under it. Then the list is noted, as
@@ -344,6 +363,71 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
 
 std::string KeptThings::listedName(const std::string& kind, const std::string& members) const {
   return nameOf({"listed", kind, members});
+}
+
+bool KeptThings::tellUntold(const Owner& owner, const std::string& name) {
+  const std::lock_guard lock(guard_);
+  const Thing thing{ownerAsKept(owner), name};
+  const auto found = things_.find(thing);
+  if (found == things_.end() || !found->second.untold) return false;
+  told(thing);
+  return true;
+}
+
+void KeptThings::toldUnder(const std::shared_ptr<SubmissionKey>& key) {
+  const std::lock_guard lock(guard_);
+  std::vector<Thing> toldOf;
+  for (const auto& [thing, kept] : things_) {
+    if (kept.key == key && kept.untold) toldOf.push_back(thing);
+  }
+  for (const Thing& thing : toldOf) told(thing);
+}
+
+std::vector<std::string> KeptThings::tellEveryUntold(const Owner& whose) {
+  const Owner owner = ownerAsKept(whose);
+  const std::lock_guard lock(guard_);
+  std::vector<Thing> untold;
+  std::vector<std::string> words;
+  for (const Thing& thing : oldestFirst_) {
+    const Kept& kept = things_.at(thing);
+    if (thing.owner != owner || !kept.untold) continue;
+    untold.push_back(thing);
+    // Sealed under another install's secret, the words are lost; that it is saved is not.
+    words.push_back(kept.toldSaved.empty() ? "Something you gave that may have been saved is saved." : kept.toldSaved);
+  }
+  for (const Thing& thing : untold) told(thing);
+  return words;
+}
+
+void KeptThings::told(const Thing& thing) {
+  const auto found = things_.find(thing);
+  if (found == things_.end()) return;
+  found->second.untold = false;
+  // Its key may still serve the form that holds it; the thing itself is done with.
+  if (!found->second.isInDoubt()) forget(thing);
+  save();
+}
+
+std::string KeptThings::sealed(const std::string& words) const {
+  platform::HmacSha256 sealing(*secret_);
+  sealing.add("toldSaved");
+  const platform::Data iv = platform::secureRandomBytes(platform::AesCbc::blockSize);
+  const auto cipher = platform::AesCbc::encrypt(sealing.finish(), iv, platform::dataFromString(words));
+  if (!cipher.ok()) return {};
+  platform::Data both = iv;
+  both.insert(both.end(), cipher.bytes.begin(), cipher.bytes.end());
+  return platform::base64Encode(both);
+}
+
+std::string KeptThings::opened(const std::string& sealedWords) const {
+  const auto both = platform::base64Decode(sealedWords);
+  if (!both || both->size() <= platform::AesCbc::blockSize) return {};
+  platform::HmacSha256 sealing(*secret_);
+  sealing.add("toldSaved");
+  const platform::Data iv(both->begin(), both->begin() + platform::AesCbc::blockSize);
+  const platform::Data cipher(both->begin() + platform::AesCbc::blockSize, both->end());
+  const auto words = platform::AesCbc::decrypt(sealing.finish(), iv, cipher);
+  return words.ok() ? platform::stringFromData(words.bytes) : std::string();
 }
 
 void KeptThings::forgetThingsOfNoParticipant() {
@@ -394,14 +478,15 @@ std::string KeptThings::written() const {
   json keys = json::array();
   for (const Thing& thing : oldestFirst_) {
     const Kept& kept = things_.at(thing);
-    if (!kept.key->key_ || (kept.whileInDoubt && !kept.key->isInDoubt())) continue;
+    if (!kept.untold && (!kept.key->key_ || (kept.whileInDoubt && !kept.key->isInDoubt()))) continue;
     json entry{{"participant", thing.owner.participant},
                {"backEnd", thing.owner.backEnd},
                {"thing", thing.name},
                {"place", kept.place},
-               {"key", *kept.key->key_},
                {"madeAt", kept.key->madeAt_.timeIntervalSince1970()},
                {"lifetime", lifetimeName(kept.key->lifetime_)}};
+    if (kept.untold) entry["untold"] = true;
+    else entry["key"] = *kept.key->key_;
     if (kept.key->isInDoubt()) entry["inDoubt"] = true;
     if (kept.key->wasLatestAccepted()) entry["accepted"] = true;
     if (kept.whileInDoubt) entry["whileInDoubt"] = true;
@@ -411,6 +496,7 @@ std::string KeptThings::written() const {
       entry["stamp"] = kept.stamp;
       if (kept.listedAs) entry["listedAs"] = *kept.listedAs;
       if (kept.listedBefore) entry["listedBefore"] = kept.listedBefore->text();
+      if (!kept.toldSaved.empty()) entry["toldSaved"] = sealed(kept.toldSaved);
     }
     keys.push_back(std::move(entry));
   }

@@ -37,9 +37,10 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
  public:
   static constexpr std::uintmax_t largestFile = 2 << 20;
   // The most a thing takes in the file: its names, key and marks; a form's thing, kept only while
-  // in doubt, its longest stamp and its list before too.
+  // in doubt or not yet told, its longest stamp, its list before and its sealed words told once saved.
   static constexpr std::size_t largestKeyEntry = 1024;
-  static constexpr std::size_t largestEntry = largestKeyEntry + FormThingKeys::longestStamp + ListedBefore::textSize;
+  static constexpr std::size_t largestEntry = largestKeyEntry + FormThingKeys::longestStamp + ListedBefore::textSize +
+                                              (FormThingKeys::longestToldSaved + 32) * 4 / 3 + 4;
   static_assert(ThingKeys::mostInDoubtOnThePhone * largestEntry + ThingKeys::kept * largestKeyEntry <= largestFile,
                 "every thing held for doubt, on the whole phone, and the others kept fit within the file's bound");
 
@@ -88,6 +89,13 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
                                           const std::optional<std::string>& members);
   // A read of the list of `kind` showed `owner` `things` (`FormThingKeys::listed`).
   void listed(const Owner& owner, const std::string& kind, const std::vector<ListedThing>& things);
+  // A read settled the form's thing `name` of `owner` and the participant has not been told: they
+  // are now (true), and it is done with.
+  bool tellUntold(const Owner& owner, const std::string& name);
+  // The form's thing that went under `key` was told saved by its form.
+  void toldUnder(const std::shared_ptr<SubmissionKey>& key);
+  // What reads settled of `owner`'s and they were not told yet, as each form wrote it; told now.
+  std::vector<std::string> tellEveryUntold(const Owner& owner);
   // Forgets the keys that belong to no participant (asked before a sign-in), in memory and in the
   // file; each participant's stay theirs.
   void forgetThingsOfNoParticipant();
@@ -114,8 +122,14 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
     std::string together = {};
     // Read from a file that named the ids of its list before in the clear.
     bool readInTheClear = false;
+    // What the participant is told once a read shows it saved, and whether a read did so and they
+    // were not told yet: kept until they are, across a restart, sealed in the file.
+    std::string toldSaved = {};
+    bool untold = false;
 
     bool isInDoubt() const { return key->isInDoubt(); }
+    // Still the participant's: in doubt, or settled and not told.
+    bool isHeldForTheParticipant() const { return untold || isInDoubt(); }
   };
 
   explicit KeptThings(std::optional<std::filesystem::path> file);
@@ -131,10 +145,15 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   void keepToTheMost(const Thing* newest = nullptr);
   // Lets the oldest thing go that is not held, one of no participant first; false with none.
   bool letOneGo(const Thing* newest);
-  // The things that may not go (`isHeld`): those in doubt, and the settled ones given together with
+  // The things that may not go: those in doubt or settled and not yet told, and the settled ones given together with
   // one of them.
   std::set<Thing> held() const;
   std::string listedName(const std::string& kind, const std::string& members) const;
+  // The words told once saved, sealed under a key drawn from the install's secret, and opened.
+  std::string sealed(const std::string& words) const;
+  std::string opened(const std::string& sealedWords) const;
+  // Under `guard_`: the participant was told of `thing`; it goes.
+  void told(const Thing& thing);
   void forget(Thing thing);
   void watch(const Thing& thing, SubmissionKey& key);
   // Under `guard_`.

@@ -66,10 +66,14 @@ void SignUpViewController::handleSignUpResult(const SignUpOutcome& outcome) {
     if (!outcome.asFirstGiven) return showVerificationChoice();
     // No call changes a registration: the account keeps the details first sent.
     std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
+    const std::string held =
+        outcome.firstPassword
+            ? "Your changes since were not sent: the password you first gave is the one that signs in to this "
+              "account. You can change it, and your name, in My Account once you have signed in."
+            : "Your changes since were not sent: the account holds the details as first given. You can change your "
+              "name in My Account once you have signed in.";
     return showAlertWithAction(
-        registrationThing(SendOutcome::saved).savedAsFirstGiven(),
-        "Your changes since were not sent: the account holds the details as first given. You can change your "
-        "name in My Account once you have signed in.",
+        registrationThing(SendOutcome::saved).savedAsFirstGiven(), held,
         "OK", [weak] {
           if (auto self = weak.lock()) self->showVerificationChoice();
         });

@@ -1,5 +1,6 @@
 #include "src/signin/signup_view_model.h"
 
+#include <map>
 #include <set>
 #include <utility>
 
@@ -32,8 +33,16 @@ std::set<std::string>& registeredHere() {
   return addresses;
 }
 
+// The password each registration in doubt last went out with, in this program's memory only: a
+// registration corrected on the form is held, if at all, with the one that went.
+std::map<std::string, std::string>& passwordSent() {
+  static std::map<std::string, std::string> passwords;
+  return passwords;
+}
+
 void sendRegistration(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body,
                       const std::shared_ptr<SubmissionKey>& registration, const SignupViewModel::Completion& completion) {
+  passwordSent().insert_or_assign(lowercased(textIn(body, "email")), textIn(body, "password"));
   requestForScreen<platform::UIViewController, SignupSuccessModel>(
       screen,
       routerStart(WebApiType::UserRegister(body).withIdempotencyKey(registration->key()),
@@ -41,6 +50,7 @@ void sendRegistration(const std::shared_ptr<platform::UIViewController>& screen,
       &SignupViewModel::decodeRegistration,
       [completion, email = textIn(body, "email")](platform::UIViewController&, const SignupSuccessModel&) {
         registeredHere().insert(lowercased(email));
+        passwordSent().erase(lowercased(email));
         completion({});
       },
       // No reply, or an accepted one that brought no session: the account may have been made.
@@ -59,25 +69,41 @@ void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& 
   const auto registration = registrationKey(email);
   if (!registration->isInDoubt()) return sendRegistration(screen, body, registration, completion);
   const bool registeredBefore = registeredHere().contains(lowercased(email));
+  const std::string typed = textIn(body, "password");
+  const auto sent = passwordSent().find(lowercased(email));
+  // The password the registration went out with, where the form holds another now.
+  const std::optional<std::string> firstPassword =
+      sent != passwordSent().end() && sent->second != typed ? std::optional(sent->second) : std::nullopt;
   auto found = std::make_shared<std::optional<LoginDataClass>>();
+  const auto signsIn = [found, registeredBefore](platform::UIViewController&, const PasswordCheck& check) {
+    if (check.signsIn && !registeredBefore) *found = check.account;
+    return HeldThere{.recordHeld = found->has_value()};
+  };
+  const auto held = [found, body, email, completion](bool withFirstPassword) {
+    registeredHere().insert(lowercased(email));
+    passwordSent().erase(lowercased(email));
+    // The sign-in's session is the new participant's, as the registration's reply's would have been.
+    LoginViewModel::handleLoginResponse(SuccessModel{**found}, std::nullopt, std::nullopt, [](auto, auto, auto) {});
+    completion({.asFirstGiven = withFirstPassword || !holdsTheDetails(**found, body),
+                .firstPassword = withFirstPassword});
+  };
+  const auto send = [weak = std::weak_ptr<platform::UIViewController>(screen), body, registration, completion] {
+    sendRegistration(weak.lock(), body, registration, completion);
+  };
+  const auto unread = [completion](platform::UIViewController&) { completion({.inDoubt = true}); };
   askBeforeSending<platform::UIViewController, PasswordCheck>(
-      screen, registration,
-      {.read = passwordCheckStart(email, textIn(body, "password")),
-       .decode = &decodePasswordCheck,
-       .shows = [found, registeredBefore](platform::UIViewController&, const PasswordCheck& check) {
-         if (check.signsIn && !registeredBefore) *found = check.account;
-         return HeldThere{.recordHeld = found->has_value()};
-       }},
-      [weak = std::weak_ptr<platform::UIViewController>(screen), body, registration,
-       completion](platform::UIViewController&) { sendRegistration(weak.lock(), body, registration, completion); },
-      [found, body, email, completion](platform::UIViewController&) {
-        registeredHere().insert(lowercased(email));
-        // The sign-in's session is the new participant's, as the registration's reply's would have been.
-        LoginViewModel::handleLoginResponse(SuccessModel{**found}, std::nullopt, std::nullopt,
-                                            [](auto, auto, auto) {});
-        completion({.asFirstGiven = !holdsTheDetails(**found, body)});
+      screen, registration, {.read = passwordCheckStart(email, typed), .decode = &decodePasswordCheck, .shows = signsIn},
+      [weak = std::weak_ptr<platform::UIViewController>(screen), email, firstPassword, registration, signsIn, held,
+       send, unread](platform::UIViewController&) {
+        if (!firstPassword) return send();
+        // No call changes a registration: held with the password it went out with, that one signs in.
+        askBeforeSending<platform::UIViewController, PasswordCheck>(
+            weak.lock(), registration,
+            {.read = passwordCheckStart(email, *firstPassword), .decode = &decodePasswordCheck, .shows = signsIn},
+            [send](platform::UIViewController&) { send(); }, [held](platform::UIViewController&) { held(true); },
+            unread);
       },
-      [completion](platform::UIViewController&) { completion({.inDoubt = true}); });
+      [held](platform::UIViewController&) { held(false); }, unread);
 }
 
 bool holdsTheDetails(const LoginDataClass& account, const Parameters& body) {

@@ -22,6 +22,8 @@ struct SignUpOutcome {
   std::optional<RequestFailure> failure = std::nullopt;
   bool inDoubt = false;
   bool asFirstGiven = false;
+  // Found by a sign-in with the password the registration went out with, not the one typed now.
+  bool firstPassword = false;
 };
 
 // The registration reply and the new participant's session keys.

@@ -30,6 +30,16 @@ std::string dayAfterTomorrow() {
   return text;
 }
 
+// From the calendar, "Skin check" on `day` from 10:00 to `end`, created: the same words whenever
+// it is given, whatever the minute.
+std::vector<std::string> skinCheckAt(const std::string& day, const std::string& end = "11:00") {
+  return {"tap #addEventBtn", "wait-for CREATE NEW TASK", "type #titleTextField Skin check",
+          "type #noteTextField Bring the diary", "tap #selectTeamMemberBtn", "wait-for Demo Coordinator",
+          "tap Demo Coordinator", "tap #selDateBtn", "pick #appointmentDatePicker " + day, "tap #doneBtn",
+          "tap #startTimeBtn", "pick #appointmentDatePicker " + day + " 10:00", "tap #doneBtn", "tap #endTimeBtn",
+          "pick #appointmentDatePicker " + day + " " + end, "tap #doneBtn", "tap #createEvent"};
+}
+
 // From the home tab, "Skin check" created in the calendar and listed there.
 const std::vector<std::string> skinCheckCreated =
     joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
@@ -120,19 +130,63 @@ std::vector<Road> readBackRoads() {
        // Every read of the calendar as it opens, then the form's before its Create.
        [](LostReplyRoadsTest& test) { failTheCalendarUntilTheFormsFirstRead(test); },
        {secondSaveDropped}},
-      // An appointment in doubt that the calendar then lists is settled by that read: the same
-      // words made after it are a new appointment.
-      {"AppointmentInDoubtListedThenTheSameWordsIsANewOne", Start::enrolled,
+      // An appointment in doubt that the calendar then lists is settled by that read, which the
+      // participant is not told of on the calendar: the same words on a new form are that
+      // appointment, told saved, nothing sent. Told, the same words after that are a new one.
+      {"AppointmentInDoubtListedUntoldThenTheSameWordsIsTheSame", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
-       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
-               retryAlert, {"tap #backBtn", "wait-for Skin check", "wait-for-gone Loading"},
-               appointmentCreated("Skin check", "Bring the diary"),
-               {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading",
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), retryAlert,
+               {"tap #backBtn", "wait-for #addEventBtn", "wait-for-gone Loading"}, skinCheckAt(day),
+               {"wait-for Appointment made successfully", "snapshot-told", "alert OK", "wait-for #addEventBtn",
+                "wait-for-gone Loading"},
+               skinCheckAt(day),
+               {"wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn", "wait-for-gone Loading",
                 "snapshot-end"}}),
        {},
        [](T test) {
          toldInDoubt(test);
-         EXPECT_EQ(test.records("appointment").size(), 2u) << "listed, the first is settled: the second is new";
+         EXPECT_EQ(test.records("appointment").size(), 2u) << "the first, told saved at the second Create; the third";
+         EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "nothing sent at the second Create";
+       },
+       nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
+      // The same, the participant going on to home: home tells what the calendar's read settled,
+      // named with its day, since the week on show may not hold it; told, the same words are a new
+      // appointment.
+      {"AppointmentInDoubtListedThenToldOnTheNextScreen", Start::enrolled,
+       {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), retryAlert,
+               {"tap #backBtn", "wait-for #addEventBtn", "wait-for-gone Loading", "tap Home",
+                "wait-for is saved.", "snapshot-told", "alert OK", "wait-for [NO]", "alert NO", "tap Calendar",
+                "wait-for #addEventBtn",
+                "wait-for-gone Loading"},
+               skinCheckAt(day),
+               {"wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         toldInDoubt(test);
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("Your appointment 'Skin check' on "));
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("HomeViewController"));
+         EXPECT_EQ(test.records("appointment").size(), 2u) << "told, the same words are a new appointment";
+         EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u);
+       },
+       nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
+      // An appointment in doubt, its end changed on the form: the calendar holds it as first given,
+      // so the change goes as an edit of that appointment, never as a second one beside it.
+      {"AppointmentInDoubtCorrectedIsAnEdit", Start::enrolled,
+       {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), retryAlert,
+               {"tap #endTimeBtn", "pick #appointmentDatePicker " + day + " 11:30", "tap #doneBtn", "tap #createEvent",
+                "wait-for Appointment made successfully 30", "snapshot-corrected", "alert OK", "wait-for #addEventBtn",
+                "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         toldInDoubt(test);
+         EXPECT_THAT(test.output, Not(HasSubstr("saved as first given")));
+         const auto stored = test.records("appointment");
+         ASSERT_EQ(stored.size(), 1u) << "the correction edits the appointment found";
+         EXPECT_THAT(stored[0].value("endDate", ""), HasSubstr("11:30"));
+         EXPECT_THAT(stored[0].value("startDate", ""), HasSubstr("10:00"));
        },
        nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
   };

@@ -94,6 +94,20 @@ std::vector<Road> comingBackRoads() {
                registrationFormSent("Newman"), registrationToldAsFirstGiven}),
        {},
        expectTheRegistrationAsFirstGiven},
+      // The registration, its reply lost; Retry, its password changed on the form, Sign Up: the
+      // sign-in with the new password is refused, the one with the password it went out with
+      // signs in, so nothing is sent and the participant hears which password holds.
+      {"RegistrationLostThenItsPasswordChanged", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
+       joined({registrationFormSent("Newman"), retryAlert,
+               {"type #passwordTextField x9", "tap #signUpButton"}, registrationToldAsFirstGiven}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
+         EXPECT_EQ(callsMade(test, "POST", "qir/registerUser"), 1u) << "the registration once";
+         EXPECT_EQ(test.output.find("already exists"), std::string::npos);
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("the password you first gave is the one that signs in"));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
+       }},
   };
 }
 

@@ -33,9 +33,11 @@ std::vector<Road> leftFormRoads() {
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert,
                {"tap #backBtn", "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch"},
                textNoteSent("Evening", "Slept badly"),
-               {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
-                "wait-for Evening", "snapshot-end"}}),
+               {"wait-for Note saved successfully", "alert OK", "wait-for Your note 'After lunch' is saved.",
+                "snapshot-told", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for Evening",
+                "snapshot-end"}}),
        {},
+       // The list read after Back settled the first; My Diary, shown again, tells it.
        [](T test) { expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"}); },
        nullptr, nullptr, {}, readAfterItFails(notesRead)},
       {"TextNoteLostThenCorrectedAfterTheLock", Start::enrolled,

@@ -121,6 +121,9 @@ std::vector<Road> enrolledRoads() {
          EXPECT_EQ(tickets[0].value("title", ""), "Reminder came twice");
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'ticket'"), 1);
          EXPECT_THAT(test.shownAt("told"), HasSubstr("Your changes since were not sent."));
+         // Named by what is stored, never by the words that were not sent.
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("Your ticket 'Reminder came twice' was saved as first given"));
+         EXPECT_THAT(test.shownAt("told"), Not(HasSubstr("then once' was saved")));
        },
        readAfterTheFirstSubmitFails("suggestionTicket/saveSuggestionTicket", ticketsRead)},
       // The note stored and its reply lost, then corrected: Submit reads the notes first and finds

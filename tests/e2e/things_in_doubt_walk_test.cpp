@@ -52,14 +52,15 @@ std::vector<Road> heldAtTheEndRoads() {
       {"NoteHeldThenLockSignOutAndGivenAgain", Start::enrolled, heldUntilTheSignOut("userTextDiary/saveUserTextDiary"),
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), lockAndThen("Sign out"), afterSignIn,
                toTextNotes, {"wait-for After lunch"}, textNoteSent("After lunch", "Hands itchy"),
-               {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+               {"wait-for Your note is saved in your diary.", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
                 "wait-for After lunch", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
          namedInDoubt(test, "Your note 'After lunch'");
-         // The notes read after the sign-in list it: no longer in doubt, the same words are a new note.
-         expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch"});
-         expectKeys(test, "userTextDiary/saveUserTextDiary", 2);
+         // The notes read after the sign-in list it, and nothing has told the participant since:
+         // the same words are that note, told saved, nothing sent.
+         expectEachStoredAndListed(test, "textNote", {"After lunch"});
+         expectKeys(test, "userTextDiary/saveUserTextDiary", 1);
        }},
       {"DoseHeldThenForgotPasscodeAndGivenAgain", Start::enrolled,
        heldUntilTheSignOut("studyDrugLog/updateStudyDrugLog"),
@@ -154,22 +155,24 @@ void toldInDoubt(const LostReplyRoadsTest& test) {
 
 std::vector<Road> lostNoteRoads() {
   using T = const LostReplyRoadsTest&;
-  Road back{"NoteLostThenBackTheSameWordsThenAnother", Start::enrolled, noteLost,
+  Road back{"NoteLostThenBackListedUntoldTheSameWordsThenAnother", Start::enrolled, noteLost,
             joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert,
                     {"tap #backBtn", "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch"},
                     textNoteSent("After lunch", "Hands itchy"),
-                    {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
-                     "wait-for After lunch"},
+                    {"wait-for Your note is saved in your diary.", "snapshot-told", "alert OK",
+                     "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch"},
                     textNoteSent("Evening", "Slept badly"),
                     {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
                      "wait-for Evening", "wait-for-gone Loading", "snapshot-end"}}),
             {},
             [](T test) {
               toldInDoubt(test);
-              // The list read after Back shows the first stored: the same words after it are a new note.
-              expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch", "Evening"});
-              EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 3u);
-              expectKeys(test, "userTextDiary/saveUserTextDiary", 3);
+              EXPECT_THAT(test.shownAt("told"), HasSubstr("Your note is saved in your diary."));
+              // The list read after Back shows the first stored, but tells nothing while the
+              // participant goes on to a form: the same words there are that note, told saved.
+              expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"});
+              EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 2u);
+              expectKeys(test, "userTextDiary/saveUserTextDiary", 2);
             }};
   back.whileReplyLost = readAfterItFails(notesRead);
 
@@ -177,11 +180,14 @@ std::vector<Road> lostNoteRoads() {
   Road restarted{"NoteLostThenRestartAndTheSameWords", Start::enrolled, noteLost,
                  joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert}),
                  joined({toTextNotes, {"wait-for After lunch", "wait-for-gone Loading"}, hoursAwayAndBack,
-                         {"tap Text Notes", "wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
+                         {"wait-for Your note 'After lunch' is saved.", "snapshot-told", "alert OK",
+                          "tap Text Notes", "wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
                          {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn",
                           "tap Text Notes", "wait-for After lunch", "wait-for-gone Loading", "snapshot-end"}}),
                  [](T test) {
                    toldInDoubt(test);
+                   // Told by the notice as My Diary showed again, the same words are a new note.
+                   EXPECT_THAT(test.shownAt("told"), HasSubstr("Your note 'After lunch' is saved."));
                    expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch"});
                    const auto notes = test.records("textNote");
                    ASSERT_EQ(notes.size(), 2u);

@@ -389,6 +389,40 @@ TEST_F(KeptKeysTest, AListReadSettlesOnlyANewEntryListedAsSent) {
   EXPECT_EQ(bytes.find("\"1\""), std::string::npos) << "no id in the clear";
 }
 
+// A thing told it may have been saved that a read settles stays its participant's, across a
+// restart, until they are told: once by the words its form wrote (sealed in the file), or once by
+// the same words given again; another participant hears nothing of it, and a thing settled by its
+// form's own telling is owed nothing.
+TEST_F(KeptKeysTest, ASettledThingStaysUntilItsParticipantIsTold) {
+  auto store = KeptThings::readFrom(file());
+  store->listed(robin, "notes", {});
+  const auto inDoubt = [&](const std::string& name, const std::string& words) {
+    auto key = std::make_shared<SubmissionKey>();
+    store->keepFormThing(robin, name, "notes", key,
+                         {"", words, store->twinsListed(robin, "notes", words), "Your note '" + words + "' is saved."});
+    key->key();
+    key->sending();
+    key->unanswered();
+    return key;
+  };
+  inDoubt("told by the notice", "After lunch");
+  inDoubt("given again", "Evening");
+  const auto toldByItsForm = inDoubt("told by its form", "Morning");
+  store->listed(robin, "notes", {{"1", "After lunch"}, {"2", "Evening"}, {"3", "Morning"}});
+  store->toldUnder(toldByItsForm);
+  EXPECT_EQ(keptInFile().dump().find("After lunch"), std::string::npos) << "the words sealed, never plain";
+
+  auto after = restarted();
+  EXPECT_TRUE(after->tellEveryUntold({"8", robin.backEnd}).empty()) << "another participant's";
+  EXPECT_FALSE(after->formThingInDoubt(robin, "given again").has_value()) << "settled";
+  EXPECT_TRUE(after->tellUntold(robin, "given again"));
+  EXPECT_FALSE(after->tellUntold(robin, "given again")) << "told once: the same words are new now";
+  EXPECT_FALSE(after->tellUntold(robin, "told by its form"));
+  EXPECT_EQ(after->tellEveryUntold(robin), std::vector<std::string>{"Your note 'After lunch' is saved."});
+  EXPECT_TRUE(after->tellEveryUntold(robin).empty());
+  EXPECT_TRUE(restarted()->tellEveryUntold(robin).empty()) << "told, it goes from the file too";
+}
+
 // A file an earlier version wrote, whose lists before name every id, in the clear or as a filter, is
 // read with them: an entry they may hold tells nothing, so the thing stays in doubt and is never
 // sent again on its word; one they certainly lack settles it; and the list is written back as
