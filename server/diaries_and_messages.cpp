@@ -199,15 +199,19 @@ Reply adverseEvents(StudyState& state, const Call& call) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
   for (const auto& saved : recordsOf(state, userId, "adverseEvent")) {
-    // A questionnaire left before its end reported nothing.
-    if (textField(saved, "reported") == "false") continue;
-    const std::string description = textField(saved, "description");
+    // A questionnaire left before its end reported nothing yet: listed as such once its first
+    // answer is stored (a step whose reply was lost), so the app can open it where it stands.
+    const bool reported = textField(saved, "reported") != "false";
+    const std::string description =
+        reported ? textField(saved, "description") : reportInProgressDescription(state, userId, saved["id"].get<std::int64_t>());
+    if (!reported && description.empty()) continue;
     ordered_json event{{"adverseEventId", saved["id"]},
                        {"date", millis(saved)},
                        {"createdDate", millis(saved)},
                        {"patientName", nameOf(state, userId)},
                        {"description", description.empty() ? std::string("Adverse event") : description},
                        {"isResolved", textField(saved, "isResolved", "Ongoing")}};
+    if (!reported) event["reported"] = false;
     // What the form shows of the event, when it is known.
     for (const char* key :
          {"typeOfReaction", "onSetDate", "resolutionDate", "isTreatedByProvider", "isTreatedForEvent", "treatedWith"}) {

@@ -133,6 +133,9 @@ std::int64_t adverseEventNamed(const Call& call, const char* key = "adverseEvent
 // Whether `eventId` is one of the participant's adverse events; with `reported`, one the list
 // shows (its questionnaire done, or sent by the form).
 bool adverseEventExists(StudyState& state, std::int64_t userId, std::int64_t eventId, bool reported = false);
+// What a report not yet done says happened, as its questionnaire's first answer stands; empty
+// while none is stored.
+std::string reportInProgressDescription(StudyState& state, std::int64_t userId, std::int64_t eventId);
 // An adverse event's description, onset day and doctor answer are kept twice: in its record, as
 // the form shows them, and as its questionnaire's answers. A form edit of the event writes the
 // answers of what it sends, as the questionnaire's end writes the record.

@@ -264,6 +264,10 @@ std::int64_t adverseEventNamed(const Call& call, const char* key) {
   return *eventId;
 }
 
+std::string reportInProgressDescription(StudyState& state, std::int64_t userId, std::int64_t eventId) {
+  return answerAt(state, userId, "adverseEvent", eventId, eventDescriptionQuestion);
+}
+
 bool adverseEventExists(StudyState& state, std::int64_t userId, std::int64_t eventId, bool reported) {
   // A report whose questionnaire is not done is marked so; one the form sent never is.
   return !state.database()

@@ -28,7 +28,7 @@ using platform::UIColor;
 namespace {
 
 // The button of the alert that tells a step in doubt.
-constexpr const char* kStepInDoubtButton = "Retry";
+constexpr const char* kStepInDoubtButton = "OK";
 
 }  // namespace
 

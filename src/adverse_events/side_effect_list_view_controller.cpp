@@ -145,6 +145,9 @@ void SideEffectListViewController::bindRowActions() {
   tableSource->viewResolvedSideEffect = [weak](platform::UIButton& button) {
     if (auto self = weak.lock()) self->openResolvedSideEffect(button);
   };
+  tableSource->resumeSideEffect = [weak](platform::UIButton& button) {
+    if (auto self = weak.lock()) self->resumeReport(button);
+  };
 }
 
 void SideEffectListViewController::openOngoingSideEffect(platform::UIButton& button) {
@@ -195,6 +198,19 @@ void SideEffectListViewController::openResolvedSideEffect(platform::UIButton& bu
   pushScene<ViewSideEffectViewController>(
       *this, "SideEffect", "ViewSideEffectViewController",
       [&entry](ViewSideEffectViewController& view) { view.selectedSideEffect = entry; });
+}
+
+// A report whose questionnaire is not done (a step's reply was lost): the back end takes it up
+// where it stands.
+void SideEffectListViewController::resumeReport(platform::UIButton& button) {
+  const auto row = static_cast<std::size_t>(button.tag());
+  if (row >= viewModel->notYetReportedSideEffects.size()) return;
+  const std::int64_t eventId = viewModel->notYetReportedSideEffects[row].adverseEventId.value_or(0);
+  isFromSideMenu = true;
+  pushScene<AddSideEffectViewController>(*this, "SideEffect", "AddSideEffectViewController",
+                                         [eventId](AddSideEffectViewController& questionnaire) {
+                                           questionnaire.rules.adverseEventId = eventId;
+                                         });
 }
 
 void SideEffectListViewController::menuAction() {

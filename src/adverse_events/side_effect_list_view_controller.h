@@ -42,6 +42,7 @@ class SideEffectListViewController : public BaseViewController, public SideBarVi
   // The follow-up questionnaire of an ongoing event.
   void openSideEffectFollowUp(platform::UIButton& button);
   void openResolvedSideEffect(platform::UIButton& button);
+  void resumeReport(platform::UIButton& button);
 
   std::shared_ptr<platform::UITableView> sideEffectTableView;
   std::shared_ptr<platform::UIButton> tutorialEventBtn;

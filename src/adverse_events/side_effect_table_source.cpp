@@ -6,15 +6,25 @@
 
 namespace app {
 
-int SideEffectTableSource::numberOfSections(platform::UITableView&) { return 2; }
+namespace {
+
+constexpr int kNotYetReportedSection = 2;
+
+}  // namespace
+
+int SideEffectTableSource::numberOfSections(platform::UITableView&) {
+  return model_->notYetReportedSideEffects.empty() ? 2 : 3;
+}
 
 int SideEffectTableSource::numberOfRowsInSection(platform::UITableView&, int section) {
   if (section == 0) return static_cast<int>(model_->ongoingNotThisWeekSideEffects.size());
   if (section == 1) return static_cast<int>(model_->resolvedSideEffects.size());
+  if (section == kNotYetReportedSection) return static_cast<int>(model_->notYetReportedSideEffects.size());
   return 0;
 }
 
 std::optional<std::string> SideEffectTableSource::titleForHeaderInSection(platform::UITableView&, int section) {
+  if (section == kNotYetReportedSection) return "Not yet reported";
   return section == 0 ? "Ongoing" : "Resolved";
 }
 
@@ -23,7 +33,10 @@ platform::CGFloat SideEffectTableSource::heightForHeaderInSection(platform::UITa
 std::shared_ptr<platform::UITableViewCell> SideEffectTableSource::cellForRowAt(platform::UITableView& table,
                                                                              platform::IndexPath indexPath) {
   const bool ongoing = indexPath.section == 0;
-  const auto& list = ongoing ? model_->ongoingNotThisWeekSideEffects : model_->resolvedSideEffects;
+  const bool notYetReported = indexPath.section == kNotYetReportedSection;
+  const auto& list = ongoing          ? model_->ongoingNotThisWeekSideEffects
+                     : notYetReported ? model_->notYetReportedSideEffects
+                                      : model_->resolvedSideEffects;
   auto cell = table.dequeueReusableCell<SideEffectTableViewCell>(SideEffectTableViewCell::nibName, indexPath);
   if (!cell || indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= list.size()) {
     return cell ? cell : std::make_shared<platform::UITableViewCell>();
@@ -36,7 +49,7 @@ std::shared_ptr<platform::UITableViewCell> SideEffectTableSource::cellForRowAt(p
   cell->followUpBtn->setHidden(!ongoing);
   // The tags are rows of the section's list: an event id may not fit a tag.
   // A script or a test tells the two sections' view controls apart.
-  cell->viewBtn->setAccessibilityIdentifier(ongoing ? "viewBtn" : "resolvedViewBtn");
+  cell->viewBtn->setAccessibilityIdentifier(ongoing ? "viewBtn" : notYetReported ? "resumeReportBtn" : "resolvedViewBtn");
   cell->viewBtn->setTag(indexPath.row);
   cell->editBtn->setTag(indexPath.row);
   cell->followUpBtn->setTag(indexPath.row);
@@ -52,8 +65,9 @@ std::shared_ptr<platform::UITableViewCell> SideEffectTableSource::cellForRowAt(p
         },
         platform::UIControlEventTouchUpInside);
   };
-  bind(*cell->viewBtn,
-       ongoing ? &SideEffectTableSource::sideEffectViewAction : &SideEffectTableSource::sideEffectResolvedViewAction);
+  bind(*cell->viewBtn, ongoing          ? &SideEffectTableSource::sideEffectViewAction
+                       : notYetReported ? &SideEffectTableSource::sideEffectResumeAction
+                                        : &SideEffectTableSource::sideEffectResolvedViewAction);
   if (ongoing) {
     bind(*cell->editBtn, &SideEffectTableSource::sideEffectEditAction);
     bind(*cell->followUpBtn, &SideEffectTableSource::sideEffectFollowUpAction);
@@ -71,6 +85,8 @@ void SideEffectTableSource::sideEffectEditAction(platform::UIButton& button) {
 }
 
 void SideEffectTableSource::sideEffectFollowUpAction(platform::UIButton& button) { followUpSideEffect(button); }
+
+void SideEffectTableSource::sideEffectResumeAction(platform::UIButton& button) { resumeSideEffect(button); }
 
 void SideEffectTableSource::sideEffectResolvedViewAction(platform::UIButton& button) {
   platform::Log::debug("Adverse event view: row " + std::to_string(button.tag()));

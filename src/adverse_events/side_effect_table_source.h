@@ -11,8 +11,9 @@
 
 namespace app {
 
-// Fills the list's two sections, ongoing and resolved, from the view model. Row controls report
-// through the four closures; a control's tag is its row in its section.
+// Fills the list's sections, ongoing and resolved, and the reports not yet done where there are
+// any, from the view model. Row controls report through the closures; a control's tag is its row
+// in its section.
 class SideEffectTableSource : public platform::UITableViewDataSource,
                               public platform::UITableViewDelegate,
                               public std::enable_shared_from_this<SideEffectTableSource> {
@@ -32,11 +33,14 @@ class SideEffectTableSource : public platform::UITableViewDataSource,
   void sideEffectEditAction(platform::UIButton& button);
   void sideEffectFollowUpAction(platform::UIButton& button);
   void sideEffectResolvedViewAction(platform::UIButton& button);
+  void sideEffectResumeAction(platform::UIButton& button);
 
   ButtonAction viewSideEffect = [](platform::UIButton&) {};
   ButtonAction viewResolvedSideEffect = [](platform::UIButton&) {};
   ButtonAction editSideEffect = [](platform::UIButton&) {};
   ButtonAction followUpSideEffect = [](platform::UIButton&) {};
+  // A report not yet done, opened where its questionnaire stands.
+  ButtonAction resumeSideEffect = [](platform::UIButton&) {};
 
  private:
   std::shared_ptr<SideEffectViewModel> model_;

@@ -40,8 +40,13 @@ bool isOngoing(const SideEffectData& entry) {
 void SideEffectViewModel::groupSideEffects() {
   ongoingNotThisWeekSideEffects.clear();
   resolvedSideEffects.clear();
+  notYetReportedSideEffects.clear();
   for (const SideEffectData& entry : allSideEffectsArray) {
     if (entry.description.value_or("").empty()) continue;
+    if (!entry.reported.value_or(true)) {
+      notYetReportedSideEffects.push_back(entry);
+      continue;
+    }
     (isOngoing(entry) ? ongoingNotThisWeekSideEffects : resolvedSideEffects).push_back(entry);
   }
 }

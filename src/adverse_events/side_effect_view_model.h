@@ -22,12 +22,14 @@ class SideEffectViewModel : public std::enable_shared_from_this<SideEffectViewMo
   // failure is passed on as its text. Without a participant or a study nothing is sent.
   void fetchSideEffects(const std::shared_ptr<platform::UIViewController>& screen, Completion completion);
 
-  // Rebuilds the sections from `allSideEffectsArray`: entries without a description are in none.
+  // Rebuilds the sections from `allSideEffectsArray`: entries without a description are in none;
+  // a report not yet done is in its own.
   void groupSideEffects();
 
   std::vector<SideEffectData> allSideEffectsArray;
   std::vector<SideEffectData> ongoingNotThisWeekSideEffects;
   std::vector<SideEffectData> resolvedSideEffects;
+  std::vector<SideEffectData> notYetReportedSideEffects;
 };
 
 // "ongoing" in any letter case, or no status at all.

@@ -94,6 +94,13 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   template <typename Screen, typename Reply>
   void takeStep(StepTaken step, WhereItStands<Screen, Reply> where,
                 std::type_identity_t<std::function<void(Screen&)>> send);
+  // The step last sent got no reply it could read: before a word is said, the screen reads where
+  // the questionnaire stands (`where`), as before any step goes again. Found stored, the screen
+  // shows where it stands, as its reply would have; not there, or the read failing too, the answer
+  // is told as one that may have been saved (`where.notTaken` first), and the next step reads
+  // first.
+  template <typename Screen, typename Reply>
+  void tellStepInDoubt(WhereItStands<Screen, Reply> where);
   // Shows where a read found the questionnaire (`show`), the step in doubt found stored there: where
   // the answer changed since the step went, the participant hears it was saved as first given and
   // the change was not sent.
@@ -113,6 +120,16 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
  private:
   // The answer on screen as the participant knows it, named by its question where it is given.
   UnsentThing answerOnScreen(SendOutcome outcome) const;
+  // The read of where the questionnaire stands, held against the step that left `left` carrying
+  // `answer`: it keeps the reply in `found` and what it shows of the step in `shows`.
+  template <typename Screen, typename Reply>
+  static ReadBackRequest<Screen, Reply> readOfStep(WhereItStands<Screen, Reply>& where, const StepTaken& left,
+                                                   const std::string& answer,
+                                                   const std::shared_ptr<std::optional<Reply>>& found,
+                                                   const std::shared_ptr<StepReadShows>& shows);
+  // Tells the answer on screen as one that may have been saved, after what the screen sets right.
+  template <typename Screen>
+  static std::function<void(Screen&)> toldInDoubt(std::function<void(Screen&)> notTaken, std::string button);
   // The step last sent from the question on screen: what a read is held against while it is in
   // doubt.
   std::optional<StepTaken> sent_;
@@ -126,25 +143,12 @@ void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> w
   const StepTaken left = inDoubt && sent_ ? *sent_ : step;
   auto found = std::make_shared<std::optional<Reply>>();
   auto shows = std::make_shared<StepReadShows>();
-  ReadBackRequest<Screen, Reply> read{
-      .read = std::move(where.read),
-      .decode = std::move(where.decode),
-      .shows = [found, shows, standsOn = std::move(where.standsOn), storedThere = std::move(where.storedThere), left,
-                answer = step.answer](Screen&, const Reply& reply) {
-        *found = reply;
-        *shows = readShowsOfStep(left, standsOn(reply), answer,
-                                 storedThere ? storedThere(reply) : std::optional<std::string>());
-        return HeldThere{.recordHeld = shows->stored};
-      }};
+  ReadBackRequest<Screen, Reply> read = readOfStep(where, left, step.answer, found, shows);
   auto sendStep = [step, send = std::move(send)](Screen& alive) {
     static_cast<QuestionStepScreen&>(alive).sent_ = step;
     send(alive);
   };
-  auto unread = [notTaken = std::move(where.notTaken), button = std::move(where.inDoubtButton)](Screen& alive) {
-    if (notTaken) notTaken(alive);
-    showAlert(static_cast<QuestionStepScreen&>(alive).answerOnScreen(SendOutcome::maybeSaved).inDoubt(),
-              inDoubtMessage, button);
-  };
+  auto unread = toldInDoubt<Screen>(std::move(where.notTaken), std::move(where.inDoubtButton));
   if (inDoubt && where.startedAfresh) {
     return readBackBeforeLost<Screen, Reply>(
         sharedAs<Screen>(), std::move(read),
@@ -167,6 +171,52 @@ void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> w
                                                                [&] { show(alive, **found, left); });
       },
       std::move(unread));
+}
+
+template <typename Screen, typename Reply>
+ReadBackRequest<Screen, Reply> QuestionStepScreen::readOfStep(WhereItStands<Screen, Reply>& where,
+                                                              const StepTaken& left, const std::string& answer,
+                                                              const std::shared_ptr<std::optional<Reply>>& found,
+                                                              const std::shared_ptr<StepReadShows>& shows) {
+  return {.read = std::move(where.read),
+          .decode = std::move(where.decode),
+          .shows = [found, shows, standsOn = std::move(where.standsOn), storedThere = std::move(where.storedThere), left,
+                    answer](Screen&, const Reply& reply) {
+            *found = reply;
+            *shows = readShowsOfStep(left, standsOn(reply), answer,
+                                     storedThere ? storedThere(reply) : std::optional<std::string>());
+            return HeldThere{.recordHeld = shows->stored};
+          }};
+}
+
+template <typename Screen>
+std::function<void(Screen&)> QuestionStepScreen::toldInDoubt(std::function<void(Screen&)> notTaken,
+                                                             std::string button) {
+  return [notTaken = std::move(notTaken), button = std::move(button)](Screen& alive) {
+    if (notTaken) notTaken(alive);
+    showAlert(static_cast<QuestionStepScreen&>(alive).answerOnScreen(SendOutcome::maybeSaved).inDoubt(),
+              inDoubtMessage, button);
+  };
+}
+
+template <typename Screen, typename Reply>
+void QuestionStepScreen::tellStepInDoubt(WhereItStands<Screen, Reply> where) {
+  static_assert(std::is_base_of_v<QuestionStepScreen, Screen>, "a step is taken from a question screen");
+  auto key = stepKeysOnScreen().submission();
+  auto unread = toldInDoubt<Screen>(std::move(where.notTaken), std::move(where.inDoubtButton));
+  // Nothing sent from the question on screen to hold a read against: only the words can be said.
+  if (!sent_ || !key) return unread(static_cast<Screen&>(*this));
+  const StepTaken left = *sent_;
+  auto found = std::make_shared<std::optional<Reply>>();
+  auto shows = std::make_shared<StepReadShows>();
+  readBackBeforeLost<Screen, Reply>(
+      sharedAs<Screen>(), readOfStep(where, left, left.answer, found, shows),
+      [key, found, shows, show = std::move(where.show), left, unread](Screen& alive, ReadBack outcome) {
+        if (outcome != ReadBack::stored) return unread(alive);
+        key->succeeded();
+        static_cast<QuestionStepScreen&>(alive).showStepStored(shows->changeNotSent,
+                                                               [&] { show(alive, **found, left); });
+      });
 }
 
 }  // namespace app

@@ -108,7 +108,7 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
         completion(std::nullopt, ConsentModel{.isSuccess = true, .responseMessage = kPhotoSavedText});
       },
       [place, heard, unread](platform::UIViewController&) {
-        showPhotographInDoubt(UnsentThing("photograph of", place, SendOutcome::maybeSaved), "Retry");
+        showPhotographInDoubt(UnsentThing("photograph of", place, SendOutcome::maybeSaved), "OK");
         if (heard) heard(false);
         if (unread) unread();
       });
@@ -117,7 +117,7 @@ void PhotoSubmissionViewModel::savePartImage(const std::shared_ptr<platform::UIV
 std::optional<UnsentThing> PhotoSubmissionViewModel::photographInDoubt() const { return sent_.inDoubt(); }
 
 void PhotoSubmissionViewModel::tellInDoubt() const {
-  showPhotographInDoubt(sent_.inDoubt().value_or(UnsentThing("photograph")), "Retry");
+  showPhotographInDoubt(sent_.inDoubt().value_or(UnsentThing("photograph")), "OK");
 }
 
 void PhotoSubmissionViewModel::findStoredPartImage(const std::shared_ptr<platform::UIViewController>& screen,
@@ -128,7 +128,7 @@ void PhotoSubmissionViewModel::findStoredPartImage(const std::shared_ptr<platfor
       screen, partImageKey(body), partRead(body), [found](platform::UIViewController&) { found(true); },
       [found](platform::UIViewController&) { found(false); },
       [place](platform::UIViewController&) {
-        showPhotographInDoubt(UnsentThing("photograph of", place, SendOutcome::maybeSaved), "Retry");
+        showPhotographInDoubt(UnsentThing("photograph of", place, SendOutcome::maybeSaved), "OK");
       });
 }
 

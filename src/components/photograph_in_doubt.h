@@ -72,4 +72,16 @@ void showPhotographNotSaved(Owner& owner, std::type_identity_t<std::function<voi
   });
 }
 
+// The "not saved" alert (`title`) of a screen whose photograph can be sent again from where the
+// participant is: OK leaves the screen as it is; Retry sends it again (`again`, which asks first as
+// every send does).
+template <typename Owner>
+void offerPhotographAgain(Owner& owner, const std::string& title,
+                          std::type_identity_t<std::function<void(Owner&)>> again) {
+  std::weak_ptr<Owner> weak = std::static_pointer_cast<Owner>(owner.shared_from_this());
+  showAlertWithTwoActions(title, "", "OK", [] {}, "Retry", [weak, again] {
+    if (auto alive = weak.lock()) again(*alive);
+  });
+}
+
 }  // namespace app

@@ -314,10 +314,10 @@ void settleConsent(const std::shared_ptr<ConsentFormViewController>& form, const
                    ReadBackRequest<ConsentFormViewController, Read> read,
                    std::function<void(ConsentFormViewController&)> send) {
   const auto held = [](ConsentFormViewController& alive) { alive.consentFoundHeld(); };
-  if (!send) return tellSubmitInDoubt<ConsentFormViewController, Read>(form, key, std::move(read), held, "Retry");
+  if (!send) return tellSubmitInDoubt<ConsentFormViewController, Read>(form, key, std::move(read), held, "OK");
   askBeforeSending<ConsentFormViewController, Read>(
       form, key, std::move(read), std::move(send), held,
-      [](ConsentFormViewController& alive) { showInDoubtAlert(alive, "Retry"); });
+      [](ConsentFormViewController& alive) { showInDoubtAlert(alive, "OK"); });
 }
 
 }  // namespace

@@ -359,17 +359,27 @@ void PhotoSubmission2ViewController::specialAreaUploadDidStart() {
 }
 
 void PhotoSubmission2ViewController::didSaveSpecialAreaPhoto(int row, bool saved, bool front) {
-  if (!saved) return recountStoredParts(false);
+  if (saved) showSpecialAreaSaved(row, front);
+  recountStoredParts(false);
+}
+
+void PhotoSubmission2ViewController::didFindSpecialAreaPhotoStored(int row, bool front) {
+  showSpecialAreaSaved(row, front);
+  // The save's own recount ended its upload already; this one counts what the read back found.
+  ++pendingUploads_;
+  recountStoredParts(false);
+}
+
+void PhotoSubmission2ViewController::showSpecialAreaSaved(int row, bool front) {
   if (front) {
     showFrontSide();
-    selIndexFrontArr.push_back(row);
   } else {
     showBackSide();
-    selIndexBackArr.push_back(row);
   }
+  auto& rows = front ? selIndexFrontArr : selIndexBackArr;
+  if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
   photoSubmitTableview->reloadData();
   setupScrollSlider();
-  recountStoredParts(false);
 }
 
 // A save names a part the server may hold already (the same part again, or the special area's
@@ -404,8 +414,13 @@ void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit, st
 // whether the save is stored, and a stored one is told as nothing lost.
 void PhotoSubmission2ViewController::tellUnlessStored(const std::string& failure,
                                                       const std::map<std::string, std::string>& body) {
-  viewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [failure](bool stored) {
-    if (!stored) showAlert(failure, "", "Retry");
+  std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
+  viewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [weak, failure, body](bool stored) {
+    auto self = weak.lock();
+    if (!self || stored) return;
+    // Retry sends the very photograph again from the part list.
+    offerPhotographAgain<PhotoSubmission2ViewController>(
+        *self, failure, [body](PhotoSubmission2ViewController& screen) { screen.uploadPartImage(body); });
   });
 }
 

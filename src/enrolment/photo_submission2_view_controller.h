@@ -59,6 +59,7 @@ class PhotoSubmission2ViewController : public BaseViewController,
   void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
   void specialAreaUploadDidStart() override;
   void didSaveSpecialAreaPhoto(int row, bool saved, bool front) override;
+  void didFindSpecialAreaPhotoStored(int row, bool front) override;
 
   std::shared_ptr<platform::UILabel> takePhotsLbl;
   std::shared_ptr<platform::UILabel> contentLbl;
@@ -96,6 +97,8 @@ class PhotoSubmission2ViewController : public BaseViewController,
   void uploadPartImage(const std::map<std::string, std::string>& body);
   void showFrontSide();
   void showBackSide();
+  // The special area's row of the `front` side or the back ticked, that side shown.
+  void showSpecialAreaSaved(int row, bool front);
   // The list's outcome: an alert for a text, the parts of each side otherwise.
   void handleBodyPartList(const std::optional<std::string>& errorText, const std::optional<PhotoSubmissionModel>& reply);
   // The upload's outcome: an alert for a text or a refusal, one more photograph otherwise.

@@ -207,9 +207,18 @@ void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::
   if (message || !reply) {
     isSubmitting_ = false;
     if (code == refusedAsTooLate) return showConflict(*message);
-    const std::string title = message.value_or(reply_texts::unexpectedReply);
-    showAlert(title, "", "OK");
-    if (recordingStep && !code) stepToldLost_.told(questionCount, title, "OK");
+    const auto studyId = storedStudyId();
+    if (recordingStep && !code && studyId) {
+      // No reply it could read: the back end may hold the step, so where the screening stands
+      // tells before a word is said, as on every question screen.
+      auto where = whereItStands(*studyId);
+      where.notTaken = [](ScreeningQuesViewController& screen) {
+        screen.isSubmitting_ = false;
+        screen.stepToldLost_.told(screen.questionCount, inDoubtTitle(screen), "OK", inDoubtMessage);
+      };
+      return tellStepInDoubt<ScreeningQuesViewController, ScreenQuesDataModel>(std::move(where));
+    }
+    showAlert(message.value_or(reply_texts::unexpectedReply), "", "OK");
     return;
   }
   stepToldLost_.settledBy(questionCount);

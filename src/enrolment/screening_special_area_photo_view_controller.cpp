@@ -190,10 +190,19 @@ void SpecialAreaPhotoViewController::handlePartImageReply(const std::optional<st
 // they show stored is told as saved, never as lost.
 void SpecialAreaPhotoViewController::readBackAfterFailure(const std::map<std::string, std::string>& body) {
   std::weak_ptr<SpecialAreaPhotoViewController> weak = sharedAs<SpecialAreaPhotoViewController>();
-  viewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [weak](bool stored) {
+  std::weak_ptr<SpecialAreaDelegate> listener = delegate;
+  const int row = selIndex;
+  const bool front = isFront;
+  viewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [weak, listener, row, front,
+                                                                             body](bool stored) {
     auto self = weak.lock();
     if (!self) return;
-    if (!stored) return showAlert(photographNotSavedTitle, "", "Retry");
+    if (!stored) {
+      return offerPhotographAgain<SpecialAreaPhotoViewController>(
+          *self, photographNotSavedTitle,
+          [body](SpecialAreaPhotoViewController& screen) { screen.uploadPartImage(body); });
+    }
+    if (auto selection = listener.lock()) selection->didFindSpecialAreaPhotoStored(row, front);
     self->photoDes.clear();
     self->showSaveResult(kPhotoSavedText);
   });

@@ -25,6 +25,8 @@ class SpecialAreaDelegate {
   // Its reply came, even after the photograph screen was left: saved or not, for the entry at
   // `row` with the body's `front` side shown.
   virtual void didSaveSpecialAreaPhoto(int row, bool saved, bool front) = 0;
+  // A save whose reply was lost, found stored by its read back: it counts as one saved.
+  virtual void didFindSpecialAreaPhotoStored(int row, bool front) = 0;
 };
 
 // A photograph of a special area of interest, on the front or the back of the body.

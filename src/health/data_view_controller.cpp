@@ -1,5 +1,7 @@
 #include "src/health/data_view_controller.h"
 
+#include <algorithm>
+
 #include "platform/foundation/coding/json_decoder.h"
 #include "platform/foundation/log.h"
 #include "platform/ui/application.h"
@@ -17,10 +19,47 @@
 #include "src/network/records/bulk_health_model.h"
 #include "src/health/chart_screen_bar.h"
 #include "src/health/health_upload_request.h"
+#include "src/health/stored_participant.h"
+#include "src/components/read_back.h"
+#include "src/components/submit_in_doubt.h"
+#include "src/network/data_view_model.h"
+#include "src/network/network_router.h"
 
 namespace app {
 
 using platform::CGRect;
+
+namespace {
+
+// Whether a day as the upload sent it holds nothing (no samples): a back end keeps no record of it.
+bool sentEmpty(const nlohmann::json& day) {
+  for (const char* measure : {"steps", "exercise", "move", "stand"}) {
+    if (day.value(measure, "0") != "0") return false;
+  }
+  return day.value("time", "0:0") == "0:0";
+}
+
+// Whether the days listed hold every day of `records` with the measures the upload sent; a day
+// sent empty is held as sent where it is listed with nothing, or not at all.
+bool everyDayHeldAsSent(const std::vector<healthKitDataModel>& records, const DataModel& held) {
+  const nlohmann::json sent = healthUploadBody(records);
+  for (const auto& day : sent) {
+    const std::string date = day.value("date", "");
+    const auto listed = std::find_if(held.data.begin(), held.data.end(),
+                                     [&](const Datum& entry) { return entry.date == date; });
+    if (listed == held.data.end()) {
+      if (sentEmpty(day)) continue;
+      return false;
+    }
+    if (listed->steps != day.value("steps", "") || listed->exercise != day.value("exercise", "") ||
+        listed->move != day.value("move", "") || listed->stand != day.value("stand", "")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 void DataViewController::loadView() {
   auto root = std::make_shared<platform::UIView>(CGRect{0, 0, 390, 844});
@@ -128,13 +167,42 @@ void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>&
         showAlert("Failed", data ? data->responseMessage.value_or("Something went wrong") : "Something went wrong",
                   "Ok");
       },
-      [](DataViewController& self, const RequestFailure& failure) {
-        self.endUpload();
+      [records](DataViewController& self, const RequestFailure& failure) {
         // A refusal is told as the reply's own refusal is, in the back end's words.
-        if (failure.stated) return showAlert("Failed", failure.text, "Ok");
-        showAlert(alertTitleForError(failure.text, ErrorTitleList::network), "", "Retry");
+        if (failure.stated) {
+          self.endUpload();
+          return showAlert("Failed", failure.text, "Ok");
+        }
+        self.readBackUpload(records);
       },
       {.offlineTitle = std::nullopt, .submission = submission});
+}
+
+// The upload got no reply it could read: the days the back end lists tell whether it holds every
+// day as sent, before a word is said.
+void DataViewController::readBackUpload(const std::vector<healthKitDataModel>& records) {
+  const auto participant = storedParticipant();
+  if (!participant) {
+    endUpload();
+    return showAlert(UnsentThing("health data", std::nullopt, SendOutcome::maybeSaved).inDoubt(), inDoubtMessage,
+                     "Ok");
+  }
+  readBackBeforeLost<DataViewController, DataModel>(
+      sharedAs<DataViewController>(),
+      {.read = routerStart(WebApiType::GetAppleHeathInfo(participant->userId, participant->studyId), RouterSend::data),
+       .decode = &DataViewModel::decodeAppleHealthInfo,
+       .shows = [records](DataViewController&, const DataModel& held) {
+         return HeldThere{.recordHeld = everyDayHeldAsSent(records, held)};
+       }},
+      [](DataViewController& self, ReadBack outcome) {
+        self.endUpload();
+        if (outcome == ReadBack::stored) {
+          self.submission->succeeded();
+          return showAlert("Success", "Data Saved Successfully", "Ok");
+        }
+        // The next Sync Data reads the days held first, as every sync does.
+        showAlert(UnsentThing("health data", std::nullopt, SendOutcome::maybeSaved).inDoubt(), inDoubtMessage, "Ok");
+      });
 }
 
 void DataViewController::endUpload() {

@@ -64,6 +64,9 @@ class DataViewController : public BaseViewController,
 
  private:
   void endUpload();
+  // After an upload whose reply was lost: reads the days held and tells saved only where every
+  // day sent is held as sent; otherwise that the health data may have been saved.
+  void readBackUpload(const std::vector<healthKitDataModel>& records);
   // The table works again and no loading indicator stays up.
   void restoreDataTable();
   void openHealthSources();

@@ -42,7 +42,9 @@ void decodeChatToken(const ReplyBody& body, const ReplyResponse& response, const
                                 if (model && model->data.chatToken.empty()) {
                                   return callback(std::nullopt, std::nullopt, std::string(reply_texts::noDataFound));
                                 }
-                                if (!model && !envelope && notOffered) {
+                                // The study's back end answers a call it lacks with a 404 in words of
+                                // its own ("Not found"): no token can come from it either way.
+                                if (!model && notOffered) {
                                   return callback(std::nullopt, std::nullopt, std::string(chatNotOfferedText));
                                 }
                                 callback(std::move(model), std::move(envelope), std::move(text));

@@ -16,8 +16,8 @@ namespace app {
 // and keeps it, so the chat room it opens is this participant's of this back end alone.
 inline constexpr const char* chatTokenPath = "chat/getChatToken";
 
-// What the token call's failure says when the back end has no such call (a 404 with no words of
-// its own): the study's own back end offers none, so its chat cannot open.
+// What the token call's failure says when the back end has no such call (a 404, with or without an
+// error body): the study's own back end offers none, so its chat cannot open.
 inline constexpr const char* chatNotOfferedText = "The chat is not available from this study's server.";
 
 // The GET with the stored bearer token.
@@ -27,7 +27,7 @@ RequestStart chatTokenStart();
 // The token of a reply that decodes as a ChatTokenModel with a token; none otherwise.
 std::optional<std::string> chatTokenFrom(const ReplyBody& body);
 // Decodes the reply by the common envelope flow; a reply whose token is empty is a failure too,
-// since no chat user can sign in with it, and a 404 without an error envelope fails with
+// since no chat user can sign in with it, and a 404 (whatever its body says) fails with
 // `chatNotOfferedText`.
 void decodeChatToken(const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                      const ModelCallback<ChatTokenModel>& callback);

@@ -47,7 +47,7 @@ std::vector<Road> reportInDoubtRoads() {
       {"AdverseEventReportFirstStepHeldThenTheLock", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "adverseEventAnswers/save", 2},
        joined({firstAnswerGiven, toldInDoubtThenTheLock("Demo item A1: What happened?"),
-               {"wait-for \"Question 2 of 5\"", "wait-for-gone [Retry]", "snapshot-resumed"}, fromTheSecondQuestion,
+               {"wait-for \"Question 2 of 5\"", "wait-for-gone [OK]", "snapshot-resumed"}, fromTheSecondQuestion,
                {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
                 "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
        {},
@@ -61,7 +61,7 @@ std::vector<Road> reportInDoubtRoads() {
       // participant hears so.
       {"AdverseEventReportFirstStepLostThenChanged", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEventAnswers/save", 2},
-       joined({firstAnswerGiven, retryAlert,
+       joined({firstAnswerGiven, okAlert,
                {"wait-for-gone Loading", "type #blankTextField , since Monday", "tap #nextBtn",
                 "wait-for saved as first given 30", "snapshot-told", "alert OK", "wait-for \"Question 2 of 5\""},
                fromTheSecondQuestion,

@@ -11,8 +11,9 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// The screening to its last question, "A lot" and Submit, whose reply is lost; OK, then Back to
-// the welcome screen.
+// The screening to its last question, "A lot" and Submit, whose reply is lost and the read after
+// it fails too (`readAfterTheSubmitFails`), so it may have been saved; OK, then Back to the welcome
+// screen.
 std::vector<std::string> screeningSubmittedThenBack(const WalkingParticipant& who = newcomer) {
   return joined({toStudyList(who), toScreening, screeningS1ToS5, {"tap A lot", "tap Submit"}, okAlert,
                  {"wait-for-gone Loading", "tap #backBtn", "wait-for Proceed"}});
@@ -21,6 +22,12 @@ std::vector<std::string> screeningSubmittedThenBack(const WalkingParticipant& wh
 // The road with the study team's review still to come, so the screening waits for it.
 Road beforeTheReview(Road road) {
   road.approvalDelaySeconds = 3600;
+  return road;
+}
+
+// The road whose screening read after the lost Submit fails (the gateway answers it 502 itself).
+Road readAfterTheSubmitFails(Road road) {
+  road.whileReplyLost = [](LostReplyRoadsTest& test) { test.failingGateway().fail("POST", "answers/save", 1, 502); };
   return road;
 }
 
@@ -37,7 +44,7 @@ std::vector<Road> comingBackRoads() {
   return {
       // Proceed opens the screening again: it reads where the study stands and shows the
       // outcome, where the questions would start again at S1 and every Next bring S1 back.
-      beforeTheReview(
+      beforeTheReview(readAfterTheSubmitFails(
           {"ScreeningSubmitLostThenProceedAgain", Start::newcomer, {Fault::replyLost, "POST", "answers/save", 6},
            joined({screeningSubmittedThenBack(),
                    {"tap Proceed", "wait-for We will review your answers 30", "wait-for-gone Loading",
@@ -47,10 +54,10 @@ std::vector<Road> comingBackRoads() {
              screeningHandedInOnce(test);
              EXPECT_THAT(test.shownAtEnd(), HasSubstr("Thanks For Screening"));
              EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Question 1 of 5")));
-           }}),
+           }})),
       // Back once more to the study list, which reads the status anew: the study waits for its
       // review, and its button leads to the outcome.
-      beforeTheReview(
+      beforeTheReview(readAfterTheSubmitFails(
           {"ScreeningSubmitLostThenTheStudyList", Start::newcomer, {Fault::replyLost, "POST", "answers/save", 6},
            joined({screeningSubmittedThenBack(),
                    {"tap #backBtn", "wait-for Screening Questions 30", "snapshot-end", "tap Screening Questions",
@@ -59,15 +66,15 @@ std::vector<Road> comingBackRoads() {
            [](T test) {
              screeningHandedInOnce(test);
              EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Continue")));
-           }}),
+           }})),
       // The parent's consent, its reply lost and the read after it dropped, so it is told it may
       // have been saved;
-      // Retry, then Back: the description reads the document due anew, the assent, whose form is
+      // OK, then Back: the description reads the document due anew, the assent, whose form is
       // signed and enrols. On the old road Next led to the parent's form again, refused as not the
       // assent.
       {"ParentsConsentLostThenBackToTheAssent", Start::newcomer,
        {Fault::replyLost, "POST", "consent/saveUserConsent", 1},
-       joined({minorToParentsConsentSent("Robin Newman"), retryAlert,
+       joined({minorToParentsConsentSent("Robin Newman"), okAlert,
                {"tap #backBtn", "wait-for Demo assent 30", "wait-for-gone Loading", "tap Next",
                 "wait-for Assent Form", "type #ageField 15", "type #minorNameField Robin Newman",
                 "draw #signatureView", "snapshot-end", "tap Submit", "wait-for Participant Information survey 30"}}),
@@ -89,7 +96,7 @@ std::vector<Road> comingBackRoads() {
       // is sent again, never a second account or "already exists" about the participant's own. No
       // call changes a registration: told it was saved as first given, the participant goes on.
       {"RegistrationLostThenCorrectedOnANewForm", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
-       joined({registrationFormSent("Newmna"), retryAlert,
+       joined({registrationFormSent("Newmna"), okAlert,
                {"scroll #scrollView bottom", "tap #logInButton", "wait-for-gone #firstNameTextField"},
                registrationFormSent("Newman"), registrationToldAsFirstGiven}),
        {},

@@ -60,9 +60,9 @@ TEST_F(FailedCallsWalkTest, TheChatTellsOfAMissingTokenCallAndSendsTheTypedTextO
   EXPECT_EQ(messages[0]["text"], "Is anyone there?");
 }
 
-// The study's own back end offers no chat token: the chat says so in words over its empty
-// timeline, and its Retry and a Send (whose alert's Retry too) each ask for the token again; the
-// typed text stays and nothing is sent.
+// The study's own back end offers no chat token (its 404 carries its error envelope, "Not found"):
+// the chat says so in its own words over its empty timeline, and its Retry and a Send (whose
+// alert's Retry too) each ask for the token again; the typed text stays and nothing is sent.
 TEST_F(FailedCallsWalkTest, OnTheStudysBackEndTheChatSaysItIsNotAvailableAndRetryAsksAgain) {
   gateway->answerAsTheStudysBackEnd();
   enrolThroughTheServer(email, password);
@@ -80,6 +80,9 @@ TEST_F(FailedCallsWalkTest, OnTheStudysBackEndTheChatSaysItIsNotAvailableAndRetr
   EXPECT_THAT(printedAt("failed-calls-5-chat-not-available"), HasSubstr(chatNotAvailable));
   EXPECT_THAT(printedAt("failed-calls-5-chat-not-available"), Not(HasSubstr(requestTakingLonger)));
   EXPECT_THAT(printedAt("failed-calls-6-send-told"), HasSubstr("Alert \"" + std::string(chatNotAvailable) + "\""));
+  for (const char* step : {"failed-calls-5-chat-not-available", "failed-calls-6-send-told"}) {
+    EXPECT_THAT(printedAt(step), Not(HasSubstr("Not found"))) << step;
+  }
   EXPECT_THAT(printedAt("failed-calls-7-chat-after"), HasSubstr("Is anyone there?"));
 
   // Home's quiet sign-in and the chat's opening, then Retry, Send and the alert's Retry: each went.

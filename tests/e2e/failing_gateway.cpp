@@ -154,7 +154,17 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
       }
       waiting.stop();
       response.status = status;
-      response.set_content(status == 404 ? "Not Found" : "Bad Gateway", "text/plain");
+      bool asTheStudy = false;
+      {
+        std::lock_guard lock(mutex_);
+        asTheStudy = onlyTheStudysHeaders_;
+      }
+      // The study's back end says a call it lacks in its error envelope; a bare gateway in text.
+      if (status == 404 && asTheStudy) {
+        response.set_content(R"({"error":{"code":404,"message":"Not found"}})", "application/json");
+      } else {
+        response.set_content(status == 404 ? "Not Found" : "Bad Gateway", "text/plain");
+      }
       return;
     }
     const Admission admission = admit(request.method, request.path);

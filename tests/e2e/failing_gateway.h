@@ -84,7 +84,8 @@ class FailingGateway {
                  std::set<std::string> ignoredHeaders);
   // A back end that answers as the study's own: it offers only the catalogue's calls and the
   // uploads the app builds by hand beside them (`studyBackEndOffers`), and knows none of our
-  // server's additions: no repeat key and no "X-" header reaches the server.
+  // server's additions: no repeat key and no "X-" header reaches the server. A call it lacks gets
+  // its 404 in its error envelope (`{"error":{"code":404,"message":"Not found"}}`).
   void answerAsTheStudysBackEnd();
   // Every call so far, in the order they came.
   std::vector<Arrival> arrivals();

@@ -64,44 +64,40 @@ std::vector<Road> newcomerRoads() {
   using T = const LostReplyRoadsTest&;
   return {
       {"RegistrationLostThenSignUpAgain", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
-       joined({registrationFormSent("Newman"), retryAlert,
+       joined({registrationFormSent("Newman"), okAlert,
                {"tap #signUpButton", "wait-for Email code to", "snapshot-end"}}),
        {},
        [](T test) {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
          EXPECT_EQ(test.output.find("already exists"), std::string::npos) << "the repeat was refused";
        }},
-      // S1's disqualifying "No" reaches the server, its reply lost; "Yes" chosen and Next: the
-      // read of where the screening stands finds it ended on "No", so "Yes" is not sent, the
-      // outcome is shown, and the participant hears that the answer was saved as first given.
-      {"ScreeningDisqualifyingStepLostThenCorrected", Start::newcomer, {Fault::replyLost, "POST", "answers/save", 2},
-       joined({toStudyList(), toScreening, {"tap No", "tap Next"}, okAlert,
-               {"wait-for-gone Loading", "tap Yes", "tap Next", "wait-for saved as first given", "snapshot-end",
-                "alert OK", "wait-for cannot take part"}}),
+      // S1's disqualifying "No" reaches the server, its reply lost: the read of where the
+      // screening stands finds it ended on "No" before a word is said, and the outcome is shown.
+      {"ScreeningDisqualifyingStepLostIsReadFor", Start::newcomer, {Fault::replyLost, "POST", "answers/save", 2},
+       joined({toStudyList(), toScreening, {"tap No", "tap Next", "wait-for cannot take part 30", "snapshot-end"}}),
        {},
        [](T test) {
          const auto stored = test.answers("screening");
          ASSERT_TRUE(stored.contains(0));
          EXPECT_EQ(stored.at(0).description, "No") << "the answer the server holds";
          EXPECT_FALSE(stored.contains(1));
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Demo item S1: Has a doctor told you that you have eczema?' was "
-                                                  "saved as first given"));
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("The change you made since was not sent."));
+         EXPECT_THAT(test.output, Not(HasSubstr("Alert \"The network connection was lost.")));
+         EXPECT_THAT(test.output, Not(HasSubstr("may have been saved")));
        }},
-      // S5's "A lot" handed in while the server is paused, "A little" chosen and Submit: the read
-      // finds the screening handed in with "A lot", so nothing is sent, the outcome is shown and
-      // the change is told unsent.
-      {"ScreeningFinishingStepHeldThenCorrected", Start::newcomer,
+      // S5's "A lot" handed in while the server is paused past the time-out: the read after it,
+      // which waits behind it, finds the screening handed in, so the outcome is shown and nothing
+      // is told lost.
+      {"ScreeningFinishingStepHeldIsReadFor", Start::newcomer,
        {Fault::heldPastTimeOut, "POST", "answers/save", 6},
-       joined({toStudyList(), toScreening, screeningS1ToS5, {"tap A lot", "tap Submit"}, okAlert,
-               {"wait-for-gone Loading", "tap A little", "tap Submit", "wait-for saved as first given 30",
-                "snapshot-end", "alert OK", "wait-for We will review your answers"}}),
+       joined({toStudyList(), toScreening, screeningS1ToS5,
+               {"tap A lot", "tap Submit", "wait-for We will review your answers 30", "snapshot-end"}}),
        {},
        [](T test) {
          const auto stored = test.answers("screening");
          ASSERT_TRUE(stored.contains(4));
          EXPECT_EQ(stored.at(4).description, "A lot") << "the answer the server holds";
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("The change you made since was not sent."));
+         EXPECT_THAT(test.output, Not(HasSubstr("may have been saved")));
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'screening'"), 5);
        }},
       // The arms' photograph loses its reply; the count read back shows it stored, so nothing is
       // told in doubt. Taken again all the same, it is the part's one picture.
@@ -150,7 +146,7 @@ std::vector<Road> newcomerRoads() {
       // parent's with the names first given.
       {"MinorsConsentLostThenCorrectedAndAssentHeld", Start::newcomer,
        {Fault::replyLost, "POST", "consent/saveUserConsent", 1},
-       joined({minorToParentsConsentSent("Robin New"), retryAlert,
+       joined({minorToParentsConsentSent("Robin New"), okAlert,
                {"type #minorNameField man", "tap Submit", "wait-for saved as first given 30", "snapshot-told",
                 "alert OK", "wait-for Demo assent", "tap Next", "wait-for Assent Form",
                 "type #ageField 15", "type #minorNameField Robin Newman", "draw #signatureView", "tap Submit",

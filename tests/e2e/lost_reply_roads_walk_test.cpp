@@ -401,7 +401,7 @@ std::vector<Road> moreEnrolledRoads() {
       // sends nothing again and tells it saved; the list shows the one event the server kept.
       {"AdverseEventReportLostAtItsLastStep", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEventAnswers/save", 6},
-       joined({reportAdverseEvent, {"tap #nextBtn"}, retryAlert,
+       joined({reportAdverseEvent, {"tap #nextBtn"}, okAlert,
                {"tap #nextBtn", "wait-for Saved successfully", "alert OK", "wait-for Itchy rash on both wrists",
                 "wait-for-gone Loading", "snapshot-end"}}),
        {},
@@ -472,7 +472,7 @@ std::vector<Road> moreEnrolledRoads() {
        readAfterTheFirstSubmitFails("notifications/addNotificationSchedule", "notifications/getNotificationSchedule")},
       {"HealthUploadLostThenANewDay", Start::enrolled,
        {Fault::replyLost, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
-       joined({{"tap Data", "wait-for Sync Data", "tap Sync Data"}, retryAlert}),
+       joined({{"tap Data", "wait-for Sync Data", "tap Sync Data", "wait-for Data Saved Successfully 30"}, okayAlert}),
        {"tap Data", "wait-for Sync Data", "tap Sync Data", "wait-for Data Saved Successfully", "alert Ok",
         "snapshot-end"},
        [](T test) {
@@ -487,11 +487,12 @@ std::vector<Road> moreEnrolledRoads() {
          test.programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (test.folder / "health.json").string());
        },
        [](LostReplyRoadsTest& test) { healthDays(test, 3, 0); }},
-      // The first sync of two days loses its reply; today's walk reaches the store meanwhile, so
-      // the next Sync, under the same key, sends three days: each is kept once, none lost.
+      // The first sync of two days loses its reply; the days read back hold both as sent, so it is
+      // told saved. Today's walk reaches the store meanwhile, so the next Sync, a new upload under a
+      // key of its own, sends three days: each is kept once, none lost.
       {"HealthUploadLostThenRepeatedWithToday", Start::enrolled,
        {Fault::replyLost, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
-       joined({{"tap Data", "wait-for Sync Data", "tap Sync Data"}, retryAlert,
+       joined({{"tap Data", "wait-for Sync Data", "tap Sync Data", "wait-for Data Saved Successfully 30"}, okayAlert,
                {"tap Sync Data", "wait-for Data Saved Successfully", "alert Ok", "snapshot-end"}}),
        {},
        [](T test) {
@@ -499,7 +500,7 @@ std::vector<Road> moreEnrolledRoads() {
          for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
          EXPECT_EQ(perDay.size(), 3u) << "two days, then today: none lost";
          for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
-         expectKeys(test, "appleHealth/saveAppleHeathAndSleepData", 1);
+         expectKeys(test, "appleHealth/saveAppleHeathAndSleepData", 2);
        },
        [](LostReplyRoadsTest& test) {
          healthDays(test, 2, 1);

@@ -43,7 +43,7 @@ std::vector<Road> restartedKeyRoads() {
       {"TwoPeopleSignUpOneAfterTheOther", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 3},
        joined({registrationFormSent("Newman"), {"wait-for Email code to 30"}, backToSignIn,
                registrationFormSent("Weeks", "sam@example.org", "Sam"), {"wait-for Email code to 30"}, backToSignIn,
-               registrationFormSent("Newman"), retryAlert,
+               registrationFormSent("Newman"), okAlert,
                {"tap #signUpButton", "wait-for An account with this email address already exists 30",
                 "snapshot-exists", "alert Sign In", "wait-for-gone #firstNameTextField", "snapshot-end"}}),
        {},
@@ -63,13 +63,13 @@ std::vector<Road> restartedKeyRoads() {
       // last name corrected signs in first: the account was made as first given, and nothing goes
       // again, never "already exists".
       {"RegistrationLostThenCorrectedAfterARestart", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
-       joined({registrationFormSent("Newmna"), retryAlert}),
+       joined({registrationFormSent("Newmna"), okAlert}),
        joined({registrationFormSent("Newman"), registrationToldAsFirstGiven}), expectTheRegistrationAsFirstGiven},
       // The registration's reply lost, the program ended; started again, another person signs up
       // with another address: another registration, so the first's unverified account stays as
       // it was and the second has an account of its own.
       {"RegistrationLostThenAnotherAddressAfterARestart", Start::newcomer,
-       {Fault::replyLost, "POST", "qir/registerUser", 1}, joined({registrationFormSent("Newman"), retryAlert}),
+       {Fault::replyLost, "POST", "qir/registerUser", 1}, joined({registrationFormSent("Newman"), okAlert}),
        joined({registrationFormSent("Weeks", "sam@example.org", "Sam"), {"wait-for Email code to 30", "snapshot-end"}}),
        [](T test) {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 2) << "an account each";
@@ -103,7 +103,7 @@ std::vector<Road> restartedKeyRoads() {
       // reads, so it takes nothing back from the report stored.
       {"AdverseEventReportLostThenOpenedAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEventAnswers/save", 6},
-       joined({reportAdverseEvent, {"tap #nextBtn"}, retryAlert}),
+       joined({reportAdverseEvent, {"tap #nextBtn"}, okAlert}),
        joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 4},
                {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #addEventBtn",
                 "wait-for \"Question 1 of 5\"", "wait-for-gone Loading", "tap #backBtn", "wait-for #addEventBtn",

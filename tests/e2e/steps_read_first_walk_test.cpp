@@ -124,15 +124,17 @@ std::vector<Road> stepRoads() {
 std::vector<Road> newcomerStepRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // S2 "1 to 5 years", its reply lost: S2 holds it and S3 is asked with nothing ticked.
+      // S2 "1 to 5 years", its reply lost: the screening reads where it stands before a word is
+      // said, finds S2 holding it, and asks S3 with nothing ticked; no lost connection is told.
       {"ScreeningStepLostThenNext", Start::newcomer, {Fault::replyLost, "POST", "answers/save", 3},
        joined({toStudyList(), toScreening,
-               {"tap Yes", "tap Next", "wait-for Demo item S2", "tap 1 to 5 years", "tap Next"}, okAlert,
-               {"tap Next", "wait-for Demo item S3", "wait-for-gone Loading", "snapshot-end"}}),
+               {"tap Yes", "tap Next", "wait-for Demo item S2", "tap 1 to 5 years", "tap Next",
+                "wait-for Demo item S3 30", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
          answeredOnceThenAsked(test, {"screening", 1, "1 to 5 years", "answers/save", "Question 3 of 5"});
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'screening'"), 2);
+         EXPECT_THAT(test.output, testing::Not(testing::HasSubstr("Alert \"The network connection was lost.")));
        }},
   };
 }

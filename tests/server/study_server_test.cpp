@@ -839,8 +839,12 @@ TEST_F(StudyServerStateTest, AnAdverseEventReportedThroughItsQuestionnaireIsList
   const json reopened = report(0, "NONE", "");
   EXPECT_EQ(reopened["adverseEventId"], eventId);
   EXPECT_EQ(reopened["adverseEventQuestions"]["questionType"], "DATE");
-  EXPECT_TRUE(data("GET", "/api/adverseEventAnswers/getPatientAdverseEvents?patientId=1&studyId=1").empty())
-      << "an unfinished report is not listed";
+  // Listed as not yet reported, by its first answer, so the app can take it up where it stands.
+  const json unfinished = data("GET", "/api/adverseEventAnswers/getPatientAdverseEvents?patientId=1&studyId=1");
+  ASSERT_EQ(unfinished.size(), 1u);
+  EXPECT_EQ(unfinished[0]["adverseEventId"], eventId);
+  EXPECT_EQ(unfinished[0]["reported"], false);
+  EXPECT_EQ(unfinished[0]["description"], "Itchy rash on both wrists");
 
   json reply;
   for (const char* answer : {"2026-01-05", "Mild", "No"}) {
@@ -856,7 +860,10 @@ TEST_F(StudyServerStateTest, AnAdverseEventReportedThroughItsQuestionnaireIsList
   EXPECT_EQ(events[0]["adverseEventId"], eventId);
   EXPECT_EQ(events[0]["description"], "Itchy rash on both wrists");
   EXPECT_EQ(events[0]["isResolved"], "Ongoing");
+  EXPECT_FALSE(events[0].contains("reported")) << "a reported event is listed as before";
   EXPECT_NE(report(0, "NONE", "")["adverseEventId"], eventId) << "the next report is an event of its own";
+  EXPECT_EQ(data("GET", "/api/adverseEventAnswers/getPatientAdverseEvents?patientId=1&studyId=1").size(), 1u)
+      << "a report opened with nothing answered is not listed";
   std::lock_guard guard(server->state().lock());
   EXPECT_EQ(server->state().database().query("SELECT id FROM records WHERE kind = 'adverseEvent'").size(), 2u);
 }

@@ -27,12 +27,15 @@ struct SideEffectData {
   std::optional<std::string> isTreatedByProvider;
   std::optional<std::string> isTreatedForEvent;
   std::optional<std::string> treatedWith;
+  // False for a report whose questionnaire is not done yet (its first answer stored, a step's reply
+  // lost): its description is that answer, and it opens where its questionnaire stands.
+  std::optional<bool> reported;
 };
 VELM_CODABLE(SideEffectData, (date, "date"), (patientName, "patientName"), (createdDate, "createdDate"),
              (adverseEventId, "adverseEventId"), (description, "description"), (isResolved, "isResolved"),
              (typeOfReaction, "typeOfReaction"), (onSetDate, "onSetDate"), (resolutionDate, "resolutionDate"),
              (isTreatedByProvider, "isTreatedByProvider"), (isTreatedForEvent, "isTreatedForEvent"),
-             (treatedWith, "treatedWith"));
+             (treatedWith, "treatedWith"), (reported, "reported"));
 
 // The reply of SideEffectsList.
 struct SideEffectsModel {

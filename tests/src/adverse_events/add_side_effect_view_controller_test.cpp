@@ -250,7 +250,7 @@ TEST_F(AddSideEffectViewControllerTest, ALastStepInDoubtThatTheReportHoldsEndsIt
   EXPECT_EQ(topScreen(), "Root");
 }
 
-// A step in doubt whose read fails stays in doubt, told so with Retry like a lost step; changed
+// A step in doubt whose read fails stays in doubt, told so with OK like a lost step; changed
 // since and then found held, its first answer stands, and the change is told unsent, never sent.
 TEST_F(AddSideEffectViewControllerTest, AChangeSinceAStepInDoubtIsToldUnsentWhereTheReadFindsItHeld) {
   open(step("OPEN_ENDED", 3, "Describe it", R"([{"choice":"text"}])"));
@@ -269,7 +269,7 @@ TEST_F(AddSideEffectViewControllerTest, AChangeSinceAStepInDoubtIsToldUnsentWher
   tap("#nextBtn");
   EXPECT_EQ(alertTitle(), inDoubt) << "the read failed: nothing sent";
   EXPECT_EQ(alertMessage(), inDoubtMessage);
-  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(alertButton(), "OK");
   dismissAlert();
 
   ASSERT_TRUE(driver.type("#blankTextField", "Red patches on both wrists"));

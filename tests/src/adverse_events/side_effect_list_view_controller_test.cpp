@@ -119,6 +119,36 @@ TEST_F(SideEffectListViewControllerTest, ADescriptionTakesTheRoomItsRowLeaves) {
   EXPECT_LE(ongoing->followUpBtn->frame().maxY(), ongoing->viewBtn->frame().minY()) << "Follow up above View";
 }
 
+// A report whose questionnaire is not done (a step's reply lost) is listed apart, by its first
+// answer, with View alone; it opens the questionnaire for that event, which the back end takes up
+// where it stands. Without one the list has its two sections.
+TEST_F(SideEffectListViewControllerTest, AReportNotYetDoneIsListedApartAndOpensWhereItStands) {
+  backEnd.reply("POST", kReportPath, ScriptedReply(200, R"({"data":{}})"));
+  openList(R"({"data":[
+      {"adverseEventId":31,"createdDate":1708560000000,"description":"Rash on arms","isResolved":"ongoing"},
+      {"adverseEventId":44,"createdDate":1708560000000,"description":"Itchy wrists","isResolved":"Ongoing",
+       "reported":false}]})");
+  ASSERT_EQ(list->sideEffectTableView->numberOfSections(), 3);
+  ASSERT_EQ(list->sideEffectTableView->numberOfRows(0), 1) << "not among the ongoing events";
+  ASSERT_EQ(list->sideEffectTableView->numberOfRows(2), 1);
+  EXPECT_TRUE(showsText("Not yet reported"));
+  const auto unfinished = row(2, 0);
+  EXPECT_EQ(unfinished->sideEffectLabel->text(), "Itchy wrists");
+  EXPECT_TRUE(unfinished->editBtn->isHidden());
+  EXPECT_TRUE(unfinished->followUpBtn->isHidden());
+  tapControl(unfinished->viewBtn);
+  ASSERT_EQ(topScreen(), "AddSideEffectViewController");
+  awaitBodies(kReportPath, 1);
+  const nlohmann::json opening = bodiesSentTo(kReportPath).front();
+  EXPECT_EQ(opening["adverseEventId"], "44");
+  EXPECT_EQ(opening["forward"], "NONE");
+  dismissAlert();
+
+  openList(kEvents);
+  EXPECT_EQ(list->sideEffectTableView->numberOfSections(), 2);
+  EXPECT_FALSE(showsText("Not yet reported"));
+}
+
 TEST_F(SideEffectListViewControllerTest, AFailedOrEmptyFetchReadsAsNoEvents) {
   for (const char* reply : {R"({"error":{"code":500,"message":"Server down"}})", R"({"data":[]})",
                             R"({"data":[{"adverseEventId":"31"}]})"}) {

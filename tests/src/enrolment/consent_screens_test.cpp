@@ -278,7 +278,8 @@ TEST_F(ConsentFormTest, AnUnconfirmedSaveKeepsTheFormAndTellsWhy) {
     sign(*form);
     submit(*form, c.reply, c.status);
     EXPECT_EQ(alertTitle(), c.title) << c.reply;
-    EXPECT_EQ(alertButton(), "Retry");
+    // A refusal's Retry is the form's next Submit; the words in doubt have OK alone.
+    EXPECT_EQ(alertButton(), c.status == 200 && std::string(c.title).ends_with("may have been saved") ? "OK" : "Retry");
     dismissAlert();
     EXPECT_EQ(topScreen(), "ConsentFormViewController");
     EXPECT_TRUE(form->signatureView->hasSignature()) << "the drawing stays for another try";

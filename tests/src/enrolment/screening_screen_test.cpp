@@ -304,9 +304,10 @@ TEST_F(ScreeningTest, AConflictIsToldThenTheStandingIsReadAndTheNextStepTakesANe
   awaitTopScreen("ThankyouScreenViewController");
 }
 
-// A step whose reply was lost is told as failed, though the server may hold it. The read the screen
-// makes as it shows again (uncovered by the lock) settles it: the next question, or the screening
-// handed in, takes the alert back; the same question leaves it standing.
+// A step whose reply was lost is read for at once; where that read gets no reply either, it is told
+// it may have been saved. The read the screen makes as it shows again (uncovered by the lock)
+// settles it: the next question, or the screening handed in, takes the alert back; the same
+// question leaves it standing.
 TEST_F(ScreeningTest, AStepToldLostIsTakenBackByAReadShowingItStored) {
   constexpr const char* threeChoices = R"([{"id":1,"choice":"Yes"},{"id":2,"choice":"No"},{"id":3,"choice":"Not sure"}])";
   struct Case {
@@ -338,7 +339,8 @@ TEST_F(ScreeningTest, AStepToldLostIsTakenBackByAReadShowingItStored) {
     backEnd.reply("POST", answersPath, ScriptedReply().closedWithoutReply());
     screen->nextBtn->simulateTap();
     const std::string told = alertTitle();
-    ASSERT_THAT(told, testing::HasSubstr("network connection was lost")) << c.read;
+    ASSERT_THAT(told, testing::HasSubstr("may have been saved")) << c.read;
+    EXPECT_EQ(alertButton(), "OK") << c.read;
     backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyListWith(c.status)));
     backEnd.reply("POST", answersPath, ScriptedReply(200, c.question));
     // Uncovered by the lock, the screen reads where it stands.

@@ -82,8 +82,8 @@ TEST_F(ChatViewControllerTest, TheChatUserIsSignedInWithTheTokenTheBackEndHandsT
 }
 
 // A failed token call: the empty timeline says why, in words, with Retry; a Send, Photo or File
-// that waited for it says so in an alert whose Retry asks again. A back end without the call says
-// the chat is not available there, a refusal in the back end's words is told in them, and an
+// that waited for it says so in an alert whose Retry asks again. A back end without the call (a 404,
+// with or without its error envelope) says the chat is not available there, a refusal in the back end's words is told in them, and an
 // unreadable reply as the catch-all; nothing is sent and the typed text stays.
 TEST_F(ChatViewControllerTest, AFailedTokenCallIsToldInWordsAndRetryAsksAgain) {
   const struct {
@@ -92,6 +92,8 @@ TEST_F(ChatViewControllerTest, AFailedTokenCallIsToldInWordsAndRetryAsksAgain) {
   } cases[] = {
       {testing_support::ScriptedReply(404, "Not Found"), chatNotOfferedText},
       {testing_support::ScriptedReply(404, ""), chatNotOfferedText},
+      // The study's own back end says a call it lacks in its error envelope.
+      {testing_support::ScriptedReply(404, R"({"error":{"code":404,"message":"Not found"}})"), chatNotOfferedText},
       {testing_support::ScriptedReply(500, R"({"error":{"code":500,"message":"Internal error"}})"), "Internal error"},
       {testing_support::ScriptedReply(409, R"({"error":{"code":409,"message":"The study's chat is closed"}})"),
        "The study's chat is closed"},

@@ -149,6 +149,8 @@ TEST_F(SignUpScreenTest, RefusedOrUntoldRegistrationShowsItsTitleAndStoresNothin
   struct Case {
     ScriptedReply reply;
     std::string title;
+    // A refusal's Retry is the form's next Sign Up; the words in doubt have OK alone.
+    std::string button = "Retry";
   };
   const Case cases[] = {
       // Any refusal with a reason is told in its words, whatever they say.
@@ -157,7 +159,7 @@ TEST_F(SignUpScreenTest, RefusedOrUntoldRegistrationShowsItsTitleAndStoresNothin
       {ScriptedReply(400, R"({"error":{"reason":"broken"}})"), requestTakingLongerTitle},
       // Accepted without the session: the account may have been made.
       {ScriptedReply(200, R"({"data":{"authToken":"tok","firstName":"a"}})"),
-       "Your registration details may have been saved"},
+       "Your registration details may have been saved", "OK"},
   };
   fillForm("02281990");
   for (const Case& c : cases) {
@@ -165,7 +167,7 @@ TEST_F(SignUpScreenTest, RefusedOrUntoldRegistrationShowsItsTitleAndStoresNothin
     ASSERT_TRUE(driver.tap("#signUpButton"));
     awaitReply(*screen);
     EXPECT_EQ(alertTitle(), c.title) << c.reply.body;
-    EXPECT_EQ(alertButton(), "Retry");
+    EXPECT_EQ(alertButton(), c.button);
     dismissAlert();
     EXPECT_EQ(topScreen(), "SignUpViewController");
   }
