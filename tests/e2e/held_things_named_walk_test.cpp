@@ -111,7 +111,7 @@ std::vector<Road> heldThingsRoads() {
                       {"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn", "tap #rightthighBtn",
                        "wait-for Select Option", "alert Camera", "wait-for Take Picture", "tap #timerSelectionBtn",
                        "tap Off", "tap Take Picture", "wait-for Use Photo"},
-                      "Your photograph was not saved.", none("affectedImage")),
+                      "Your photograph of 'Front right thigh' was not saved.", none("affectedImage")),
       lockSignOutOver("AppointmentTimeChangedAtTheLockSignOut",
                       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
                               {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check",

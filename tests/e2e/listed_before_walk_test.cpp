@@ -117,7 +117,7 @@ std::vector<Road> listedBeforeRoads() {
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
          EXPECT_EQ(callsMade(test, "POST", bodyMapAreaSave), 1u) << "the area in doubt was not sent again";
-         oneOfEach(test);
+         oneOfEach(test, areaLeftConfirmation);
        },
        nullptr, keptKeysAgedThreeDays},
       // Robin's note dropped and in doubt, and 255 more of theirs; Ben signs in on the phone and his

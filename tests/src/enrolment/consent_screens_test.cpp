@@ -307,7 +307,7 @@ TEST_F(ConsentFormTest, AConsentInDoubtIsReadBeforeItGoesAgain) {
   submit(*form, "", 200);
   backEnd.reply("POST", consentSavePath, ScriptedReply(200, "").closedWithoutReply());
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
-  EXPECT_EQ(alertTitle(), "Your name and signature on the 'Consent Form' may have been saved");
+  EXPECT_EQ(alertTitle(), "The participant's name and parent's signature on the 'Consent Form' may have been saved");
   dismissAlert();
   ASSERT_EQ(posts(), 1u);
   const auto keyOfLastSave = [&] {
@@ -337,7 +337,7 @@ TEST_F(ConsentFormTest, AConsentInDoubtIsReadBeforeItGoesAgain) {
   form->minorNameField->setText("Robin Newman");
   form->submitBtn->simulateTap();
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
-  EXPECT_EQ(alertTitle(), "Your name and signature on the 'Consent Form' were saved as first given");
+  EXPECT_EQ(alertTitle(), "The participant's name and parent's signature on the 'Consent Form' were saved as first given");
   EXPECT_EQ(posts(), 2u) << "held: nothing sent";
   tapAlertButton("OK");
   awaitTopScreen("StudyDescriptionViewController");
