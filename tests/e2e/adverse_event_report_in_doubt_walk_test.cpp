@@ -14,11 +14,6 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// The report's first question answered, and its Next.
-const std::vector<std::string> firstAnswerGiven = {reportAdverseEvent.begin(), reportAdverseEvent.begin() + 8};
-// From the second question to the fifth, answered with a photograph.
-const std::vector<std::string> fromTheSecondQuestion = {reportAdverseEvent.begin() + 8, reportAdverseEvent.end()};
-
 // The step told as one that may have been saved, kept as the picture "fault", then ten minutes
 // away and the passcode.
 std::vector<std::string> toldInDoubtThenTheLock(const std::string& question) {

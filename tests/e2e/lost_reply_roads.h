@@ -445,6 +445,26 @@ inline const std::vector<std::string> reportAdverseEvent = {
     "wait-for \"Question 5 of 5\"", "tap #selectPhotoBtn1", "alert Camera", "wait-for Take Picture",
     "tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for \"Question 5 of 5\""};
 
+// The report's first question answered, and its Next.
+inline const std::vector<std::string> firstAnswerGiven = {reportAdverseEvent.begin(), reportAdverseEvent.begin() + 8};
+// From the second question to the fifth, answered with a photograph.
+inline const std::vector<std::string> fromTheSecondQuestion = {reportAdverseEvent.begin() + 8,
+                                                               reportAdverseEvent.end()};
+
+// Nights and walks of the days from `from` to `to` days back (0 is today), in the health store's
+// file the program reads at its start.
+inline void healthDays(LostReplyRoadsTest& test, int from, int to) {
+  const std::int64_t today = std::time(nullptr) / 86400 * 86400;
+  nlohmann::json days{{"steps", nlohmann::json::array()}, {"sleep", nlohmann::json::array()},
+                      {"activitySummaries", nlohmann::json::array()}};
+  for (int back = from; back >= to; --back) {
+    const std::int64_t day = today - back * 86400;
+    days["sleep"].push_back({{"start", day}, {"end", day + 6 * 3600}, {"value", "Asleep Core"}});
+    days["steps"].push_back({{"start", day + 9 * 3600}, {"end", day + 10 * 3600}, {"value", 6000 + 250 * back}});
+  }
+  std::ofstream(test.folder / "health.json") << days.dump();
+}
+
 inline std::size_t reportedAdverseEvents(const LostReplyRoadsTest& test) {
   std::size_t reported = 0;
   for (const auto& event : test.records("adverseEvent")) reported += event.value("reported", true) ? 1 : 0;

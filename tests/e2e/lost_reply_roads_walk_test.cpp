@@ -304,20 +304,6 @@ std::vector<Road> enrolledRoads() {
   };
 }
 
-// Nights and walks of the days from `from` to `to` days back (0 is today), in the health store's
-// file the program reads at its start.
-void healthDays(LostReplyRoadsTest& test, int from, int to) {
-  const std::int64_t today = std::time(nullptr) / 86400 * 86400;
-  nlohmann::json days{{"steps", nlohmann::json::array()}, {"sleep", nlohmann::json::array()},
-                      {"activitySummaries", nlohmann::json::array()}};
-  for (int back = from; back >= to; --back) {
-    const std::int64_t day = today - back * 86400;
-    days["sleep"].push_back({{"start", day}, {"end", day + 6 * 3600}, {"value", "Asleep Core"}});
-    days["steps"].push_back({{"start", day + 9 * 3600}, {"end", day + 10 * 3600}, {"value", 6000 + 250 * back}});
-  }
-  std::ofstream(test.folder / "health.json") << days.dump();
-}
-
 // From the home tab to a voice note recorded and submitted.
 const std::vector<std::string> recordedVoiceNoteSubmitted = {
     "tap #sideMenuBtn",   "wait-for My Diary", "tap My Diary",   "wait-for #addVoiceNoteBtn",

@@ -14,11 +14,6 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// The report's first question answered, and its Next.
-const std::vector<std::string> firstAnswerGiven = {reportAdverseEvent.begin(), reportAdverseEvent.begin() + 8};
-// From the second question to the fifth, answered with a photograph.
-const std::vector<std::string> fromTheSecondQuestion = {reportAdverseEvent.begin() + 8, reportAdverseEvent.end()};
-
 // The special area opened from the part list, its `side` shown and its upper body tapped.
 std::vector<std::string> specialAreaSide(const std::string& side) {
   return {"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap " + side,
@@ -27,15 +22,7 @@ std::vector<std::string> specialAreaSide(const std::string& side) {
 
 // Health days from `from` days back to `to`, in the phone's health store.
 void healthDaysInTheStore(LostReplyRoadsTest& test, int from, int to) {
-  const std::int64_t today = std::time(nullptr) / 86400 * 86400;
-  nlohmann::json days{{"steps", nlohmann::json::array()}, {"sleep", nlohmann::json::array()},
-                      {"activitySummaries", nlohmann::json::array()}};
-  for (int back = from; back >= to; --back) {
-    const std::int64_t day = today - back * 86400;
-    days["sleep"].push_back({{"start", day}, {"end", day + 6 * 3600}, {"value", "Asleep Core"}});
-    days["steps"].push_back({{"start", day + 9 * 3600}, {"end", day + 10 * 3600}, {"value", 6000 + 250 * back}});
-  }
-  std::ofstream(test.folder / "health.json") << days.dump();
+  healthDays(test, from, to);
   test.programSettings.push_back("VELM_HEALTH_DATA_FILE=" + (test.folder / "health.json").string());
 }
 
