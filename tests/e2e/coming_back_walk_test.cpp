@@ -105,7 +105,7 @@ std::vector<Road> comingBackRoads() {
       // sign-in with the new password is refused, the one with the password it went out with
       // signs in, so nothing is sent and the participant hears which password holds.
       {"RegistrationLostThenItsPasswordChanged", Start::newcomer, {Fault::replyLost, "POST", "qir/registerUser", 1},
-       joined({registrationFormSent("Newman"), retryAlert,
+       joined({registrationFormSent("Newman"), okAlert,
                {"type #passwordTextField x9", "tap #signUpButton"}, registrationToldAsFirstGiven}),
        {},
        [](T test) {
