@@ -119,13 +119,13 @@ void AVAudioRecorder::checkpoint() {
   const TimeInterval length = currentTime();
   if (!started_ || length <= checkpointed_) return;
   Data bytes;
-  if (encodeRecording(length, bytes)) return;
+  if (encodeUpTo(length) || encoder_->empty() || encoder_->file(*started_, bytes)) return;
   if (SecureFile::write(url_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     checkpointed_ = length;
   }
 }
 
-std::optional<MediaError> AVAudioRecorder::encodeRecording(TimeInterval length, Data& bytes) const {
+std::optional<MediaError> AVAudioRecorder::encodeUpTo(TimeInterval length) {
   AudioSource source = AudioSource::tone(440);
   {
     std::lock_guard lock(sharedSource().mutex);
@@ -133,9 +133,20 @@ std::optional<MediaError> AVAudioRecorder::encodeRecording(TimeInterval length, 
   }
   const int rate = static_cast<int>(settings_.sampleRate);
   std::optional<MediaError> error;
-  auto samples = source.samples(length, rate, error);
+  if (!encoder_) {
+    encoder_ = AACEncoder::make(rate, bitRateFor(settings_), error);
+    samplesEncoded_ = 0;
+    if (!encoder_) return error;
+  }
+  // The source sounds the same from its start whatever the length asked: only what is new is encoded.
+  const auto samples = source.samples(length, rate, error);
   if (!samples) return error ? error : unwritable();
-  return encodeAACFile(*samples, rate, bitRateFor(settings_), *started_, bytes);
+  if (samples->size() <= samplesEncoded_) return std::nullopt;
+  error = encoder_->add(samples->data() + samplesEncoded_, samples->size() - samplesEncoded_);
+  samplesEncoded_ = samples->size();
+  // An encoder that failed part way is made again, to take the whole recording at the next call.
+  if (error) encoder_.reset();
+  return error;
 }
 
 void AVAudioRecorder::armLimit() {
@@ -163,7 +174,9 @@ void AVAudioRecorder::stop() {
 
 void AVAudioRecorder::finish() {
   Data bytes;
-  auto error = encodeRecording(currentTime(), bytes);
+  auto error = encodeUpTo(currentTime());
+  if (!error) error = encoder_->finish(*started_, bytes);
+  encoder_.reset();
   started_.reset();
   resumed_.reset();
   recordedBefore_ = 0;

@@ -8,6 +8,7 @@
 // killed at. The server's database and files are read after the walks.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <regex>
@@ -207,8 +208,9 @@ TEST_F(VoiceTakeWalkTest, ATakeRecordingWhenTheProgramIsKilledIsKeptAsFarAsRecor
   const std::string leftBytes = recorderOutputLeftOn(folder / "phone");
   const auto left = platform::audioDuration(platform::Data(leftBytes.begin(), leftBytes.end()));
   ASSERT_TRUE(left) << "what the recorder left is a whole recording";
-  // The checkpoint at 10 s comes before the count's twelfth tick on the same loop.
-  EXPECT_GE(*left, 2 * platform::AVAudioRecorder::checkpointInterval - 0.1);
+  // The checkpoint at 10 s comes before the count's twelfth tick on the same loop; a checkpoint
+  // lacks only the few frames still in the encoder.
+  EXPECT_GE(*left, 2 * platform::AVAudioRecorder::checkpointInterval - 0.25);
 
   ASSERT_EQ(walk(lines(joined({{"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode),
                                 "tap #submitBtn", "wait-for Kept on this phone", snapshot("kill-told"), "alert OK",
@@ -267,14 +269,22 @@ TEST_P(VoiceTakeKillPointsWalkTest, AStoppedTakeIsListedOnceWhereverTheProgramIs
   std::cout << "The take's " << points.size() << " points:\n";
   for (const auto& each : points) std::cout << "  " << each << "\n";
 
+  // Until the take's note says it was stopped, the phone cannot tell a kill at the Stop from one
+  // while recording: the next start tells it as a take still going.
+  const auto noted = std::ranges::find_if(
+      points, [](const std::string& each) { return each.find("rename") != std::string::npos && each.ends_with("/.recording.take"); });
+  ASSERT_NE(noted, points.end()) << "the Stop is noted beside the take";
+  const long stopNoted = 1 + static_cast<long>(noted - points.begin());
   for (long point = 1 + GetParam(); point <= static_cast<long>(points.size()); point += killShards) {
     SCOPED_TRACE(points[static_cast<std::size_t>(point - 1)]);
     fs::remove_all(folder / "phone");
     fs::copy(before, folder / "phone", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     EXPECT_NE(takeWalk(point, folder / ("point-" + std::to_string(point) + ".log")), 0) << "killed";
     const std::string step = "after-kill-" + std::to_string(point);
+    std::vector<std::string> start = secondStart();
+    if (point <= stopNoted) start.insert(start.begin() + 3, {"wait-for Kept on this phone", "alert OK"});
     const int status = walk(lines(joined(
-        {secondStart(), toMyDiary, {"wait-for Knee rash", "wait-for-gone Loading", snapshot(step)}})));
+        {start, toMyDiary, {"wait-for Knee rash", "wait-for-gone Loading", snapshot(step)}})));
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(occurrences(printedAt(step), "Knee rash"), 1u) << printedAt(step);
     EXPECT_EQ(recordingsOnThePhone(folder / "phone").size(), 1u);
