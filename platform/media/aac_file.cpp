@@ -37,23 +37,14 @@ MediaError encodeError(int code) {
   return MediaError{std::string("The operation couldn’t be completed. (") + text + ")"};
 }
 
-// The muxer, the encoder and the frame of one file, released together.
-struct Encoding {
+// An MPEG-4 file made in memory: the muxer writes here and seeks back to fill in sizes, and the
+// file is handed on whole once they are complete.
+struct MemoryFile {
   AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  AVFrame* frame = nullptr;
-  AVPacket* packet = nullptr;
-  AVStream* stream = nullptr;
-
-  // The file's bytes: the muxer writes here and seeks back to fill in sizes, and the file is
-  // written whole once they are complete.
   Data bytes;
   std::int64_t position = 0;
 
-  ~Encoding() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&codec);
+  ~MemoryFile() {
     if (format && format->pb) {
       av_freep(&format->pb->buffer);
       avio_context_free(&format->pb);
@@ -65,7 +56,7 @@ struct Encoding {
     constexpr int bufferSize = 65536;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(bufferSize));
     if (!buffer) return AVERROR(ENOMEM);
-    format->pb = avio_alloc_context(buffer, bufferSize, 1, this, nullptr, &Encoding::write, &Encoding::seek);
+    format->pb = avio_alloc_context(buffer, bufferSize, 1, this, nullptr, &MemoryFile::write, &MemoryFile::seek);
     if (!format->pb) {
       av_free(buffer);
       return AVERROR(ENOMEM);
@@ -75,7 +66,7 @@ struct Encoding {
   }
 
   static int write(void* opaque, std::uint8_t* data, int size) {
-    auto& self = *static_cast<Encoding*>(opaque);
+    auto& self = *static_cast<MemoryFile*>(opaque);
     const auto end = static_cast<std::size_t>(self.position) + static_cast<std::size_t>(size);
     if (self.bytes.size() < end) self.bytes.resize(end);
     std::memcpy(self.bytes.data() + self.position, data, static_cast<std::size_t>(size));
@@ -84,7 +75,7 @@ struct Encoding {
   }
 
   static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
-    auto& self = *static_cast<Encoding*>(opaque);
+    auto& self = *static_cast<MemoryFile*>(opaque);
     const auto size = static_cast<std::int64_t>(self.bytes.size());
     if (whence & AVSEEK_SIZE) return size;
     std::int64_t target = offset;
@@ -94,74 +85,7 @@ struct Encoding {
     self.position = target;
     return target;
   }
-
-  // Sends a frame (none flushes) and writes every packet the encoder gives back.
-  int push(AVFrame* input) {
-    int result = avcodec_send_frame(codec, input);
-    while (result >= 0) {
-      result = avcodec_receive_packet(codec, packet);
-      if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return 0;
-      if (result < 0) return result;
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      result = av_interleaved_write_frame(format, packet);
-    }
-    return result;
-  }
 };
-
-int encode(Encoding& encoding, const std::vector<float>& samples, int sampleRate, int bitRate,
-           std::optional<Date> created) {
-  int result = avformat_alloc_output_context2(&encoding.format, nullptr, "ipod", nullptr);
-  if (result < 0) return result;
-  if (created) {
-    const auto seconds = static_cast<std::time_t>(created->timeIntervalSince1970());
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char iso[32];
-    std::strftime(iso, sizeof iso, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    av_dict_set(&encoding.format->metadata, "creation_time", iso, 0);
-  }
-  const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
-  if (!aac) return AVERROR_ENCODER_NOT_FOUND;
-  encoding.stream = avformat_new_stream(encoding.format, nullptr);
-  encoding.codec = avcodec_alloc_context3(aac);
-  encoding.frame = av_frame_alloc();
-  encoding.packet = av_packet_alloc();
-  if (!encoding.stream || !encoding.codec || !encoding.frame || !encoding.packet) return AVERROR(ENOMEM);
-  AVCodecContext& codec = *encoding.codec;
-  codec.sample_fmt = AV_SAMPLE_FMT_FLTP;
-  codec.sample_rate = sampleRate;
-  codec.bit_rate = bitRate;
-  codec.time_base = AVRational{1, sampleRate};
-  av_channel_layout_default(&codec.ch_layout, 1);
-  if (encoding.format->oformat->flags & AVFMT_GLOBALHEADER) codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if ((result = avcodec_open2(&codec, aac, nullptr)) < 0) return result;
-  if ((result = avcodec_parameters_from_context(encoding.stream->codecpar, &codec)) < 0) return result;
-  encoding.stream->time_base = codec.time_base;
-  if ((result = encoding.openMemoryOutput()) < 0) return result;
-  if ((result = avformat_write_header(encoding.format, nullptr)) < 0) return result;
-
-  AVFrame& frame = *encoding.frame;
-  frame.nb_samples = codec.frame_size;
-  frame.format = codec.sample_fmt;
-  frame.sample_rate = sampleRate;
-  av_channel_layout_copy(&frame.ch_layout, &codec.ch_layout);
-  if ((result = av_frame_get_buffer(&frame, 0)) < 0) return result;
-  for (std::size_t at = 0; at < samples.size(); at += static_cast<std::size_t>(codec.frame_size)) {
-    if ((result = av_frame_make_writable(&frame)) < 0) return result;
-    const std::size_t count = std::min(samples.size() - at, static_cast<std::size_t>(codec.frame_size));
-    auto* channel = reinterpret_cast<float*>(frame.data[0]);
-    std::memcpy(channel, samples.data() + at, count * sizeof(float));
-    std::fill(channel + count, channel + codec.frame_size, 0.0f);
-    frame.pts = static_cast<std::int64_t>(at);
-    if ((result = encoding.push(&frame)) < 0) return result;
-  }
-  if ((result = encoding.push(nullptr)) < 0) return result;
-  if ((result = av_write_trailer(encoding.format)) < 0) return result;
-  avio_flush(encoding.format->pb);
-  return encoding.format->pb->error;
-}
 
 // Reads the bytes as FFmpeg's input, with seeking.
 struct MemoryReader {
@@ -192,14 +116,162 @@ struct MemoryReader {
 
 }  // namespace
 
+struct AACEncoder::State {
+  AVCodecContext* codec = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;
+  // Every packet the encoder gave, in its time base: each file is made of them all.
+  std::vector<AVPacket*> packets;
+  // Samples short of a whole frame, waiting for more.
+  std::vector<float> pending;
+  std::int64_t sent = 0;
+
+  ~State() {
+    for (auto* each : packets) av_packet_free(&each);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+  }
+
+  // Sends a frame (none flushes) and keeps every packet the encoder gives back.
+  int push(AVFrame* input) {
+    int result = avcodec_send_frame(codec, input);
+    while (result >= 0) {
+      result = avcodec_receive_packet(codec, packet);
+      if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return 0;
+      if (result < 0) return result;
+      packets.push_back(av_packet_clone(packet));
+      av_packet_unref(packet);
+      if (!packets.back()) return AVERROR(ENOMEM);
+    }
+    return result;
+  }
+
+  // Encodes `count` samples from `samples` as one frame, padded with silence.
+  int encodeFrame(const float* samples, std::size_t count) {
+    const int result = av_frame_make_writable(frame);
+    if (result < 0) return result;
+    auto* channel = reinterpret_cast<float*>(frame->data[0]);
+    std::memcpy(channel, samples, count * sizeof(float));
+    std::fill(channel + count, channel + codec->frame_size, 0.0f);
+    frame->pts = sent;
+    sent += codec->frame_size;
+    return push(frame);
+  }
+
+  int mux(std::optional<Date> created, Data& bytes) const {
+    MemoryFile file;
+    int result = avformat_alloc_output_context2(&file.format, nullptr, "ipod", nullptr);
+    if (result < 0) return result;
+    if (created) {
+      const auto seconds = static_cast<std::time_t>(created->timeIntervalSince1970());
+      std::tm utc{};
+      gmtime_r(&seconds, &utc);
+      char iso[32];
+      std::strftime(iso, sizeof iso, "%Y-%m-%dT%H:%M:%SZ", &utc);
+      av_dict_set(&file.format->metadata, "creation_time", iso, 0);
+    }
+    AVStream* stream = avformat_new_stream(file.format, nullptr);
+    if (!stream) return AVERROR(ENOMEM);
+    if ((result = avcodec_parameters_from_context(stream->codecpar, codec)) < 0) return result;
+    stream->time_base = codec->time_base;
+    if ((result = file.openMemoryOutput()) < 0) return result;
+    if ((result = avformat_write_header(file.format, nullptr)) < 0) return result;
+    AVPacket* copy = av_packet_alloc();
+    if (!copy) return AVERROR(ENOMEM);
+    for (const auto* each : packets) {
+      if ((result = av_packet_ref(copy, each)) < 0) break;
+      av_packet_rescale_ts(copy, codec->time_base, stream->time_base);
+      copy->stream_index = stream->index;
+      if ((result = av_interleaved_write_frame(file.format, copy)) < 0) break;
+    }
+    av_packet_free(&copy);
+    if (result < 0) return result;
+    if ((result = av_write_trailer(file.format)) < 0) return result;
+    avio_flush(file.format->pb);
+    if (file.format->pb->error < 0) return file.format->pb->error;
+    bytes = std::move(file.bytes);
+    return 0;
+  }
+};
+
+std::unique_ptr<AACEncoder> AACEncoder::make(int sampleRate, int bitRate, std::optional<MediaError>& error) {
+  quietLibraries();
+  error.reset();
+  std::unique_ptr<AACEncoder> encoder(new AACEncoder());
+  auto& state = *encoder->state_;
+  const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+  const AVOutputFormat* mp4 = av_guess_format("ipod", nullptr, nullptr);
+  int result = aac && mp4 ? 0 : AVERROR_ENCODER_NOT_FOUND;
+  if (result >= 0) {
+    state.codec = avcodec_alloc_context3(aac);
+    state.frame = av_frame_alloc();
+    state.packet = av_packet_alloc();
+    if (!state.codec || !state.frame || !state.packet) result = AVERROR(ENOMEM);
+  }
+  if (result >= 0) {
+    AVCodecContext& codec = *state.codec;
+    codec.sample_fmt = AV_SAMPLE_FMT_FLTP;
+    codec.sample_rate = sampleRate;
+    codec.bit_rate = bitRate;
+    codec.time_base = AVRational{1, sampleRate};
+    av_channel_layout_default(&codec.ch_layout, 1);
+    if (mp4->flags & AVFMT_GLOBALHEADER) codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    result = avcodec_open2(&codec, aac, nullptr);
+  }
+  if (result >= 0) {
+    state.frame->nb_samples = state.codec->frame_size;
+    state.frame->format = state.codec->sample_fmt;
+    state.frame->sample_rate = sampleRate;
+    result = av_channel_layout_copy(&state.frame->ch_layout, &state.codec->ch_layout);
+  }
+  if (result >= 0) result = av_frame_get_buffer(state.frame, 0);
+  if (result < 0) {
+    error = encodeError(result);
+    return nullptr;
+  }
+  return encoder;
+}
+
+AACEncoder::AACEncoder() : state_(std::make_unique<State>()) {}
+AACEncoder::~AACEncoder() = default;
+
+std::optional<MediaError> AACEncoder::add(const float* samples, std::size_t count) {
+  auto& state = *state_;
+  state.pending.insert(state.pending.end(), samples, samples + count);
+  const auto frame = static_cast<std::size_t>(state.codec->frame_size);
+  std::size_t at = 0;
+  for (; state.pending.size() - at >= frame; at += frame) {
+    if (const int result = state.encodeFrame(state.pending.data() + at, frame); result < 0) return encodeError(result);
+  }
+  state.pending.erase(state.pending.begin(), state.pending.begin() + static_cast<std::ptrdiff_t>(at));
+  return std::nullopt;
+}
+
+bool AACEncoder::empty() const { return state_->packets.empty(); }
+
+std::optional<MediaError> AACEncoder::file(std::optional<Date> created, Data& bytes) const {
+  if (const int result = state_->mux(created, bytes); result < 0) return encodeError(result);
+  return std::nullopt;
+}
+
+std::optional<MediaError> AACEncoder::finish(std::optional<Date> created, Data& bytes) {
+  auto& state = *state_;
+  int result = 0;
+  if (!state.pending.empty()) result = state.encodeFrame(state.pending.data(), state.pending.size());
+  state.pending.clear();
+  if (result >= 0) result = state.push(nullptr);
+  if (result < 0) return encodeError(result);
+  return file(created, bytes);
+}
+
 std::optional<MediaError> encodeAACFile(const std::vector<float>& samples, int sampleRate, int bitRate,
                                         std::optional<Date> created, Data& bytes) {
-  quietLibraries();
-  Encoding encoding;
-  const int result = encode(encoding, samples, sampleRate, bitRate, created);
-  if (result < 0) return encodeError(result);
-  bytes = std::move(encoding.bytes);
-  return std::nullopt;
+  std::optional<MediaError> error;
+  auto encoder = AACEncoder::make(sampleRate, bitRate, error);
+  if (!encoder) return error;
+  if ((error = encoder->add(samples.data(), samples.size()))) return error;
+  return encoder->finish(created, bytes);
 }
 
 std::optional<MediaError> writeAACFile(const std::filesystem::path& file, const std::vector<float>& samples,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,28 @@ namespace platform {
 // sound and length are then two files.
 std::optional<MediaError> writeAACFile(const std::filesystem::path& file, const std::vector<float>& samples,
                                        int sampleRate, int bitRate, std::optional<Date> created = std::nullopt);
+
+// An AAC encoder fed as a recording goes: `add` encodes the whole frames it is given, `file` makes
+// the MPEG-4 file of what is encoded so far (the samples still in the encoder left out), and
+// `finish` encodes the rest and makes the whole file. A file so far costs its muxing alone.
+class AACEncoder {
+ public:
+  // None, with the error, when the encoder refuses the settings.
+  static std::unique_ptr<AACEncoder> make(int sampleRate, int bitRate, std::optional<MediaError>& error);
+  ~AACEncoder();
+
+  std::optional<MediaError> add(const float* samples, std::size_t count);
+  // Whether nothing is encoded yet: a file now would hold no sound.
+  bool empty() const;
+  std::optional<MediaError> file(std::optional<Date> created, Data& bytes) const;
+  // The last call: the file of every sample added.
+  std::optional<MediaError> finish(std::optional<Date> created, Data& bytes);
+
+ private:
+  AACEncoder();
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The same file's bytes, in `bytes`, for a writer that puts them in place itself.
 std::optional<MediaError> encodeAACFile(const std::vector<float>& samples, int sampleRate, int bitRate,

@@ -33,11 +33,7 @@ int bitRateFor(const AudioRecorderSettings& settings) {
   return std::clamp(static_cast<int>(perChannel), 8000, 320000);
 }
 
-// Puts `bytes` in the open file `file` in place of what it held, and syncs it.
-bool writeWhole(int file, const Data& bytes) {
-  return file >= 0 && ::ftruncate(file, 0) == 0 && ::lseek(file, 0, SEEK_SET) == 0 &&
-         SecureFile::writeAllAndSync(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
+MediaError unwritable() { return MediaError{"The operation couldn’t be completed. (OSStatus error 2003334207.)"}; }
 
 }  // namespace
 
@@ -61,15 +57,16 @@ std::shared_ptr<AVAudioRecorder> AVAudioRecorder::make(const std::filesystem::pa
 
 AVAudioRecorder::~AVAudioRecorder() {
   if (limitTimer_) limitTimer_->invalidate();
-  closeFile();
+  if (checkpointTimer_) checkpointTimer_->invalidate();
 }
 
 bool AVAudioRecorder::prepareToRecord() {
-  if (file_ >= 0) return true;
-  file_ = ::open(url_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (prepared_) return true;
+  const int file = ::open(url_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   // Owner-only, whoever made the file before.
-  if (file_ >= 0 && ::fchmod(file_, 0600) != 0) closeFile();
-  return file_ >= 0;
+  prepared_ = file >= 0 && ::fchmod(file, 0600) == 0;
+  if (file >= 0) ::close(file);
+  return prepared_;
 }
 
 bool AVAudioRecorder::record() {
@@ -87,6 +84,7 @@ bool AVAudioRecorder::record() {
   }
   resumed_ = Date::now();
   armLimit();
+  armCheckpoints();
   return true;
 }
 
@@ -102,6 +100,53 @@ void AVAudioRecorder::pause() {
   recordedBefore_ = currentTime();
   resumed_.reset();
   if (limitTimer_) limitTimer_->invalidate();
+  if (checkpointTimer_) checkpointTimer_->invalidate();
+  // Paused (the app gone to the background, where it may be ended unseen): what is recorded is on disk.
+  checkpoint();
+}
+
+void AVAudioRecorder::armCheckpoints() {
+  if (checkpointTimer_) checkpointTimer_->invalidate();
+  std::weak_ptr<AVAudioRecorder> weak = weak_from_this();
+  checkpointTimer_ = Timer::scheduledTimer(checkpointInterval, true, [weak](Timer& timer) {
+    auto self = weak.lock();
+    if (!self) return timer.invalidate();
+    self->checkpoint();
+  });
+}
+
+void AVAudioRecorder::checkpoint() {
+  const TimeInterval length = currentTime();
+  if (!started_ || length <= checkpointed_) return;
+  Data bytes;
+  if (encodeUpTo(length) || encoder_->empty() || encoder_->file(*started_, bytes)) return;
+  if (SecureFile::write(url_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    checkpointed_ = length;
+  }
+}
+
+std::optional<MediaError> AVAudioRecorder::encodeUpTo(TimeInterval length) {
+  AudioSource source = AudioSource::tone(440);
+  {
+    std::lock_guard lock(sharedSource().mutex);
+    source = sharedSource().source;
+  }
+  const int rate = static_cast<int>(settings_.sampleRate);
+  std::optional<MediaError> error;
+  if (!encoder_) {
+    encoder_ = AACEncoder::make(rate, bitRateFor(settings_), error);
+    samplesEncoded_ = 0;
+    if (!encoder_) return error;
+  }
+  // The source sounds the same from its start whatever the length asked: only what is new is encoded.
+  const auto samples = source.samples(length, rate, error);
+  if (!samples) return error ? error : unwritable();
+  if (samples->size() <= samplesEncoded_) return std::nullopt;
+  error = encoder_->add(samples->data() + samplesEncoded_, samples->size() - samplesEncoded_);
+  samplesEncoded_ = samples->size();
+  // An encoder that failed part way is made again, to take the whole recording at the next call.
+  if (error) encoder_.reset();
+  return error;
 }
 
 void AVAudioRecorder::armLimit() {
@@ -127,35 +172,25 @@ void AVAudioRecorder::stop() {
   finish();
 }
 
-void AVAudioRecorder::closeFile() {
-  if (file_ >= 0) ::close(file_);
-  file_ = -1;
-}
-
 void AVAudioRecorder::finish() {
-  const TimeInterval length = currentTime();
-  const Date began = *started_;
+  Data bytes;
+  auto error = encodeUpTo(currentTime());
+  if (!error) error = encoder_->finish(*started_, bytes);
+  encoder_.reset();
   started_.reset();
   resumed_.reset();
   recordedBefore_ = 0;
+  checkpointed_ = 0;
+  prepared_ = false;
   limit_.reset();
   if (limitTimer_) limitTimer_->invalidate();
+  if (checkpointTimer_) checkpointTimer_->invalidate();
   interruption_ = {};
-  AudioSource source = AudioSource::tone(440);
-  {
-    std::lock_guard lock(sharedSource().mutex);
-    source = sharedSource().source;
+  // Whole in place of the last checkpoint, as each checkpoint was: the file under the URL is always
+  // a whole recording, and ending one makes no other file.
+  if (!error && !SecureFile::write(url_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    error = unwritable();
   }
-  const int rate = static_cast<int>(settings_.sampleRate);
-  std::optional<MediaError> error;
-  auto samples = source.samples(length, rate, error);
-  Data bytes;
-  if (samples) error = encodeAACFile(*samples, rate, bitRateFor(settings_), began, bytes);
-  // The file made at the start is completed in place: ending a recording makes no other file.
-  if (!error && !writeWhole(file_, bytes)) {
-    error = MediaError{"The operation couldn’t be completed. (OSStatus error 2003334207.)"};
-  }
-  closeFile();
   // The report keeps the recorder alive, so an owner that lets it go at once still hears of the end.
   RunLoop::main().post([self = shared_from_this(), error] {
     auto listener = self->delegate.lock();

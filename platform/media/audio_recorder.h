@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include "platform/foundation/data.h"
 #include "platform/foundation/date.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/timer.h"
+#include "platform/media/aac_file.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/media_error.h"
 
@@ -37,7 +39,11 @@ class AVAudioRecorderDelegate {
 // Records what the stand-in microphone hears (`setSource`) into a real AAC file in MPEG-4
 // (".m4a"), whose creation time is the moment the recording began. As on the phone, preparing
 // creates the file at the URL (replacing one there) and the recording goes into that very file,
-// completed when the recording ends, so ending it makes no other file. The length recorded is the
+// completed when the recording ends, so ending it makes no other file. As a phone's recorder
+// keeps what it has taken on disk, every `checkpointInterval` of recording, and at each pause,
+// what is recorded so far is written whole in place of the file (a sibling renamed over it): a
+// program killed while recording leaves a whole playable file of at least the last checkpoint
+// (less the few frames still in the encoder then). Only the sound new since a checkpoint is encoded. The length recorded is the
 // time spent recording on the main run loop's clock, so tests decide it by advancing their clock;
 // a pause and the app's time in the background (an app without background audio records nothing
 // there: its recording is interrupted and stays paused until `record` resumes it) are not
@@ -73,17 +79,29 @@ class AVAudioRecorder : public std::enable_shared_from_this<AVAudioRecorder> {
   static void setSource(AudioSource source);
   static void resetSource();
 
+  static constexpr TimeInterval checkpointInterval = 5;
+
  private:
   AVAudioRecorder(std::filesystem::path url, AudioRecorderSettings settings)
       : url_(std::move(url)), settings_(settings) {}
   void finish();
   void armLimit();
-  void closeFile();
+  void armCheckpoints();
+  // What is recorded so far, written whole to the file.
+  void checkpoint();
+  // Encodes what the source gave from the last call up to `length`.
+  std::optional<MediaError> encodeUpTo(TimeInterval length);
 
   std::filesystem::path url_;
   AudioRecorderSettings settings_;
-  // The recording's file, open from its preparation until the recording ends.
-  int file_ = -1;
+  // The recording's file is made, from its preparation until the recording ends.
+  bool prepared_ = false;
+  // The length the file holds whole, written at the latest checkpoint.
+  TimeInterval checkpointed_ = 0;
+  std::shared_ptr<Timer> checkpointTimer_;
+  // The recording's encoder, fed at each checkpoint and at the end, and how many samples it took.
+  std::unique_ptr<AACEncoder> encoder_;
+  std::size_t samplesEncoded_ = 0;
   // When the recording began, and since when it has been recording again after a pause.
   std::optional<Date> started_;
   std::optional<Date> resumed_;

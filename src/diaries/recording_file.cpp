@@ -249,10 +249,26 @@ std::optional<fs::path> ownerOfDocuments() {
 }
 
 // The note of the take under way, beside the recorder's output: its call, a state line, the file
-// of the take it replaces (or nothing), then its title. The state line says nothing now ("not
-// sent" always) and is not read, but earlier builds wrote a key there, and a take one of them left
-// unkept is read after an update by this same layout: the line stays.
+// of the take it replaces (or nothing), then its title. The state line is "recording" from the
+// take's beginning until it is stopped, then "not sent" (earlier builds wrote that, with a key,
+// and a take one of them left unkept is read after an update by this same layout).
 constexpr const char* takeNoteName = ".recording.take";
+constexpr std::string_view recordingState = "recording";
+
+// The take's note as a stopped take's, or as one still recording.
+void writeTakeNote(const fs::path& folder, const Take& take, bool recording) {
+  const std::string replacing = take.replacing ? take.replacing->filename().string() : std::string();
+  const std::string state = recording ? std::string(recordingState) : stateLine(false, std::nullopt, std::nullopt);
+  if (!platform::SecureFile::write(folder / takeNoteName, take.path + "\n" + state + "\n" + replacing + "\n" + take.title)) {
+    platform::Log::error("A take's title could not be noted");
+  }
+}
+
+struct TakeNote {
+  Take take;
+  // Still recording when the program ended: killed, for the recorder stops a take at a quit.
+  bool recording = false;
+};
 
 fs::path recorderOutputIn(const fs::path& folder) { return folder / ".recording.m4a"; }
 
@@ -261,7 +277,7 @@ void letRecorderOutputGoFrom(const fs::path& folder) {
   removeFile(folder / takeNoteName);
 }
 
-std::optional<Take> readTakeNote(const fs::path& folder) {
+std::optional<TakeNote> readTakeNote(const fs::path& folder) {
   std::string text;
   if (platform::SecureFile::read(folder / takeNoteName, text, largestNote) != 0) return std::nullopt;
   std::vector<std::string> lines;
@@ -276,9 +292,9 @@ std::optional<Take> readTakeNote(const fs::path& folder) {
   if (!isDiaryCall(lines[0]) || lines[2].find('/') != std::string::npos || lines[2].starts_with('.')) {
     return std::nullopt;
   }
-  Take take{text.substr(from), lines[0], std::nullopt};
-  if (!lines[2].empty()) take.replacing = folder / lines[2];
-  return take;
+  TakeNote note{Take{text.substr(from), lines[0], std::nullopt}, lines[1] == recordingState};
+  if (!lines[2].empty()) note.take.replacing = folder / lines[2];
+  return note;
 }
 
 // Whether `file` is named `name`, or `name` with the number a taken name gets.
@@ -340,13 +356,11 @@ std::optional<std::filesystem::path> recorderOutputFile() {
 }
 
 void noteTakeBegun(const Take& take) {
-  const auto folder = signedInRecordingsFolder();
-  if (!folder) return;
-  const std::string replacing = take.replacing ? take.replacing->filename().string() : std::string();
-  if (!platform::SecureFile::write(*folder / takeNoteName, take.path + "\n" + stateLine(false, std::nullopt, std::nullopt) +
-                                                               "\n" + replacing + "\n" + take.title)) {
-    platform::Log::error("A take's title could not be noted");
-  }
+  if (const auto folder = signedInRecordingsFolder()) writeTakeNote(*folder, take, true);
+}
+
+void noteTakeStopped(const Take& take) {
+  if (const auto folder = signedInRecordingsFolder()) writeTakeNote(*folder, take, false);
 }
 
 std::optional<std::filesystem::path> keepFinishedTake(const Take& take, const platform::Data& bytes) {
@@ -389,6 +403,7 @@ void noteTakeKeptAtTheEnd(const fs::path& file) {
 std::vector<std::string> takesKeptAtTheEnd() {
   const auto folder = signedInRecordingsFolder();
   if (!folder) return {};
+  keepTakeLeftUnkept(*folder);
   const auto note = *folder / keptAtTheEndNoteName;
   std::string names;
   if (platform::SecureFile::read(note, names, largestNote) != 0) return {};
@@ -421,9 +436,13 @@ void keepTakeLeftUnkept(const fs::path& folder) {
   for (const auto& file : recordingsIn(folder)) {
     if (readRecording(file) == bytes) return letRecorderOutputGoFrom(folder);
   }
-  const auto take = readTakeNote(folder).value_or(Take{"Untitled recording", voiceDiaryUploadPath, std::nullopt});
+  const auto note =
+      readTakeNote(folder).value_or(TakeNote{Take{"Untitled recording", voiceDiaryUploadPath, std::nullopt}});
   platform::Log::info("A take left unkept is kept now");
-  if (!keepFinishedTake(take, *bytes)) platform::Log::error("A take left unkept could not be kept; it stays where it is");
+  const auto file = keepFinishedTake(note.take, *bytes);
+  if (!file) return platform::Log::error("A take left unkept could not be kept; it stays where it is");
+  // Killed while recording: kept as far as the recorder's last checkpoint, and told as a quit's take is.
+  if (note.recording) noteTakeKeptAtTheEnd(*file);
 }
 
 std::string recordingName(const platform::Data& recording) {

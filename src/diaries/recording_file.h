@@ -40,9 +40,12 @@ struct Take {
   std::optional<std::filesystem::path> replacing;
 };
 
-// Noted beside the recorder's output before it records, so a finished take the program was ended
-// before keeping is kept as it was meant at the next listing.
+// Noted beside the recorder's output before it records, as recording, so a take the program was
+// ended before keeping is kept as it was meant at the next listing, and one killed while recording
+// is told as a quit's take is (`takesKeptAtTheEnd`).
 void noteTakeBegun(const Take& take);
+// The take is stopped: a take left unkept from here on is kept without a word.
+void noteTakeStopped(const Take& take);
 
 // The finished take `bytes` kept whole under its title; only then does the earlier take it
 // replaces go, and then the recorder's output, so at whatever point the program is ended the take
@@ -52,16 +55,18 @@ std::optional<std::filesystem::path> keepFinishedTake(const Take& take, const pl
 // The recorder's output goes, with the note of its take.
 void letRecorderOutputGo();
 
-// A take still recording when the program ended (a quit) was kept in `file`: noted in its owner's
-// place, so their next start tells them (`takesKeptAtTheEnd`).
+// A take still recording when the program ended (a quit, or a kill found at the next start) was
+// kept in `file`: noted in its owner's place, so their next start tells them (`takesKeptAtTheEnd`).
 void noteTakeKeptAtTheEnd(const std::filesystem::path& file);
 // The titles of the takes kept at the program's end that the signed-in participant has not been
-// told of, their note gone with the answer: each told once. None without a signed-in participant.
+// told of, their note gone with the answer: each told once; a take left recording is kept first.
+// None without a signed-in participant.
 std::vector<std::string> takesKeptAtTheEnd();
 
-// A finished take the recorder left in `folder` when the program was ended before keeping it: let
-// go when a recording there holds it whole already, else kept as its note says (a take without
-// one as "Untitled recording"); one that cannot be read stays where it is. Once a run of the
+// A take the recorder left in `folder` when the program was ended before keeping it (finished, or
+// as far as its last checkpoint): let go when empty or when a recording there holds it whole
+// already, else kept as its note says (a take without one as "Untitled recording"), and one left
+// recording noted as kept at the end; one that cannot be read stays where it is. Once a run of the
 // program for each place, before its first take can begin.
 void keepTakeLeftUnkept(const std::filesystem::path& folder);
 

@@ -304,6 +304,8 @@ void VoiceRecordingViewController::finishRecording(bool success) {
     // The earlier take, still kept, can be submitted yet.
     if (!recording) urlPath.reset();
   }
+  // Stopped as the participant meant: a kill before it is kept needs no word at the next start.
+  if (success) noteTakeStopped(take_);
   audioRecorder->stop();
   if (!success) letRecorderOutputGo();
   audioRecorder = nullptr;

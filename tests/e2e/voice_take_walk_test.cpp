@@ -2,16 +2,20 @@
 // (the time away records nothing) and the server keeps one record holding the whole take; a take
 // still recording when the lock's Sign out or "Forgot your passcode?" ends the session, or when the
 // program quits, is stopped and kept for its owner, told so (the quit at the next start), and sent
-// once they sign in again; and a take stopped is on the
+// once they sign in again; one recording when the program is killed is kept as far as the
+// recorder had it on disk, told at the next start, and sent; and a take stopped is on the
 // phone, listed once, whichever change to its files from the Stop to the list the program is
 // killed at. The server's database and files are read after the walks.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <regex>
 
 #include "platform/foundation/app_folders.h"
+#include "platform/media/aac_file.h"
+#include "platform/media/audio_recorder.h"
 #include "tests/e2e/kill_points.h"
 #include "tests/e2e/kept_recording_walks.h"
 #include "tests/e2e/lost_reply_roads.h"
@@ -178,6 +182,61 @@ TEST_F(VoiceTakeWalkTest, ATakeRecordingWhenTheProgramQuitsIsKeptAndToldAtTheNex
   EXPECT_EQ(output.find("was still going when the app closed"), std::string::npos);
 }
 
+// The recorder's output a killed program left on the phone, read as the phone holds it; empty when none.
+std::string recorderOutputLeftOn(const fs::path& phone) {
+  for (const auto& entry : fs::recursive_directory_iterator(phone)) {
+    if (entry.path().filename() == ".recording.m4a") return fileBytes(entry.path());
+  }
+  return {};
+}
+
+// Killed while recording (no will-terminate: the system's kill), at the first change to its files
+// after the counter showed 12: the recorder's checkpoint that would come next, or anything before
+// it. What the recorder had on disk is the take: kept at the next start, told once as a quit's take
+// is, and sent whole.
+TEST_F(VoiceTakeWalkTest, ATakeRecordingWhenTheProgramIsKilledIsKeptAsFarAsRecordedAndToldAtTheNextStart) {
+  enrolThroughTheServer(takeEmail, takePassword);
+  programSettings = killAtFileChange(VELM_KILL_AT_FILE_CHANGE, folder / "kill.log", "take-recording", 1);
+  EXPECT_NE(walk(lines(joined({firstStart(takeEmail, takePassword), toMyDiary,
+                               {"tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Night itch",
+                                "tap #recordButton", "wait-for UILabel \"12\" #timerLbl 60", snapshot("take-recording"),
+                                "wait-for UILabel \"30\" #timerLbl 60"}}))),
+            0)
+      << "killed: " << output;
+  programSettings.clear();
+  ASSERT_TRUE(recordingsOnThePhone(folder / "phone").empty()) << "not kept before the next start";
+  const std::string leftBytes = recorderOutputLeftOn(folder / "phone");
+  const auto left = platform::audioDuration(platform::Data(leftBytes.begin(), leftBytes.end()));
+  ASSERT_TRUE(left) << "what the recorder left is a whole recording";
+  // The checkpoint at 10 s comes before the count's twelfth tick on the same loop; a checkpoint
+  // lacks only the few frames still in the encoder.
+  EXPECT_GE(*left, 2 * platform::AVAudioRecorder::checkpointInterval - 0.25);
+
+  ASSERT_EQ(walk(lines(joined({{"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode),
+                                "tap #submitBtn", "wait-for Kept on this phone", snapshot("kill-told"), "alert OK",
+                                "wait-for Apple health", "alert NO", "wait-for POEM"},
+                               toMyDiary,
+                               {"wait-for Not sent 30", "wait-for-gone Loading", snapshot("kill-listed"), "tap Send",
+                                "wait-for Recording saved successfully 30", "alert OK", "wait-for-gone Not sent"}}))),
+            0)
+      << output;
+  EXPECT_THAT(printedAt("kill-told"), HasSubstr("Your recording 'Night itch' was still going when the app closed. It is "
+                                                "kept on this phone: send it from My Diary."));
+  EXPECT_EQ(occurrences(printedAt("kill-listed"), "Night itch"), 1u) << printedAt("kill-listed");
+  const auto notes = storedRecords("voiceNote");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].value("title", ""), "Night itch");
+  EXPECT_GE(notes[0].value("duration", std::int64_t{0}), static_cast<std::int64_t>(*left));
+  study_server::Database database(folder / "server" / "study.sqlite3");
+  const auto stored = database.query("SELECT stored_name FROM files WHERE kind = 'voiceNote'");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_TRUE(fileBytes(folder / "server" / "files" / study_server::textOf(stored[0][0])) == leftBytes)
+      << "the study holds what the recorder had kept";
+
+  ASSERT_EQ(walk(lines(joined({secondStart(), {snapshot("kill-told-once")}}))), 0) << output;
+  EXPECT_EQ(output.find("was still going when the app closed"), std::string::npos);
+}
+
 constexpr int killShards = 3;
 // The snapshot whose file arms the count: taken right before the Stop.
 constexpr const char* armingSnapshot = "take-kill-armed";
@@ -210,14 +269,22 @@ TEST_P(VoiceTakeKillPointsWalkTest, AStoppedTakeIsListedOnceWhereverTheProgramIs
   std::cout << "The take's " << points.size() << " points:\n";
   for (const auto& each : points) std::cout << "  " << each << "\n";
 
+  // Until the take's note says it was stopped, the phone cannot tell a kill at the Stop from one
+  // while recording: the next start tells it as a take still going.
+  const auto noted = std::ranges::find_if(
+      points, [](const std::string& each) { return each.find("rename") != std::string::npos && each.ends_with("/.recording.take"); });
+  ASSERT_NE(noted, points.end()) << "the Stop is noted beside the take";
+  const long stopNoted = 1 + static_cast<long>(noted - points.begin());
   for (long point = 1 + GetParam(); point <= static_cast<long>(points.size()); point += killShards) {
     SCOPED_TRACE(points[static_cast<std::size_t>(point - 1)]);
     fs::remove_all(folder / "phone");
     fs::copy(before, folder / "phone", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     EXPECT_NE(takeWalk(point, folder / ("point-" + std::to_string(point) + ".log")), 0) << "killed";
     const std::string step = "after-kill-" + std::to_string(point);
+    std::vector<std::string> start = secondStart();
+    if (point <= stopNoted) start.insert(start.begin() + 3, {"wait-for Kept on this phone", "alert OK"});
     const int status = walk(lines(joined(
-        {secondStart(), toMyDiary, {"wait-for Knee rash", "wait-for-gone Loading", snapshot(step)}})));
+        {start, toMyDiary, {"wait-for Knee rash", "wait-for-gone Loading", snapshot(step)}})));
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(occurrences(printedAt(step), "Knee rash"), 1u) << printedAt(step);
     EXPECT_EQ(recordingsOnThePhone(folder / "phone").size(), 1u);

@@ -135,6 +135,45 @@ TEST_F(AudioRecordingTest, TheRecordingGoesIntoTheFileMadeAtItsStartAndCountsOnl
   EXPECT_EQ(files, 1u) << "ending the recording made no other file";
 }
 
+// As a phone's recorder, what is recorded is on disk as it goes: at every moment the file is a whole
+// readable recording of at least the last checkpoint (never a part of one), a pause writes what
+// was recorded before it, and the end makes no other file beside it.
+TEST_F(AudioRecordingTest, WhileRecordingTheFileIsAWholeRecordingOfAtLeastTheLastCheckpoint) {
+  useTestClock();
+  const auto folder = AppFolders::documents();
+  const auto file = folder / "Night.m4a";
+  std::optional<MediaError> error;
+  auto recorder = AVAudioRecorder::make(file, speech(), error);
+  ASSERT_TRUE(recorder);
+  recorder->delegate = finished;
+  recorder->record();
+  constexpr double every = AVAudioRecorder::checkpointInterval;
+  RunLoop::main().runFor(every - 1);
+  EXPECT_TRUE(readAll(file).empty()) << "nothing before the first checkpoint";
+  for (int checkpoint = 1; checkpoint <= 3; ++checkpoint) {
+    RunLoop::main().runFor(checkpoint == 1 ? 1 : every);
+    const auto duration = audioDuration(readAll(file));
+    ASSERT_TRUE(duration) << "checkpoint " << checkpoint;
+    EXPECT_NEAR(*duration, checkpoint * every, 0.2);
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+  RunLoop::main().runFor(2);
+  recorder->pause();
+  ASSERT_TRUE(audioDuration(readAll(file)));
+  EXPECT_NEAR(*audioDuration(readAll(file)), 3 * every + 2, 0.2) << "a pause writes what was recorded";
+  RunLoop::main().runFor(3 * every);
+  EXPECT_NEAR(*audioDuration(readAll(file)), 3 * every + 2, 0.2) << "nothing recorded while paused";
+  recorder->record();
+  RunLoop::main().runFor(1);
+  recorder->stop();
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(finished->outcomes, std::vector<bool>{true});
+  EXPECT_NEAR(*audioDuration(readAll(file)), 3 * every + 3, 0.2);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 1u) << "no checkpoint's copy is left beside it";
+}
+
 // A disk that takes only 4 KiB more of a file (the file-size limit, its signal ignored as the app
 // ignores it): the old recording stays whole under its name, and nothing is left beside it.
 TEST_F(AudioRecordingTest, ARecordingThatDoesNotFitLeavesTheOldFileWholeAndNothingBesideIt) {

@@ -101,6 +101,41 @@ TEST_F(RecordingPlaceTest, ARecordingIsReadOnlyInItsOwnersCompletedSignInAndNeve
 // at start, the recordings it left there, with their notes, go to the one participant they can be
 // known to belong to, or to no one, once; nothing is deleted, nothing already in the owner's place
 // is replaced, and every other file of the folder stays where the file picker finds it.
+// What the recorder left when the program was killed, found at the next start: a take still
+// recording is kept as far as its last checkpoint and told once; one killed before its first
+// checkpoint goes without a word, listed nowhere; a stopped one not yet kept is kept without a word.
+TEST_F(RecordingPlaceTest, ATakeKilledWhileRecordingIsKeptAndToldOnceAndAnEmptyOneGoesQuietly) {
+  const struct {
+    const char* what;
+    bool stopped;
+    std::string recorded;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"killed after a checkpoint", false, "ten seconds", {"Night itch"}},
+      {"killed before the first checkpoint", false, "", {}},
+      {"stopped, killed before it was kept", true, "the whole take", {}},
+  };
+  std::int64_t participant = 20;
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    signIn(++participant);
+    const Take take{"Night itch", voiceDiaryUploadPath, std::nullopt};
+    noteTakeBegun(take);
+    if (each.stopped) noteTakeStopped(take);
+    ASSERT_TRUE(platform::SecureFile::write(placeOf(participant) / ".recording.m4a", each.recorded));
+
+    EXPECT_EQ(takesKeptAtTheEnd(), each.told);
+    EXPECT_TRUE(takesKeptAtTheEnd().empty()) << "told once";
+    const auto kept = keptRecordings();
+    ASSERT_EQ(kept.size(), each.recorded.empty() ? 0u : 1u);
+    if (!kept.empty()) {
+      EXPECT_EQ(readRecording(kept[0].file), platform::dataFromString(each.recorded));
+    }
+    EXPECT_EQ(namesIn(placeOf(participant)), kept.empty() ? std::vector<std::string>{}
+                                                          : std::vector<std::string>{"Night itch.m4a"});
+  }
+}
+
 TEST_F(RecordingPlaceTest, WhatAnEarlierVersionLeftGoesToItsOwnerOrToNoOne) {
   const std::string otherBackEnd = "http://127.0.0.1:1/other-study/api/";
   // Each file holds its own name: the note is the one of the recording whose bytes that makes.
