@@ -55,6 +55,20 @@ class VoiceTakeWalkTest : public ParticipantWalkTest {
     EXPECT_TRUE(std::regex_search(shown, count, std::regex("UILabel \"([0-9]+)\" #timerLbl"))) << shown;
     return count.empty() ? -1 : std::stoll(count[1].str());
   }
+
+  // The one voice note the server keeps, titled `title`, at least `seconds` long, its file holding
+  // exactly `keptBytes`: the take as the phone kept it.
+  void expectTheOneVoiceNote(const std::string& title, std::int64_t seconds, const std::string& keptBytes) const {
+    const auto notes = storedRecords("voiceNote");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].value("title", ""), title);
+    EXPECT_GE(notes[0].value("duration", std::int64_t{0}), seconds) << "at least what the phone showed or kept";
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    const auto stored = database.query("SELECT stored_name FROM files WHERE kind = 'voiceNote'");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_TRUE(fileBytes(folder / "server" / "files" / study_server::textOf(stored[0][0])) == keptBytes)
+        << "the study holds the take as the phone kept it";
+  }
 };
 
 TEST_F(VoiceTakeWalkTest, ATakeGoesOnBehindTheAlertsAndIsStoredWhole) {
@@ -129,15 +143,7 @@ TEST_P(TakeAtTheLocksWayOutWalkTest, ATakeRecordingIsKeptToldAndSentForItsOwnerA
             0)
       << output;
   EXPECT_THAT(printedAt("lock-way-out-listed"), HasSubstr("Dry patch"));
-  const auto notes = storedRecords("voiceNote");
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].value("title", ""), "Dry patch");
-  EXPECT_GE(notes[0].value("duration", std::int64_t{0}), 3) << "at least what the counter showed before the lock";
-  study_server::Database database(folder / "server" / "study.sqlite3");
-  const auto stored = database.query("SELECT stored_name FROM files WHERE kind = 'voiceNote'");
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_TRUE(fileBytes(folder / "server" / "files" / study_server::textOf(stored[0][0])) == keptBytes)
-      << "the study holds the take as the phone kept it";
+  expectTheOneVoiceNote("Dry patch", 3, keptBytes);
   EXPECT_TRUE(recordingsOnThePhone(folder / "phone").empty());
 }
 
@@ -168,14 +174,7 @@ TEST_F(VoiceTakeWalkTest, ATakeRecordingWhenTheProgramQuitsIsKeptAndToldAtTheNex
             0)
       << output;
   EXPECT_THAT(printedAt("quit-told"), HasSubstr("Your recording 'Night itch' was still going when the app closed."));
-  const auto notes = storedRecords("voiceNote");
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].value("title", ""), "Night itch");
-  EXPECT_GE(notes[0].value("duration", std::int64_t{0}), 4) << "at least what the counter showed";
-  study_server::Database database(folder / "server" / "study.sqlite3");
-  const auto stored = database.query("SELECT stored_name FROM files WHERE kind = 'voiceNote'");
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_TRUE(fileBytes(folder / "server" / "files" / study_server::textOf(stored[0][0])) == keptBytes);
+  expectTheOneVoiceNote("Night itch", 4, keptBytes);
 
   // Told once: the start after that says nothing of it.
   ASSERT_EQ(walk(lines(joined({secondStart(), {snapshot("quit-told-once")}}))), 0) << output;
@@ -223,15 +222,7 @@ TEST_F(VoiceTakeWalkTest, ATakeRecordingWhenTheProgramIsKilledIsKeptAsFarAsRecor
   EXPECT_THAT(printedAt("kill-told"), HasSubstr("Your recording 'Night itch' was still going when the app closed. It is "
                                                 "kept on this phone: send it from My Diary."));
   EXPECT_EQ(occurrences(printedAt("kill-listed"), "Night itch"), 1u) << printedAt("kill-listed");
-  const auto notes = storedRecords("voiceNote");
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].value("title", ""), "Night itch");
-  EXPECT_GE(notes[0].value("duration", std::int64_t{0}), static_cast<std::int64_t>(*left));
-  study_server::Database database(folder / "server" / "study.sqlite3");
-  const auto stored = database.query("SELECT stored_name FROM files WHERE kind = 'voiceNote'");
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_TRUE(fileBytes(folder / "server" / "files" / study_server::textOf(stored[0][0])) == leftBytes)
-      << "the study holds what the recorder had kept";
+  expectTheOneVoiceNote("Night itch", static_cast<std::int64_t>(*left), leftBytes);
 
   ASSERT_EQ(walk(lines(joined({secondStart(), {snapshot("kill-told-once")}}))), 0) << output;
   EXPECT_EQ(output.find("was still going when the app closed"), std::string::npos);
