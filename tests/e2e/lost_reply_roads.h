@@ -14,6 +14,9 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <httplib.h>
 
@@ -213,12 +216,26 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
     return lines(script);
   }
 
-  // The program's words where its script stopped, the screens before, and the one it showed.
+  // Where the program's script stopped and why, first, as a short report of a failure shows only
+  // its first lines; then the commands and the program's words that led there, and the screen it
+  // showed.
   std::string whereItStopped() const {
     const auto stop = output.rfind("walk.txt:");
-    const std::size_t end = stop == std::string::npos ? output.size() : stop;
-    const std::size_t from = end > 3000 ? end - 3000 : 0;
-    return output.substr(from, end - from + 3000);
+    if (stop == std::string::npos) return output.substr(output.size() > 6000 ? output.size() - 6000 : 0);
+    const auto lineStart = output.rfind('\n', stop);
+    const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    const auto lineEnd = std::min(output.find('\n', stop), output.size());
+    std::vector<std::string> ledThere;
+    std::istringstream before(output.substr(0, from));
+    for (std::string line; std::getline(before, line);) {
+      if (line.starts_with("> ") || line.starts_with("[")) ledThere.push_back(line);
+    }
+    const std::size_t shown = std::min<std::size_t>(ledThere.size(), 40);
+    std::string report = output.substr(from, lineEnd - from) + "\nLed there:\n";
+    for (auto line = ledThere.end() - static_cast<std::ptrdiff_t>(shown); line != ledThere.end(); ++line) {
+      report += "  " + *line + "\n";
+    }
+    return report + "The screen:\n" + output.substr(std::min(lineEnd + 1, output.size()), 4000);
   }
 
   std::string firstWalkFault;

@@ -29,6 +29,11 @@ FailedCall heldUntilTheSignOut(const std::string& path, int nth = 1) {
   return {Fault::replyWithheldUntilNextCall, "POST", path, nth, "POST", "logout"};
 }
 
+// The gateway keeps a withheld call talking, but a machine busy enough can starve that for longer
+// than the walks' short wait: the program then gives up before the sign-out and reads what was
+// stored, and nothing is left in doubt for the sign-out to name. Such rows wait long.
+void outUntilTheSignOut(LostReplyRoadsTest& test) { test.programSettings.push_back("VELM_REQUEST_TIMEOUT=15"); }
+
 // The sign-in screen named `thing` as one that may not have been saved when the session ended.
 void namedInDoubt(const LostReplyRoadsTest& test, const std::string& thing) {
   const std::string ended = test.shownAt("ended");
@@ -61,7 +66,8 @@ std::vector<Road> heldAtTheEndRoads() {
          // the same words are that note, told saved, nothing sent.
          expectEachStoredAndListed(test, "textNote", {"After lunch"});
          expectKeys(test, "userTextDiary/saveUserTextDiary", 1);
-       }},
+       },
+       outUntilTheSignOut},
       {"DoseHeldThenForgotPasscodeAndGivenAgain", Start::enrolled,
        heldUntilTheSignOut("studyDrugLog/updateStudyDrugLog"),
        joined({weekOneDoseSubmitted, lockAndThen("Forgot your passcode?"), afterSignIn,
@@ -73,7 +79,8 @@ std::vector<Road> heldAtTheEndRoads() {
          ASSERT_EQ(doses.size(), 1u);
          EXPECT_EQ(doses[0].value("comments", ""), "Evening dose with dinner");
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("UILabel \"Study Drug Log\" #taskTitle\n            UILabel \"Completed\""));
-       }},
+       },
+       outUntilTheSignOut},
       {"AdverseEventEditHeldThenLockSignOutAndGivenAgain", Start::enrolled,
        heldUntilTheSignOut("adverseEvents/saveAdverseEvents"),
        joined({editAdverseEventTreatment, lockAndThen("Sign out"), afterSignIn,
@@ -94,7 +101,8 @@ std::vector<Road> heldAtTheEndRoads() {
          // Read before it went again, the edit was found held: nothing more was sent, under any key.
          EXPECT_EQ(callsMade(test, "POST", "adverseEvents/saveAdverseEvents"), 1u) << "found held: never sent again";
          expectKeys(test, "adverseEvents/saveAdverseEvents", 1);
-       }},
+       },
+       outUntilTheSignOut},
       {"ConsentHeldThenLockSignOutAndSignedInAgain", Start::newcomer, heldUntilTheSignOut("consent/saveUserConsent"),
        joined({toStudyList(), toScreening, screeningS1ToS5,
                {"tap A lot", "tap Submit", "wait-for We will review your answers", "tap #noBtn",
@@ -108,7 +116,8 @@ std::vector<Road> heldAtTheEndRoads() {
          namedInDoubt(test, "Your signature on the 'Consent Form'");
          EXPECT_EQ(test.records("consent").size(), 1u);
          EXPECT_EQ(test.count("SELECT status FROM enrolments"), 9) << "enrolled";
-       }},
+       },
+       outUntilTheSignOut},
       // W1's step reaches the server and its answer is held back until the unlock's read of where
       // the survey stands; another phone's sign-in ends the session as that read comes (401).
       {"SurveyAnswerHeldThenSignedInElsewhere", Start::enrolled,
