@@ -247,11 +247,27 @@ void MedHistorySurveyViewController::setNextButtonEnabled(bool enabled) { setNex
 void MedHistorySurveyViewController::answerFailed(const RequestFailure& failure, bool recordingStep) {
   isSubmitPending = false;
   redrawAfterFailure();
+  const auto studyId = storedStudyId();
+  if (recordingStep && failure.transport && studyId) {
+    // No reply: the back end may hold the step, so where the questionnaire stands tells before a
+    // word is said, as on every question screen.
+    auto where = whereItStands(*studyId);
+    where.notTaken = [](MedHistorySurveyViewController& screen) {
+      screen.isSubmitPending = false;
+      screen.stepToldLost_.told(screen.questionCount, inDoubtTitle(screen), "OK", inDoubtMessage);
+      screen.keepStepAfterFailure();
+    };
+    return tellStepInDoubt<MedHistorySurveyViewController, MedHistorySurveyDataModel>(std::move(where));
+  }
   const std::string title = stepAlertTitle(failure);
   if (offerFirstQuestionAgain(title)) return;
   showAlert(title, "", "Retry");
-  if (recordingStep && failure.transport) stepToldLost_.told(questionCount, title, "Retry");
   if (readsStateAfter(failure)) return loadFirstQuestion();
+  keepStepAfterFailure();
+}
+
+// The step goes again from the question on screen, named by its id.
+void MedHistorySurveyViewController::keepStepAfterFailure() {
   isAddNewHistory = true;
   std::weak_ptr<MedHistorySurveyViewController> weak = sharedAs<MedHistorySurveyViewController>();
   platform::RunLoop::main().postAfter(0.5, [weak] {

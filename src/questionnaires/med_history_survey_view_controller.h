@@ -42,6 +42,7 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
   void answerFailed(const RequestFailure& failure, bool recordingStep);
   void answerAccepted();
   void updateScrollSlider(platform::CGFloat offset);
+  void keepStepAfterFailure();
   void disableNextAfterError();
 
   // What the engine reports.

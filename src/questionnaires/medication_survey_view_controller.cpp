@@ -343,6 +343,12 @@ void MedicationSurveyViewController::answerFailed(const RequestFailure& failure)
   if (lastStepAwaitsARead()) return settleMedicineInDoubt();
   isLastAnswerPending = false;
   redrawAfterFailure();
+  // A step with no reply: the back end may hold it, so where the questionnaire stands tells before
+  // a word is said, as on every question screen.
+  const auto studyId = storedStudyId();
+  if (failure.transport && stepSent() && studyId) {
+    return tellStepInDoubt<MedicationSurveyViewController, MedicationSurveyDataModel>(whereItStands(*studyId));
+  }
   const std::string title = failure.stated ? stepAlertTitle(failure) : medicationAlertTitle(stepFailureText(failure));
   if (offerFirstQuestionAgain(title)) return;
   showAlert(title, "", "Retry");

@@ -210,9 +210,16 @@ void SurveyViewController::stepFinished(const std::optional<std::string>& errorT
 
 void SurveyViewController::stepFailed(const RequestFailure& failure, bool recordingStep) {
   quesTableView->reloadData();
-  const std::string title = stepAlertTitle(failure);
-  showStepFailure(title);
-  if (recordingStep && hasShownStep && failure.transport) stepToldLost_.told(questionCount, title, "Retry");
+  if (recordingStep && hasShownStep && failure.transport) {
+    // No reply: the back end may hold the step, so where the survey stands tells before a word is
+    // said, as on every question screen.
+    auto where = whereItStands(isFlare);
+    where.notTaken = [](SurveyViewController& screen) {
+      screen.stepToldLost_.told(screen.questionCount, inDoubtTitle(screen), "OK", inDoubtMessage);
+    };
+    return tellStepInDoubt<SurveyViewController, SurveyDataModel>(std::move(where));
+  }
+  showStepFailure(stepAlertTitle(failure));
   // Refused as too late, the step changed nothing: the question the server holds comes next.
   if (hasShownStep && readsStateAfter(failure)) loadSurvey();
 }

@@ -1,9 +1,9 @@
 // A step names no question: the back end takes a step forward as the answer to the question it
 // stands on. So after a step's reply is lost, the phone reads where the questionnaire stands before
-// anything of that step goes again. Each row loses the reply to one step, takes the alert's
-// button and Next: the answer is stored once, on its own question, and the next question is asked
-// with nothing of it, in every questionnaire that steps with the back end, on our server and on a
-// back end that knows no repeat keys.
+// a word is said or anything of that step goes again. Each row loses the reply to one step: the
+// read finds the answer stored once, on its own question, and the next question is asked with
+// nothing of it, in every questionnaire that steps with the back end, on our server and on a back
+// end that knows no repeat keys.
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +13,7 @@
 namespace e2e {
 namespace {
 
+using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -48,6 +49,7 @@ void answeredOnceThenAsked(const LostReplyRoadsTest& test, const AnsweredOnce& s
   ASSERT_TRUE(stored.contains(step.position));
   EXPECT_EQ(stored.at(step.position).description, step.answer);
   EXPECT_EQ(stepsForwardWith(test, step.path, step.answer), 1u) << "the answer sent once";
+  EXPECT_THAT(test.output, Not(ContainsRegex("Alert \"[^\"]*network connection"))) << "no lost connection told";
   if (step.endsThere) {
     EXPECT_FALSE(stored.contains(step.position + 1)) << "the next is not answered yet";
   }
@@ -66,23 +68,25 @@ const std::vector<std::string> medicineM2ToSubmit =
 std::vector<Road> stepRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // W7 answered "4", its reply lost: W7 holds "4" and W8 is asked with an empty field.
-      {"WeeklySurveyStepLostThenNext", Start::enrolled, {Fault::replyLost, "POST", "qir/survey/answer-save", 8},
-       joined({poemToW7, {"type #blankTextField 4", "tap #nextBtn"}, retryAlert,
-               {"tap #nextBtn", "wait-for Demo item W8", "wait-for-gone Loading", "snapshot-end"}}),
+      // W7 answered "4", its reply lost: the read finds W7 holding "4", and W8 is asked with an
+      // empty field, no word of a lost connection said.
+      {"WeeklySurveyStepLostThenRead", Start::enrolled, {Fault::replyLost, "POST", "qir/survey/answer-save", 8},
+       joined({poemToW7, {"type #blankTextField 4", "tap #nextBtn", "wait-for Demo item W8", "wait-for-gone Loading",
+                          "snapshot-end"}}),
        {},
        [](T test) {
          answeredOnceThenAsked(test, {"survey", 6, "4", "qir/survey/answer-save", "Question 8 of 8"});
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("\"4\""))) << "W8 shows nothing of W7's answer";
        }},
-      // W7's reply lost and the read before its Next dropped too: nothing is sent, the answer is
-      // told as one that may have been saved, and the next Next reads first again.
+      // W7's reply lost and the read after it dropped too: nothing is sent, the answer is told as
+      // one that may have been saved, and Next reads first again.
       Road{.name = "WeeklySurveyStepAndItsReadLostThenNext",
            .start = Start::enrolled,
            .failed = {Fault::replyLost, "POST", "qir/survey/answer-save", 8},
-           .steps = joined({poemToW7, {"type #blankTextField 4", "tap #nextBtn"}, alertAnswered("Retry"),
-                            {"tap #nextBtn", "wait-for may have been saved 30", "snapshot-unread", "alert OK",
-                             "tap #nextBtn", "wait-for Demo item W8", "wait-for-gone Loading", "snapshot-end"}}),
+           .steps = joined({poemToW7,
+                            {"type #blankTextField 4", "tap #nextBtn", "wait-for may have been saved 30",
+                             "snapshot-unread", "alert OK", "tap #nextBtn", "wait-for Demo item W8",
+                             "wait-for-gone Loading", "snapshot-end"}}),
            .restart = {},
            .check =
                [](T test) {
@@ -93,21 +97,22 @@ std::vector<Road> stepRoads() {
                  EXPECT_THAT(unread, HasSubstr("Question 7 of 8")) << "W7 stays on screen";
                },
            .alsoFailed = {{Fault::dropped, "POST", "qir/survey/answer-save", 9}}},
-      // The flare's itch survey: I1 at 6, its reply lost: I1 holds "6", I2 is asked with nothing
-      // chosen.
-      {"FlareItchStepLostThenNext", Start::enrolled, {Fault::replyLost, "POST", "flareTask/save-flare-survey-ans", 2},
-       joined({{"tap #flareTasks", "wait-for Itch Survey", "tap Itch Survey", "wait-for Demo item I1",
-                "slide \"Tap a number from 0 to 10\" 6", "tap #nextBtn"},
-               retryAlert, {"tap #nextBtn", "wait-for Demo item I2", "wait-for-gone Loading", "snapshot-end"}}),
+      // The flare's itch survey: I1 at 6, its reply lost: the read finds I1 holding "6", and I2 is
+      // asked with nothing chosen.
+      {"FlareItchStepLostThenRead", Start::enrolled, {Fault::replyLost, "POST", "flareTask/save-flare-survey-ans", 2},
+       {"tap #flareTasks", "wait-for Itch Survey", "tap Itch Survey", "wait-for Demo item I1",
+        "slide \"Tap a number from 0 to 10\" 6", "tap #nextBtn", "wait-for Demo item I2", "wait-for-gone Loading",
+        "snapshot-end"},
        {},
        [](T test) {
          answeredOnceThenAsked(test, {"survey", 0, "6", "flareTask/save-flare-survey-ans", "Question 2 of 5"});
        }},
-      // M1 "Yes", its reply lost: the medicine question is asked, and the medicine added is the one
-      // named there, never one named "Yes".
-      {"MedicationStepLostThenNext", Start::enrolled, {Fault::replyLost, "POST", "qir/medication/save", 2},
-       joined({{"tap Medication usage", "wait-for Demo item M1", "tap Yes", "tap Next"}, retryAlert,
-               {"tap Next", "wait-for Demo item M2", "wait-for-gone Loading", "snapshot-asked"}, medicineM2ToSubmit}),
+      // M1 "Yes", its reply lost: the read finds it stored, the medicine question is asked, and the
+      // medicine added is the one named there, never one named "Yes".
+      {"MedicationStepLostThenRead", Start::enrolled, {Fault::replyLost, "POST", "qir/medication/save", 2},
+       joined({{"tap Medication usage", "wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2",
+                "wait-for-gone Loading", "snapshot-asked"},
+               medicineM2ToSubmit}),
        {},
        [](T test) {
          answeredOnceThenAsked(test,
@@ -134,7 +139,6 @@ std::vector<Road> newcomerStepRoads() {
        [](T test) {
          answeredOnceThenAsked(test, {"screening", 1, "1 to 5 years", "answers/save", "Question 3 of 5"});
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'screening'"), 2);
-         EXPECT_THAT(test.output, testing::Not(testing::HasSubstr("Alert \"The network connection was lost.")));
        }},
   };
 }

@@ -382,7 +382,8 @@ TEST_F(MedHistorySurveyTest, OnlyASubmitWhoseReplyCameEndsTheQuestionnaire) {
 
 // A step whose reply was lost goes again only once a read (naming no question) shows the question
 // it left: then it names its question as "quesID", under its key; the next question's step takes a
-// new key. Nothing is sent again until the participant sends it.
+// new key. The read right after the lost reply is lost too: the answer may have been saved, and
+// nothing is sent again until the participant sends it.
 TEST_F(MedHistorySurveyTest, AStepInDoubtGoesAgainAfterAReadNamingItsQuestionUnderItsKey) {
   ScriptedStep first;
   first.id = 12;
@@ -390,7 +391,7 @@ TEST_F(MedHistorySurveyTest, AStepInDoubtGoesAgainAfterAReadNamingItsQuestionUnd
   tap("Yes");
   backEnd.reply("POST", kHistoryPath, testing_support::ScriptedReply().closedWithoutReply());
   tapAndAwait("Next");
-  EXPECT_EQ(alertTitle(), kCheckNetwork);
+  EXPECT_THAT(alertTitle(), testing::HasSubstr("may have been saved"));
   dismissAlert();
   tap("No");
 
@@ -401,21 +402,23 @@ TEST_F(MedHistorySurveyTest, AStepInDoubtGoesAgainAfterAReadNamingItsQuestionUnd
                       {testing_support::ScriptedReply(200, first.json()),
                        testing_support::ScriptedReply(200, second.json())});
   tapAndAwait("Next");
-  awaitRequests(4);
+  awaitRequests(5);
   tap("Yes");
   tapAndAwait("Next");
 
   const auto sent = backEnd.requests();
-  ASSERT_EQ(sent.size(), 5u) << "nothing sent twice by itself";
+  ASSERT_EQ(sent.size(), 6u) << "nothing sent twice by itself";
   const auto key = [&](std::size_t n) { return sent[n].headers.value("Idempotency-Key").value_or(""); };
   EXPECT_EQ(sent[1].json->at("quesID"), "");
-  EXPECT_EQ(sent[2].json->at("forward"), "NONE") << "the read before the step goes again";
-  EXPECT_EQ(sent[2].json->at("quesID"), "");
-  EXPECT_EQ(key(2), "");
-  EXPECT_EQ(sent[3].json->at("quesID"), "12") << "the post after a failure names the question";
-  EXPECT_EQ(key(3), key(1)) << "the same step, its answer changed";
-  EXPECT_EQ(sent[4].json->at("quesID"), "");
-  EXPECT_NE(key(4), key(1)) << "the next question's step";
+  for (const std::size_t read : {2u, 3u}) {
+    EXPECT_EQ(sent[read].json->at("forward"), "NONE") << "the read before the step goes again";
+    EXPECT_EQ(sent[read].json->at("quesID"), "");
+    EXPECT_EQ(key(read), "");
+  }
+  EXPECT_EQ(sent[4].json->at("quesID"), "12") << "the post after a failure names the question";
+  EXPECT_EQ(key(4), key(1)) << "the same step, its answer changed";
+  EXPECT_EQ(sent[5].json->at("quesID"), "");
+  EXPECT_NE(key(5), key(1)) << "the next question's step";
   EXPECT_NE(key(0), key(1));
 }
 

@@ -279,9 +279,10 @@ TEST_F(MedicationSurveyTest, OpenedFromTheMedicationsScreenTheEndGoesBackThere) 
   EXPECT_EQ(listReads(), 1u) << "the list as it stood before the last step";
 }
 
-// The last step's reply lost, then Submit again: the read finds the questionnaire past its last
-// question, so nothing is sent. A task's questionnaire resumes where it stands, so the step was
-// stored: it ends as its reply would have.
+// The last step's reply lost and the read after it lost too: the answer may have been saved. Then
+// Submit again: the read finds the questionnaire past its last question, so nothing is sent. A
+// task's questionnaire resumes where it stands, so the step was stored: it ends as its reply would
+// have.
 TEST_F(MedicationSurveyTest, TheLastStepInDoubtEndsAsTheReadShowsWhatIsHeld) {
   ScriptedStep last = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
   last.last = true;
@@ -295,7 +296,7 @@ TEST_F(MedicationSurveyTest, TheLastStepInDoubtEndsAsTheReadShowsWhatIsHeld) {
   tap("Yes");
   backEnd.reply("POST", kMedicationPath, ScriptedReply().closedWithoutReply());
   tap("Submit");
-  ASSERT_EQ(alertTitle(), "Please check network connection");
+  ASSERT_THAT(alertTitle(), testing::HasSubstr("may have been saved"));
   dismissAlert();
 
   answer(kMedicationPath, first.json(true));
@@ -303,7 +304,7 @@ TEST_F(MedicationSurveyTest, TheLastStepInDoubtEndsAsTheReadShowsWhatIsHeld) {
   ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return topScreen() == "HomeViewController"; }));
   EXPECT_EQ(alertTitle(), "Medication added successfully.");
   const auto sent = stepBodies(kMedicationPath);
-  ASSERT_EQ(sent.size(), opened + 2);
+  ASSERT_EQ(sent.size(), opened + 3) << "the step, the read after it, Submit's read";
   EXPECT_EQ(sent.back()["forward"], "NONE") << "the read, and nothing after it";
 }
 
@@ -339,9 +340,10 @@ TEST_F(MedicationSurveyTest, TheLastStepInDoubtOnAMedicationTypeIsReadInTheListB
 }
 
 // A medication type's questionnaire opens afresh for each new medication, so the read before a
-// step in doubt starts it again: a step lost on the second question is never taken as stored, the
-// new start is shown and told, and nothing of the lost step goes. Lost on the first question, the
-// read stands where the step left, and the step goes with the answer on screen under a new key.
+// step in doubt starts it again: a step lost on the second question (the read right after it lost
+// too) is never taken as stored, the new start is shown and told, and nothing of the lost step goes.
+// Lost on the first question, the read stands where the step left, and the step goes with the
+// answer on screen under a new key.
 TEST_F(MedicationSurveyTest, AStepInDoubtOnAMedicationTypeIsNeverTakenAsStoredByTheReadThatStartsItAgain) {
   ScriptedStep first = medicationStep("DICHOTOMOUS", {{601, "Yes"}, {602, "No"}});
   first.id = 300;
@@ -358,7 +360,7 @@ TEST_F(MedicationSurveyTest, AStepInDoubtOnAMedicationTypeIsNeverTakenAsStoredBy
   tap("No");
   backEnd.reply("POST", kNewMedicationPath, ScriptedReply().closedWithoutReply());
   tapAndAwait("Next");
-  ASSERT_EQ(alertTitle(), "Please check network connection");
+  ASSERT_THAT(alertTitle(), testing::HasSubstr("may have been saved"));
   dismissAlert();
 
   answer(kNewMedicationPath, first.json(true));
@@ -369,7 +371,7 @@ TEST_F(MedicationSurveyTest, AStepInDoubtOnAMedicationTypeIsNeverTakenAsStoredBy
   EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 6");
   EXPECT_TRUE(showsText("Is it a cream?"));
   const auto key = [&](std::size_t n) { return backEnd.requests().at(n).headers.value("Idempotency-Key").value_or(""); };
-  ASSERT_EQ(backEnd.requests().size(), 4u) << "the read, and nothing of the lost step after it";
+  ASSERT_EQ(backEnd.requests().size(), 5u) << "the reads, and nothing of the lost step after them";
   EXPECT_EQ(stepBodies(kNewMedicationPath).back()["forward"], "NONE");
 
   tap("Yes");
@@ -378,11 +380,11 @@ TEST_F(MedicationSurveyTest, AStepInDoubtOnAMedicationTypeIsNeverTakenAsStoredBy
   dismissAlert();
   answerInTurn(kNewMedicationPath, {first.json(true), second.json(true)});
   tapAndAwait("Next");
-  awaitRequests(7);
+  awaitRequests(9);
   EXPECT_EQ(screen->progressLbl->text(), "Question 2 of 6");
   EXPECT_EQ(stepBodies(kNewMedicationPath).back()["answerDescription"], "Yes");
-  EXPECT_NE(key(6), key(4)) << "a step of the run started again is a new one";
-  EXPECT_NE(key(6), key(2));
+  EXPECT_NE(key(8), key(5)) << "a step of the run started again is a new one";
+  EXPECT_NE(key(8), key(2));
 }
 
 // An answer that ends the questionnaire before its last question adds no medicine: the closing
@@ -467,42 +469,43 @@ TEST_F(MedicationSurveyTest, AFailedFirstStepIsAskedAgainOnRetryAndBackLeaves) {
 
 // A step whose reply was lost goes again only once a read shows the question it left: Previous and
 // Next from that question then go under its key, each after a read of its own while the one before
-// stays in doubt; the next question's step gets a new key.
+// stays in doubt (each lost step's own read lost too); the next question's step gets a new key.
 TEST_F(MedicationSurveyTest, AStepInDoubtGoesAgainUnderItsKeyOnlyAfterAReadShowsItsQuestion) {
   const ScriptedStep first = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
   openForTask(first);
   tap("No");
   backEnd.reply("POST", kMedicationPath, ScriptedReply().closedWithoutReply());
   tapAndAwait("Next");
+  awaitRequests(3);
   dismissAlert();
   auto next = medicationStep("DICHOTOMOUS", {{621, "Yes"}, {622, "No"}});
   next.id = 302;
   next.index = 3;
   const ScriptedReply readFirst(200, withIdentifiers(first));
   backEnd.replyInTurn("POST", kMedicationPath,
-                      {readFirst, ScriptedReply().closedWithoutReply(), readFirst,
-                       ScriptedReply(200, withIdentifiers(next))});
+                      {readFirst, ScriptedReply().closedWithoutReply(), ScriptedReply().closedWithoutReply(),
+                       readFirst, ScriptedReply(200, withIdentifiers(next))});
   tapAndAwait("Previous");
-  awaitRequests(4);
+  awaitRequests(6);
   dismissAlert();
   tap("Yes");
   tapAndAwait("Next");
-  awaitRequests(6);
+  awaitRequests(8);
   tap("Yes");
   tapAndAwait("Next");
 
   const auto sent = backEnd.requests();
-  ASSERT_EQ(sent.size(), 7u) << "nothing sent twice by itself";
+  ASSERT_EQ(sent.size(), 9u) << "nothing sent twice by itself";
   const auto key = [&](std::size_t n) { return sent[n].headers.value("Idempotency-Key").value_or(""); };
-  for (const std::size_t read : {2u, 4u}) {
+  for (const std::size_t read : {2u, 3u, 5u, 6u}) {
     EXPECT_EQ(sent[read].json->at("forward"), "NONE") << read;
     EXPECT_EQ(key(read), "") << "a read carries no key";
   }
-  EXPECT_EQ(sent[3].json->at("forward"), "FALSE");
-  EXPECT_EQ(key(3), key(1)) << "Previous from the same question";
-  EXPECT_EQ(sent[5].json->at("forward"), "TRUE");
-  EXPECT_EQ(key(5), key(1)) << "Next again, its answer changed";
-  EXPECT_NE(key(6), key(1)) << "the next question's step";
+  EXPECT_EQ(sent[4].json->at("forward"), "FALSE");
+  EXPECT_EQ(key(4), key(1)) << "Previous from the same question";
+  EXPECT_EQ(sent[7].json->at("forward"), "TRUE");
+  EXPECT_EQ(key(7), key(1)) << "Next again, its answer changed";
+  EXPECT_NE(key(8), key(1)) << "the next question's step";
 }
 
 TEST_F(MedicationSurveyTest, ATypedAnswerStaysInItsFieldWhenTheStepFails) {

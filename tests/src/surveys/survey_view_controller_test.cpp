@@ -218,7 +218,8 @@ TEST_F(SurveyScreenTest, EveryFailedStepEndsInAnAlert) {
 }
 
 // The back end gone when the survey opens: no question comes, so none is drawn; Retry asks for the
-// first question again. A later step's failure keeps its question and only closes.
+// first question again. A later step with no reply keeps its question: the read after it dropped
+// too, its answer may have been saved, and OK only closes.
 TEST_F(SurveyScreenTest, AFirstQuestionThatNeverCameLeavesNoEmptyQuestionAndRetryAsksAgain) {
   backEnd.reply("POST", kStepPath, ScriptedReply(200, "{}").droppedAfter(0));
   auto survey = openSurvey("42", "POEM");
@@ -240,19 +241,21 @@ TEST_F(SurveyScreenTest, AFirstQuestionThatNeverCameLeavesNoEmptyQuestionAndRetr
   backEnd.reply("POST", kStepPath, ScriptedReply(200, "{}").droppedAfter(0));
   tapAndAwait(*survey, "a. Yes");
   tapAndAwait(*survey, "Next");
-  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(alertButton(), "OK");
   dismissAlert();
   settle();
-  EXPECT_EQ(stepBodies().size(), 3u) << "a later step's Retry only closes";
+  ASSERT_EQ(stepBodies().size(), 4u) << "the step, then the read of where the survey stands";
+  EXPECT_EQ(stepBodies().back()["forward"], "NONE");
   EXPECT_EQ(survey->progressLbl->text(), "Question 1 of 3");
   EXPECT_TRUE(driver.find("a. Yes"));
 }
 
 // A step names no question, so one whose reply was lost goes again only after a read of where the
-// survey stands (its opening call, which carries no key): on the question the step left, the step
-// goes, under its key, with the answer on screen; on another question nothing goes, that question
-// is shown, a change since is told unsent, and the next step takes a new key; a read that fails too
-// sends nothing, tells that the answer may have been saved, and the next Next reads again.
+// survey stands (its opening call, which carries no key). Here the read right after the lost reply
+// fails too: the answer may have been saved. Next reads again: on the question the step left, the
+// step goes, under its key, with the answer on screen; on another question nothing goes, that
+// question is shown, a change since is told unsent, and the next step takes a new key; a read that
+// fails too sends nothing, tells that the answer may have been saved, and the next Next reads again.
 TEST_F(SurveyScreenTest, AStepInDoubtGoesAgainOnlyWhereAReadShowsItsQuestion) {
   enum class Read { sameQuestion, nextQuestion, failed };
   const std::string question = "Did your skin itch on average this week?";
@@ -284,8 +287,8 @@ TEST_F(SurveyScreenTest, AStepInDoubtGoesAgainOnlyWhereAReadShowsItsQuestion) {
     backEnd.reply("POST", kStepPath, ScriptedReply().closedWithoutReply());
     tap("a. Yes");
     tapAndAwait(*survey, "Next");
-    ASSERT_EQ(alertTitle(), "Please check network connection");
-    tapAlertButton("Retry");
+    ASSERT_EQ(alertTitle(), "Your answer to '" + question + "' may have been saved");
+    tapAlertButton("OK");
     if (c.changed) tap("b. No");
 
     StepReply first, second;
@@ -302,57 +305,58 @@ TEST_F(SurveyScreenTest, AStepInDoubtGoesAgainOnlyWhereAReadShowsItsQuestion) {
     dismissAlert();
 
     auto steps = stepsSince(from);
-    ASSERT_GE(steps.size(), 3u);
+    ASSERT_GE(steps.size(), 4u);
     const std::string lost = steps[1].second;
-    EXPECT_EQ(steps[2].first["forward"], "NONE") << "the read before anything goes again";
-    EXPECT_EQ(steps[2].second, "") << "a read carries no key";
+    for (const std::size_t read : {2u, 3u}) {
+      EXPECT_EQ(steps[read].first["forward"], "NONE") << "the read before anything goes again";
+      EXPECT_EQ(steps[read].second, "") << "a read carries no key";
+    }
     EXPECT_EQ(survey->progressLbl->text(), c.read == Read::failed ? "Question 1 of 3" : "Question 2 of 3");
     if (c.read == Read::sameQuestion) {
-      ASSERT_EQ(steps.size(), 4u);
-      EXPECT_EQ(steps[3].first, body("42", c.changed ? "12" : "11", c.changed ? "No" : "Yes", "TRUE"));
-      EXPECT_EQ(steps[3].second, lost) << "the step under its key";
+      ASSERT_EQ(steps.size(), 5u);
+      EXPECT_EQ(steps[4].first, body("42", c.changed ? "12" : "11", c.changed ? "No" : "Yes", "TRUE"));
+      EXPECT_EQ(steps[4].second, lost) << "the step under its key";
       navigation->popToRootViewController(false);
       continue;
     }
-    EXPECT_EQ(steps.size(), 3u) << "nothing of the step goes after the read";
+    EXPECT_EQ(steps.size(), 4u) << "nothing of the step goes after the read";
     StepReply third;
     third.index = 3;
     answerSteps(third);
     tap("a. Yes");
     tapAndAwait(*survey, "Next");
     steps = stepsSince(from);
-    ASSERT_EQ(steps.size(), 4u);
+    ASSERT_EQ(steps.size(), 5u);
     if (c.read == Read::failed) {
-      EXPECT_EQ(steps[3].first["forward"], "NONE") << "the next Next reads first again";
+      EXPECT_EQ(steps[4].first["forward"], "NONE") << "the next Next reads first again";
     } else {
-      EXPECT_EQ(steps[3].first["forward"], "TRUE");
-      EXPECT_NE(steps[3].second, lost) << "the next question's step is a new act";
+      EXPECT_EQ(steps[4].first["forward"], "TRUE");
+      EXPECT_NE(steps[4].second, lost) << "the next question's step is a new act";
     }
     dismissAlert();
     navigation->popToRootViewController(false);
   }
 }
 
-// A step whose connection went is told lost, though the back end may hold it. The next read of where
-// the survey stands (as the unlock makes) settles it: showing the next question, the step was
-// stored and the word is taken back; showing the same one, it was not, and the word stands.
-TEST_F(SurveyScreenTest, AStepToldLostIsTakenBackByAReadShowingItStored) {
+// A step whose connection went may be held by the back end: before a word is said, a read of where
+// the survey stands tells. Showing the next question, the step was stored and the screen goes on
+// as its reply would have; showing the same one, the answer may have been saved, and no lost
+// connection is told either way.
+TEST_F(SurveyScreenTest, AStepWithNoReplyIsReadBeforeAWordIsSaid) {
   for (const bool stored : {true, false}) {
+    SCOPED_TRACE(stored ? "found stored" : "not there");
     answerSteps(StepReply{});
     auto survey = openSurvey("42", "POEM");
-    backEnd.reply("POST", kStepPath, ScriptedReply().closedWithoutReply());
-    tap("a. Yes");
-    tapAndAwait(*survey, "Next");
-    ASSERT_EQ(alertTitle(), "Please check network connection") << stored;
     StepReply read;
     read.index = stored ? 2 : 1;
-    answerSteps(read);
-    survey->loadSurvey();
-    awaitReply(*survey);
+    backEnd.replyInTurn("POST", kStepPath, {ScriptedReply().closedWithoutReply(), ScriptedReply(200, read.json())});
+    tap("a. Yes");
+    tapAndAwait(*survey, "Next");
+    ASSERT_TRUE(testing_support::awaitRepliesHandled());
     EXPECT_EQ(stepBodies().back()["forward"], "NONE");
     EXPECT_EQ(survey->progressLbl->text(), stored ? "Question 2 of 3" : "Question 1 of 3");
-    EXPECT_EQ(alertTitle(testing_support::quietMoment), stored ? "(no alert)" : "Please check network connection")
-        << stored;
+    EXPECT_EQ(alertTitle(testing_support::quietMoment),
+              stored ? "(no alert)" : "Your answer to 'Did your skin itch on average this week?' may have been saved");
     dismissAlert();
   }
 }
@@ -369,16 +373,16 @@ TEST_F(SurveyScreenTest, AReadFromTheLastQuestionThanksOnlyWhereItShowsTheLastSt
     answerSteps(last);
     auto survey = openSurvey("42", "POEM");
     if (stepLost) {
-      backEnd.reply("POST", kStepPath, ScriptedReply().closedWithoutReply());
+      // The read right after the lost reply finds the survey handed in.
+      backEnd.replyInTurn("POST", kStepPath,
+                          {ScriptedReply().closedWithoutReply(), ScriptedReply(200, StepReply{}.json())});
       tap("a. Yes");
       tapAndAwait(*survey, "Submit");
-      ASSERT_EQ(alertTitle(), "Please check network connection");
+      ASSERT_TRUE(testing_support::awaitRepliesHandled());
+    } else {
+      survey->loadSurvey();
+      awaitReply(*survey);
     }
-    StepReply read = last;
-    if (stepLost) read = StepReply{};
-    answerSteps(read);
-    survey->loadSurvey();
-    awaitReply(*survey);
     EXPECT_EQ(stepBodies().back()["forward"], "NONE");
     EXPECT_EQ(topScreen(), stepLost ? "SurveyThankyouViewController" : "SurveyViewController");
     EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
