@@ -98,7 +98,8 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   // the questionnaire stands (`where`), as before any step goes again. Found stored, the screen
   // shows where it stands, as its reply would have; not there, or the read failing too, the answer
   // is told as one that may have been saved (`where.notTaken` first), and the next step reads
-  // first.
+  // first. A read that starts the questionnaire afresh (`WhereItStands::startedAfresh`) shows and
+  // tells the new start: the step belonged to a run that is gone.
   template <typename Screen, typename Reply>
   void tellStepInDoubt(WhereItStands<Screen, Reply> where);
   // Shows where a read found the questionnaire (`show`), the step in doubt found stored there: where
@@ -209,6 +210,18 @@ void QuestionStepScreen::tellStepInDoubt(WhereItStands<Screen, Reply> where) {
   const StepTaken left = *sent_;
   auto found = std::make_shared<std::optional<Reply>>();
   auto shows = std::make_shared<StepReadShows>();
+  if (where.startedAfresh) {
+    return readBackBeforeLost<Screen, Reply>(
+        sharedAs<Screen>(), readOfStep(where, left, left.answer, found, shows),
+        [key, found, left, unread, startedAfresh = std::move(where.startedAfresh)](Screen& alive, ReadBack outcome) {
+          if (outcome == ReadBack::unread) return unread(alive);
+          // The read started the questionnaire again: the step belongs to a run that is gone, and
+          // the participant hears of the new start.
+          key->outlived();
+          static_cast<QuestionStepScreen&>(alive).sent_.reset();
+          startedAfresh(alive, **found, left);
+        });
+  }
   readBackBeforeLost<Screen, Reply>(
       sharedAs<Screen>(), readOfStep(where, left, left.answer, found, shows),
       [key, found, shows, show = std::move(where.show), left, unread](Screen& alive, ReadBack outcome) {

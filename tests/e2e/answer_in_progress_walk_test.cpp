@@ -1,7 +1,7 @@
 // An answer given and not yet sent, walked against the study server for each kind of question: ten
 // minutes away and the passcode (the screen reads where it stands as it appears again), before or
-// after its step was dropped unsent and the alert's Retry. The answer stays on screen, and Next
-// stores it as given.
+// after its step was dropped unsent and the alert that it may have been saved. The answer stays on
+// screen, and Next stores it as given.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -20,7 +20,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 // What happens between giving the answer and the Next that sends it: ten minutes away and the
-// passcode, or first a Next whose step is dropped unsent and the alert's Retry, then the same.
+// passcode, or first a Next whose step is dropped unsent and the alert's OK, then the same.
 enum class Interruption { lock, droppedStep };
 
 struct AnswerRow {
@@ -73,8 +73,8 @@ class AnswerInProgressWalkTest : public ParticipantWalkTest, public testing::Wit
     commands.push_back("wait-for " + row.shown);
     if (GetParam().interruption == Interruption::droppedStep) {
       commands.push_back("tap #nextBtn");
-      commands.push_back("wait-for [Retry]");
-      commands.push_back("alert Retry");
+      commands.push_back("wait-for may have been saved 30");
+      commands.push_back("alert OK");
     }
     for (const std::string& line : {std::string("background 600"), std::string("wait-for Enter personal passcode"),
                                     "type #passcodeTextField1 " + std::string(passcode), std::string("tap #submitBtn"),
@@ -156,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AnswerInProgressWalkTest, testing::ValuesIn(answ
                          });
 
 // The participant information's H2 held past the program's time-out, and the lock: the step was
-// stored, so after the unlock nothing calls it lost, whether the time-out came before the lock or
-// behind it.
+// stored, so after the unlock nothing calls it lost, whether the time-out (and the read after it)
+// came before the lock or behind it.
 class HeldStepUnderTheLockWalkTest : public ParticipantWalkTest, public testing::WithParamInterface<bool> {
  protected:
   static constexpr const char* email = "hal.held@example.org";
@@ -184,7 +184,7 @@ TEST_P(HeldStepUnderTheLockWalkTest, TheStoredStepIsNotCalledLostAfterTheUnlock)
                                   "tap As a teenager", "tap #nextBtn"}) {
     commands.push_back(line);
   }
-  if (timedOutBeforeTheLock) commands.push_back("wait-for [Retry] 30");
+  if (timedOutBeforeTheLock) commands.push_back("wait-for Demo item H3 30");
   for (const std::string& line :
        {std::string("background 600"), std::string("wait-for Enter personal passcode"),
         "type #passcodeTextField1 " + std::string(passcode), std::string("tap #submitBtn"),

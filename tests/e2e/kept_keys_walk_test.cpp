@@ -107,26 +107,20 @@ std::vector<Road> keptKeyRoads() {
        {Fault::dropped, "POST", "affectedAreaImage/saveAffectedAreaImage", 1},
        keptTwice(joined({retryAlert, {"wait-for Image saved successfully 30", "alert OK"}})), {},
        oneAreaRecordAndOneGalleryImage},
-      // I1's reply lost while I2 is answered in the same session; I1 changed and Next: the read of
-      // where the survey stands finds it on I3, so the change is not sent, the participant hears
-      // that I1 was saved as first given, I3 is shown, and its answer goes under a key of its own.
-      {"SurveyStepCorrectedAfterALaterStep", Start::enrolled, {Fault::replyLost, "POST", "qir/survey/answer-save", 2},
-       joined({{"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for [Retry] 30", "alert Retry",
-                "slide \"Tap a number from 0 to 10\" 6", "tap #nextBtn"},
-               okAlert,
-               {"wait-for Demo item I3", "type #blankTextField Wool jumpers", "tap #nextBtn", "wait-for Demo item I4",
-                "wait-for-gone Loading", "snapshot-end"}}),
+      // I1's reply lost while I2 is answered in the same session: the read after it finds the survey
+      // on I3, so nothing of I1 goes again, I3 is shown with no word of a lost connection, and its
+      // answer goes under a key of its own.
+      {"SurveyStepLostWhileALaterStepIsGiven", Start::enrolled, {Fault::replyLost, "POST", "qir/survey/answer-save", 2},
+       {"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I3 30",
+        "type #blankTextField Wool jumpers", "tap #nextBtn", "wait-for Demo item I4", "wait-for-gone Loading",
+        "snapshot-end"},
        {},
        [](T test) {
-         const std::string told = test.shownAtFault();
-         EXPECT_THAT(told, HasSubstr("Demo item I1: How itchy is your skin right now, from 0 to 10?' was saved as "
-                                     "first given"));
-         EXPECT_THAT(told, HasSubstr("The change you made since was not sent."));
-         EXPECT_THAT(told, Not(HasSubstr("Please check network connection")));
+         EXPECT_THAT(test.output, Not(HasSubstr("Alert \"Please check network connection")));
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 4 of 5"));
          const auto stored = test.answers("survey");
          ASSERT_TRUE(stored.contains(0) && stored.contains(1) && stored.contains(2));
-         EXPECT_EQ(stored.at(0).answer, "0") << "the change was not sent";
+         EXPECT_EQ(stored.at(0).answer, "0");
          EXPECT_EQ(stored.at(1).description, "Morning") << "the later step stays";
          EXPECT_EQ(stored.at(2).answer, "Wool jumpers") << "the next act, under a new key";
        },

@@ -1,8 +1,8 @@
 // Replies lost on their way back, walked through a gateway in front of the study server: the
 // server has handled the call, the program hears nothing (or the server is paused past the
-// program's time-out), and the participant takes the alert's Retry and Next again. Every answer
-// is stored once, on the question it was given for; no record is made twice; nothing is shown
-// done that the server lacks.
+// program's time-out), and the program reads what the server holds before a word is said. Every
+// answer is stored once, on the question it was given for; no record is made twice; nothing is
+// shown done that the server lacks.
 #include <gmock/gmock.h>
 
 #include "server/database.h"
@@ -43,15 +43,15 @@ class LostRepliesWalkTest : public ParticipantWalkTest {
   }
 };
 
-// I1 left at 0, its reply lost; Retry, then Next again: I1 holds "0", I2 nothing until it is
-// answered, and the screen goes on to I2, not I3.
+// I1 left at 0, its reply lost: the read finds I1 holding "0", I2 nothing until it is answered, and
+// the screen goes on to I2, not I3, with no word of a lost connection.
 TEST_F(LostRepliesWalkTest, TheItchSurveysFirstStepWithItsReplyLostIsStoredOnce) {
   // The survey's first call shows I1; the second is its first step forward.
   gateway->loseReply("POST", "qir/survey/answer-save", 2);
-  run({"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for [Retry]", snapshot("lost-1-itch-alert"),
-       "alert Retry", "wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2", "wait-for-gone Loading",
+  run({"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2", "wait-for-gone Loading",
        snapshot("lost-2-itch-i2"), "tap d. Night", "tap #nextBtn", "wait-for Demo item I3"});
   EXPECT_EQ(gateway->lostReplies(), 1);
+  EXPECT_THAT(output, Not(HasSubstr("Alert \"Please check network connection")));
   EXPECT_THAT(printedAt("lost-2-itch-i2"), HasSubstr("Question 2 of 5"));
   const auto stored = storedAnswers(folder / "server", "survey");
   ASSERT_TRUE(stored.contains(0) && stored.contains(1));
@@ -60,16 +60,15 @@ TEST_F(LostRepliesWalkTest, TheItchSurveysFirstStepWithItsReplyLostIsStoredOnce)
   EXPECT_FALSE(stored.contains(2));
 }
 
-// Previous on W4 while the server is paused past the program's time-out, then Retry and Next:
-// the read before the Next finds the server on W3, where the Previous took it, so nothing is sent
-// and W3 is shown: W3 keeps its own answer and W4 holds the one the Previous carried.
+// Previous on W4 while the server is paused past the program's time-out: the read after it finds
+// the server on W3, where the Previous took it, so nothing is sent again and W3 is shown: W3 keeps
+// its own answer and W4 holds the one the Previous carried.
 TEST_F(LostRepliesWalkTest, PoemsPreviousWhileTheServerIsPausedLeavesW3AsItWas) {
   // Calls: W1 shown, W1, W2, W3 answered, then Previous from W4.
   gateway->holdPastTheTimeOut("POST", "qir/survey/answer-save", 5);
   run({"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "wait-for Demo item W2", "tap Yes",
        "tap #nextBtn", "wait-for Demo item W3", "tap a. Dry skin", "tap #nextBtn", "wait-for Demo item W4",
-       "tap #previousBtn", "wait-for [Retry] 90", snapshot("lost-3-poem-timed-out"), "alert Retry", "tap #nextBtn",
-       "wait-for Demo item W3 90", "wait-for-gone Loading", snapshot("lost-4-poem-w3")});
+       "tap #previousBtn", "wait-for Demo item W3 90", "wait-for-gone Loading", snapshot("lost-4-poem-w3")});
   EXPECT_THAT(printedAt("lost-4-poem-w3"), HasSubstr("Question 3 of 8"));
   const auto stored = storedAnswers(folder / "server", "survey");
   ASSERT_TRUE(stored.contains(2) && stored.contains(3));
@@ -78,15 +77,14 @@ TEST_F(LostRepliesWalkTest, PoemsPreviousWhileTheServerIsPausedLeavesW3AsItWas) 
   EXPECT_FALSE(stored.contains(4));
 }
 
-// H2 "As a child" with its reply lost; Retry, the answer tapped again and Next: the step names
-// its question, H2 holds the answer, H3 is asked, and the confirmation comes only once H3 is in.
+// H2 "As a child" with its reply lost: the read finds H2 holding the answer, H3 is asked, and the
+// confirmation comes only once H3 is in.
 TEST_F(LostRepliesWalkTest, TheMedicalHistoryStepWithItsReplyLostIsStoredForItsQuestion) {
   forgetParticipantInformation();
   // Calls: H1 shown, H1 answered, then H2.
   gateway->loseReply("POST", "qir/medicalHistory/answers/saveAnswers", 3);
   run({"wait-for Participant Information survey", "alert OK", "wait-for Demo item H1", "tap Asthma", "tap #nextBtn",
-       "wait-for Demo item H2", "tap As a child", "tap #nextBtn", "wait-for [Retry]", "alert Retry",
-       "tap As a child", "tap #nextBtn", "wait-for Demo item H3", "wait-for-gone Loading",
+       "wait-for Demo item H2", "tap As a child", "tap #nextBtn", "wait-for Demo item H3", "wait-for-gone Loading",
        snapshot("lost-5-history-h3"), "tap No", "tap #nextBtn",
        "wait-for Participant Information Survey was successfully completed.", "alert OK", "wait-for [NO]",
        "alert NO", "wait-for POEM"},
@@ -98,15 +96,15 @@ TEST_F(LostRepliesWalkTest, TheMedicalHistoryStepWithItsReplyLostIsStoredForItsQ
   EXPECT_EQ(stored.at(2).description, "No");
 }
 
-// The server paused during M2 past the program's time-out, then Retry and Next: the medicine is
-// M2's answer, M3 is asked, and one medicine is added with the amount given for it.
+// The server paused during M2 past the program's time-out: the read after it finds M2 answered, M3
+// is asked, and one medicine is added with the amount given for it.
 TEST_F(LostRepliesWalkTest, TheMedicationQuestionnaireThroughAPausedServerAddsOneMedicine) {
   // Calls: M1 shown, M1 answered, then M2.
   gateway->holdPastTheTimeOut("POST", "qir/medication/save", 3);
   run({"tap Medication usage", "wait-for Demo item M1", "tap Yes", "tap Next", "wait-for Demo item M2",
        "tap #searchTapTarget", "wait-for Demo mild steroid cream", "tap Demo mild steroid cream",
-       "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for [Retry] 90", "alert Retry",
-       "tap Next", "wait-for Demo item M3 90", "wait-for-gone Loading", snapshot("lost-6-medication-m3"),
+       "wait-for UITextField \"Demo mild steroid cream\"", "tap Next", "wait-for Demo item M3 90",
+       "wait-for-gone Loading", snapshot("lost-6-medication-m3"),
        "type #freeField 10", "tap #dropdownBtn", "pick #unitPicker milligram(mg)", "tap #pickerDoneBtn",
        "wait-for milligram(mg)", "tap Next", "wait-for Demo item M4", "tap Every day", "tap Submit",
        "wait-for Medication added successfully.", "alert OK"});

@@ -49,13 +49,12 @@ TEST_P(LostReplyRoadsTest, KeepsOneRecordWithTheLastConfirmedWords) {
 }
 
 // The medication questionnaire to M4 from wherever `open` leaves it at M1, M4 answered, then its
-// Previous (the call that fails) and, after the alert, Submit: the read before it finds the
-// questionnaire where the Previous left it, so nothing is sent, and the participant goes on from
-// there (`onFromRead`) to Submit: one medicine, M4 on its question.
+// Previous (the call that fails): the read after it finds the questionnaire where the Previous left
+// it, so nothing is sent again, and the participant goes on from there (`onFromRead`) to Submit:
+// one medicine, M4 on its question.
 std::vector<std::string> medicationPreviousThenSubmit(const std::vector<std::string>& open,
                                                       const std::vector<std::string>& onFromRead) {
-  return joined({open, medicationM1ToM4, {"tap Every day", "tap #previousBtn"}, retryAlert,
-                 {"wait-for-gone Loading", "tap Every day", "tap Submit"}, onFromRead,
+  return joined({open, medicationM1ToM4, {"tap Every day", "tap #previousBtn"}, onFromRead,
                  {"tap Every day", "tap Submit", "wait-for Medication added successfully.", "snapshot-end",
                   "alert OK"}});
 }
@@ -82,8 +81,10 @@ const std::vector<std::string> openSettings = {"tap #sideMenuBtn", "wait-for Set
 std::vector<Road> enrolledRoads() {
   using T = const LostReplyRoadsTest&;
   return {
+      // I1's step dropped unsent: the read after it finds I1 unanswered, so the answer is told as one
+      // that may have been saved, and Next reads again before it goes.
       {"ItchStepDroppedThenRetried", Start::enrolled, {Fault::dropped, "POST", "qir/survey/answer-save", 2},
-       joined({{"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn"}, retryAlert,
+       joined({{"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn"}, okAlert,
                {"wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2", "wait-for-gone Loading",
                 "snapshot-end"}}),
        {},
@@ -515,12 +516,12 @@ std::vector<Road> lastRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM sessions"), 1) << "the phone's one session";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("SetPasscodeViewController"));
        }},
-      {"FlareItchStepHeldThenNext", Start::enrolled,
+      // I1's step reaches the server once the program gave up on it, and the read after it finds I1
+      // answered: I2 is asked.
+      {"FlareItchStepHeldPastTheTimeOut", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "flareTask/save-flare-survey-ans", 2},
-       joined({{"tap #flareTasks", "wait-for Itch Survey", "tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn"},
-               retryAlert,
-               {"wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2 30", "wait-for-gone Loading",
-                "snapshot-end"}}),
+       {"tap #flareTasks", "wait-for Itch Survey", "tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn",
+        "wait-for Demo item I2 30", "wait-for-gone Loading", "snapshot-end"},
        {},
        [](T test) {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
@@ -528,10 +529,10 @@ std::vector<Road> lastRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*)" + flare + " AND position = 0"), 1) << "I1 once";
          EXPECT_EQ(test.count("SELECT COUNT(*)" + flare + " AND position > 0"), 0) << "I2 not answered yet";
        }},
-      // The program ends after the alert; started again, the survey opens at the question the
-      // server holds as next: I1 answered once, I2 on screen.
+      // The program ends once the read after the lost reply shows I2; started again, the survey opens
+      // at the question the server holds as next: I1 answered once, I2 on screen.
       {"ItchStepLostThenRestart", Start::enrolled, {Fault::replyLost, "POST", "qir/survey/answer-save", 2},
-       joined({{"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn"}, retryAlert}),
+       {"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2", "wait-for-gone Loading"},
        {"tap Itch Survey", "wait-for Demo item I2", "wait-for-gone Loading", "snapshot-end"},
        [](T test) {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));

@@ -57,13 +57,12 @@ std::vector<Road> lastStepRoads() {
          oneMedicineAsAnswered(test);
          EXPECT_EQ(callsMade(test, "POST", newMedicationStep), 5u) << "nothing sent again";
        }},
-      // The opening read is the first call, "No" to M1 the second: it finishes the questionnaire.
+      // The opening read is the first call, "No" to M1 the second: it finishes the questionnaire, as
+      // the read after its lost reply shows.
       {"MedicationFromHomeNoToTheFirstQuestionLostIsReadAsFinished", Start::enrolled,
        {Fault::replyLost, "POST", taskMedicationStep, 2},
-       joined({{"tap Medication usage", "wait-for Demo item M1", "tap No", "tap Next"},
-               retryAlert,
-               {"wait-for-gone Loading", "tap Next", "wait-for No medication was added. 30", "snapshot-end",
-                "alert OK"}}),
+       {"tap Medication usage", "wait-for Demo item M1", "tap No", "tap Next", "wait-for No medication was added. 30",
+        "snapshot-end", "alert OK"},
        {},
        [](T test) {
          EXPECT_EQ(callsMade(test, "POST", taskMedicationStep), 3u) << "the read, and the step never again";

@@ -15,15 +15,13 @@ using testing::HasSubstr;
 std::vector<Road> startedAfreshRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The second question's Next (the opening read is the first call): its reply lost, then Next
-      // again.
-      {"MedicationFromTheListSecondStepLostThenNext", Start::enrolled,
+      // The second question's Next (the opening read is the first call): its reply lost, and the
+      // read after it starts the questionnaire again.
+      {"MedicationFromTheListSecondStepLostThenRead", Start::enrolled,
        {Fault::replyLost, "POST", "qir/savePrescriptionAndOtcMedication", 3},
        joined({addPrescriptionMedication,
                {medicationM1ToM4.begin(), medicationM1ToM4.begin() + 9},
-               retryAlert,
-               {"wait-for-gone Loading", "tap Next", "wait-for These questions start again 30", "snapshot-told",
-                "alert OK"},
+               {"wait-for These questions start again 30", "snapshot-told", "alert OK"},
                medicationM1ToM4,
                {"tap Every day", "tap Submit", "wait-for Medication added successfully.", "snapshot-end", "alert OK"}}),
        {},

@@ -251,14 +251,15 @@ std::vector<UnlockRow> unlockRows() {
        {"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2", "wait-for-gone Loading"},
        {"POST qir/survey/answer-save"},
        {"wait-for Demo item I2"}},
-      // The step from I3 is stored but its reply lost, told as lost before the lock: the survey
-      // reads, and shows the question after it, I3 kept as the participant gave it; that read
-      // shows the step stored, so the alert that called it lost goes.
+      // The step from I3 is stored but its reply lost: the read after it shows the question after
+      // it before the lock, I3 kept as the participant gave it, and the unlock's read shows it
+      // again, with no word of a lost step.
       {"survey-after-a-lost-step",
        {"tap Itch Survey", "wait-for Demo item I1", "tap #nextBtn", "wait-for Demo item I2", "tap d. Night",
-        "tap #nextBtn", "wait-for Demo item I3", "type #blankTextField wool", "tap #nextBtn", "wait-for [Retry] 30"},
+        "tap #nextBtn", "wait-for Demo item I3", "type #blankTextField wool", "tap #nextBtn",
+        "wait-for Demo item I4 30", "wait-for-gone Loading"},
        {"POST qir/survey/answer-save"},
-       {"wait-for Demo item I4", "wait-for-gone [Retry]"},
+       {"wait-for Demo item I4"},
        false,
        std::pair<std::string, int>{"qir/survey/answer-save", 4},
        [](T test) {
