@@ -239,9 +239,9 @@ void AddSideEffectViewController::goOnFromRead(const AddSideEffectModel& reply, 
   }
 }
 
-// No reply told what became of a step, or one that could not be read: the back end may hold it.
-// The step stays on screen, and the next read of where the report stands tells.
-void AddSideEffectViewController::tellStepInDoubt() {
+// No reply told what became of a read, or one that could not be read, with no step of the screen's
+// out: the step on screen stays, and the next read of where the report stands tells.
+void AddSideEffectViewController::tellStepUnread() {
   const std::string title = inDoubtTitle(*this);
   withdrawAlert(title, inDoubtMessage, kStepInDoubtButton);
   showAlert(title, inDoubtMessage, kStepInDoubtButton);
@@ -268,7 +268,12 @@ void AddSideEffectViewController::answerFailed(const RequestFailure& failure) {
   }
   platform::Log::debug("Adverse event answer: no reply read");
   if (!hasShownStep) return showRefusal(alertTitleForError(failure.text, ErrorTitleList::network));
-  tellStepInDoubt();
+  // A step with no reply: the back end may hold it, so where the report stands tells before a word
+  // is said, as on every question screen.
+  if (stepSent()) {
+    return QuestionStepScreen::tellStepInDoubt<AddSideEffectViewController, AddSideEffectModel>(whereItStands());
+  }
+  tellStepUnread();
 }
 
 void AddSideEffectViewController::showRefusal(const std::string& title) {

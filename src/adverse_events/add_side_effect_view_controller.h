@@ -137,7 +137,7 @@ class AddSideEffectViewController : public QuestionStepScreen,
   // `left` is the step last sent, where one is not settled yet.
   void takeWhereItStands(const AddSideEffectModel& reply, std::optional<StepTaken> left);
   void goOnFromRead(const AddSideEffectModel& reply, const SideEffectRead& read);
-  void tellStepInDoubt();
+  void tellStepUnread();
   // Keeps the words that call the step in doubt, for a read that shows it stored to take back.
   void noteStepToldLost();
   void showEnd(const std::string& message);

@@ -1,9 +1,8 @@
-// An adverse-event report is one thing: a step of it held past the program's time-out may have been
-// kept, so the report stays on its question and says so, and the lock that comes then leaves it as
-// it was. Uncovered, the report reads where it stands: past the question the step left, the step
-// is stored, the words that called it lost are taken back, and the participant goes on from there,
-// or, the report handed in, is told so and finds it listed. Each row reads the server's database:
-// one reported event, its answers once, and no event left half-reported.
+// An adverse-event report is one thing: a step of it whose reply never came may have been kept, so
+// the report reads where it stands before a word is said: past the question the step left, the
+// step is stored and the participant goes on from there (a lock that comes then leaves it as it
+// was), or, the report handed in, is told so and finds it listed. Each row reads the server's
+// database: one reported event, its answers once, and no event left half-reported.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -13,13 +12,6 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-// The step told as one that may have been saved, kept as the picture "fault", then ten minutes
-// away and the passcode.
-std::vector<std::string> toldInDoubtThenTheLock(const std::string& question) {
-  return joined({{"wait-for Your answer to '" + question + "' may have been saved 30", "snapshot-fault"},
-                 tenMinutesAwayAndBack});
-}
 
 std::int64_t unreportedEvents(const LostReplyRoadsTest& test) {
   return test.count(
@@ -37,48 +29,41 @@ void expectOneEventReportedWhole(const LostReplyRoadsTest& test) {
 std::vector<Road> reportInDoubtRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The first step (the opening read is the first call) held: the report resumes at its
-      // second question.
+      // The first step (the opening read is the first call) held: the read after it shows the second
+      // question, and the lock then leaves the report there.
       {"AdverseEventReportFirstStepHeldThenTheLock", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "adverseEventAnswers/save", 2},
-       joined({firstAnswerGiven, toldInDoubtThenTheLock("Demo item A1: What happened?"),
-               {"wait-for \"Question 2 of 5\"", "wait-for-gone [OK]", "snapshot-resumed"}, fromTheSecondQuestion,
+       joined({firstAnswerGiven, {"wait-for \"Question 2 of 5\" 30", "wait-for-gone Loading"}, tenMinutesAwayAndBack,
+               {"wait-for \"Question 2 of 5\"", "wait-for-gone Loading", "snapshot-resumed"}, fromTheSecondQuestion,
                {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
                 "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("checks what the study holds"));
-         EXPECT_THAT(test.shownAt("resumed"), Not(HasSubstr("may have been saved"))) << "the lost words taken back";
+         EXPECT_THAT(test.output, Not(HasSubstr("may have been saved"))) << "the read settled the step first";
          expectOneEventReportedWhole(test);
        }},
-      // The first step's reply lost, its answer changed since and Next: the read finds the report
-      // at its second question, so the change is not sent, the first answer stands, and the
-      // participant hears so.
-      {"AdverseEventReportFirstStepLostThenChanged", Start::enrolled,
+      // The first step's reply lost: the read after it finds the report at its second question, so
+      // nothing of the step goes again and the participant goes on from there.
+      {"AdverseEventReportFirstStepLostThenRead", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEventAnswers/save", 2},
-       joined({firstAnswerGiven, okAlert,
-               {"wait-for-gone Loading", "type #blankTextField , since Monday", "tap #nextBtn",
-                "wait-for saved as first given 30", "snapshot-told", "alert OK", "wait-for \"Question 2 of 5\""},
-               fromTheSecondQuestion,
+       joined({firstAnswerGiven, fromTheSecondQuestion,
                {"tap #nextBtn", "wait-for Your adverse event has been recorded", "alert OK",
                 "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAt("told"),
-                     HasSubstr("Your answer to 'Demo item A1: What happened?' was saved as first given"));
-         EXPECT_THAT(test.shownAt("told"), HasSubstr("The change you made since was not sent."));
+         EXPECT_THAT(test.output, Not(HasSubstr("may have been saved"))) << "no word of a lost step";
+         EXPECT_EQ(callsMade(test, "POST", "adverseEventAnswers/save"), 7u) << "each step once, and the read";
          expectOneEventReportedWhole(test);
        }},
-      // The last step held, the report handed in: uncovered, the report is told saved, and the
+      // The last step held, the report handed in: the read after it tells the report saved, and the
       // list that shows it carries no word that called it lost.
-      {"AdverseEventReportLastStepHeldThenTheLock", Start::enrolled,
+      {"AdverseEventReportLastStepHeldPastTheTimeOut", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "adverseEventAnswers/save", 6},
-       joined({reportAdverseEvent, {"tap #nextBtn"}, toldInDoubtThenTheLock("Demo item A5: Add a photograph of the area"),
-               {"wait-for Saved successfully", "wait-for-gone may have been saved", "alert OK",
-                "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
+       joined({reportAdverseEvent, {"tap #nextBtn", "wait-for Saved successfully 30", "alert OK",
+                                    "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
+         EXPECT_THAT(test.output, Not(HasSubstr("may have been saved"))) << "the read settled it first";
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Alert \""))) << "no word of a lost step over the list";
          expectOneEventReportedWhole(test);
        }},

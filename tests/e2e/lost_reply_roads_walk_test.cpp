@@ -388,12 +388,12 @@ std::vector<Road> moreEnrolledRoads() {
       // sends nothing again and tells it saved; the list shows the one event the server kept.
       {"AdverseEventReportLostAtItsLastStep", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEventAnswers/save", 6},
-       joined({reportAdverseEvent, {"tap #nextBtn"}, okAlert,
-               {"tap #nextBtn", "wait-for Saved successfully", "alert OK", "wait-for Itchy rash on both wrists",
+       joined({reportAdverseEvent,
+               {"tap #nextBtn", "wait-for Saved successfully 30", "alert OK", "wait-for Itchy rash on both wrists",
                 "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
+         EXPECT_THAT(test.output, Not(HasSubstr("may have been saved"))) << "the read settled it first";
          EXPECT_EQ(reportedAdverseEvents(test), 1u);
          EXPECT_EQ(callsMade(test, "POST", "adverseEventAnswers/save"), 7u) << "the last step sent once, then a read";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Itchy rash on both wrists"));

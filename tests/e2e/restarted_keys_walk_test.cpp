@@ -98,12 +98,13 @@ std::vector<Road> restartedKeyRoads() {
          EXPECT_EQ(callsMade(test, "POST", "suggestionTicket/saveSuggestionTicket"), 1u) << "found held, not sent again";
        },
        nullptr, nullptr, {}, readAfterItFails(ticketsRead)},
-      // The report's last step loses its reply and the program ends on it, in doubt. Started again, the
-      // list shows the one event the server holds, and "+" opens a new report: its opening only
-      // reads, so it takes nothing back from the report stored.
+      // The report's last step loses its reply; the read after it finds the report handed in, and the
+      // program ends on that word. Started again, the list shows the one event the server holds, and
+      // "+" opens a new report: its opening only reads, so it takes nothing back from the report
+      // stored.
       {"AdverseEventReportLostThenOpenedAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEventAnswers/save", 6},
-       joined({reportAdverseEvent, {"tap #nextBtn"}, okAlert}),
+       joined({reportAdverseEvent, {"tap #nextBtn", "wait-for Saved successfully 30"}}),
        joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 4},
                {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #addEventBtn",
                 "wait-for \"Question 1 of 5\"", "wait-for-gone Loading", "tap #backBtn", "wait-for #addEventBtn",

@@ -34,14 +34,15 @@ std::int64_t unreportedEvents(const LostReplyRoadsTest& test) {
 std::vector<Road> toldByTheReadRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // The first step held past the time-out: told it may have been saved, with OK; Back to the
-      // list, which shows the report as not yet reported (the server holds its first answer);
-      // opened from there it stands at its second question, and handed in it is listed once.
+      // The first step held past the time-out: the read after it finds the first answer stored and
+      // shows the second question, with no word of a lost step; Back to the list, which shows the
+      // report as not yet reported (the server holds its first answer); opened from there it stands
+      // at its second question, and handed in it is listed once.
       {"AdverseEventFirstStepHeldThenTheList", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "adverseEventAnswers/save", 2},
        joined({firstAnswerGiven,
-               {"wait-for Your answer to 'Demo item A1: What happened?' may have been saved 30", "snapshot-fault",
-                "alert OK", "tap #backBtn", "wait-for Not yet reported 30", "wait-for Itchy rash on both wrists",
+               {"wait-for \"Question 2 of 5\" 30", "wait-for-gone Loading", "snapshot-fault", "tap #backBtn",
+                "wait-for Not yet reported 30", "wait-for Itchy rash on both wrists",
                 "wait-for-gone Loading", "snapshot-list", "tap #resumeReportBtn", "wait-for \"Question 2 of 5\" 30",
                 "wait-for-gone Loading", "snapshot-resumed"},
                fromTheSecondQuestion,
@@ -49,8 +50,7 @@ std::vector<Road> toldByTheReadRoads() {
                 "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("[OK]"));
-         EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("[Retry]"))) << "a Retry that sends nothing";
+         EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Alert \""))) << "the stored step told as lost";
          EXPECT_THAT(test.shownAt("list"), Not(HasSubstr("No adverse events to show")));
          EXPECT_THAT(test.shownAt("resumed"), HasSubstr("Question 2 of 5"));
          EXPECT_EQ(reportedAdverseEvents(test), 1u);
