@@ -31,8 +31,9 @@
 namespace e2e {
 
 // How long the program waits for a silent reply in these walks: the gateway keeps every call it
-// does not fail talking (see `FailingGateway`), so only a held or withheld call runs into it.
-inline constexpr int timeOutSeconds = 3;
+// does not fail talking (see `FailingGateway`, once a second), so only a held or withheld call runs
+// into it, unless a busy machine starves the gateway for most of this long; five seconds leave four.
+inline constexpr int timeOutSeconds = 5;
 
 // `none` for a row whose refusal or interruption comes from the server or another phone, not the
 // gateway. `replyWithheldUntilNextCall`: the server does the call at once, and the program, kept
