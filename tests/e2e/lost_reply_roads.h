@@ -348,6 +348,13 @@ inline std::vector<std::string> toScreeningPhotographs() {
                   "wait-for #continueBtn", "tap #continueBtn", "wait-for Face and Neck"}});
 }
 
+// The special area opened from the part list, its `side` ("#frontBodyBtn" or "#backBodyBtn")
+// shown and its upper body tapped, up to the source sheet.
+inline std::vector<std::string> specialAreaSide(const std::string& side) {
+  return {"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap " + side,
+          "tap #upperFrontBodySectionBtn"};
+}
+
 // The minor newcomer from sign-up through the screening and the review to the parent's consent
 // form, filled in with the minor's name `minorName` and signed, and sent.
 inline std::vector<std::string> minorToParentsConsentSent(const std::string& minorName) {

@@ -20,13 +20,6 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// The special area opened from the part list, its `side` ("#frontBodyBtn" or "#backBodyBtn")
-// shown and its upper body tapped, up to the source sheet.
-std::vector<std::string> specialAreaSide(const std::string& side) {
-  return {"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap " + side,
-          "tap #upperFrontBodySectionBtn"};
-}
-
 // The stored file of a screening part, and how many the participant holds.
 std::string partFile(const LostReplyRoadsTest& test, const std::string& part) {
   return test.text("SELECT stored_name FROM files WHERE kind = 'partImage' AND description = '" + part + "'");

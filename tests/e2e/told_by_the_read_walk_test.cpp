@@ -14,12 +14,6 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// The special area opened from the part list, its `side` shown and its upper body tapped.
-std::vector<std::string> specialAreaSide(const std::string& side) {
-  return {"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap " + side,
-          "tap #upperFrontBodySectionBtn"};
-}
-
 // Health days from `from` days back to `to`, in the phone's health store.
 void healthDaysInTheStore(LostReplyRoadsTest& test, int from, int to) {
   healthDays(test, from, to);

@@ -29,6 +29,14 @@ namespace {
 
 using Lifetime = SubmissionKey::Lifetime;
 
+// `key` went, and no reply came: its thing is in doubt.
+std::shared_ptr<SubmissionKey> leftUnanswered(const std::shared_ptr<SubmissionKey>& key) {
+  key->key();
+  key->sending();
+  key->unanswered();
+  return key;
+}
+
 class KeptKeysTest : public testing_support::AppTest {
  protected:
   void TearDown() override {
@@ -174,12 +182,6 @@ TEST_F(KeptKeysTest, KeysBeyondTheBoundGiveWayOldestFirst) {
 // restart, the newest too; those asked before any sign-in give way before a participant's.
 TEST_F(KeptKeysTest, AThingInDoubtIsNeverPushedOutAndKeysOfNoParticipantGoFirst) {
   auto store = KeptThings::readFrom(file());
-  const auto leftUnanswered = [](const std::shared_ptr<SubmissionKey>& key) {
-    key->key();
-    key->sending();
-    key->unanswered();
-    return key;
-  };
   auto note = std::make_shared<SubmissionKey>();
   store->keepFormThing(robin, "note", "notes", note, {"2026-12-15T18:31:00.000+0000", "After lunch", std::nullopt});
   leftUnanswered(note);
@@ -267,12 +269,6 @@ TEST_F(KeptKeysTest, TheMostThingsInDoubtThePhoneAllowsAreReadBackWhole) {
 TEST_F(KeptKeysTest, AThingInDoubtNeverLapses) {
   auto& clock = useTestClock();
   auto store = KeptThings::readFrom(file());
-  const auto leftUnanswered = [](const std::shared_ptr<SubmissionKey>& key) {
-    key->key();
-    key->sending();
-    key->unanswered();
-    return key;
-  };
   const std::string area = leftUnanswered(store->keyOf(robin, "area photo", "", Lifetime::whileTheThingLasts))->key();
   auto note = std::make_shared<SubmissionKey>();
   store->keepFormThing(robin, "note", "notes", note, {"18:31", "After lunch", std::nullopt});
