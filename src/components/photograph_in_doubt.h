@@ -39,6 +39,14 @@ class PhotographSent {
     if (picture().empty() || sent_.outcome(picture()) != SendOutcome::maybeSaved) return std::nullopt;
     return UnsentThing(what, place_, SendOutcome::maybeSaved);
   }
+  // The last photograph sent while the back end does not certainly hold it: in doubt, or refused
+  // or found missing since (a session ended elsewhere refuses it); none once accepted, or before any.
+  std::optional<UnsentThing> unsaved(const std::string& what = "photograph of") const {
+    if (picture().empty()) return std::nullopt;
+    const SendOutcome outcome = sent_.outcome(picture());
+    if (outcome == SendOutcome::saved) return std::nullopt;
+    return UnsentThing(what, place_, outcome);
+  }
 
  private:
   WordsSent sent_;

@@ -106,7 +106,7 @@ std::vector<UnsentThing> CloseUpPhotographsViewController::unsentThings() const 
   const auto question = rules_.question();
   if (!question || !rules_.isProceed() || rules_.currentQues() == recordedQuestion_) return {};
   if (*rules_.isProceed()) {
-    if (auto held = sent_.inDoubt("photograph for")) return {*held};
+    if (auto held = sent_.unsaved("photograph for")) return {*held};
   }
   return {{"answer to", question->text}};
 }

@@ -196,7 +196,7 @@ void FullBodyViewController::showQualityWarning(const std::string& title) {
 
 std::vector<UnsentThing> FullBodyViewController::unsentThings() const {
   if (selectedImage) return {{"photograph of", rules_.viewTitle()}};
-  if (auto held = sent_.inDoubt()) return {*held};
+  if (auto held = sent_.unsaved()) return {*held};
   return {};
 }
 

@@ -105,7 +105,7 @@ void PhotoRetakeViewController::showStoredPhotographs(
 }
 
 std::vector<UnsentThing> PhotoRetakeViewController::unsentThings() const {
-  if (auto held = sent_.inDoubt()) return {*held};
+  if (auto held = sent_.unsaved()) return {*held};
   return {};
 }
 

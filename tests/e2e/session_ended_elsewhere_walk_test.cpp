@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "tests/e2e/password_sign_in.h"
+#include "tests/e2e/photographs_sent_before.h"
+#include "tests/e2e/view_pictures.h"
 
 namespace e2e {
 namespace {
@@ -194,6 +196,25 @@ std::vector<Road> heldWordsRoads() {
          none(test, "affectedImage");
          none(test, "galleryImage");
        }},
+      // A guided view's camera shot and a review's retake, each refused as its upload meets the
+      // ended session: named on the sign-in screen, and the view holds what it held before.
+      {"GuidedViewAfterASignInElsewhere", Start::enrolled,
+       {"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Front of your body",
+        "wait-for-gone Loading", "tap Front of your body", "wait-for [Camera]", "alert Camera",
+        "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo", "snapshot-fault", "tap Use Photo"},
+       "qir/surveyImage/save-survey-image", 1, "Your photograph of 'Front of your body' was not saved.",
+       [](T test) { EXPECT_EQ(viewRecords(test, "frontOfYourBody"), 0); }},
+      {"ReviewRetakeAfterASignInElsewhere", Start::enrolled,
+       joined({{"tap Photographs"}, retakeTheFront,
+               {"wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto5", "snapshot-fault",
+                "tap #libraryPhoto5"}}),
+       "qir/surveyImage/save-survey-image", 1, "Your photograph of 'Front of your body' was not saved.",
+       [](T test) {
+         EXPECT_EQ(viewRecords(test, "frontOfYourBody"), 1);
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'surveyImage'"), 4)
+             << "the section's pictures as stored before the retake";
+       },
+       [](LostReplyRoadsTest& test) { photographViews(test.server->port(), test.enrolmentToken, false, 1); }},
       {"SurveyAnswerAfterASignInElsewhere", Start::enrolled,
        {"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "wait-for Demo item W2", "tap Yes",
         "tap #nextBtn", "wait-for Demo item W3", "wait-for-gone Loading", "tap a. Dry skin", "tap c. Cracking",
