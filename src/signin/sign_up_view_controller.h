@@ -119,7 +119,7 @@ class SignUpViewController : public platform::UIViewController, public platform:
   bool registrationInDoubt_ = false;
   void showVerificationChoice();
   // A failure's alert; an address with an account already leads to sign-in.
-  void showSignUpError(const RequestFailure& failure);
+  void showSignUpError(const RequestFailure& failure, bool earlierSignUpMayHaveMadeIt = false);
   // Back to the sign-in screen, its address field holding the address typed here.
   void signInWithTheAddress();
 };

@@ -86,7 +86,7 @@ void SignUpViewController::handleSignUpResult(const SignUpOutcome& outcome) {
       hideLoader(self->view());
       return showInDoubtAlert(*self, "OK");
     }
-    self->showSignUpError(*outcome.failure);
+    self->showSignUpError(*outcome.failure, outcome.earlierSignUpMayHaveMadeIt);
   });
 }
 
@@ -98,13 +98,21 @@ void SignUpViewController::showVerificationChoice() {
   pushScene(*this, "Main", "ReceiveVerificationCodeViewController");
 }
 
-void SignUpViewController::showSignUpError(const RequestFailure& failure) {
+void SignUpViewController::showSignUpError(const RequestFailure& failure, bool earlierSignUpMayHaveMadeIt) {
   hideLoader(view());
   // The address has an account already (another's registration, or this one's in use since): sending
-  // again cannot change that, so the way on is to sign in to it, with the address as typed.
+  // again cannot change that, so the way on is to sign in to it, with the address as typed. Where
+  // this phone's own earlier sign-up of it got no reply, that one may have made it, with the
+  // password given then, which the phone does not keep.
   if (failure.stated && failure.code == refusedAsTooLate) {
     std::weak_ptr<SignUpViewController> weak = sharedAs<SignUpViewController>();
-    return showAlertWithAction(failure.text, "", "Sign In", [weak] {
+    const std::string message =
+        earlierSignUpMayHaveMadeIt
+            ? "An earlier sign-up of this address from this phone got no reply and may have made this account, "
+              "with the password you gave then. Sign in with that password, or use \"Forgot Password?\" to "
+              "choose a new one."
+            : "";
+    return showAlertWithAction(failure.text, message, "Sign In", [weak] {
       if (auto self = weak.lock()) self->signInWithTheAddress();
     });
   }

@@ -54,9 +54,10 @@ void sendRegistration(const std::shared_ptr<platform::UIViewController>& screen,
         completion({});
       },
       // No reply, or an accepted one that brought no session: the account may have been made.
-      [completion](platform::UIViewController&, const RequestFailure& failure) {
+      [completion, wasInDoubt = registration->isInDoubt()](platform::UIViewController&, const RequestFailure& failure) {
         if (failure.transport || failure.text == reply_texts::unexpectedReply) return completion({.inDoubt = true});
-        completion({.failure = failure});
+        completion({.failure = failure,
+                    .earlierSignUpMayHaveMadeIt = wasInDoubt && failure.stated && failure.code == refusedAsTooLate});
       },
       {.offlineTitle = "Please Connect to Internet!", .submission = registration});
 }

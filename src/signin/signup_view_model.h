@@ -24,6 +24,9 @@ struct SignUpOutcome {
   bool asFirstGiven = false;
   // Found by a sign-in with the password the registration went out with, not the one typed now.
   bool firstPassword = false;
+  // Refused as an address with an account while an earlier registration of it from this phone was
+  // in doubt: that one may have made the account, with the password it went out with.
+  bool earlierSignUpMayHaveMadeIt = false;
 };
 
 // The registration reply and the new participant's session keys.

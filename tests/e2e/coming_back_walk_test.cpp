@@ -118,7 +118,40 @@ std::vector<Road> comingBackRoads() {
   };
 }
 
+// The registration, its reply lost; after a restart a new form with another password, which the
+// phone never kept: the sign-in with it is refused, so the form goes. Our server takes it under the
+// registration's key as its correction; the study's back end, which knows no keys, refuses the
+// address as taken, and the participant hears that the earlier sign-up may have made the account
+// and how to sign in to it.
+std::vector<Road> restartedRegistrationRoads() {
+  using T = const LostReplyRoadsTest&;
+  auto form = registrationFormSent("Newman");
+  form.pop_back();
+  form.insert(form.end(), {"type #passwordTextField x9", "tap #signUpButton"});
+  Road corrected{"RegistrationLostThenRestartedWithAnotherPassword", Start::newcomer,
+                 {Fault::replyLost, "POST", "qir/registerUser", 1}, joined({registrationFormSent("Newman"), okAlert}),
+                 joined({form, {"wait-for Email code to 30", "snapshot-end"}}),
+                 [](T test) {
+                   EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
+                   EXPECT_EQ(signInStatus(test, std::string(LostReplyRoadsTest::password) + "x9"), 200)
+                       << "taken as the registration's correction";
+                 }};
+  Road refused = corrected;
+  refused.name += "OnTheStudysBackEnd";
+  refused.onTheStudysBackEnd = true;
+  refused.restart = joined({form, {"wait-for already exists 30", "snapshot-end"}});
+  refused.check = [](T test) {
+    EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
+    EXPECT_THAT(test.shownAtEnd(), HasSubstr("An earlier sign-up of this address from this phone got no reply and "
+                                             "may have made this account, with the password you gave then."));
+    EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 200) << "the first password signs in";
+  };
+  return {corrected, refused};
+}
+
 INSTANTIATE_TEST_SUITE_P(ComingBack, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(comingBackRoads())), roadName);
+INSTANTIATE_TEST_SUITE_P(RestartedRegistration, LostReplyRoadsTest, testing::ValuesIn(restartedRegistrationRoads()),
+                         roadName);
 
 }  // namespace
 }  // namespace e2e
