@@ -424,15 +424,18 @@ TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
 }
 
 // A path's control characters, C0 and C1, percent-encoded or not, as UTF-8 or as lone bytes, its
-// bidirectional controls and its line and paragraph separators reach the console escaped: no
-// forged line, no byte a terminal takes as a command, nothing that turns the rest of a line around.
+// bidirectional controls, its line and paragraph separators and its invisible characters reach the
+// console escaped: no forged line, no byte a terminal takes as a command, nothing that turns the
+// rest of a line around or hides in it.
 TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
   for (const std::string path : {"/api/x%0aPOST%20/api/qir/authenticate%20200%201B%20in", "/api/x%1b%5b2J",
                                   "/api/x%0d%0aGET%20/pages/terms-and-conditions%20200", "/api/x%c2%9b2J%c2%85",
                                   "/api/x\xc2\x9b" "2J", "/api/x%9b2J%9d%85", "/api/x\x9b" "2J",
                                   "/api/x%e2%80%ae" "cba%e2%80%ac", "/api/x%e2%81%a6%e2%81%a9%e2%80%8e%e2%80%8f%d8%9c",
                                   "/api/x%c0%8a%ed%a0%80%e2%80", "/api/x%e2%80%a8POST%20/api/qir/authenticate%e2%80%a9",
-                                  "/api/x\xe2\x80\xa8" "GET%20/pages/terms-and-conditions%20200"}) {
+                                  "/api/x\xe2\x80\xa8" "GET%20/pages/terms-and-conditions%20200",
+                                  "/api/x%e2%80%8b%e2%80%8d%e2%81%a0%ef%bb%bf%ef%bf%b9%c2%ad%f3%a0%80%81",
+                                  "/api/x\xef\xbb\xbf" "\xe2\x80\x8b", "/api/x%e1%85%9f%e3%85%a4%ef%b8%8f%cd%8f"}) {
     console.clear();
     const Exchange exchanged = exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     ASSERT_EQ(exchanged.answers.size(), 1u) << path;
@@ -451,6 +454,11 @@ TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
   exchange("GET /api/x%e2%80%aecba%9b HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   EXPECT_NE(console.find("/api/caf\xc3\xa9 404"), std::string::npos) << console;
   EXPECT_NE(console.find("/api/x\\u202Ecba\\x9B 404"), std::string::npos) << console;
+  // Every invisible character is shown by its number, the format characters' and those ignored
+  // by default: nothing a caller sends hides among what the console shows.
+  console.clear();
+  exchange("GET /api/x%e2%80%8b%e2%80%8d%e2%81%a0%ef%bb%bf%ef%bf%b9 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  EXPECT_NE(console.find("/api/x\\u200B\\u200D\\u2060\\uFEFF\\uFFF9 404"), std::string::npos) << console;
 }
 
 }  // namespace
