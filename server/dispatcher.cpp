@@ -257,6 +257,18 @@ Reply Dispatcher::answer(const Request& request) {
   return reply;
 }
 
+std::optional<CallError> Dispatcher::refusalBeforeBody(const Request& request) {
+  // A repeat of a call that ended its session is answered as the first was (`admit`).
+  if (!request.idempotencyKey.empty()) return std::nullopt;
+  const Match match = routeFor(request.method, request.path);
+  if (!match.route || !match.route->signedIn || !match.route->sharesState) return std::nullopt;
+  const std::string token =
+      request.authorization.starts_with("Bearer ") ? request.authorization.substr(7) : std::string();
+  std::lock_guard guard(state_.lock());
+  if (!token.empty() && sessionOf(state_, token)) return std::nullopt;
+  return endedSession(state_, token);
+}
+
 Reply Dispatcher::dispatch(const Request& request, Call& call) {
   const Match match = routeFor(request.method, request.path);
   if (!match.route) return failureReply(404, "No such call");
