@@ -25,6 +25,12 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
   return number;
 }
 
+std::optional<std::int64_t> idNumber(std::string_view text) {
+  const auto number = wholeNumber(text);
+  if (!number || std::to_string(*number) != text) return std::nullopt;
+  return number;
+}
+
 std::optional<std::int64_t> Call::number(const std::string& key) const { return wholeNumber(text(key)); }
 
 Call Call::withFields(ordered_json replacing) const {

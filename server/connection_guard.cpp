@@ -32,6 +32,12 @@ std::string peerAddress(int socket) {
 
 }  // namespace
 
+void makeRoomFor(std::string& bytes, std::size_t more) {
+  const std::size_t needed = bytes.size() + more;
+  if (needed <= bytes.capacity() || needed <= pooledBody) return;
+  bytes.reserve(std::max({needed, ownMapping, 2 * bytes.capacity()}));
+}
+
 void endAnswered(int socket) {
   shutdown(socket, SHUT_WR);
   char unread[4096];
@@ -44,7 +50,7 @@ ConnectionGuard::ConnectionGuard(ConnectionLimits limits, const CallerAddresses&
   // A body of a megabyte or more is mapped on its own and handed back to the system the moment
   // it is let go; left to itself, the allocator raises this bound after each large body freed
   // and keeps a flood's bodies in its pools.
-  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, ownMapping);
 }
 
 ConnectionGuard::~ConnectionGuard() {

@@ -55,6 +55,18 @@ struct ConnectionLimits {
   std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
+// The allocator maps a block of this size or more on its own, and unmaps it as it is freed.
+inline constexpr std::size_t ownMapping = 1024 * 1024;
+// The most of a body kept in the allocator's pools, which a flood of bodies cut and opened again
+// would leave filled and scattered among the threads.
+inline constexpr std::size_t pooledBody = 4 * 1024;
+
+// Makes room in `bytes`, a body or a part of a form being read, for `more` bytes: past
+// `pooledBody` it is held in a mapping of its own (`ownMapping` at least, doubled as it grows), so
+// that its memory is the pages that came (none reserved for bytes yet to come) and goes back to
+// the system the moment it is let go, whichever thread made it.
+void makeRoomFor(std::string& bytes, std::size_t more);
+
 // Ends a connection whose answer has gone out: the answer is followed by the end of the stream,
 // and what the client already sent is read and dropped, so that closing does not reset the
 // connection before the client reads the answer.

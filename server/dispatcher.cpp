@@ -42,11 +42,11 @@ Match routeFor(const std::string& method, const std::string& path) {
     const auto slash = rest.find('/');
     switch (route.shape) {
       case Route::Shape::number:
-        if (auto number = wholeNumber(rest)) return Match{&route, number, ""};
+        if (auto number = idNumber(rest)) return Match{&route, number, ""};
         return std::nullopt;
       case Route::Shape::numberAndText:
         if (slash == std::string_view::npos) return std::nullopt;
-        if (auto number = wholeNumber(rest.substr(0, slash))) return Match{&route, number, std::string(rest.substr(slash + 1))};
+        if (auto number = idNumber(rest.substr(0, slash))) return Match{&route, number, std::string(rest.substr(slash + 1))};
         return std::nullopt;
       case Route::Shape::text:
         if (slash != std::string_view::npos) return std::nullopt;
@@ -165,6 +165,18 @@ class BoundedTreeBuilder {
   std::optional<std::string> refusal_;
 };
 
+// Whether a member names a record by its id: "id", or a name that ends in "Id" or "ID".
+bool namesAnId(std::string_view name) { return name == "id" || name.ends_with("Id") || name.ends_with("ID"); }
+
+// An id is known by its text as the back end writes it and the app sends it back: a whole number
+// without leading zeros. "05" is no id the study gave, on any route, so it names no record: it is
+// refused here, before a route could read it as 5 and keep it as "05". Other text that is no
+// number is the route's to refuse in its own words.
+std::optional<std::string> idRefusal(const std::string& name, const std::string& text) {
+  if (!namesAnId(name) || !wholeNumber(text) || idNumber(text)) return std::nullopt;
+  return "The " + name + " must be a number written without leading zeros";
+}
+
 // The request's fields: a JSON object body, a multipart form's parts, or nothing. A body or
 // query that is not what it should be is refused with the reason.
 std::optional<std::string> readFields(const Request& request, Call& call) {
@@ -172,12 +184,18 @@ std::optional<std::string> readFields(const Request& request, Call& call) {
     // Query values are stored and written back into JSON, which holds UTF-8 text only.
     if (!isUTF8(key) || !isUTF8(value)) return "The request's query is not valid UTF-8";
   }
+  for (const auto& [key, value] : request.query) {
+    if (auto refusal = idRefusal(key, value)) return refusal;
+  }
   call.query = request.query;
   call.told = request.told;
   if (request.parts) {
     // The names are the map's, each once: appended, not looked up.
     auto& members = call.fields.get_ref<ordered_json::object_t&>();
-    for (const auto& [name, content] : *request.parts) members.emplace_back(name, content);
+    for (const auto& [name, content] : *request.parts) {
+      if (auto refusal = idRefusal(name, content)) return refusal;
+      members.emplace_back(name, content);
+    }
     return std::nullopt;
   }
   if (request.body.empty()) return std::nullopt;
@@ -193,6 +211,10 @@ std::optional<std::string> readFields(const Request& request, Call& call) {
   if (parsed.is_array()) {
     call.fields["list"] = std::move(parsed);
   } else if (parsed.is_object()) {
+    for (const auto& [name, value] : parsed.get_ref<const ordered_json::object_t&>()) {
+      if (!value.is_string()) continue;
+      if (auto refusal = idRefusal(name, value.get_ref<const std::string&>())) return refusal;
+    }
     call.fields = std::move(parsed);
   } else {
     return "The request body must be a JSON object or list";
@@ -233,6 +255,18 @@ Reply Dispatcher::answer(const Request& request) {
                   std::to_string(received) + "B in, " + std::to_string(reply.body.size()) + "B out, " +
                   milliseconds + " ms");
   return reply;
+}
+
+std::optional<CallError> Dispatcher::refusalBeforeBody(const Request& request) {
+  // A repeat of a call that ended its session is answered as the first was (`admit`).
+  if (!request.idempotencyKey.empty()) return std::nullopt;
+  const Match match = routeFor(request.method, request.path);
+  if (!match.route || !match.route->signedIn || !match.route->sharesState) return std::nullopt;
+  const std::string token =
+      request.authorization.starts_with("Bearer ") ? request.authorization.substr(7) : std::string();
+  std::lock_guard guard(state_.lock());
+  if (!token.empty() && sessionOf(state_, token)) return std::nullopt;
+  return endedSession(state_, token);
 }
 
 Reply Dispatcher::dispatch(const Request& request, Call& call) {

@@ -32,6 +32,9 @@ class Dispatcher {
  public:
   explicit Dispatcher(StudyState& state) : state_(state) {}
   Reply answer(const Request& request);
+  // The refusal of a request whose body is not yet read that its body could not change: a call
+  // that needs a session its bearer does not hold, with no key a kept call could answer it under.
+  std::optional<CallError> refusalBeforeBody(const Request& request);
 
  private:
   Reply dispatch(const Request& request, Call& call);

@@ -109,9 +109,8 @@ void requireEnrolled(StudyState& state, std::int64_t userId) {
 }
 
 void requireOwnStudy(StudyState& state, std::int64_t userId, const std::string& sent) {
-  // As written: "01" or "+1" is no study's id.
-  const auto number = wholeNumber(sent);
-  if (number && std::to_string(*number) == sent && !state.database()
+  const auto number = idNumber(sent);
+  if (number && !state.database()
                      .query("SELECT 1 FROM enrolments WHERE user_id = ?1 AND study_id = ?2", {userId, *number})
                      .empty()) {
     return;
@@ -334,9 +333,8 @@ std::optional<std::int64_t> listedIdOf(const std::string& place) {
 void requireIdOfItsPart(const Call& call, const std::string& place, bool retake) {
   const std::string id = call.text("id");
   if (id.empty()) return;
-  const auto number = wholeNumber(id);
-  if (number && std::to_string(*number) == id &&
-      (number == listedIdOf(place) || (retake && *number == screeningReviewEntryId))) {
+  const auto number = idNumber(id);
+  if (number && (number == listedIdOf(place) || (retake && *number == screeningReviewEntryId))) {
     return;
   }
   throw CallError{400, "The id of a screening photograph must be the one the screening lists for its body part."};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/connection_guard.h"
 #include "server/header_list.h"
 #include "server/request_framing.h"
 
@@ -186,7 +187,10 @@ bool FormReader::readContent() {
                           : pending_.size() - at_ >= delimiter_.size()
                               ? pending_.size() - delimiter_.size() + 1
                               : at_;
-  if (part_) part_->append(pending_, at_, end - at_);
+  if (part_) {
+    makeRoomFor(*part_, end - at_);
+    part_->append(pending_, at_, end - at_);
+  }
   at_ = end;
   if (found == std::string::npos) return false;
   at_ += delimiter_.size();

@@ -488,7 +488,7 @@ Reply saveEstimation(StudyState& state, const Call& call) {
                "The head-area estimate must be a number of handprints from 0 to 9");
   std::optional<std::int64_t> namedTask;
   if (const std::string told = call.toldText(taskIdHeader); !told.empty()) {
-    namedTask = wholeNumber(told);
+    namedTask = idNumber(told);
     if (!namedTask) {
       return failureReply(400, std::string("The ") + taskIdHeader + " header must be the number of a photograph task");
     }

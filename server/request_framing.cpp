@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "server/call.h"
 #include "server/header_list.h"
 
 namespace study_server {
@@ -33,6 +36,13 @@ bool isTargetCharacter(unsigned char c) { return c > 0x20 && c != 0x7f; }
 // What the server does not act on, whatever the caller asks: a range, its condition, an encoding
 // of the reply.
 constexpr std::array ignoredHeaders{"Range", "If-Range", "Accept-Encoding"};
+
+// Whether a header of `name` is one a request names one thing in.
+bool isReadOnce(std::string_view name) {
+  const auto named = [name](const char* once) { return sameName(name, once); };
+  return std::any_of(std::begin(headersReadOnce), std::end(headersReadOnce), named) ||
+         std::any_of(std::begin(toldHeaders), std::end(toldHeaders), named);
+}
 
 // Whether a list of connection options names `option`.
 bool namesOption(std::string_view options, std::string_view option) {
@@ -140,7 +150,8 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
   bool firstLine = true;
   bool speaksOldVersion = false;
   bool askedToClose = false;
-  int hosts = 0;
+  // The names of the headers read once that have come, in lower case.
+  std::vector<std::string> readOnce;
   while (lineStart < head.size()) {
     const std::size_t lineEnd = head.find("\r\n", lineStart);
     if (lineEnd == std::string_view::npos) return unreadable();
@@ -160,7 +171,7 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
       // HTTP/1.0 has no chunks: its framing is faulty. A request names one host, and an HTTP/1.1
       // one always names it.
       if (lineStart != head.size() || (speaksOldVersion && read.chunked)) return unreadable();
-      if (hosts == 0 && !speaksOldVersion) return unreadable();
+      if (std::find(readOnce.begin(), readOnce.end(), "host") == readOnce.end() && !speaksOldVersion) return unreadable();
       return read;
     }
     // A line over the bound, an obs-fold (a line that starts with a blank), a blank before the
@@ -184,8 +195,18 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
       read.chunked = true;
     }
     if (sameName(name, "Connection") && namesOption(given, "close")) askedToClose = true;
-    if (sameName(name, "Host") && (++hosts > 1 || !isHostValue(given))) return unreadable();
-    if (std::none_of(ignoredHeaders.begin(), ignoredHeaders.end(), [&](const char* ignored) { return sameName(name, ignored); })) {
+    if (sameName(name, "Host") && !isHostValue(given)) return unreadable();
+    if (isReadOnce(name)) {
+      std::string lower(name);
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (std::find(readOnce.begin(), readOnce.end(), lower) != readOnce.end()) return unreadable();
+      readOnce.push_back(std::move(lower));
+    }
+    if (sameName(name, "Expect") && sameName(given, "100-continue")) {
+      // httplib tells a sender to go on only when it asks in lower case; the token has no case.
+      read.passed.append("Expect: 100-continue\r\n");
+    } else if (std::none_of(ignoredHeaders.begin(), ignoredHeaders.end(),
+                            [&](const char* ignored) { return sameName(name, ignored); })) {
       read.passed.append(whole);
     }
   }

@@ -35,7 +35,9 @@ HeadRefusal headRefusal(std::string_view head, int status);
 // value's "%32" as "2", and compares connection options by their case. Here each header line
 // must be a name, a colon and a value of visible characters, blanks and tabs, a length one plain
 // number, a transfer coding "chunked" alone and one Host, a host and perhaps a port as RFC 9112
-// reads them (none only in HTTP/1.0); anything else is refused whole.
+// reads them (none only in HTTP/1.0); each header the server reads once (`headersReadOnce`) comes
+// once, an empty copy counted as any other (httplib keeps no empty value); anything else is
+// refused whole. An "Expect: 100-continue" in any case is handed on as httplib looks for it.
 struct RequestHead {
   // What httplib reads: the request line and the header lines as they came, but for those the
   // server ignores (a range and its condition, and the encodings a reply may take: every reply is
@@ -47,6 +49,11 @@ struct RequestHead {
   // among other options), or it speaks HTTP/1.0.
   bool closes = false;
 };
+
+// The headers a request names one thing in: which of two the caller meant is not the server's to
+// guess. A request from two callers, under two keys, of two hosts, or telling one of our phone's
+// things twice (call.h's `toldHeaders`) is refused.
+inline constexpr const char* headersReadOnce[] = {"Host", "Authorization", "Idempotency-Key"};
 
 // Reads `head`, a whole head up to and including its empty line, each line ending in CRLF.
 std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head);

@@ -64,12 +64,14 @@ const Refusal tooLarge{413, tooLargeReason};
 // read whole, or would read to another length than the sender meant, is refused, so that no byte
 // of it is ever taken for a next request (behind a proxy's kept connection, another caller's).
 // Each length is one plain number and each transfer coding "chunked" already: the head was read
-// strictly before it got here (request_framing.h).
+// strictly before it got here (request_framing.h). A length is read by its value, its leading
+// zeros however many.
 std::optional<Refusal> bodyRefusal(const httplib::Request& request) {
   std::optional<std::uint64_t> length;
   for (std::size_t line = 0; line < request.get_header_value_count("Content-Length"); ++line) {
     const std::string text = request.get_header_value("Content-Length", line);
-    const std::uint64_t value = text.size() > 18 ? UINT64_MAX : std::stoull(text);
+    const std::string_view digits = std::string_view(text).substr(std::min(text.find_first_not_of('0'), text.size()));
+    const std::uint64_t value = digits.size() > 18 ? UINT64_MAX : digits.empty() ? 0 : std::stoull(std::string(digits));
     if (length && *length != value) return unreadable;
     length = value;
   }
@@ -81,13 +83,6 @@ std::optional<Refusal> bodyRefusal(const httplib::Request& request) {
   if (encodings > 0 && (length || encodings > 1)) return unreadable;
   if (length.value_or(0) > maximumBody) return tooLarge;
   return std::nullopt;
-}
-
-// Whether a header in which our phone tells one thing comes twice: which one the phone meant is not
-// the server's to guess, as it is not of two Hosts.
-bool toldTwice(const httplib::Request& request) {
-  return std::any_of(std::begin(toldHeaders), std::end(toldHeaders),
-                     [&request](const char* name) { return request.get_header_value_count(name) > 1; });
 }
 
 // The address a request comes from, for every bound kept by address (caller_address.h).
@@ -206,6 +201,7 @@ std::optional<Refusal> readBody(const httplib::Request& request, const httplib::
     total += length;
     if (!guard.bodyReceived(length) || total > maximumBody) return false;
     if (form) return form->take({data, length});
+    makeRoomFor(received.body, length);
     received.body.append(data, length);
     return true;
   });
@@ -224,15 +220,7 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
       callers_(state_.settings().trustedProxies),
       guard_(state_.settings().connectionLimits, callers_),
       http_(std::make_unique<GuardedServer>(guard_, [this](const std::string& line) { state_.announce(line); })) {
-  const auto received = [this](const httplib::Request& request) {
-    Request received{request.method, request.path, {}, request.get_header_value("Authorization"), "", {},
-                     callerOf(callers_, request), request.get_header_value("Idempotency-Key")};
-    for (const auto& [key, value] : request.params) received.query.emplace(key, value);
-    for (const char* name : toldHeaders) {
-      if (request.has_header(name)) received.told.emplace(name, request.get_header_value(name));
-    }
-    return received;
-  };
+  const auto received = [this](const httplib::Request& request) { return headOf(request); };
   const auto answer = [this](const Request& request, httplib::Response& response) {
     guard_.requestRead();
     Reply reply = dispatcher_.answer(request);
@@ -265,17 +253,25 @@ StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::
   http_->set_logger([this](const httplib::Request&, const httplib::Response&) { guard_.answered(); });
 }
 
+Request StudyServer::headOf(const httplib::Request& request) const {
+  Request received{request.method, request.path, {}, request.get_header_value("Authorization"), "", {},
+                   callerOf(callers_, request), request.get_header_value("Idempotency-Key")};
+  for (const auto& [key, value] : request.params) received.query.emplace(key, value);
+  for (const char* name : toldHeaders) {
+    if (request.has_header(name)) received.told.emplace(name, request.get_header_value(name));
+  }
+  return received;
+}
+
 // What is refused as the header arrives, before any of the body is read: a caller past its share,
-// another method (its body would be read whole, uncounted, before any route is chosen), a header
-// of our phone's told twice, a body the server would not read as its sender meant. Whether it was
-// refused.
+// another method (its body would be read whole, uncounted, before any route is chosen), a body the
+// server would not read as its sender meant (a header told twice was refused as the head was
+// read, request_framing.h). Whether it was refused.
 bool StudyServer::refusedAtHeader(const httplib::Request& request, httplib::Response& response) {
   if (!guard_.headerRead(callerOf(callers_, request))) {
     http_->refuse(request, response, 503, busyReason);
   } else if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
     http_->refuse(request, response, 404, "No such call");
-  } else if (toldTwice(request)) {
-    http_->refuse(request, response, unreadable.status, unreadable.reason);
   } else if (const auto refusal = bodyRefusal(request)) {
     http_->refuse(request, response, refusal->status, refusal->reason);
   } else {
@@ -289,9 +285,15 @@ void StudyServer::refuseUnreadable() {
     return refusedAtHeader(request, response) ? httplib::Server::HandlerResponse::Handled
                                               : httplib::Server::HandlerResponse::Unhandled;
   });
-  // A sender waiting to be told to go on with its body is refused first, when it is to be.
+  // A sender waiting to be told to go on with its body is refused first, when it is to be, and so
+  // is a call whose bearer holds no session its body could not change: its body is never asked for.
   http_->set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
-    return refusedAtHeader(request, response) ? response.status : 100;
+    if (refusedAtHeader(request, response)) return response.status;
+    if (const auto refusal = dispatcher_.refusalBeforeBody(headOf(request))) {
+      http_->refuse(request, response, refusal->status, refusal->message);
+      return response.status;
+    }
+    return 100;
   });
   // What httplib refuses itself before a handler sees it (a method it does not know) ends the
   // connection as every refusal does.

@@ -40,6 +40,8 @@ class StudyServer {
  private:
   void bind();
   bool refusedAtHeader(const httplib::Request& request, httplib::Response& response);
+  // The request as the dispatcher reads it, its body not yet read.
+  Request headOf(const httplib::Request& request) const;
   // Answers every request that cannot be read as its sender meant with a refusal.
   void refuseUnreadable();
   StudyState state_;

@@ -1,6 +1,7 @@
 #include "server/study_state.h"
 
 #include <openssl/rand.h>
+#include <unicode/uchar.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -134,12 +135,22 @@ void StudyState::resetClock() { clockShift = 0; }
 
 namespace {
 
-// A terminal acts on a control, C0 or C1, a bidirectional control reorders what follows it on the
-// line, and a log viewer may end a line at a line or paragraph separator: each is shown as its
-// number.
+// A terminal acts on a control, C0 or C1, a format character is unseen or reorders what follows it
+// on the line (a bidirectional control, a zero-width space or joiner, a byte order mark, an
+// annotation mark), other characters are ignored by default and draw nothing (a variation
+// selector, a Hangul filler), and a log viewer may end a line at a line or paragraph separator:
+// each is shown as its number, so that what a caller sent is read as it is.
 bool isShownAsNumber(char32_t point) {
-  return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x061C || point == 0x200E || point == 0x200F ||
-         (point >= 0x2028 && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+  const auto character = static_cast<UChar32>(point);
+  switch (u_charType(character)) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+      return true;
+    default:
+      return u_hasBinaryProperty(character, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0;
+  }
 }
 
 }  // namespace

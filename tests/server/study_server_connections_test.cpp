@@ -39,7 +39,8 @@ class StudyServerConnectionsTest : public StudyServerTest {
   }
 
   // A request whose header is in (the server has asked for its body) and of whose body of a
-  // megabyte `sent` bytes have gone; from a proxy, naming `forwardedFor` as its caller.
+  // megabyte `sent` bytes have gone; from a proxy, naming `forwardedFor` as its caller. It is a
+  // sign-in, which needs no session: a call that needs one is refused before its body without it.
   int bodyConnection(const char* source, std::size_t sent = 0, const std::string& forwardedFor = "") {
     const int socket = connectFrom(source);
     send(socket, bodyHeader(forwardedFor).data(), bodyHeader(forwardedFor).size(), MSG_NOSIGNAL);
@@ -53,7 +54,7 @@ class StudyServerConnectionsTest : public StudyServerTest {
   }
 
   static std::string bodyHeader(const std::string& forwardedFor) {
-    return "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+    return "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
            "Content-Length: 1000000\r\nExpect: 100-continue\r\n" +
            (forwardedFor.empty() ? "" : "X-Forwarded-For: " + forwardedFor + "\r\n") + "\r\n";
   }

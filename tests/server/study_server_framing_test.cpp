@@ -335,11 +335,34 @@ TEST_F(StudyServerFramingTest, AHostIsNamedOnceAndBlankLinesBeforeARequestArePas
 // A header in which the phone tells the server one thing (the zone that split a health upload's
 // days, the task an answer is for, an answer emptied) is refused when it comes twice, in any case,
 // as two Hosts are, and nothing after it is answered; once, it is read.
-TEST_F(StudyServerFramingTest, WhatThePhoneTellsInAHeaderItTellsOnce) {
+// A header that names one thing (a caller, a key, a host, what our phone tells) comes once: a
+// second copy, an empty one included, in either order, makes the request name two, and it is
+// refused before anything of it runs.
+TEST_F(StudyServerFramingTest, AHeaderReadOnceComesOnceAnEmptyCopyCounted) {
+  signUp();
+  const std::string bearer = "Authorization: Bearer " + token + "\r\n";
+  const std::string keyed = "twokeys@example.org";
   const struct {
     const char* what;
     std::string request;
   } refused[] = {
+      {"an empty health day zone before a filled one",
+       "POST /api/appleHealth/saveHeathAndSleepDataList HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+       "X-Health-Day-Zone:\r\nX-Health-Day-Zone: Asia/Tokyo\r\nContent-Length: 2\r\n\r\n[]"},
+      {"an empty health day zone after a filled one",
+       "POST /api/appleHealth/saveHeathAndSleepDataList HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+       "X-Health-Day-Zone: Asia/Tokyo\r\nX-Health-Day-Zone: \r\nContent-Length: 2\r\n\r\n[]"},
+      {"an empty task id after one", "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Task-Id: 1\r\nX-Task-Id:\r\n\r\n"},
+      {"an empty answer emptied before one",
+       "GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Answer-Cleared: \t\r\nX-Answer-Cleared: true\r\n\r\n"},
+      {"two callers", "GET /api/qir/patient/task-list HTTP/1.1\r\nHost: 127.0.0.1\r\n" + bearer +
+                          "authorization: Bearer another\r\n\r\n"},
+      {"an empty caller before one", "GET /api/qir/patient/task-list HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization:\r\n" + bearer + "\r\n"},
+      {"two keys", "POST /api/qir/registerUser HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                   "Idempotency-Key: first\r\nIdempotency-Key: second\r\nContent-Length: " +
+                       std::to_string(registrationForm(keyed).size()) + "\r\n\r\n" + registrationForm(keyed)},
+      {"an empty key after one", "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                                 "Idempotency-Key: first\r\nIDEMPOTENCY-KEY:\r\nContent-Length: 2\r\n\r\n{}"},
       {"two health day zones",
        "POST /api/appleHealth/saveHeathAndSleepDataList HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
        "X-Health-Day-Zone: Pacific/Pago_Pago\r\nX-Health-Day-Zone: Pacific/Kiritimati\r\nContent-Length: 2\r\n\r\n[]"},
@@ -356,10 +379,93 @@ TEST_F(StudyServerFramingTest, WhatThePhoneTellsInAHeaderItTellsOnce) {
     expectRefusal(exchange(request + registrationOf(email)), 400, "The request cannot be read", what);
     EXPECT_EQ(accountsOf(email), 0) << what;
   }
-  const Exchange once = exchange("GET /pages/privacy-policy HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Task-Id: 1\r\n"
-                                 "X-Health-Day-Zone: Europe/London\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(accountsOf(keyed), 0);
+  const Exchange once = exchange("GET /api/qir/patient/task-list HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Task-Id: 1\r\n" + bearer +
+                                 "X-Health-Day-Zone: Europe/London\r\nIdempotency-Key: first\r\nConnection: close\r\n\r\n");
   ASSERT_EQ(once.answers.size(), 1u);
   EXPECT_EQ(once.answers[0].statusLine, "HTTP/1.1 200 OK");
+}
+
+// "100-continue" has no case: a sender waiting to be told to go on is told so however it asks,
+// unless its call is refused from its head alone, a call that needs a session its bearer does not
+// hold among them: that one is answered at once, and its body is never asked for.
+TEST_F(StudyServerFramingTest, ASenderWaitingToGoOnIsToldInAnyCaseOrRefusedBeforeItsBody) {
+  signUp();
+  const auto headOfNext = [](int socket) {
+    std::string text;
+    char byte = 0;
+    while (text.find("\r\n\r\n") == std::string::npos && recv(socket, &byte, 1, 0) == 1) text.push_back(byte);
+    return text;
+  };
+  const auto rest = [](int socket) {
+    std::string text;
+    char chunk[4096];
+    for (ssize_t got = 0; (got = recv(socket, chunk, sizeof chunk, 0)) > 0;) text.append(chunk, static_cast<std::size_t>(got));
+    return text;
+  };
+  int row = 0;
+  for (const std::string expect : {"100-continue", "100-Continue", "100-CONTINUE"}) {
+    const std::string email = "waits" + std::to_string(++row) + "@example.org";
+    const std::string form = registrationForm(email);
+    const int socket = connectFrom();
+    waitForReplies(socket);
+    const std::string head = "POST /api/qir/registerUser HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                             "Expect: " + expect + "\r\nContent-Length: " + std::to_string(form.size()) +
+                             "\r\nConnection: close\r\n\r\n";
+    send(socket, head.data(), head.size(), MSG_NOSIGNAL);
+    EXPECT_EQ(headOfNext(socket), "HTTP/1.1 100 Continue\r\n\r\n") << expect;
+    send(socket, form.data(), form.size(), MSG_NOSIGNAL);
+    EXPECT_TRUE(rest(socket).starts_with("HTTP/1.1 200 ")) << expect;
+    close(socket);
+    EXPECT_EQ(accountsOf(email), 1) << expect;
+  }
+  const struct {
+    const char* what;
+    std::string bearer;
+    bool refused;
+  } callers[] = {
+      {"no bearer", "", true},
+      {"a bearer of no session", "Authorization: Bearer no-such-session\r\n", true},
+      {"the participant's bearer", "Authorization: Bearer " + token + "\r\n", false},
+  };
+  for (const auto& [what, bearer, refused] : callers) {
+    const int socket = connectFrom();
+    waitForReplies(socket);
+    const std::string head = "POST /api/userTextDiary/saveUserTextDiary HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Content-Type: application/json\r\n" + bearer + "Expect: 100-Continue\r\nContent-Length: 64\r\n\r\n";
+    send(socket, head.data(), head.size(), MSG_NOSIGNAL);
+    const std::string answer = headOfNext(socket);
+    if (refused) {
+      EXPECT_TRUE(answer.starts_with("HTTP/1.1 401 ")) << what << ": " << answer;
+      EXPECT_NE(rest(socket).find("Your session has expired. Please log in again."), std::string::npos) << what;
+    } else {
+      EXPECT_EQ(answer, "HTTP/1.1 100 Continue\r\n\r\n") << what;
+    }
+    close(socket);
+  }
+}
+
+// A length is read by its value, however many zeros lead it: 19 characters or 40 that say 32 mean
+// 32 bytes, and a length past 64 MiB is refused however it is written.
+TEST_F(StudyServerFramingTest, ALengthIsReadByItsValue) {
+  const auto lengthIn = [](std::size_t value, std::size_t characters) {
+    const std::string digits = std::to_string(value);
+    return std::string(characters - digits.size(), '0') + digits;
+  };
+  int row = 0;
+  for (const std::size_t characters : {19, 20, 40}) {
+    const std::string email = "zeros" + std::to_string(++row) + "@example.org";
+    const std::string form = registrationForm(email);
+    const Exchange exchanged =
+        exchange("POST /api/qir/registerUser HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                 "Content-Length: " + lengthIn(form.size(), characters) + "\r\nConnection: close\r\n\r\n" + form);
+    ASSERT_EQ(exchanged.answers.size(), 1u) << characters;
+    EXPECT_EQ(exchanged.answers[0].statusLine, "HTTP/1.1 200 OK") << characters << ": " << exchanged.answers[0].body;
+    EXPECT_EQ(accountsOf(email), 1) << characters;
+  }
+  expectRefusal(exchange("POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                         lengthIn(68157440, 30) + "\r\n\r\n"),
+                413, "The request is larger than 64 MiB", "a length past 64 MiB after zeros");
 }
 
 // Every kind of refusal, the server's own as it reads a head, its refusals at the header and of a
@@ -424,15 +530,18 @@ TEST_F(StudyServerFramingTest, EveryRefusalCarriesThePromisedHeaders) {
 }
 
 // A path's control characters, C0 and C1, percent-encoded or not, as UTF-8 or as lone bytes, its
-// bidirectional controls and its line and paragraph separators reach the console escaped: no
-// forged line, no byte a terminal takes as a command, nothing that turns the rest of a line around.
+// bidirectional controls, its line and paragraph separators and its invisible characters reach the
+// console escaped: no forged line, no byte a terminal takes as a command, nothing that turns the
+// rest of a line around or hides in it.
 TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
   for (const std::string path : {"/api/x%0aPOST%20/api/qir/authenticate%20200%201B%20in", "/api/x%1b%5b2J",
                                   "/api/x%0d%0aGET%20/pages/terms-and-conditions%20200", "/api/x%c2%9b2J%c2%85",
                                   "/api/x\xc2\x9b" "2J", "/api/x%9b2J%9d%85", "/api/x\x9b" "2J",
                                   "/api/x%e2%80%ae" "cba%e2%80%ac", "/api/x%e2%81%a6%e2%81%a9%e2%80%8e%e2%80%8f%d8%9c",
                                   "/api/x%c0%8a%ed%a0%80%e2%80", "/api/x%e2%80%a8POST%20/api/qir/authenticate%e2%80%a9",
-                                  "/api/x\xe2\x80\xa8" "GET%20/pages/terms-and-conditions%20200"}) {
+                                  "/api/x\xe2\x80\xa8" "GET%20/pages/terms-and-conditions%20200",
+                                  "/api/x%e2%80%8b%e2%80%8d%e2%81%a0%ef%bb%bf%ef%bf%b9%c2%ad%f3%a0%80%81",
+                                  "/api/x\xef\xbb\xbf" "\xe2\x80\x8b", "/api/x%e1%85%9f%e3%85%a4%ef%b8%8f%cd%8f"}) {
     console.clear();
     const Exchange exchanged = exchange("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     ASSERT_EQ(exchanged.answers.size(), 1u) << path;
@@ -451,6 +560,11 @@ TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
   exchange("GET /api/x%e2%80%aecba%9b HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   EXPECT_NE(console.find("/api/caf\xc3\xa9 404"), std::string::npos) << console;
   EXPECT_NE(console.find("/api/x\\u202Ecba\\x9B 404"), std::string::npos) << console;
+  // Every invisible character is shown by its number, the format characters' and those ignored
+  // by default: nothing a caller sends hides among what the console shows.
+  console.clear();
+  exchange("GET /api/x%e2%80%8b%e2%80%8d%e2%81%a0%ef%bb%bf%ef%bf%b9 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  EXPECT_NE(console.find("/api/x\\u200B\\u200D\\u2060\\uFEFF\\uFFF9 404"), std::string::npos) << console;
 }
 
 }  // namespace

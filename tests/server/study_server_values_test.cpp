@@ -250,6 +250,53 @@ TEST_F(StudyServerValuesTest, AValueNoScreenSendsIsRefusedInWordsAndChangesNothi
   expectNoOrphanFile();
 }
 
+// An id is known by its text, as the server writes it and the app sends it back: written with a
+// leading zero it names no record on any route, in a body, a form's query or a path, and changes
+// nothing (the edit of an adverse event once took "05" for event 5 and kept "05").
+TEST_F(StudyServerValuesTest, AnIdWrittenWithALeadingZeroNamesNoRecordOnAnyRoute) {
+  data("POST", medicinePath, medicine);
+  const std::string medicineId = data("GET", "/api/patientMedication/getPatientMedication")["current"][0]["id"].dump();
+  const auto leadingZero = [](const char* name) {
+    return std::string("The ") + name + " must be a number written without leading zeros";
+  };
+  const std::vector<Refused> refused{
+      {"an edit of the reported event", {eventFormPath, {{"id", "0" + reportedEvent}, {"description", "Swelling"}}}, 400,
+       leadingZero("id")},
+      {"a follow-up of the reported event", {followUpPath, {{"forward", "NONE"}, {"answer", ""}, {"adverseEventId", "0" + reportedEvent}}},
+       400, leadingZero("adverseEventId")},
+      {"an update of the appointment", {appointmentPath, appointment({{"id", "0" + appointmentId}})}, 400, leadingZero("id")},
+      {"a note of study 01", {notePath, note({{"studyId", "01"}})}, 400, leadingZero("studyId")},
+      {"a dose of week 01", {"/api/studyDrugLog/updateStudyDrugLog",
+                             {{"drugLogId", "01"}, {"initiatedDate", "1765600000000"}, {"initiatedTime", "1765630000000"},
+                              {"comments", "Late"}}},
+       400, leadingZero("drugLogId")},
+      {"the end of the medicine, in the query", {doseEndPath + "?medicationId=0" + medicineId + "&endDate=1765600000000"}, 400,
+       leadingZero("medicationId")},
+      {"a survey step of survey 0101", {surveyPath, {{"surveyId", "0101"}, {"forward", "TRUE"}, {"answer", "20101"}}}, 400,
+       leadingZero("surveyId")},
+      {"a screening photograph of its part's id 04", {"/api/images/save-part-image",
+                                                       {{"description", "Back"}, {"id", "04"}, {"partImage", photoBase64()}}},
+       400, leadingZero("id")},
+  };
+  int number = 0;
+  for (const Refused& given : refused) {
+    SCOPED_TRACE(given.what);
+    const std::string before = everything();
+    const auto reply = send(given.sent, "leading-zero-" + std::to_string(++number));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, given.status) << reply->body;
+    const json body = json::parse(reply->body, nullptr, false);
+    EXPECT_EQ(body.is_object() && body.contains("error") ? body["error"].value("message", "") : "", given.reason);
+    EXPECT_EQ(everything(), before);
+  }
+  // A path's number likewise: "studyId=01" is no call's path.
+  const auto listed = call("GET", "/api/appointment/getAppointmentsAndTasks/studyId=01");
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->status, 404) << listed->body;
+  // As the app writes it, the same id is taken.
+  data("POST", eventFormPath, {{"id", reportedEvent}, {"description", "Swelling"}});
+}
+
 // The ends of every range are the screen's own answers, and an update may send back what an
 // older appointment holds, which the form shows and cannot change.
 TEST_F(StudyServerValuesTest, EveryAnswerTheScreenOffersIsTakenAnOlderAppointmentsFrequencyIncluded) {
