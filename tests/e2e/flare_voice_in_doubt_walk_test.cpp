@@ -1,12 +1,13 @@
 // The flare task's voice note whose upload got no answer. Before anything of it goes again the
 // phone reads the flare lists of every day the study may have filed it under (the days its sending
-// falls on across the zones) and knows the recording there by its bytes: found, it is told saved
-// (Submit again, Back; after a restart My Diary's list settles it) with nothing sent, and the
-// server keeps one voice note of the participant's holding the recording. Missing from every one
-// of them (the upload never reached the server), it goes again as first sent, and is stored once.
-// Where those reads fail, nothing goes, it stays on the phone as one that may have been saved, and
-// the next Send reads again. Each row runs against our server and as the study's own back end
-// answers, with no repeat key, and reads the server's database.
+// falls on across the zones) and knows the recording there by its bytes:
+// found, it is told saved (Submit again, Back; after a restart My Diary's Send) with nothing sent,
+// and the server keeps one voice note of the participant's holding the recording, filed under the
+// study's day. Missing from every one of them (the upload never reached the server), it goes again
+// as first sent, and is stored once. Where those reads fail, nothing goes, it stays on the phone as
+// one that may have been saved, and the next Send reads again. A diary note and a flare note are
+// each listed on their own list alone. Each row runs against our server and as the study's own back end answers, with no repeat key,
+// and reads the server's database.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -95,14 +96,25 @@ void sentAsTheFlares(const LostReplyRoadsTest& test, std::size_t uploads) {
   EXPECT_EQ(callsMade(test, "POST", diaryVoiceUpload), 0u);
 }
 
+// The day the server filed its flare voice note of `title` under, and the day it arrived on as
+// this machine's zone (the server's) splits days.
+std::pair<std::string, std::string> filedAndArrived(const LostReplyRoadsTest& test, const std::string& title) {
+  const std::string note = "FROM records WHERE kind = 'voiceNote' AND json_extract(fields, '$.title') = '" + title + "'";
+  return {test.text("SELECT json_extract(fields, '$.flareDay') " + note),
+          test.text("SELECT strftime('%Y-%m-%d', created_at, 'unixepoch', 'localtime') " + note)};
+}
+
 // The server keeps one voice note, the participant's, holding the bytes the upload sent, after
-// `uploads` uploads; the phone lets its copy go; the list at the row's end shows it once, as the
-// study's.
-void heldOnceAsSent(const LostReplyRoadsTest& test, const std::string& sent, std::size_t uploads = 1) {
+// `uploads` uploads, filed under the day it arrived on; the phone lets its copy go; the list at
+// the row's end shows it `listedAtEnd` times: once on the flare list, never on My Diary's.
+void heldOnceAsSent(const LostReplyRoadsTest& test, const std::string& sent, std::size_t uploads = 1,
+                    std::size_t listedAtEnd = 1) {
   sentAsTheFlares(test, uploads);
   expectKeys(test, flareVoiceUpload, 1);
   ASSERT_EQ(test.records("voiceNote").size(), 1u);
   EXPECT_EQ(test.records("voiceNote")[0].value("title", ""), "Night flare");
+  const auto [filed, arrived] = filedAndArrived(test, "Night flare");
+  EXPECT_EQ(filed, arrived) << "filed under the study's day";
   EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'voiceNote' AND user_id = 1"), 1);
   ASSERT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'voiceNote' AND user_id = 1"), 1);
   const std::string stored = test.text("SELECT stored_name FROM files WHERE kind = 'voiceNote'");
@@ -110,9 +122,11 @@ void heldOnceAsSent(const LostReplyRoadsTest& test, const std::string& sent, std
   EXPECT_TRUE(fileBytes(test.folder / "server" / "files" / stored) == sent) << "the study holds the recording sent";
   EXPECT_TRUE(recordingsOnThePhone(test.phoneFolder()).empty());
   const std::string listed = test.shownAtEnd();
-  EXPECT_EQ(occurrences(listed, "Night flare"), 1u) << listed;
+  EXPECT_EQ(occurrences(listed, "Night flare"), listedAtEnd) << listed;
   EXPECT_THAT(listed, Not(HasSubstr("May have been saved")));
-  EXPECT_THAT(listed, Not(HasSubstr("No entries yet")));
+  if (listedAtEnd > 0) {
+    EXPECT_THAT(listed, Not(HasSubstr("No entries yet")));
+  }
 }
 
 std::vector<Road> flareVoiceInDoubtRoads() {
@@ -151,17 +165,24 @@ std::vector<Road> flareVoiceInDoubtRoads() {
        },
        keepWhatTheFirstUploadSends(sentBeforeBack)},
       // The program ends on the alert. After a restart the flare task's voice diary is done (the
-      // study holds its voice note), and My Diary's list settles the phone's copy: listed once.
+      // study holds its voice note); My Diary's list, the diary's own, never shows a flare note,
+      // so the phone's copy stays "May have been saved" there until its Send reads the flare lists,
+      // finds it, and sends nothing.
       {"FlareVoiceNoteLostThenRestarted", Start::enrolled, uploadLost,
        joined({flareVoiceNoteSubmitted, retryAlert}),
        joined({{"tap #flareTasks", "wait-for Voice diary", "tap Voice diary", "wait-for [OK]", "snapshot-task-done",
                 "alert OK"},
                toMyDiary,
-               {"wait-for Night flare", "wait-for-gone Loading", "snapshot-end"}}),
+               {"wait-for May have been saved", "wait-for-gone Loading", "snapshot-listed", "tap Send",
+                "wait-for Recording saved successfully 30", "snapshot-sent", "alert OK", "wait-for No entries yet",
+                "wait-for-gone Loading", "snapshot-end"}}),
        [sentBeforeRestart](T test) {
-         heldOnceAsSent(test, *sentBeforeRestart);
+         heldOnceAsSent(test, *sentBeforeRestart, 1, 0);
          EXPECT_GE(readsAfterTheUpload(test, diaryListRead), 1u);
+         EXPECT_GE(readsAfterTheUpload(test, flareListRead), 1u);
          EXPECT_THAT(test.shownAt("task-done"), HasSubstr("This task is already completed."));
+         EXPECT_EQ(occurrences(test.shownAt("listed"), "Night flare"), 1u) << test.shownAt("listed");
+         EXPECT_THAT(test.shownAt("sent"), HasSubstr("Recording saved successfully"));
        },
        keepWhatTheFirstUploadSends(sentBeforeRestart)},
       // The upload dropped unsent. Submit after the alert reads the flare list of every day the
@@ -210,6 +231,33 @@ std::vector<Road> flareVoiceInDoubtRoads() {
          EXPECT_THAT(test.shownAt("sent"), HasSubstr("Recording saved successfully"));
        },
        keepWhatTheFirstUploadSends(readsFailed, 3)},
+      // A diary note recorded in My Diary; after a restart, a flare note from the flare task. The
+      // flare list shows the flare note alone, filed under the study's day, and My Diary's list the
+      // diary note alone.
+      {"DiaryAndFlareVoiceNotesEachOnTheirOwnList", Start::enrolled, {Fault::none, "", ""},
+       joined({toMyDiary, voiceNoteRecorded("Morning itch"),
+               {"wait-for Recorded", "tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK",
+                "wait-for Morning itch", "wait-for-gone Loading", "snapshot-diary"}}),
+       joined({toFlareVoiceList,
+               {"snapshot-flare-before"},
+               voiceNoteRecorded("Night flare"),
+               {"wait-for Recorded", "tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK",
+                "wait-for Night flare", "wait-for-gone Loading", "snapshot-flare"},
+               toMyDiary,
+               {"wait-for Morning itch", "wait-for-gone Loading", "snapshot-end"}}),
+       [](T test) {
+         EXPECT_EQ(callsMade(test, "POST", diaryVoiceUpload), 1u);
+         EXPECT_EQ(callsMade(test, "POST", flareVoiceUpload), 1u);
+         ASSERT_EQ(test.records("voiceNote").size(), 2u);
+         const auto [filed, arrived] = filedAndArrived(test, "Night flare");
+         EXPECT_EQ(filed, arrived) << "the flare note, filed under the study's day";
+         EXPECT_EQ(filedAndArrived(test, "Morning itch").first, "") << "the diary note, under no day";
+         EXPECT_THAT(test.shownAt("flare-before"), Not(HasSubstr("Morning itch")));
+         EXPECT_THAT(test.shownAt("flare"), HasSubstr("Night flare"));
+         EXPECT_THAT(test.shownAt("flare"), Not(HasSubstr("Morning itch")));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Morning itch"));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Night flare")));
+       }},
   };
 }
 
