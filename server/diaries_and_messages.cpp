@@ -7,14 +7,12 @@
 #include <optional>
 #include <string_view>
 
-#include <unicode/timezone.h>
-#include <unicode/ucal.h>
-
 #include "server/demo_study.h"
 #include "server/handlers.h"
 #include "server/participation.h"
 #include "server/sent_values.h"
 #include "server/stored_media.h"
+#include "server/study_zone.h"
 
 namespace study_server {
 namespace {
@@ -242,43 +240,78 @@ Reply saveAdverseEvent(StudyState& state, const Call& call) {
   return acknowledgement(editing ? "Adverse event updated successfully" : "Adverse event saved successfully");
 }
 
-Reply voiceNotes(StudyState& state, const Call& call) {
+namespace {
+
+// A flare voice note is filed under the day it arrived on, as the study's zone splits days: its
+// list is that day's, and the diary's voice list never shows it.
+constexpr const char* flareDayField = "flareDay";
+
+ordered_json voiceNoteEntry(StudyState& state, std::int64_t userId, const ordered_json& saved) {
+  const std::string file = textField(saved, "file", textField(saved, "voice"));
+  return {{"id", saved["id"]},
+          {"fileName", file},
+          {"filePath", file.empty() ? file : state.address() + "/recordings/" + file},
+          {"userName", nameOf(state, userId)},
+          {"duration", wholeNumberIn(saved, "duration").value_or(0)},
+          {"date", displayTime(saved["createdAt"].get<std::int64_t>())},
+          {"title", textField(saved, "title", "Voice note")}};
+}
+
+// The participant's voice notes filed under `flareDay`, or with none the diary's.
+Reply voiceNotesFiledUnder(StudyState& state, const Call& call, const std::string& flareDay) {
   const std::int64_t userId = participant(call);
   ordered_json list = ordered_json::array();
   for (const auto& saved : recordsOf(state, userId, "voiceNote")) {
-    const std::string file = textField(saved, "file", textField(saved, "voice"));
-    list.push_back({{"id", saved["id"]},
-                    {"fileName", file},
-                    {"filePath", file.empty() ? file : state.address() + "/recordings/" + file},
-                    {"userName", nameOf(state, userId)},
-                    {"duration", wholeNumberIn(saved, "duration").value_or(0)},
-                    {"date", displayTime(saved["createdAt"].get<std::int64_t>())},
-                    {"title", textField(saved, "title", "Voice note")}});
+    if (textField(saved, flareDayField) == flareDay) list.push_back(voiceNoteEntry(state, userId, saved));
   }
   return dataReply(list);
 }
 
 // The app uploads a recording as a multipart form: its "title" and the AAC file's bytes as they
 // are, in "file". A body without a file keeps its title alone.
-Reply saveVoiceNote(StudyState& state, const Call& call) {
+void keepVoiceNote(StudyState& state, const Call& call, const std::string& flareDay) {
   const std::int64_t userId = participant(call);
   // The recording screen records nothing before the note has a title.
   requireFilled(call, "title", "Please enter the title first");
   const auto file = call.fields.find("file");
-  if (file == call.fields.end() || !file->is_string() || file->get<std::string>().empty()) {
+  const bool carriesFile = file != call.fields.end() && file->is_string() && !file->get<std::string>().empty();
+  if (!carriesFile && flareDay.empty()) {
     keepRecord(state, call, "voiceNote");
-  } else {
-    checkMedia(call, "voiceNote", "file");
-    checkTextLength(call.text("title"));
-    // The recording's row and its record together: one refused by the participant's bound
-    // keeps neither, and its file goes.
-    Transaction transaction(state.database());
-    ordered_json fields{{"title", call.text("title")},
-                        {"file", keepMedia(state, call, "voiceNote", "file").value()},
-                        {"duration", call.media.at("file").seconds}};
-    insertRecord(state, userId, "voiceNote", fields);
-    transaction.commit();
+    return;
   }
+  if (carriesFile) checkMedia(call, "voiceNote", "file");
+  checkTextLength(call.text("title"));
+  // The recording's row and its record together: one refused by the participant's bound
+  // keeps neither, and its file goes.
+  Transaction transaction(state.database());
+  ordered_json fields{{"title", call.text("title")}};
+  if (carriesFile) {
+    fields["file"] = keepMedia(state, call, "voiceNote", "file").value();
+    fields["duration"] = call.media.at("file").seconds;
+  }
+  if (!flareDay.empty()) fields[flareDayField] = flareDay;
+  insertRecord(state, userId, "voiceNote", fields);
+  transaction.commit();
+}
+
+}  // namespace
+
+Reply voiceNotes(StudyState& state, const Call& call) { return voiceNotesFiledUnder(state, call, ""); }
+
+// The phone asks for the flare notes of its own today ("2026-12-16"); one filed under another day,
+// as a study elsewhere in the world splits days, is listed on that day's list alone.
+Reply flareVoiceNotes(StudyState& state, const Call& call) {
+  if (!calendarDay(call.pathText)) throw CallError{400, "The day of a flare voice list must read as yyyy-MM-dd"};
+  return voiceNotesFiledUnder(state, call, call.pathText);
+}
+
+Reply saveVoiceNote(StudyState& state, const Call& call) {
+  keepVoiceNote(state, call, "");
+  return acknowledgement("Voice note saved successfully");
+}
+
+Reply saveFlareVoiceNote(StudyState& state, const Call& call) {
+  keepVoiceNote(state, call, dayInZone(state.settings().zone, StudyState::now()));
   return acknowledgement("Voice note saved successfully");
 }
 
@@ -400,15 +433,6 @@ std::string keptHealthDay(std::string_view sent) {
     throw CallError{400, "The date of each day must be a day from 1970 to today"};
   }
   return std::string(sent.substr(0, 10));
-}
-
-// Whether the time zone database (ICU's, as the phone's) knows a zone of that name: one of its
-// zones ("Europe/Berlin", "UTC") or an offset it reads ("GMT+05:30"). The server links no
-// platform code: this is the test the phone's `TimeZone::withIdentifier` makes.
-bool isKnownZone(const std::string& name) {
-  const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(name)));
-  icu::UnicodeString resolved;
-  return zone && zone->getID(resolved) != icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID);
 }
 
 // The time zone whose midnights split the days of an upload, as the phone names it in its header

@@ -194,7 +194,9 @@ Reply saveAdverseEvent(StudyState&, const Call&);
 
 // Diaries, health, messages.
 Reply voiceNotes(StudyState&, const Call&);
+Reply flareVoiceNotes(StudyState&, const Call&);
 Reply saveVoiceNote(StudyState&, const Call&);
+Reply saveFlareVoiceNote(StudyState&, const Call&);
 Reply textNotes(StudyState&, const Call&);
 Reply saveTextNote(StudyState&, const Call&);
 Reply photoDiary(StudyState&, const Call&);

@@ -12,14 +12,16 @@
 #include "server/caller_address.h"
 #include "server/study_server.h"
 #include "server/study_state.h"
+#include "server/study_zone.h"
 
 namespace {
 
 int usage() {
   std::cerr << "usage: velm-study-server [--port N] [--data-dir FOLDER] [--demo-code CODE] "
-               "[--approval-delay SECONDS] [--trusted-proxy ADDRESS]... [--clock-ahead SECONDS]\n"
+               "[--approval-delay SECONDS] [--trusted-proxy ADDRESS]... [--clock-ahead SECONDS] [--zone ZONE]\n"
                "A trusted proxy's X-Forwarded-For names the caller whose bounds its requests count against.\n"
                "--clock-ahead runs the server's clock that far ahead of the machine's, beside a phone whose clock was moved on.\n"
+               "--zone names the time zone whose midnights split the study's days (\"Pacific/Kiritimati\"); the machine's by default.\n"
                "The image-quality service's account comes from VELM_IMAGE_QUALITY_USER and VELM_IMAGE_QUALITY_SECRET.\n";
   return 2;
 }
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
         settings.approvalDelaySeconds = std::stoi(value);
       } else if (option == "--clock-ahead") {
         study_server::StudyState::moveClockOn(std::stoll(value));
+      } else if (option == "--zone") {
+        if (!study_server::isKnownZone(value)) return usage();
+        settings.zone = value;
       } else if (option == "--trusted-proxy") {
         if (!study_server::canonicalAddress(value)) return usage();
         settings.trustedProxies.push_back(value);

@@ -62,11 +62,11 @@ const std::vector<Route>& apiRoutes() {
       enrolled(recording(FormName::SaveSleepDay, saveHealthInfo)),
       get("patientSleep/getPatientSleepInfo/", sleepInfo, S::numberAndText),
       get("userVoiceDiary/getUserVoiceDiaries/", voiceNotes, S::number),
-      get("flareTask/getUserFlareVoiceDiaries/", voiceNotes, S::numberAndText),
+      get("flareTask/getUserFlareVoiceDiaries/", flareVoiceNotes, S::numberAndText),
       enrolled(carrying(recording(FormName::SaveCatalogueVoiceNote, saveVoiceNote), "voiceNote")),
       // The recording screen's multipart upload, sent beside the catalogue.
       enrolled(carrying(recording(FormName::SaveVoiceNote, saveVoiceNote), "voiceNote")),
-      enrolled(carrying(recording(FormName::SaveFlareVoiceNote, saveVoiceNote), "voiceNote")),
+      enrolled(carrying(recording(FormName::SaveFlareVoiceNote, saveFlareVoiceNote), "voiceNote")),
       enrolled(recording(FormName::SaveTextNote, saveTextNote)),
       get("userTextDiary/getUserTextDiaries/", textNotes, S::number),
       recording(FormName::UpdateSettings, accountSettings),

@@ -36,6 +36,9 @@ struct ServerSettings {
   std::vector<std::string> trustedProxies;
   // What one participant may store, records and files together; their photographs take most of it.
   std::int64_t participantStorageBytes = std::int64_t{1} << 30;
+  // The time zone whose midnights split the study's days, such as the day a flare voice note is
+  // filed under; empty: the machine's.
+  std::string zone;
 };
 
 // What every handler works on: the database, the folder of stored files, the settings and the

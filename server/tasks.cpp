@@ -80,12 +80,13 @@ void markDone(StudyState& state, std::int64_t userId, std::int64_t taskId) {
 constexpr QuestionnaireShape surveyShape{
     .questionKey = "surveyQuestion", .answerKey = "surveyAnswer", .checksAnswers = true, .leavesOneBlank = true};
 
-// A voice diary is done once a voice note was recorded while its week was open.
-bool voiceNoteRecordedIn(StudyState& state, std::int64_t userId, std::int64_t weekStart) {
+// A voice diary is done once a voice note of its own kind was recorded while its week was open:
+// the week's by a diary note, the flare task's by a flare note (one filed under a day).
+bool voiceNoteRecordedIn(StudyState& state, std::int64_t userId, std::int64_t weekStart, bool flare) {
   return !state.database()
               .query("SELECT 1 FROM records WHERE user_id = ?1 AND kind = 'voiceNote' AND created_at >= ?2 AND "
-                     "created_at < ?3 LIMIT 1",
-                     {userId, weekOpensAt(weekStart), weekClosesAt(weekStart)})
+                     "created_at < ?3 AND (json_extract(fields, '$.flareDay') IS NOT NULL) = ?4 LIMIT 1",
+                     {userId, weekOpensAt(weekStart), weekClosesAt(weekStart), std::int64_t{flare ? 1 : 0}})
               .empty();
 }
 
@@ -96,7 +97,7 @@ std::int64_t percentage(StudyState& state, std::int64_t userId, std::int64_t tas
   // A photograph task is done once every view the participant is asked for is stored and, after
   // the close-ups, the head-area estimate.
   if (task.type == "photo") return photographTaskProgress(state, userId, taskId);
-  if (task.type == "voice") return voiceNoteRecordedIn(state, userId, weekStart) ? 100 : 0;
+  if (task.type == "voice") return voiceNoteRecordedIn(state, userId, weekStart, flareTaskOf(taskId) != nullptr) ? 100 : 0;
   // The week's one scheduled dose, recorded.
   if (task.type == "drugLog") return doseRecorded(state, userId, taskId / 100) ? 100 : 0;
   if (task.type != "survey") return 0;

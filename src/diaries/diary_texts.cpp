@@ -86,8 +86,11 @@ std::string trimmedWhitespace(const std::string& text) {
 std::string backEndDay(platform::Date date) { return writeReplyDate(date, "yyyy-MM-dd"); }
 
 std::vector<std::string> backEndDaysAround(platform::Date moment) {
-  constexpr int westmost = -12;
-  constexpr int eastmost = 14;
+  // A back end's clock may run ahead of the phone's or behind it: a day's slack either side of the
+  // zones' reach (UTC-12 to UTC+14).
+  constexpr int slack = 24;
+  constexpr int westmost = -12 - slack;
+  constexpr int eastmost = 14 + slack;
   platform::DateFormatter formatter;
   formatter.setLocale(platform::Locale("en_US_POSIX"));
   formatter.setTimeZone(platform::TimeZone::gmt());

@@ -46,9 +46,11 @@ std::string trimmedWhitespace(const std::string& text);
 
 // Today as the back end's paths want it, "2024-03-01": Gregorian, en_US_POSIX, device time zone.
 std::string backEndDay(platform::Date date);
-// Every day `moment` falls on in some zone of the world (UTC-12 to UTC+14), earliest first, as the
-// back end's paths want it: the days a back end, whatever its zone, may have filed what arrived
-// then under. The day before, the day itself and the day after, as far as the zones reach.
+// Every day `moment` falls on in some zone of the world (UTC-12 to UTC+14), and a day either side
+// of them, earliest first, as the back end's paths want it: the days a back end, whatever its zone
+// and however far its clock runs from the phone's (up to a day), may have filed what arrived then
+// under. Four days, or five while the moment falls on three days across the zones (10:00 to 12:00
+// UTC): no more than five reads.
 std::vector<std::string> backEndDaysAround(platform::Date moment);
 
 }  // namespace app

@@ -42,14 +42,17 @@ std::int64_t nextHourIn(const std::string& zone, int localHour) {
   }
 }
 
-void MovedClockWalkTest::clocksAt(std::int64_t moment) {
+void MovedClockWalkTest::clocksAt(std::int64_t moment, std::int64_t serverAhead,
+                                  const std::vector<std::string>& serverOptions) {
   ahead = moment - std::time(nullptr);
   ASSERT_GT(ahead, 0);
   server.reset();
-  server = std::make_unique<testing_support::StudyServerProcess>(
-      testing_support::studyServerProgram(), folder / "server",
-      std::vector<std::string>{"--demo-code", verificationCode, "--approval-delay", std::to_string(approvalDelaySeconds),
-                               "--clock-ahead", std::to_string(ahead)});
+  std::vector<std::string> options{"--demo-code", verificationCode, "--approval-delay",
+                                   std::to_string(approvalDelaySeconds), "--clock-ahead",
+                                   std::to_string(ahead + serverAhead)};
+  options.insert(options.end(), serverOptions.begin(), serverOptions.end());
+  server = std::make_unique<testing_support::StudyServerProcess>(testing_support::studyServerProgram(),
+                                                                 folder / "server", options);
   ASSERT_TRUE(server->start()) << server->console();
 }
 

@@ -21,8 +21,10 @@ std::int64_t nextHourIn(const std::string& zone, int localHour);
 class MovedClockWalkTest : public ParticipantWalkTest {
  protected:
   // Both clocks at `moment`: the server started again with its clock that far ahead of the
-  // machine's, and every walk's program moving its own on as its first step (`movedOn`).
-  void clocksAt(std::int64_t moment);
+  // machine's, and every walk's program moving its own on as its first step (`movedOn`). The
+  // server's clock runs `serverAhead` seconds beyond the phone's (behind it when negative), and it
+  // starts with `serverOptions` besides.
+  void clocksAt(std::int64_t moment, std::int64_t serverAhead = 0, const std::vector<std::string>& serverOptions = {});
   std::vector<std::string> movedOn(std::vector<std::string> script) const;
 
   std::int64_t ahead = 0;

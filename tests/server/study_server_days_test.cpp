@@ -260,5 +260,58 @@ TEST_F(StudyServerDaysTest, ADayIsTakenUpToTodayAnywhereAndKeptAsTheParticipantG
   EXPECT_EQ(dates["Evening"].substr(0, 10), utcDay(moment)) << "no moment sent: its arrival in UTC";
 }
 
+// A voice note is listed on its own list alone: the diary's, or the flare list of the day the study
+// filed it under, that day as the study's zone splits days (Kiritimati's here) at the moment it
+// arrived, whatever day it is in UTC or on the phone. Half a minute either side of the study's
+// midnight, two flare notes fall on two days.
+TEST_F(StudyServerDaysTest, AFlareVoiceNoteIsListedOnTheStudysDayItArrivedOnAndADiaryNoteInTheDiaryAlone) {
+  zone = "Pacific/Kiritimati";
+  restart();
+  const std::int64_t now = std::time(nullptr);
+  // 09:59:30 in UTC: 23:59:30 in Kiritimati.
+  const std::int64_t beforeMidnight = (now / day + 1) * day + 10 * 3600 - 30;
+  study_server::StudyState::moveClockOn(beforeMidnight - now);
+  struct ClockBack {
+    ~ClockBack() { study_server::StudyState::resetClock(); }
+  } clockBack;
+  signUp();
+  enrol(false);
+  const std::string flareUpload = "/api/flareTask/uploadUserFlareVoice";
+  data("POST", "/api/userVoiceDiary/qirUploadUserVoice", {{"title", "Morning itch"}});
+  data("POST", flareUpload, {{"title", "Before midnight"}});
+  study_server::StudyState::moveClockOn(60);
+  data("POST", flareUpload, {{"title", "After midnight"}});
+
+  const auto titles = [this](const std::string& path) {
+    std::vector<std::string> listed;
+    for (const json& note : data("GET", path)) listed.push_back(note["title"]);
+    return listed;
+  };
+  const std::string flareList = "/api/flareTask/getUserFlareVoiceDiaries/1/";
+  const std::string kiritimatiDay = dayIn("Pacific/Kiritimati", platform::Date(static_cast<double>(beforeMidnight)));
+  const std::string nextKiritimatiDay = utcDay(beforeMidnight + day);
+  ASSERT_EQ(kiritimatiDay, utcDay(beforeMidnight));
+  EXPECT_EQ(titles("/api/userVoiceDiary/getUserVoiceDiaries/1"), std::vector<std::string>{"Morning itch"});
+  EXPECT_EQ(titles(flareList + kiritimatiDay), std::vector<std::string>{"Before midnight"});
+  EXPECT_EQ(titles(flareList + nextKiritimatiDay), std::vector<std::string>{"After midnight"});
+  EXPECT_TRUE(titles(flareList + utcDay(beforeMidnight - day)).empty());
+  {
+    std::lock_guard guard(server->state().lock());
+    const auto filed = server->state().database().query(
+        "SELECT json_extract(fields, '$.title'), json_extract(fields, '$.flareDay') FROM records "
+        "WHERE kind = 'voiceNote' ORDER BY id");
+    ASSERT_EQ(filed.size(), 3u);
+    EXPECT_EQ(study_server::textOf(filed[1][1]), kiritimatiDay);
+    EXPECT_EQ(study_server::textOf(filed[2][1]), nextKiritimatiDay);
+  }
+  for (const char* unreadable : {"16-12-2026", "2026-13-01", "today", "2026-12-16x"}) {
+    const auto reply = call("GET", flareList + unreadable);
+    ASSERT_TRUE(reply) << unreadable;
+    EXPECT_EQ(reply->status, 400) << unreadable;
+    EXPECT_EQ(json::parse(reply->body)["error"]["message"], "The day of a flare voice list must read as yyyy-MM-dd")
+        << unreadable;
+  }
+}
+
 }  // namespace
 }  // namespace study_server_test

@@ -75,6 +75,7 @@ void StudyServerTest::restart() {
   settings.connectionLimits = connectionLimits;
   settings.trustedProxies = trustedProxies;
   settings.participantStorageBytes = participantStorageBytes;
+  settings.zone = zone;
   server = std::make_unique<study_server::StudyServer>(settings, [this](const std::string& line) {
     console += line + "\n";
   });

@@ -129,6 +129,8 @@ class StudyServerTest : public ::testing::Test {
   study_server::ConnectionLimits connectionLimits;
   std::vector<std::string> trustedProxies;
   std::int64_t participantStorageBytes = study_server::ServerSettings{}.participantStorageBytes;
+  // The zone whose midnights split the study's days; empty: the machine's.
+  std::string zone;
   std::filesystem::path folder;
   std::string token;
   std::string console;

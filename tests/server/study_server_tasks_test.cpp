@@ -63,7 +63,8 @@ TEST_F(StudyServerTasksTest, ADoseIsScheduledAtItsTimeOfDayAndItsWeeksDrugLogIsD
   EXPECT_EQ(task(drugLogTask), std::make_pair(std::string("completed"), std::int64_t{100}));
 }
 
-TEST_F(StudyServerTasksTest, AVoiceNoteCompletesTheVoiceDiaryOfTheWeekItWasRecordedIn) {
+// Each of its own kind: a diary note the week's voice diary, a flare note the flare task's.
+TEST_F(StudyServerTasksTest, AVoiceNoteCompletesTheVoiceDiaryOfItsKindAndOfTheWeekItWasRecordedIn) {
   const json flare = data("GET", "/api/flareTask/task-list");
   ASSERT_EQ(flare[2]["taskName"], "Voice diary");
   const std::int64_t flareVoiceTask = flare[2]["taskId"];
@@ -71,9 +72,11 @@ TEST_F(StudyServerTasksTest, AVoiceNoteCompletesTheVoiceDiaryOfTheWeekItWasRecor
 
   data("POST", "/api/userVoiceDiary/qirUploadUserVoice", {{"title", "Morning itch"}});
   EXPECT_EQ(task(voiceTask), std::make_pair(std::string("completed"), std::int64_t{100}));
-  EXPECT_EQ(task(flareVoiceTask, "/api/flareTask/task-list").first, "completed");
+  EXPECT_EQ(task(flareVoiceTask, "/api/flareTask/task-list").first, "current");
   EXPECT_EQ(task(voiceTask + 100), std::make_pair(std::string("upcoming"), std::int64_t{0}))
       << "next week's diary waits for a note of its own";
+  data("POST", "/api/flareTask/uploadUserFlareVoice", {{"title", "Night flare"}});
+  EXPECT_EQ(task(flareVoiceTask, "/api/flareTask/task-list"), std::make_pair(std::string("completed"), std::int64_t{100}));
 }
 
 TEST_F(StudyServerTasksTest, ASurveyTakesOneBlankAndAnswersThatAnswerTheirQuestion) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/foundation/date_formatter.h"
 #include "platform/foundation/device.h"
 #include "platform/foundation/user_defaults.h"
 #include "src/base/app_config.h"
@@ -75,26 +76,72 @@ TEST_F(DiaryRulesTest, BackEndDatesAreWrittenAndReadTheSameWayWhateverTheDeviceL
   }
 }
 
-// The days a moment falls on somewhere, from UTC-12 to UTC+14: two or three, whatever the
-// phone's own zone and locale.
-TEST_F(DiaryRulesTest, TheDaysAMomentFallsOnAcrossTheZones) {
+// The days a moment falls on somewhere, from UTC-12 to UTC+14, and a day either side: four, or
+// five from 10:00 to 12:00 UTC, whatever the phone's own zone and locale.
+TEST_F(DiaryRulesTest, TheDaysAMomentFallsOnAcrossTheZonesAndADayEitherSide) {
   struct Row {
     const char* utc;
     platform::TimeInterval since1970;
     std::vector<std::string> days;
   };
   const Row rows[] = {
-      {"midnight", 1709251200, {"2024-02-29", "2024-03-01"}},
-      {"09:59:59", 1709251200 + 10 * 3600 - 1, {"2024-02-29", "2024-03-01"}},
-      {"10:00", 1709251200 + 10 * 3600, {"2024-02-29", "2024-03-01", "2024-03-02"}},
-      {"11:59:59", 1709251200 + 12 * 3600 - 1, {"2024-02-29", "2024-03-01", "2024-03-02"}},
-      {"noon", 1709251200 + 12 * 3600, {"2024-03-01", "2024-03-02"}},
-      {"year's end", 1704067200 - 1, {"2023-12-31", "2024-01-01"}},
+      {"midnight", 1709251200, {"2024-02-28", "2024-02-29", "2024-03-01", "2024-03-02"}},
+      {"09:59:59", 1709251200 + 10 * 3600 - 1, {"2024-02-28", "2024-02-29", "2024-03-01", "2024-03-02"}},
+      {"10:00", 1709251200 + 10 * 3600, {"2024-02-28", "2024-02-29", "2024-03-01", "2024-03-02", "2024-03-03"}},
+      {"11:59:59", 1709251200 + 12 * 3600 - 1,
+       {"2024-02-28", "2024-02-29", "2024-03-01", "2024-03-02", "2024-03-03"}},
+      {"noon", 1709251200 + 12 * 3600, {"2024-02-29", "2024-03-01", "2024-03-02", "2024-03-03"}},
+      {"year's end", 1704067200 - 1, {"2023-12-30", "2023-12-31", "2024-01-01", "2024-01-02"}},
   };
   for (const char* zone : {"UTC", "Asia/Tokyo", "Pacific/Kiritimati", "America/Los_Angeles"}) {
     platform::Device::set({.localeIdentifier = "ar_EG", .timeZoneIdentifier = zone});
     for (const Row& row : rows) {
       EXPECT_EQ(backEndDaysAround(platform::Date(row.since1970)), row.days) << row.utc << " in " << zone;
+    }
+  }
+}
+
+// A back end files a flare note under the day its own clock reads in its own zone. Where that
+// clock runs ahead of the phone's or behind it, by a minute to a day, that day is still one the
+// phone reads: near Kiritimati's midnight with the back end ahead, near midnight twelve and eleven
+// hours behind UTC with it behind.
+TEST_F(DiaryRulesTest, TheDaysReadHoldTheDayOfABackEndWhoseClockRunsAheadOrBehind) {
+  const auto dayIn = [](const char* zone, platform::TimeInterval since1970) {
+    platform::DateFormatter formatter;
+    formatter.setLocale(platform::Locale("en_US_POSIX"));
+    formatter.setTimeZone(platform::TimeZone::withIdentifier(zone).value());
+    formatter.setDateFormat("yyyy-MM-dd");
+    return formatter.string(platform::Date(since1970));
+  };
+  constexpr platform::TimeInterval march1 = 1709251200, minute = 60, hour = 3600;
+  const struct {
+    const char* backEnd;
+    const char* zone;
+    platform::TimeInterval sentAt;  // the phone's clock
+    platform::TimeInterval ahead;   // the back end's clock beyond it
+    const char* filedOn;
+  } rows[] = {
+      {"23:59:30 in Kiritimati, a minute ahead", "Pacific/Kiritimati", march1 + 10 * hour - 30, minute, "2024-03-02"},
+      {"23:01 in Kiritimati, an hour ahead", "Pacific/Kiritimati", march1 + 9 * hour + minute, hour, "2024-03-02"},
+      {"00:00:30 twelve hours behind UTC, a minute behind", "Etc/GMT+12", march1 + 12 * hour + 30, -minute,
+       "2024-02-29"},
+      {"01:00:30 in Pago Pago, ninety minutes behind", "Pacific/Pago_Pago", march1 + 12 * hour + 30, -90 * minute,
+       "2024-02-29"},
+      {"23:59:30 in Kiritimati, a day ahead", "Pacific/Kiritimati", march1 + 10 * hour - 30, 24 * hour, "2024-03-02"},
+  };
+  for (const auto& row : rows) {
+    ASSERT_EQ(dayIn(row.zone, row.sentAt + row.ahead), row.filedOn) << row.backEnd;
+    EXPECT_THAT(backEndDaysAround(platform::Date(row.sentAt)), testing::Contains(row.filedOn)) << row.backEnd;
+  }
+  // Every quarter of an hour of a day, in every zone, a day's skew either way: read, in five reads
+  // at most.
+  for (platform::TimeInterval sentAt = march1; sentAt < march1 + 24 * hour; sentAt += 15 * minute) {
+    const auto days = backEndDaysAround(platform::Date(sentAt));
+    EXPECT_LE(days.size(), 5u) << sentAt;
+    for (const char* zone : {"Etc/GMT+12", "Pacific/Pago_Pago", "UTC", "Asia/Kathmandu", "Pacific/Kiritimati"}) {
+      for (const platform::TimeInterval ahead : {-24 * hour, -minute, minute, 24 * hour}) {
+        EXPECT_THAT(days, testing::Contains(dayIn(zone, sentAt + ahead))) << sentAt << " " << zone << " " << ahead;
+      }
     }
   }
 }
