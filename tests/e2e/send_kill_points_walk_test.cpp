@@ -48,6 +48,10 @@ struct KindOfThing {
   // From the home tab, given what the look showed: what the participant does next; none when the
   // list shows the thing held.
   std::function<std::vector<std::string>(const std::string& shown)> goOn;
+  // For a thing the server keeps in the participant's own row rather than as a record: the query
+  // that counts it held as last given, and the statement that puts the row back as it was before.
+  std::string heldQuery = "";
+  std::string forgetStatement = "";
 };
 
 struct KillRow {
@@ -139,6 +143,22 @@ KindOfThing supportTicket() {
           }};
 }
 
+// Email notifications switched off in Settings: the phone keeps the switch in its defaults and its
+// key while the update goes; after a kill the participant switches it off again only where Settings
+// shows it on.
+KindOfThing emailSwitch() {
+  const std::vector<std::string> toSettings = {"tap #sideMenuBtn", "wait-for Settings", "tap Settings",
+                                               "wait-for Invitation to Future Studies", "settle"};
+  const std::vector<std::string> switchedOff = {"tap #emailNotifications", "wait-for [Yes]", "alert Yes",
+                                                "wait-for Settings updated successfully 30", "alert OK"};
+  return {"EmailSwitch", "", "", toSettings, switchedOff, toSettings,
+          [toSettings, switchedOff](const std::string& shown) -> std::vector<std::string> {
+            if (!shows(shown, "#emailNotifications on")) return {};
+            return joined({toSettings, switchedOff});
+          },
+          "SELECT COUNT(*) FROM users WHERE email_enabled = 0", "UPDATE users SET email_enabled = 1"};
+}
+
 std::vector<KillRow> killRows() {
   std::vector<KillRow> rows;
   for (const bool studysBackEnd : {false, true}) {
@@ -147,7 +167,7 @@ std::vector<KillRow> killRows() {
                                  {"tap #flareTasks", "wait-for Voice diary", "tap Voice diary",
                                   "wait-for #addVoiceNoteBtn", "wait-for-gone Loading"},
                                  "Night flare"),
-                       textNote(), photoDiaryEntry(), supportTicket()}) {
+                       textNote(), photoDiaryEntry(), supportTicket(), emailSwitch()}) {
       rows.push_back({std::move(thing), studysBackEnd});
     }
   }
@@ -160,6 +180,10 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
 
   // The records of the thing's kind under its title the server keeps.
   std::size_t storedOfTheThing() const {
+    if (!thing().heldQuery.empty()) {
+      study_server::Database database(folder / "server" / "study.sqlite3");
+      return static_cast<std::size_t>(study_server::integerOf(database.query(thing().heldQuery).at(0).at(0)));
+    }
     std::size_t found = 0;
     for (const auto& record : storedRecords(thing().kind)) found += record.value("title", "") == thing().title ? 1 : 0;
     return found;
@@ -176,6 +200,7 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
   // The server as it stood before the thing was first sent: none of its kind, and no call's key.
   void forgetTheThing() const {
     study_server::Database database(folder / "server" / "study.sqlite3");
+    if (!thing().forgetStatement.empty()) database.run(thing().forgetStatement);
     database.run("DELETE FROM records WHERE kind = ?1", {thing().kind});
     database.run("DELETE FROM files WHERE kind = ?1", {thing().kind});
     database.run("DELETE FROM call_keys");
@@ -233,7 +258,9 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
     }
     std::cout << "  point " << point << ": " << (next.empty() ? "listed as held" : "given again") << "\n";
     EXPECT_EQ(storedOfTheThing(), 1u) << "one record, whatever the kill left; the look: " << shown;
-    EXPECT_EQ(storedRecords(thing().kind).size(), 1u);
+    if (thing().heldQuery.empty()) {
+      EXPECT_EQ(storedRecords(thing().kind).size(), 1u);
+    }
     EXPECT_THAT(recordingsOnThePhone(folder / "phone"), testing::IsEmpty()) << "nothing left to send";
     EXPECT_THAT(leftoversOnThePhone(folder / "phone"), testing::IsEmpty()) << "what the kill left half done is gone";
     if (!keptBytes.empty()) {
