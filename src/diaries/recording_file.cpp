@@ -483,9 +483,12 @@ std::vector<KeptRecording> keptRecordings() {
   keepTakeLeftUnkept(*folder);
   std::vector<KeptRecording> kept;
   std::set<fs::path> notesOfKept;
+  bool everyOneRead = true;
   for (const auto& file : recordingsIn(*folder)) {
     KeptRecording recording{file, trimmedWhitespace(file.stem().string()), voiceDiaryUploadPath, writtenAt(file)};
-    if (const auto bytes = readRecording(file)) {
+    const auto bytes = readRecording(file);
+    everyOneRead = everyOneRead && bytes;
+    if (bytes) {
       const auto note = givenNoteOf(file, *bytes);
       notesOfKept.insert(note);
       if (auto given = readGivenNote(note)) {
@@ -501,7 +504,8 @@ std::vector<KeptRecording> keptRecordings() {
     }
     kept.push_back(std::move(recording));
   }
-  letNotesOfNoRecordingGo(*folder, notesOfKept);
+  // A note beside a recording that could not be read is not known to be alone.
+  if (everyOneRead) letNotesOfNoRecordingGo(*folder, notesOfKept);
   std::sort(kept.begin(), kept.end(), [](const KeptRecording& a, const KeptRecording& b) {
     if (a.kept != b.kept) return a.kept > b.kept;
     return a.file < b.file;
