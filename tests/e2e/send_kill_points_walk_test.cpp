@@ -192,7 +192,9 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
   // The thing made ready and sent under the preload, ended at `point` (none: not at all).
   int sendWalk(std::optional<long> point, const fs::path& log) {
     programSettings = killAtFileChange(VELM_KILL_AT_FILE_CHANGE, log, submitArmed, point);
-    const int status = walk(lines(joined({secondStart(), thing().ready, {snapshot(submitArmed)}, thing().submit})));
+    // Settled at the end, so that a run counts the same points as the next, whatever the machine's load.
+    const int status =
+        walk(lines(joined({secondStart(), thing().ready, {snapshot(submitArmed)}, thing().submit, {"settle"}})));
     programSettings = keptSettings;
     return status;
   }
