@@ -120,6 +120,9 @@ std::vector<fs::path> earlierRecordingsIn(const fs::path& folder) {
 
 constexpr std::string_view awaited = "awaiting its answer";
 constexpr std::string_view notSent = "not sent";
+// Written once the study holds it, before its file goes: a kill between the two leaves a file known
+// as the study's, let go at the next listing, never one listed as not sent.
+constexpr std::string_view heldByTheStudy = "held by the study";
 
 // The longest note read: its call, its state and a title far longer than the study takes. Anything
 // longer is no note of this app's (one planted beside a recording), and is not read.
@@ -158,9 +161,11 @@ std::string secondsOf(platform::Date moment) {
   return std::to_string(static_cast<std::int64_t>(std::floor(moment.timeIntervalSince1970())));
 }
 
-// "awaiting its answer" or "not sent", then the key and when it last left as `keyOfState` reads them.
+// "awaiting its answer" or "not sent", then the key and when it last left as `keyOfState` reads
+// them; or "held by the study" alone.
 std::string stateLine(bool awaitingAnswer, const std::optional<CarriedKey>& key,
-                      const std::optional<platform::Date>& sentAt) {
+                      const std::optional<platform::Date>& sentAt, bool held = false) {
+  if (held) return std::string(heldByTheStudy);
   std::string state(awaitingAnswer ? awaited : notSent);
   if (key) {
     // Rounded down: the key is taken to be a little older than it is, never younger.
@@ -184,7 +189,8 @@ std::optional<GivenRecording> readGivenNote(const fs::path& note) {
                        .path = text.substr(0, pathEnd),
                        .awaitingAnswer = state.starts_with(awaited),
                        .key = known.key,
-                       .sentAt = known.sentAt};
+                       .sentAt = known.sentAt,
+                       .heldByTheStudy = state == heldByTheStudy};
   // Only the diary's own calls: a note is never a way to send a recording elsewhere.
   if (!isDiaryCall(given.path)) return std::nullopt;
   return given;
@@ -192,8 +198,10 @@ std::optional<GivenRecording> readGivenNote(const fs::path& note) {
 
 void writeGivenNote(const fs::path& note, const GivenRecording& given) {
   // Without the note the recording is still sent, under the voice diary's call and its file's name.
-  if (!platform::SecureFile::write(note, given.path + "\n" + stateLine(given.awaitingAnswer, given.key, given.sentAt) + "\n" +
-                                             given.title)) {
+  if (!platform::SecureFile::write(note, given.path + "\n" +
+                                             stateLine(given.awaitingAnswer, given.key, given.sentAt,
+                                                       given.heldByTheStudy) +
+                                             "\n" + given.title)) {
     platform::Log::error("How a recording was given could not be noted");
   }
 }
@@ -210,6 +218,15 @@ void removeFile(const fs::path& file) {
   std::error_code error;
   fs::remove(file, error);
   if (error) platform::Log::error("A recording's file could not be removed: " + error.message());
+}
+
+// The notes of how a recording was given that lie in `folder` beside no recording (`kept` are
+// those beside one): a kill while a recording and its note went left them, and no state names them.
+void letNotesOfNoRecordingGo(const fs::path& folder, const std::set<fs::path>& kept) {
+  for (const auto& path : entriesOf(folder)) {
+    const std::string name = path.filename().string();
+    if (name.starts_with('.') && name.ends_with(".given") && !kept.contains(path)) removeFile(path);
+  }
 }
 
 fs::path heldRoot() { return platform::AppFolders::library() / "Held recordings"; }
@@ -374,8 +391,9 @@ std::optional<std::filesystem::path> keepFinishedTake(const Take& take, const pl
   if (!platform::SecureFile::write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     return std::nullopt;
   }
-  if (replaced && *replaced != bytes) removeFile(givenNoteOf(*take.replacing, *replaced));
+  // The earlier take before its note: a note left alone is let go at the next listing.
   if (replaced && !over) removeFile(*take.replacing);
+  if (replaced && *replaced != bytes) removeFile(givenNoteOf(*take.replacing, *replaced));
   letRecorderOutputGoFrom(*folder);
   return file;
 }
@@ -464,10 +482,21 @@ std::vector<KeptRecording> keptRecordings() {
   if (!folder) return {};
   keepTakeLeftUnkept(*folder);
   std::vector<KeptRecording> kept;
+  std::set<fs::path> notesOfKept;
+  bool everyOneRead = true;
   for (const auto& file : recordingsIn(*folder)) {
     KeptRecording recording{file, trimmedWhitespace(file.stem().string()), voiceDiaryUploadPath, writtenAt(file)};
-    if (const auto bytes = readRecording(file)) {
-      if (auto given = readGivenNote(givenNoteOf(file, *bytes))) {
+    const auto bytes = readRecording(file);
+    everyOneRead = everyOneRead && bytes;
+    if (bytes) {
+      const auto note = givenNoteOf(file, *bytes);
+      notesOfKept.insert(note);
+      if (auto given = readGivenNote(note)) {
+        // The program was ended while it let go of a recording the study holds: it goes now.
+        if (given->heldByTheStudy) {
+          recordingReachedTheStudy(file, *bytes);
+          continue;
+        }
         recording.title = std::move(given->title);
         recording.path = std::move(given->path);
         recording.awaitingAnswer = given->awaitingAnswer;
@@ -475,6 +504,8 @@ std::vector<KeptRecording> keptRecordings() {
     }
     kept.push_back(std::move(recording));
   }
+  // A note beside a recording that could not be read is not known to be alone.
+  if (everyOneRead) letNotesOfNoRecordingGo(*folder, notesOfKept);
   std::sort(kept.begin(), kept.end(), [](const KeptRecording& a, const KeptRecording& b) {
     if (a.kept != b.kept) return a.kept > b.kept;
     return a.file < b.file;
@@ -512,16 +543,24 @@ void noteRecordingNotSent(const fs::path& file, const platform::Data& recording)
 }
 
 void deleteKeptRecording(const fs::path& file) {
-  if (const auto bytes = readRecording(file)) removeFile(givenNoteOf(file, *bytes));
+  const auto bytes = readRecording(file);
+  // The file before its note: a note left alone is let go at the next listing.
   removeFile(file);
+  if (bytes) removeFile(givenNoteOf(file, *bytes));
 }
 
 void recordingReachedTheStudy(const fs::path& file, const platform::Data& sent) {
-  removeFile(givenNoteOf(file, sent));
+  const auto note = givenNoteOf(file, sent);
+  auto given = readGivenNote(note).value_or(GivenRecording{.title = trimmedWhitespace(file.stem().string()),
+                                                           .path = voiceDiaryUploadPath,
+                                                           .awaitingAnswer = false,
+                                                           .key = std::nullopt});
+  given.awaitingAnswer = false;
+  given.heldByTheStudy = true;
+  writeGivenNote(note, given);
   // A later take may have come to the same name since this one was sent.
-  const auto kept = readRecording(file);
-  if (!kept || *kept != sent) return;
-  removeFile(file);
+  if (const auto kept = readRecording(file); kept && *kept == sent) removeFile(file);
+  removeFile(note);
 }
 
 fs::path heldRecordingsFolder(const std::string& backEnd, std::int64_t owner) {

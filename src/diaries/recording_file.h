@@ -95,7 +95,8 @@ struct KeptRecording {
   bool awaitingAnswer = false;
 };
 
-// Every recording of the signed-in participant, the latest first; none without one. A recording's
+// Every recording of the signed-in participant, the latest first; none without one. What a kill
+// left half let go goes here: a recording noted held by the study, and a note beside no recording. A recording's
 // file stays only until a reply accepts its upload (`recordingReachedTheStudy`), or a read finds
 // the study holds it, so none of them is known to be on the server; one whose answer is awaited
 // may be.
@@ -118,6 +119,8 @@ struct GivenRecording {
   // When it last left for the study: the day a back end files it under follows from it. Notes of
   // earlier versions have none.
   std::optional<platform::Date> sentAt = std::nullopt;
+  // The study holds it: its file goes, and nothing of it is sent again.
+  bool heldByTheStudy = false;
 };
 std::optional<GivenRecording> howRecordingWasGiven(const std::filesystem::path& file, const platform::Data& recording);
 // `recording`, kept in `file`, is to be given to the study under `title` to `path`: noted beside it
@@ -134,9 +137,10 @@ void noteRecordingNotSent(const std::filesystem::path& file, const platform::Dat
 void deleteKeptRecording(const std::filesystem::path& file);
 
 // The study holds `sent`, kept in `file` (a reply accepted its upload, or a read found its bytes):
-// the phone's copy goes, whichever screen is still open and whoever is signed in by then, so it is
-// never again counted as not sent. A file that no longer holds `sent` (a later take under the same
-// name) stays.
+// noted so first, then the phone's copy goes, then the note, whichever screen is still open and
+// whoever is signed in by then, so it is never again counted as not sent: a kill between finds the
+// note at the next listing (`keptRecordings`), which finishes the letting go. A file that no longer
+// holds `sent` (a later take under the same name) stays.
 void recordingReachedTheStudy(const std::filesystem::path& file, const platform::Data& sent);
 
 // At start, before anything lists recordings: what earlier versions left where every sign-in

@@ -227,6 +227,41 @@ TEST_F(RecordingPlaceTest, TheNoteBesideARecordingIsReadOnlyUpToItsBound) {
   EXPECT_EQ(keptRecordings().size(), 2u);
 }
 
+// A recording the study holds is let go in steps a kill can part: noted held, its file, its note.
+// A kill after the first leaves a recording noted held: the next listing lets it go, never lists it
+// as not sent. A kill that left a note beside no recording (after its recording went, or a
+// participant's delete) leaves a note no state names: the next listing removes it, and nothing else.
+TEST_F(RecordingPlaceTest, WhatAKillLeftOfARecordingLetGoIsFinishedAtTheNextListing) {
+  signIn(7);
+  const platform::Data morningBytes = platform::dataFromString("a morning");
+  const auto morning = recorded("Morning", "a morning");
+  const auto morningNote = placeOf(7) / ("." + recordingName(morningBytes) + ".given");
+  noteRecordingGiven(morning, morningBytes, "Morning itch", voiceDiaryUploadPath,
+                     CarriedKey{newIdempotencyKey(), platform::Date::now()});
+  ASSERT_TRUE(platform::SecureFile::write(morningNote,
+                                          std::string(voiceDiaryUploadPath) + "\nheld by the study\nMorning itch"));
+  const auto evening = recorded("Evening", "an evening");
+  const auto goneNote = placeOf(7) / ("." + recordingName(platform::dataFromString("deleted")) + ".given");
+  ASSERT_TRUE(platform::SecureFile::write(goneNote, std::string(voiceDiaryUploadPath) + "\nnot sent\nDeleted"));
+  const auto keptAtTheEnd = placeOf(7) / ".kept at the end";
+  std::ofstream(keptAtTheEnd) << "Evening.m4a\n";
+
+  const auto listed = keptRecordings();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].title, "Evening");
+  EXPECT_EQ(namesIn(placeOf(7)), (std::vector<std::string>{".kept at the end", "Evening.m4a"}))
+      << "the held recording and both notes gone, the other files kept";
+  EXPECT_TRUE(fs::exists(evening));
+
+  // The whole letting go, as a reply or a read that finds it held carries it out.
+  const platform::Data eveningBytes = platform::dataFromString("an evening");
+  noteRecordingGiven(evening, eveningBytes, "Evening", voiceDiaryUploadPath,
+                     CarriedKey{newIdempotencyKey(), platform::Date::now()});
+  recordingReachedTheStudy(evening, eveningBytes);
+  EXPECT_TRUE(keptRecordings().empty());
+  EXPECT_EQ(namesIn(placeOf(7)), (std::vector<std::string>{".kept at the end"}));
+}
+
 // The note keeps when the recording last left, whole seconds rounded down, through a new title and
 // an answer that kept nothing; a note an earlier version wrote, without it, still gives its key.
 TEST_F(RecordingPlaceTest, TheNoteKeepsWhenTheRecordingLastLeft) {

@@ -1,0 +1,287 @@
+// A table of the things a participant gives that the phone keeps while they go, each sent while the
+// program is ended at every change it makes to its files from the Submit to the outcome it tells
+// (counted once by the preload, from a snapshot taken right before the Submit). After each kill the
+// program starts again, the participant looks where the thing is listed and goes on as they would:
+// Send on a row the phone kept, or the form again where the list lacks it. The server then keeps
+// one record of it, with the participant's bytes, and the phone holds nothing the kill left that no
+// state names. Each kind runs against our server and as the study's own back end answers, which
+// knows no keys, so only the phone's order of its writes keeps a thing from being stored twice. The
+// phone is put back as it stood before the Submit for each point, and the server forgets what
+// earlier points stored of the kind.
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/database.h"
+#include "tests/e2e/kept_recording_walks.h"
+#include "tests/e2e/kill_points.h"
+#include "tests/e2e/lost_reply_roads.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* giverEmail = "gale@example.org";
+constexpr const char* giverPassword = "Secret#G3";
+// The snapshot whose file arms the count: taken with the thing ready, right before its Submit.
+constexpr const char* submitArmed = "send-kill-armed";
+
+// One kind of thing, as the participant gives it and goes on with it after a kill.
+struct KindOfThing {
+  std::string name;
+  // The server's kind of record, and the title the thing has there.
+  std::string kind;
+  std::string title;
+  // From the home tab: the thing made ready on its form, up to its Submit.
+  std::vector<std::string> ready;
+  // The Submit and the outcome the participant is told.
+  std::vector<std::string> submit;
+  // From the home tab: where the participant looks for the thing after a start.
+  std::vector<std::string> look;
+  // From the home tab, given what the look showed: what the participant does next; none when the
+  // list shows the thing held.
+  std::function<std::vector<std::string>(const std::string& shown)> goOn;
+  // For a thing the server keeps in the participant's own row rather than as a record: the query
+  // that counts it held as last given, and the statement that puts the row back as it was before.
+  std::string heldQuery = "";
+  std::string forgetStatement = "";
+};
+
+struct KillRow {
+  KindOfThing thing;
+  bool onTheStudysBackEnd = false;
+};
+
+std::ostream& operator<<(std::ostream& stream, const KillRow& row) {
+  return stream << row.thing.name << (row.onTheStudysBackEnd ? "OnTheStudysBackEnd" : "");
+}
+
+bool shows(const std::string& shown, const std::string& text) { return shown.find(text) != std::string::npos; }
+
+// The files of the phone's own that no state names once nothing is left to send: a write's
+// temporary copy, a note of how a recording was given, the recorder's output and its note.
+std::vector<std::string> leftoversOnThePhone(const fs::path& phone) {
+  std::vector<std::string> found;
+  std::error_code ignored;
+  for (const auto& entry : fs::recursive_directory_iterator(phone, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".partial-") != std::string::npos || (name.starts_with('.') && name.ends_with(".given")) ||
+        name == ".recording.m4a" || name == ".recording.take") {
+      found.push_back(entry.path().string());
+    }
+  }
+  return found;
+}
+
+// A voice take titled `title` of eleven seconds (a take's least), recorded from the voice list
+// `toList` leads to, stopped and so kept on the phone, then sent from its screen; after a kill My
+// Diary lists it kept (not sent, or in doubt) until its Send, whose read comes first.
+KindOfThing voiceTake(const std::string& name, const std::vector<std::string>& toList, const std::string& title) {
+  return {name, "voiceNote", title, joined({toList, voiceNoteRecorded(title), {"wait-for Recorded"}}),
+          {"tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK", "wait-for #addVoiceNoteBtn"},
+          joined({toMyDiary, {"settle"}}),
+          [title](const std::string& shown) -> std::vector<std::string> {
+            if (!shows(shown, "Not sent") && !shows(shown, "May have been saved")) return {};
+            return joined({toMyDiary,
+                           {"wait-for " + title, "settle", "tap Send", "wait-for Recording saved successfully 30",
+                            "alert OK", "wait-for-gone Not sent"}});
+          }};
+}
+
+// A text note: the phone keeps its key, and its words while it is in doubt; after a kill the
+// participant writes it again only when the list lacks it.
+KindOfThing textNote() {
+  const std::vector<std::string> form = {"tap #addVoiceNoteBtn", "wait-for #titleTextField",
+                                         "type #titleTextField After lunch", "type #descTextField Hands itchy"};
+  const std::vector<std::string> submit = {"tap #submitBtn", "wait-for Note saved successfully 30", "alert OK",
+                                           "wait-for #addVoiceNoteBtn"};
+  return {"TextNote", "textNote", "After lunch", joined({toTextNotes, form}), submit, joined({toTextNotes, {"settle"}}),
+          [form, submit](const std::string& shown) -> std::vector<std::string> {
+            if (shows(shown, "After lunch")) return {};
+            return joined({toTextNotes, {"settle"}, form, submit});
+          }};
+}
+
+// A photo-diary entry from the body map's camera: the phone keeps its key while it goes; after a
+// kill the participant takes and keeps it again only when the diary's photographs lack it.
+KindOfThing photoDiaryEntry() {
+  const std::vector<std::string> entry = joined(
+      {{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"}, bodyMapPhotograph("#rightthighBtn"),
+       {"alert Keep and attach to My Diary", "wait-for #titleField", "wait-for-gone Loading",
+        "type #titleField Right thigh"}});
+  const std::vector<std::string> submit = {"tap #saveBtn", "wait-for Image saved to your diary 30", "alert OK",
+                                           "wait-for Right thigh"};
+  return {"PhotoDiaryEntry", "photoDiary", "Right thigh", entry, submit,
+          joined({toMyDiary, {"tap Photos", "settle"}}),
+          [entry, submit](const std::string& shown) -> std::vector<std::string> {
+            if (shows(shown, "Right thigh")) return {};
+            return joined({entry, submit});
+          }};
+}
+
+// A support ticket with a library photograph: the phone keeps its key while it goes; after a kill
+// the participant raises it again only when the list lacks it.
+KindOfThing supportTicket() {
+  const std::vector<std::string> form = {"tap Raise a ticket", "wait-for #titleField", "type #titleField Rash photo",
+                                         "type #descriptionField The rash on my wrist this morning.",
+                                         "tap #uploadAttachmentBtn", "alert Gallery", "wait-for #photoLibraryGrid",
+                                         "tap #libraryPhoto2", "wait-for Change the photograph"};
+  const std::vector<std::string> submit = {"tap Submit", "wait-for we have received your ticket 30", "alert OK",
+                                           "wait-for Rash photo"};
+  return {"SupportTicket", "ticket", "Rash photo", joined({toSupportTickets, form}), submit,
+          joined({toSupportTickets, {"settle"}}),
+          [form, submit](const std::string& shown) -> std::vector<std::string> {
+            if (shows(shown, "Rash photo")) return {};
+            return joined({toSupportTickets, {"settle"}, form, submit});
+          }};
+}
+
+// Email notifications switched off in Settings: the phone keeps the switch in its defaults and its
+// key while the update goes; after a kill the participant switches it off again only where Settings
+// shows it on.
+KindOfThing emailSwitch() {
+  const std::vector<std::string> toSettings = {"tap #sideMenuBtn", "wait-for Settings", "tap Settings",
+                                               "wait-for Invitation to Future Studies", "settle"};
+  const std::vector<std::string> switchedOff = {"tap #emailNotifications", "wait-for [Yes]", "alert Yes",
+                                                "wait-for Settings updated successfully 30", "alert OK"};
+  return {"EmailSwitch", "", "", toSettings, switchedOff, toSettings,
+          [toSettings, switchedOff](const std::string& shown) -> std::vector<std::string> {
+            if (!shows(shown, "#emailNotifications on")) return {};
+            return joined({toSettings, switchedOff});
+          },
+          "SELECT COUNT(*) FROM users WHERE email_enabled = 0", "UPDATE users SET email_enabled = 1"};
+}
+
+std::vector<KillRow> killRows() {
+  std::vector<KillRow> rows;
+  for (const bool studysBackEnd : {false, true}) {
+    for (auto thing : {voiceTake("VoiceTake", toMyDiary, "Knee rash"),
+                       voiceTake("FlareVoiceTake",
+                                 {"tap #flareTasks", "wait-for Voice diary", "tap Voice diary",
+                                  "wait-for #addVoiceNoteBtn", "wait-for-gone Loading"},
+                                 "Night flare"),
+                       textNote(), photoDiaryEntry(), supportTicket(), emailSwitch()}) {
+      rows.push_back({std::move(thing), studysBackEnd});
+    }
+  }
+  return rows;
+}
+
+class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithParamInterface<KillRow> {
+ protected:
+  const KindOfThing& thing() const { return GetParam().thing; }
+
+  // The records of the thing's kind under its title the server keeps.
+  std::size_t storedOfTheThing() const {
+    if (!thing().heldQuery.empty()) {
+      study_server::Database database(folder / "server" / "study.sqlite3");
+      return static_cast<std::size_t>(study_server::integerOf(database.query(thing().heldQuery).at(0).at(0)));
+    }
+    std::size_t found = 0;
+    for (const auto& record : storedRecords(thing().kind)) found += record.value("title", "") == thing().title ? 1 : 0;
+    return found;
+  }
+
+  // The thing made ready and sent under the preload, ended at `point` (none: not at all).
+  int sendWalk(std::optional<long> point, const fs::path& log) {
+    programSettings = killAtFileChange(VELM_KILL_AT_FILE_CHANGE, log, submitArmed, point);
+    // Settled at the end, so that a run counts the same points as the next, whatever the machine's load.
+    const int status =
+        walk(lines(joined({secondStart(), thing().ready, {snapshot(submitArmed)}, thing().submit, {"settle"}})));
+    programSettings = keptSettings;
+    return status;
+  }
+
+  // The server as it stood before the thing was first sent: none of its kind, and no call's key.
+  void forgetTheThing() const {
+    study_server::Database database(folder / "server" / "study.sqlite3");
+    if (!thing().forgetStatement.empty()) database.run(thing().forgetStatement);
+    database.run("DELETE FROM records WHERE kind = ?1", {thing().kind});
+    database.run("DELETE FROM files WHERE kind = ?1", {thing().kind});
+    database.run("DELETE FROM call_keys");
+  }
+
+  void restorePhone(const fs::path& before) {
+    fs::remove_all(folder / "phone");
+    fs::copy(before, folder / "phone", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  }
+
+  std::vector<std::string> keptSettings;
+};
+
+TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneRecord) {
+  const auto began = std::chrono::steady_clock::now();
+  enrolThroughTheServer(giverEmail, giverPassword);
+  if (GetParam().onTheStudysBackEnd) {
+    reachThroughAGateway();
+    gateway->answerAsTheStudysBackEnd();
+  }
+  ASSERT_EQ(walk(lines(firstStart(giverEmail, giverPassword))), 0) << output;
+  keptSettings = programSettings;
+  const fs::path before = folder / "phone-before-the-submit";
+  fs::copy(folder / "phone", before, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+
+  // Sent whole once: its points.
+  ASSERT_EQ(sendWalk(std::nullopt, folder / "points.log"), 0) << output;
+  ASSERT_EQ(storedOfTheThing(), 1u) << "sent whole, it is stored once";
+  const auto points = killPointsIn(folder / "points.log");
+  ASSERT_FALSE(points.empty()) << "the send changes the phone's files";
+  RecordProperty("points", static_cast<int>(points.size()));
+  std::cout << thing().name << ": " << points.size() << " points from the Submit to the outcome:\n";
+  for (const auto& each : points) std::cout << "  " << each << "\n";
+
+  // Each point is tried whatever became of the one before, so every point that fails is told.
+  for (long point = 1; point <= static_cast<long>(points.size()); ++point) {
+    SCOPED_TRACE(points[static_cast<std::size_t>(point - 1)]);
+    restorePhone(before);
+    forgetTheThing();
+    EXPECT_NE(sendWalk(point, folder / ("point-" + std::to_string(point) + ".log")), 0) << "killed: " << output;
+
+    const std::string look = "look-" + std::to_string(point);
+    if (walk(lines(joined({secondStart(), thing().look, {snapshot(look)}}))) != 0) {
+      ADD_FAILURE() << "the look after the kill: " << output;
+      continue;
+    }
+    const std::string shown = printedAt(look);
+    // A kept recording the participant would send is on the phone as the kill left it: the study
+    // comes to hold those very bytes.
+    const auto kept = recordingsOnThePhone(folder / "phone");
+    const std::string keptBytes = kept.size() == 1 ? fileBytes(kept[0]) : std::string();
+    const auto next = thing().goOn(shown);
+    if (!next.empty()) {
+      EXPECT_EQ(walk(lines(joined({secondStart(), next, {"settle"}}))), 0) << "going on: " << output;
+    }
+    std::cout << "  point " << point << ": " << (next.empty() ? "listed as held" : "given again") << "\n";
+    EXPECT_EQ(storedOfTheThing(), 1u) << "one record, whatever the kill left; the look: " << shown;
+    if (thing().heldQuery.empty()) {
+      EXPECT_EQ(storedRecords(thing().kind).size(), 1u);
+    }
+    EXPECT_THAT(recordingsOnThePhone(folder / "phone"), testing::IsEmpty()) << "nothing left to send";
+    EXPECT_THAT(leftoversOnThePhone(folder / "phone"), testing::IsEmpty()) << "what the kill left half done is gone";
+    if (!keptBytes.empty()) {
+      study_server::Database database(folder / "server" / "study.sqlite3");
+      const auto stored = database.query("SELECT stored_name FROM files WHERE kind = 'voiceNote' ORDER BY rowid DESC");
+      ASSERT_FALSE(stored.empty());
+      EXPECT_TRUE(fileBytes(folder / "server" / "files" / study_server::textOf(stored[0][0])) == keptBytes)
+          << "the study holds the take as the phone kept it";
+    }
+  }
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
+  RecordProperty("seconds", static_cast<int>(seconds.count()));
+  std::cout << thing().name << ": " << points.size() << " points walked in " << seconds.count() << " s\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SendKillPointsWalkTest, testing::ValuesIn(killRows()),
+                         [](const testing::TestParamInfo<KillRow>& info) {
+                           return info.param.thing.name + (info.param.onTheStudysBackEnd ? "OnTheStudysBackEnd" : "");
+                         });
+
+}  // namespace
+}  // namespace e2e
