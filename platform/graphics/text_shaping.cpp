@@ -39,7 +39,8 @@ bool hasAll(const FontFace& face, std::u32string_view character) {
 // first) before the line's face. Where none has all of it, the first that has its base draws it,
 // and the line's own face where none has that either (its missing-glyph box).
 const FontFace& faceFor(const FontFace& lineFace, std::string_view bytes) {
-  if (bytes.size() == 1 && lineFace.covers(static_cast<unsigned char>(bytes[0]))) return lineFace;
+  const bool ascii = bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) < 0x80;
+  if (ascii && lineFace.covers(static_cast<char32_t>(bytes[0]))) return lineFace;
   const std::u32string character = decodeUtf8(bytes);
   const auto& fallbacks = FontFace::fallbacks();
   const bool asksForEmoji = character.find(kEmojiPresentation) != std::u32string::npos;
@@ -94,7 +95,9 @@ void shapeRun(const FontFace& lineFace, const FontFace& face, std::string_view t
   for (unsigned i = 0; i < count; ++i) {
     // A character ends where the first glyph of a later one starts; a glyph made of several
     // characters (a ligature) counts wholly to the first, so a cut inside it never measures short.
-    while (character <= last && ends[character] <= infos[i].cluster) line.characters.push_back({ends[character++], pen});
+    while (character <= last && ends[character] <= infos[i].cluster) {
+      line.characters.push_back({ends[character++], pen});
+    }
     line.glyphs.push_back({infos[i].codepoint, pen + positions[i].x_offset * scale, positions[i].y_offset * scale,
                            &face});
     pen += positions[i].x_advance * scale;
