@@ -155,7 +155,8 @@ TEST_F(LabelTruncationTest, ALongRunOfEmojiSequencesBreaksBetweenThem) {
   label.setFont(font);
   label.setNumberOfLines(0);
   label.setText(pair + pair + family);
-  const CGRect bounds{0, 0, font.widthOf(pair) + 1, 40 * font.lineHeight()};
+  // Room for two emoji: each sequence is one.
+  const CGRect bounds{0, 0, 2 * font.widthOf("\U0001F600") + 1, 40 * font.lineHeight()};
   EXPECT_EQ(linesTheLabelShows(label, bounds), (std::vector<std::string>{pair, pair, family}));
 }
 
