@@ -8,6 +8,8 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(Freetype REQUIRED)
 pkg_check_modules(GRAPHICS REQUIRED IMPORTED_TARGET cairo-ft libjpeg libpng libgif)
+# Text is shaped by HarfBuzz, in the graphics library alone.
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 # The audio recorder writes and the player reads AAC in MPEG-4 with FFmpeg's libraries.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswresample)
 

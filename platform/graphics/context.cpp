@@ -7,7 +7,7 @@
 
 #include "platform/graphics/font_face.h"
 #include "platform/graphics/shadow_blur.h"
-#include "platform/graphics/utf8.h"
+#include "platform/graphics/text_shaping.h"
 
 namespace platform {
 
@@ -237,10 +237,9 @@ void CGContext::draw(const CGImage& image, const CGRect& rect, UIImageOrientatio
 
 void CGContext::showText(std::string_view text, CGPoint origin, const UIFont& font,
                          const UIColor& color) {
-  const FontFace& face = font.face();
-  const FontFace::Line line = face.layOut(decodeUtf8(text));
+  const ShapedLine line = shapeLine(font.face(), text);
   if (line.glyphs.empty()) return;
-  const double unitsToPoints = font.pointSize() / face.metrics().unitsPerEm;
+  const double unitsToPoints = font.pointSize() / font.face().metrics().unitsPerEm;
   const double baseline = origin.y + font.ascender();
   cairo_save(cairo_);
   cairo_set_font_size(cairo_, font.pointSize());
@@ -259,13 +258,11 @@ void CGContext::showText(std::string_view text, CGPoint origin, const UIFont& fo
     std::size_t end = start;
     glyphs.clear();
     for (; end < line.glyphs.size() && line.glyphs[end].face == runFace; ++end) {
-      const FontFace::PlacedGlyph& g = line.glyphs[end];
-      if (g.drawn) glyphs.push_back({g.index, origin.x + g.x * unitsToPoints, baseline});
+      const ShapedLine::Glyph& g = line.glyphs[end];
+      glyphs.push_back({g.index, origin.x + g.x * unitsToPoints, baseline - g.y * unitsToPoints});
     }
     start = end;
-    if (glyphs.empty()) continue;
-    const FontFace& drawing = runFace != nullptr ? *runFace : face;
-    cairo_set_font_face(cairo_, static_cast<cairo_font_face_t*>(drawing.cairoFace()));
+    cairo_set_font_face(cairo_, static_cast<cairo_font_face_t*>(runFace->cairoFace()));
     drawShadowed([&] {
       setSource(color);
       cairo_show_glyphs(cairo_, glyphs.data(), static_cast<int>(glyphs.size()));

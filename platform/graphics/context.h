@@ -75,8 +75,8 @@ class CGContext {
   // The bitmap scaled into `rect`, turned upright by `orientation`.
   void draw(const CGImage& image, const CGRect& rect,
             UIImageOrientation orientation = UIImageOrientation::up);
-  // One line of text whose line box starts at `origin` (its baseline one ascender lower), with
-  // the same advances and kerning the font measures with.
+  // One line of text whose line box starts at `origin` (its baseline one ascender lower), shaped
+  // and placed exactly as the font measures it.
   void showText(std::string_view text, CGPoint origin, const UIFont& font, const UIColor& color);
 
   // Everything drawn until the matching end is composited as one picture, with the alpha and

@@ -2,35 +2,32 @@
 
 #include <vector>
 
-#include "platform/graphics/utf8.h"
-
 namespace platform {
 
 EllipsisCut cutForEllipsis(std::span<const TextRun> runs, CGFloat width) {
-  // One stop after each character: the run it ends in, how many of that run's characters lie
-  // before it and the width of the line up to it. Stop 0 keeps nothing.
+  // One stop after each character a reader sees: the run it ends in, how many of that run's bytes
+  // lie before it and the width of the line up to it. Stop 0 keeps nothing.
   struct Stop {
     std::size_t run = 0;
-    std::size_t characters = 0;
+    std::size_t bytes = 0;
     CGFloat width = 0;
-    char32_t last = 0;
   };
-  std::vector<std::u32string> scalars;
   std::vector<CGFloat> ellipsisWidths;
   std::vector<Stop> stops(1);
   CGFloat before = 0;
   for (std::size_t run = 0; run < runs.size(); ++run) {
-    scalars.push_back(decodeUtf8(runs[run].text));
     ellipsisWidths.push_back(runs[run].font.widthOf(kEllipsis));
-    const std::u32string& characters = scalars.back();
-    const std::vector<CGFloat> starts = runs[run].font.widthsOfStarts(characters);
+    const std::vector<UIFont::LineStart> starts = runs[run].font.widthsOfStarts(runs[run].text);
     for (std::size_t count = 1; count < starts.size(); ++count) {
-      stops.push_back({run, count, before + starts[count], characters[count - 1]});
+      stops.push_back({run, starts[count].bytes, before + starts[count].width});
     }
-    before += starts.back();
+    before += starts.back().width;
   }
   const auto fits = [&](std::size_t stop) {
     return stops[stop].width + ellipsisWidths[stops[stop].run] <= width;
+  };
+  const auto endsInBlank = [&](std::size_t stop) {
+    return runs[stops[stop].run].text[stops[stop].bytes - 1] == ' ';
   };
   std::size_t good = 0;
   std::size_t tooWide = stops.size();
@@ -39,13 +36,13 @@ EllipsisCut cutForEllipsis(std::span<const TextRun> runs, CGFloat width) {
     (fits(middle) ? good : tooWide) = middle;
   }
   if (good + 1 < stops.size()) {
-    while (good > 0 && stops[good].last == U' ') --good;
+    while (good > 0 && endsInBlank(good)) --good;
   }
   EllipsisCut cut;
   if (good == 0) return cut;
   const Stop& end = stops[good];
   cut.keptRuns = end.run + 1;
-  cut.lastText = encodeUtf8(std::u32string_view(scalars[end.run]).substr(0, end.characters)) + kEllipsis;
+  cut.lastText = std::string(runs[end.run].text.substr(0, end.bytes)) + kEllipsis;
   return cut;
 }
 

@@ -26,8 +26,9 @@ struct EllipsisCut {
 
 // Cuts a line from its end so that what is kept and an ellipsis (in the font of the run it follows)
 // fit `width`: the whole line when it fits with the ellipsis, else the longest start of whole
-// characters that does, without the blanks a cut word leaves before the ellipsis. Every start is
-// measured in one pass and the cut found by halving, so a line costs its length, not its square.
+// characters as a reader sees them (an emoji sequence is one) that does, without the blanks a cut
+// word leaves before the ellipsis. Every start is measured in one pass and the cut found by
+// halving, so a line costs its length, not its square.
 EllipsisCut cutForEllipsis(std::span<const TextRun> runs, CGFloat width);
 
 // One line in one font, cut with an ellipsis only when it is wider than `width` (0: no limit).

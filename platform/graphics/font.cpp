@@ -6,7 +6,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/graphics/font_face.h"
-#include "platform/graphics/utf8.h"
+#include "platform/graphics/text_shaping.h"
 
 namespace platform {
 
@@ -107,17 +107,15 @@ CGFloat UIFont::xHeight() const { return scaled(face_->metrics().xHeight); }
 
 UIFont UIFont::withSize(CGFloat size) const { return UIFont(name_, face_, size); }
 
-CGFloat UIFont::widthOf(std::string_view text) const {
-  return scaled(face_->advanceOf(decodeUtf8(text)));
-}
+CGFloat UIFont::widthOf(std::string_view text) const { return scaled(shapeLine(*face_, text).advance); }
 
-std::vector<CGFloat> UIFont::widthsOfStarts(std::u32string_view scalars) const {
-  const FontFace::Line line = face_->layOut(scalars);
-  std::vector<CGFloat> widths;
-  widths.reserve(line.glyphs.size() + 1);
-  widths.push_back(0);
-  for (const FontFace::PlacedGlyph& glyph : line.glyphs) widths.push_back(scaled(glyph.end));
-  return widths;
+std::vector<UIFont::LineStart> UIFont::widthsOfStarts(std::string_view text) const {
+  const ShapedLine line = shapeLine(*face_, text);
+  std::vector<LineStart> starts;
+  starts.reserve(line.characters.size() + 1);
+  starts.push_back({0, 0});
+  for (const ShapedLine::CharacterEnd& end : line.characters) starts.push_back({end.bytes, scaled(end.x)});
+  return starts;
 }
 
 }  // namespace platform

@@ -39,11 +39,16 @@ class UIFont {
   CGFloat xHeight() const;
   UIFont withSize(CGFloat size) const;
 
-  // Width of one line of UTF-8 text, from the glyph advances.
+  // Width of one line of UTF-8 text as it is drawn: shaped, emoji sequences as one glyph.
   CGFloat widthOf(std::string_view text) const;
-  // The widths of every start of one line, from one measuring pass: entry i is the width of its
-  // first i scalars (so there is one entry more than scalars, the last the whole line's width).
-  std::vector<CGFloat> widthsOfStarts(std::u32string_view scalars) const;
+  // A start of one line that ends between two characters a reader sees (grapheme clusters): its
+  // end in bytes of the text and its width.
+  struct LineStart {
+    std::size_t bytes = 0;
+    CGFloat width = 0;
+  };
+  // Every such start, from one shaping pass: the first is empty, the last the whole line.
+  std::vector<LineStart> widthsOfStarts(std::string_view text) const;
   // One line of text: its width and the line height.
   CGSize sizeOf(std::string_view text) const { return {widthOf(text), lineHeight()}; }
 

@@ -2,11 +2,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 #include <cairo-ft.h>
-
-#include <optional>
+#include <hb.h>
 
 #include "platform/foundation/log.h"
 
@@ -38,10 +36,20 @@ std::shared_ptr<FontFace> FontFace::open(const std::filesystem::path& file) {
     Log::warning("Font file could not be opened: " + file.string());
     return nullptr;
   }
-  return std::shared_ptr<FontFace>(new FontFace(face));
+  hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+  if (blob == nullptr) {
+    FT_Done_Face(face);
+    Log::warning("Font file could not be read for shaping: " + file.string());
+    return nullptr;
+  }
+  hb_face_t* shapingFace = hb_face_create(blob, 0);
+  hb_blob_destroy(blob);
+  hb_font_t* shapingFont = hb_font_create(shapingFace);
+  hb_face_destroy(shapingFace);
+  return std::shared_ptr<FontFace>(new FontFace(face, shapingFont));
 }
 
-FontFace::FontFace(void* handle) : face_(handle) {
+FontFace::FontFace(void* handle, void* harfBuzzFont) : face_(handle), harfBuzzFont_(harfBuzzFont) {
   auto* face = static_cast<FT_Face>(handle);
   metrics_.unitsPerEm = face->units_per_EM;
   // A face of bitmaps only (colour emoji) names its units in its header alone.
@@ -59,6 +67,11 @@ FontFace::FontFace(void* handle) : face_(handle) {
     metrics_.xHeight = os2->sxHeight;
   }
   familyName_ = face->family_name != nullptr ? face->family_name : "";
+  // Positions in font units, unhinted, as the measuring and the drawing both read them.
+  auto* font = static_cast<hb_font_t*>(harfBuzzFont_);
+  const int units = static_cast<int>(metrics_.unitsPerEm);
+  hb_font_set_scale(font, units, units);
+  hb_font_make_immutable(font);
 }
 
 namespace {
@@ -73,6 +86,7 @@ void closeFreeTypeFace(void* face) {
 }  // namespace
 
 FontFace::~FontFace() {
+  hb_font_destroy(static_cast<hb_font_t*>(harfBuzzFont_));
   // cairo may still hold the face in its caches; it closes the FreeType face when it lets go.
   if (cairoFace_ != nullptr) {
     cairo_font_face_destroy(static_cast<cairo_font_face_t*>(cairoFace_));
@@ -95,13 +109,6 @@ void* FontFace::cairoFace() const {
 
 namespace {
 
-// Characters that join or vary the ones around them and draw nothing of their own: a joiner, a
-// variation selector, a tag.
-bool drawsNothing(char32_t scalar) {
-  return scalar == 0x200C || scalar == 0x200D || (scalar >= 0xFE00 && scalar <= 0xFE0F) ||
-         (scalar >= 0xE0020 && scalar <= 0xE007F) || (scalar >= 0xE0100 && scalar <= 0xE01EF);
-}
-
 // Where Debian's packages put the fallback faces (scripts/setup installs them).
 constexpr const char* kFallbackFiles[] = {
     "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
@@ -121,58 +128,9 @@ const std::vector<std::shared_ptr<const FontFace>>& FontFace::fallbacks() {
   return faces;
 }
 
-FontFace::Glyph FontFace::ownGlyph(char32_t scalar) const {
-  auto* face = static_cast<FT_Face>(face_);
-  Glyph glyph;
-  glyph.index = FT_Get_Char_Index(face, scalar);
-  FT_Fixed advance = 0;
-  FT_Get_Advance(face, glyph.index, FT_LOAD_NO_SCALE, &advance);
-  glyph.advance = static_cast<double>(advance);
-  return glyph;
-}
-
-std::optional<FontFace::Glyph> FontFace::fallbackGlyph(char32_t scalar) const {
-  for (const auto& fallback : fallbacks()) {
-    if (fallback.get() == this) break;
-    std::lock_guard lock(fallback->mutex_);
-    const Glyph other = fallback->ownGlyph(scalar);
-    if (other.index == 0) continue;
-    // Drawn at this face's size: its advance in this face's units.
-    return Glyph{other.index, other.advance * metrics_.unitsPerEm / fallback->metrics_.unitsPerEm, fallback.get()};
-  }
-  return std::nullopt;
-}
-
-FontFace::Line FontFace::layOut(std::u32string_view scalars) const {
-  auto* face = static_cast<FT_Face>(face_);
-  std::lock_guard lock(mutex_);
-  Line line;
-  line.glyphs.reserve(scalars.size());
-  double& total = line.advance;
-  unsigned previous = 0;
-  for (char32_t scalar : scalars) {
-    if (drawsNothing(scalar)) {
-      line.glyphs.push_back({0, total, total, nullptr, false});
-      continue;
-    }
-    auto found = glyphs_.find(scalar);
-    if (found == glyphs_.end()) {
-      Glyph glyph = ownGlyph(scalar);
-      if (glyph.index == 0 && scalar > 0x20) glyph = fallbackGlyph(scalar).value_or(glyph);
-      found = glyphs_.emplace(scalar, glyph).first;
-    }
-    const Glyph& glyph = found->second;
-    if (previous != 0 && glyph.face == nullptr && FT_HAS_KERNING(face)) {
-      FT_Vector kerning{};
-      if (FT_Get_Kerning(face, previous, glyph.index, FT_KERNING_UNSCALED, &kerning) == 0) {
-        total += kerning.x;
-      }
-    }
-    total += glyph.advance;
-    line.glyphs.push_back({glyph.index, total - glyph.advance, total, glyph.face});
-    previous = glyph.face == nullptr ? glyph.index : 0;
-  }
-  return line;
+bool FontFace::covers(char32_t scalar) const {
+  hb_codepoint_t glyph = 0;
+  return hb_font_get_nominal_glyph(static_cast<hb_font_t*>(harfBuzzFont_), scalar, &glyph) != 0 && glyph != 0;
 }
 
 }  // namespace platform

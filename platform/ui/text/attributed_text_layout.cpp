@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/foundation/characters.h"
 #include "platform/graphics/ellipsis_cut.h"
 
 namespace platform {
@@ -41,6 +42,20 @@ class StyledText {
   }
 
   const std::string& string() const { return text_; }
+
+  // Where the character a reader sees (an emoji sequence is one) that holds the byte ends.
+  std::size_t nextCharacter(std::size_t at) const {
+    const std::vector<std::size_t>& ends = characterEnds();
+    const auto next = std::upper_bound(ends.begin(), ends.end(), at);
+    return next == ends.end() ? text_.size() : *next;
+  }
+
+  // The last place at or before the byte where one character ends and the next begins.
+  std::size_t characterBoundaryAtOrBefore(std::size_t at) const {
+    const std::vector<std::size_t>& ends = characterEnds();
+    const auto next = std::upper_bound(ends.begin(), ends.end(), at);
+    return next == ends.begin() ? 0 : *(next - 1);
+  }
 
   // The look of the piece holding the byte; the last look past the end.
   const Look& lookAt(std::size_t at) const {
@@ -91,9 +106,16 @@ class StyledText {
   }
 
  private:
+  // Read only when a line is broken inside a word or cut short.
+  const std::vector<std::size_t>& characterEnds() const {
+    if (!characterEnds_) characterEnds_ = platform::characterEnds(text_);
+    return *characterEnds_;
+  }
+
   std::string text_;
   std::vector<std::size_t> starts_;
   std::vector<Look> looks_;
+  mutable std::optional<std::vector<std::size_t>> characterEnds_;
 };
 
 CGFloat widthOfFragments(const TextLine& line) {
@@ -152,25 +174,18 @@ void AttributedTextLayout::truncateToWidth(CGFloat width) {
 
 namespace {
 
-std::size_t nextCharacter(const std::string& string, std::size_t at) {
-  ++at;
-  while (at < string.size() && (static_cast<unsigned char>(string[at]) & 0xC0) == 0x80) ++at;
-  return at;
-}
-
 // The end of the longest run of whole characters from `from` (at least one) that fits in
 // `maxWidth`, or `to` when all of it fits. The run is found by doubling and then halving its
 // length, so breaking a long word costs its length, not its square.
 std::size_t fittingEnd(const StyledText& styled, std::size_t from, std::size_t to, CGFloat maxWidth) {
-  const std::string& string = styled.string();
   const auto fits = [&](std::size_t end) { return styled.widthOf(from, end) <= maxWidth; };
-  std::size_t good = nextCharacter(string, from);
+  std::size_t good = styled.nextCharacter(from);
   if (good >= to) return to;
   std::size_t step = 1;
   std::size_t bad = to;
   while (true) {
     std::size_t probe = good;
-    for (std::size_t i = 0; i < step && probe < to; ++i) probe = nextCharacter(string, probe);
+    for (std::size_t i = 0; i < step && probe < to; ++i) probe = styled.nextCharacter(probe);
     if (probe >= to) {
       if (fits(to)) return to;
       break;
@@ -185,10 +200,10 @@ std::size_t fittingEnd(const StyledText& styled, std::size_t from, std::size_t t
   // Between a run that fits and one that does not, by halving the characters between them.
   while (true) {
     std::size_t count = 0;
-    for (std::size_t at = good; at < bad; at = nextCharacter(string, at)) ++count;
+    for (std::size_t at = good; at < bad; at = styled.nextCharacter(at)) ++count;
     if (count <= 1) return good;
     std::size_t middle = good;
-    for (std::size_t i = 0; i < count / 2; ++i) middle = nextCharacter(string, middle);
+    for (std::size_t i = 0; i < count / 2; ++i) middle = styled.nextCharacter(middle);
     (fits(middle) ? good : bad) = middle;
   }
 }
@@ -272,10 +287,10 @@ AttributedTextLayout layOutTruncatingTail(const NSAttributedString& text, const 
     const StyledText styled(text, font, color);
     const TextLine& last = layout.lines.back();
     const std::string& string = styled.string();
-    // More than a line's width of the rest is never shown: a long paragraph is cut short first, at
-    // the start of a character.
+    // More than a line's width of the rest is never shown: a long paragraph is cut short first,
+    // between two characters.
     std::size_t runOnEnd = std::min({string.find('\n', last.from), string.size(), last.to + kRunOnBytes});
-    while (runOnEnd < string.size() && (static_cast<unsigned char>(string[runOnEnd]) & 0xC0) == 0x80) --runOnEnd;
+    if (runOnEnd < string.size()) runOnEnd = std::max(last.to, styled.characterBoundaryAtOrBefore(runOnEnd));
     TextLine runOn = styled.line(last.from, runOnEnd);
     runOn.height = last.height;
     if (runOn.fragments.empty()) {

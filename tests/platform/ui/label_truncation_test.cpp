@@ -144,5 +144,21 @@ TEST_F(LabelTruncationTest, AWordLeftAloneOnTheLastLineTakesTheWordBeforeItAlong
   }
 }
 
+// A run of emoji sequences wider than the label breaks between sequences, never inside one: a
+// family cut at a joiner would show its members apart on two lines.
+TEST_F(LabelTruncationTest, ALongRunOfEmojiSequencesBreaksBetweenThem) {
+  const UIFont font = UIFont::systemFont(18);
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const std::string thumbsUp = "\U0001F44D\U0001F3FD";
+  const std::string pair = family + thumbsUp;
+  UILabel label;
+  label.setFont(font);
+  label.setNumberOfLines(0);
+  label.setText(pair + pair + family);
+  // Room for two emoji: each sequence is one.
+  const CGRect bounds{0, 0, 2 * font.widthOf("\U0001F600") + 1, 40 * font.lineHeight()};
+  EXPECT_EQ(linesTheLabelShows(label, bounds), (std::vector<std::string>{pair, pair, family}));
+}
+
 }  // namespace
 }  // namespace platform

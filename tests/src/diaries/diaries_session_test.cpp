@@ -271,5 +271,40 @@ TEST_F(DiariesSessionTest, TheLongestTitlesAreCutOnTheHubsRows) {
   }
 }
 
+// A note title typed with emoji sequences (a family, a skin tone, a flag) is sent as typed, and
+// titles holding them draw each sequence as one emoji, in the form's field and on the list.
+TEST_F(DiariesSessionTest, NoteTitlesWithEmojiSequencesAreSentAndShownAsTyped) {
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+  const std::string thumbsUp = "\U0001F44D\U0001F3FD";
+  const std::string flag = "\U0001F1EF\U0001F1F5";
+  const std::string listed = "Hands calm " + thumbsUp + " after the trip " + flag;
+  const std::string typed = "Family day " + family + thumbsUp + flag;
+  backEnd.reply("GET", "userVoiceDiary/getUserVoiceDiaries/7", ScriptedReply(200, R"({"data":[]})"));
+  backEnd.reply("GET", "userTextDiary/getUserTextDiaries/7",
+                ScriptedReply(200, R"({"data":[{"id":1,"title":")" + listed +
+                                       R"(","text":"Woke up once.","date":"2024-05-03 07:00:00.000"}]})"));
+  backEnd.reply("POST", "userTextDiary/saveUserTextDiary",
+                ScriptedReply(200, R"({"data":{"isSuccess":true,"responseMessage":"Your note is saved"}})"));
+
+  ASSERT_EQ(runOn("MyDiaryViewController", lines({"wait-for No entries yet",
+                                                  "tap Text Notes",
+                                                  "wait-for " + listed,
+                                                  snap("19-emoji-title-listed"),
+                                                  "tap #addVoiceNoteBtn",
+                                                  "type #titleTextField " + typed,
+                                                  "type #descTextField Hands calm.",
+                                                  "wait-for " + typed,
+                                                  snap("20-emoji-title-typed"),
+                                                  "tap #submitBtn",
+                                                  "wait-for Your note is saved"})),
+            0)
+      << errors.str() << output.str();
+
+  EXPECT_EQ(requestsTo("userTextDiary/saveUserTextDiary").at(0).json->at("title"), typed);
+  EXPECT_THAT(screenAfter("snapshot " + picture("19-emoji-title-listed")), HasSubstr(listed));
+  EXPECT_THAT(screenAfter("snapshot " + picture("20-emoji-title-typed")), HasSubstr(typed));
+  EXPECT_TRUE(std::filesystem::exists(picture("20-emoji-title-typed")));
+}
+
 }  // namespace
 }  // namespace app
