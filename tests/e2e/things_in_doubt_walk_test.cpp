@@ -55,23 +55,20 @@ const std::vector<std::string> weekOneDoseSubmitted = {
 std::vector<Road> heldAtTheEndRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      {"NoteHeldThenLockSignOutAndGivenAgain", Start::enrolled, heldUntilTheSignOut("userTextDiary/saveUserTextDiary"),
+      // A note's Submit reads the notes first; ten minutes away while that read is out, it comes
+      // to nothing and the note never leaves: the lock's Sign out names it as not saved, and the
+      // same words after the next sign-in are stored once.
+      {"NoteSubmittedAsTheLockComesThenSignOutAndGivenAgain", Start::enrolled, {Fault::none, "", "", 0},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), lockAndThen("Sign out"), afterSignIn,
-               toTextNotes, {"wait-for Your note 'After lunch' is saved. 30", "snapshot-told", "alert OK",
-                             "wait-for After lunch"},
-               textNoteSent("After lunch", "Hands itchy"),
+               toTextNotes, {"wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
                {"wait-for Note saved successfully 30", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
                 "wait-for After lunch", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
-         namedInDoubt(test, "Your note 'After lunch'");
-         // The notes read after the sign-in list it and tell it there: the same words after that
-         // are a note of their own.
-         EXPECT_THAT(test.shownAt("told"), HasSubstr("MyDiaryViewController"));
-         expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch"});
-         expectKeys(test, "userTextDiary/saveUserTextDiary", 2);
-       },
-       outUntilTheSignOut},
+         EXPECT_THAT(test.shownAt("ended"), HasSubstr("Your note 'After lunch' was not saved."));
+         expectEachStoredAndListed(test, "textNote", {"After lunch"});
+         EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 1u) << "sent once, after the sign-in";
+       }},
       {"DoseHeldThenForgotPasscodeAndGivenAgain", Start::enrolled,
        heldUntilTheSignOut("studyDrugLog/updateStudyDrugLog"),
        joined({weekOneDoseSubmitted, lockAndThen("Forgot your passcode?"), afterSignIn,
