@@ -61,12 +61,7 @@ void BaseViewController::viewWillAppear(bool animated) {
 
 void BaseViewController::viewDidAppear(bool animated) {
   platform::UIViewController::viewDidAppear(animated);
-  if (!dynamic_cast<const HoldsNoParticipantWords*>(this)) return;
-  const std::vector<std::string> settled = FormThingKeys::tellSettled();
-  if (settled.empty()) return;
-  std::string message;
-  for (std::size_t each = 1; each < settled.size(); ++each) message += (message.empty() ? "" : "\n") + settled[each];
-  showAlert(settled.front(), message, "OK");
+  tellWhatReadsSettled(*this);
 }
 
 void BaseViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {

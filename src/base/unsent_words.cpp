@@ -52,6 +52,8 @@ std::string UnsentThing::savedAsFirstGiven() const { return named() + (plural ? 
 
 std::string UnsentThing::isSaved() const { return named() + (plural ? " are" : " is") + " saved."; }
 
+std::string UnsentThing::notSentAgain() const { return named() + (plural ? " were" : " was") + " not sent again"; }
+
 std::string UnsentThing::named() const {
   const std::string given = trimmed(title);
   if (given.empty()) return whose + " " + what;

@@ -56,6 +56,8 @@ struct UnsentThing {
   // "Your note 'After lunch' is saved.": a thing a read showed stored that the participant last
   // heard may have been saved.
   std::string isSaved() const;
+  // "Your note 'After lunch' was not sent again": a thing in doubt the participant chose not to send.
+  std::string notSentAgain() const;
 
  private:
   // "Your note 'After lunch'", without the title when it has nothing but blanks.

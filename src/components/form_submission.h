@@ -130,12 +130,6 @@ class FormSubmission {
   bool tellSavedAgain(const FormGiving& giving) const {
     return !key_->isInDoubt() && FormThingKeys::tellSavedAgain(form_, giving.words);
   }
-  // Whether the form's list as it stands before its thing first leaves is known: a new thing is
-  // told only among entries that were not there.
-  bool knowsListBefore() const {
-    return key_->isInDoubt() || FormThingKeys::listedBefore(form_, std::nullopt).has_value();
-  }
-
   // The Submit leaving now, which carries `giving`; the back end holds nothing of its thing, as far
   // as a reply or a read has told.
   Outgoing send(FormGiving giving) {

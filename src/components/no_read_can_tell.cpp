@@ -4,9 +4,10 @@
 
 namespace app {
 
-void showNoReadCanTellAlert(const UnsentThing& thing, AlertHandler sendAgain, AlertHandler leave) {
+void showNoReadCanTellAlert(const UnsentThing& thing, AlertHandler sendAgain, AlertHandler leave,
+                            const char* message) {
   // Leaving it is the cancel-style answer: nothing goes without the participant's word.
-  showAlertWithTwoActions(thing.inDoubt(), noReadCanTellMessage, doNotSendButton, std::move(leave), sendAgainButton,
+  showAlertWithTwoActions(thing.inDoubt(), message, doNotSendButton, std::move(leave), sendAgainButton,
                           std::move(sendAgain));
 }
 

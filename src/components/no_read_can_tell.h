@@ -14,14 +14,20 @@ namespace app {
 inline constexpr const char* noReadCanTellMessage =
     "No reply came to say whether the study has it, and the study's server offers no way to check. If you send "
     "it again, the study may keep it twice.";
+// The message under a form's thing in doubt whose list holds entries just like it, more than the
+// phone kept of those listed before it left: the list is read, and nothing in it tells.
+inline constexpr const char* twinsCannotTellMessage =
+    "No reply came to say whether the study has it, and the study holds others just like it, so the app cannot "
+    "check. If you send it again, the study may keep it twice.";
 // The participant's two answers to it.
 inline constexpr const char* sendAgainButton = "Send Again";
 inline constexpr const char* doNotSendButton = "Don't Send";
 
-// Where no read can tell whether the back end holds `thing`: told that no reply came and that the
-// study's server offers no way to check, the participant sends it again (`sendAgain`) or leaves it
-// (`leave`), one alert either way.
-void showNoReadCanTellAlert(const UnsentThing& thing, AlertHandler sendAgain, AlertHandler leave);
+// Where no read can tell whether the back end holds `thing`: told that no reply came and why no
+// check can tell (`message`: by default, the study's server offers none), the participant sends it
+// again (`sendAgain`) or leaves it (`leave`), one alert either way.
+void showNoReadCanTellAlert(const UnsentThing& thing, AlertHandler sendAgain, AlertHandler leave,
+                            const char* message = noReadCanTellMessage);
 
 // Before a thing of a kind no read can tell (the back end never lists it) goes again, the
 // participant decides, since no guess may: while a call under `key` has had no reply that settled

@@ -16,9 +16,10 @@
 namespace app {
 
 // What the server shows, read after a save whose reply was lost: the save stored; not held where
-// it went (an earlier picture held there proves nothing of the last one); or nothing known, since
-// the read (or a picture's download) failed too.
-enum class ReadBack { stored, absent, unread };
+// it went (an earlier picture held there proves nothing of the last one); nothing known, since
+// the read (or a picture's download) failed too; or read, and nothing in it can tell (entries
+// just like it, more than the phone kept of those there before): no read ever will.
+enum class ReadBack { stored, absent, unread, cannotTell };
 
 // What a read shows where the save went: a record there, which proves a save that sent no
 // picture (a consent); or the addresses of the pictures held there, which prove a picture's save
@@ -117,7 +118,7 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
       owner, std::move(request.read), std::move(request.decode),
       [weak, shows = std::move(request.shows), file = std::move(file), settled](Owner& alive, Read reply) {
         const HeldThere there = shows(alive, reply);
-        const ReadBack notFound = there.cannotTell ? ReadBack::unread : ReadBack::absent;
+        const ReadBack notFound = there.cannotTell ? ReadBack::cannotTell : ReadBack::absent;
         if (there.recordHeld || !file || there.pictures.empty()) {
           return settled(alive, there.recordHeld ? ReadBack::stored : notFound);
         }
@@ -134,18 +135,22 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
 // `key` has had no reply that settled it, `read` tells what the back end holds: the thing held as
 // sent is settled as accepted and `held` runs, and nothing is sent; held nowhere (or an earlier
 // picture where this one went), `send` sends it, as the very request first sent where nothing of
-// it changed; a read that fails too sends nothing, the thing stays in doubt, and `unread` tells so.
+// it changed; a read that fails too sends nothing, the thing stays in doubt, and `unread` tells so,
+// as does a read that can never tell, unless `cannotTell` is there to let the participant decide.
 // The key goes along with what is sent, but no outcome rests on it: the study's back end ignores
 // keys. A thing not in doubt goes at once.
 template <typename Owner, typename Read>
 void askBeforeSending(const std::shared_ptr<Owner>& owner, const std::shared_ptr<SubmissionKey>& key,
                       ReadBackRequest<Owner, Read> read, std::type_identity_t<std::function<void(Owner&)>> send,
                       std::type_identity_t<std::function<void(Owner&)>> held,
-                      std::type_identity_t<std::function<void(Owner&)>> unread) {
+                      std::type_identity_t<std::function<void(Owner&)>> unread,
+                      std::type_identity_t<std::function<void(Owner&)>> cannotTell = nullptr) {
   if (!owner) return;
   if (!key || !key->isInDoubt()) return send(*owner);
-  readBackBeforeLost<Owner, Read>(owner, std::move(read), [key, send, held, unread](Owner& alive, ReadBack outcome) {
-    if (outcome == ReadBack::unread) return unread(alive);
+  readBackBeforeLost<Owner, Read>(owner, std::move(read), [key, send, held, unread, cannotTell](Owner& alive,
+                                                                                               ReadBack outcome) {
+    if (outcome == ReadBack::cannotTell && cannotTell) return cannotTell(alive);
+    if (outcome == ReadBack::unread || outcome == ReadBack::cannotTell) return unread(alive);
     if (outcome != ReadBack::stored) return send(alive);
     key->succeeded();
     held(alive);

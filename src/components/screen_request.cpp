@@ -1,5 +1,8 @@
 #include "src/components/screen_request.h"
 
+#include "src/base/unsent_words.h"
+#include "platform/ui/view.h"
+
 namespace app {
 
 RequestStart routerStart(WebApiType route, RouterSend send) {
@@ -34,6 +37,18 @@ bool refuseWhenOffline(const std::shared_ptr<platform::UIView>& view, const Requ
 
 bool refuseWhenOffline(const std::shared_ptr<platform::UIViewController>& screen, const RequestOptions& options) {
   return refuseWhenOffline(screen->view(), options);
+}
+
+void tellWhatReadsSettled(const platform::UIViewController& screen) {
+  if (!dynamic_cast<const HoldsNoParticipantWords*>(&screen)) return;
+  // Under the lock it waits: what the lock holds back goes unseen with a sign-out from it.
+  const auto view = screen.viewIfLoaded();
+  if (!view || !view->window() || shownAlertCover()) return;
+  const std::vector<std::string> settled = FormThingKeys::tellSettled();
+  if (settled.empty()) return;
+  std::string message;
+  for (std::size_t each = 1; each < settled.size(); ++each) message += (message.empty() ? "" : "\n") + settled[each];
+  showAlert(settled.front(), message, "OK");
 }
 
 }  // namespace app

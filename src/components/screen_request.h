@@ -136,6 +136,12 @@ inline bool saysSessionEnded(const std::optional<FailureModel>& envelope, const 
   return envelope && session && envelope->error.code == sessionEndedStatus;
 }
 
+// What reads have settled of the things the participant last heard may have been saved, told over
+// `screen` when it takes nothing of theirs (a list, a menu) and is on show: the screen whose read
+// settled them, or the next such screen to appear. A form never tells them: the very words given on
+// it are told saved by its Submit. Told once; from then on the same words are a new thing.
+void tellWhatReadsSettled(const platform::UIViewController& screen);
+
 // The completion the road hands a decoder: on the main loop, while the screen lives, it hides the
 // loader and passes the model or the failure on. A call of the signed-in `session` answered that
 // the session has ended leads to sign-in, whatever screen asked (`endSessionAsTold`); the thing it
@@ -163,6 +169,9 @@ ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bo
     if (text) return onFailure(*self, RequestFailure{.text = *text, .transport = transport});
     if (!model) return onFailure(*self, RequestFailure{.text = reply_texts::unexpectedReply, .empty = true});
     onValue(*self, std::move(*model));
+    // A read (a list that shows the thing) may have settled something the participant was told
+    // may have been saved: they hear it here, where it is seen.
+    if constexpr (std::is_base_of_v<platform::UIViewController, Screen>) tellWhatReadsSettled(*self);
   };
 }
 

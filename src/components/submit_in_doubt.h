@@ -10,6 +10,7 @@
 
 #include "src/base/unsent_words.h"
 #include "src/components/form_submission.h"
+#include "src/components/no_read_can_tell.h"
 #include "src/components/read_back.h"
 #include "src/network/idempotency_key.h"
 
@@ -41,19 +42,53 @@ std::optional<UnsentThing> firstHeld(const HoldsParticipantWords& holder);
 // The form's list could not be read before its thing first goes: nothing was sent.
 void showListUnreadAlert(const RequestFailure& failure, const std::string& button);
 
+// The words after the participant left a form's thing that no read can tell: it is not in doubt
+// any more, and the same words given again are a new thing.
+inline constexpr const char* formThingLeftMessage =
+    "No reply came to say whether the study has it. Submit it again to send it; the study may then keep it twice.";
+
+// A form's thing in doubt, `named`, that no read of its list can ever tell (`ReadBack::cannotTell`):
+// the participant decides, since no guess may. Sent again, `sendAgain` sends the very request first
+// sent, under its key; left (Don't Send), its key ends: it no longer counts as in doubt, the same
+// words are a new thing from then on, and they are told so.
+template <typename Form>
+void askWhereTheListCannotTell(const std::shared_ptr<Form>& form, const std::shared_ptr<SubmissionKey>& key,
+                               UnsentThing named, std::type_identity_t<std::function<void(Form&)>> sendAgain) {
+  if (!form) return;
+  named.outcome = SendOutcome::maybeSaved;
+  std::weak_ptr<Form> weak = form;
+  showNoReadCanTellAlert(
+      named,
+      [weak, sendAgain] {
+        if (auto alive = weak.lock()) sendAgain(*alive);
+      },
+      [key, named] {
+        if (key) key->outlived();
+        showAlert(named.notSentAgain(), formThingLeftMessage, "OK");
+      },
+      twinsCannotTellMessage);
+}
+
 // A Submit under `key` whose reply never came, or could not be read: the back end may hold the
 // thing, so the form reads what the server holds before it tells anything (`read`). Shown stored,
 // the read settles it as its reply would have: its key is done with, and the thing is told saved
 // (`saved`). Not there, or the read failed too, the participant hears that it may have been saved,
 // never that it failed: the form keeps its words and the key they went under, and reads again
-// before it sends any of them again.
+// before it sends any of them again. Read, and nothing in the read can tell, the participant
+// decides (`askWhereTheListCannotTell`, sent again by `sendAgain`), where the form gives one.
 template <typename Form, typename Read>
 void tellSubmitInDoubt(const std::shared_ptr<Form>& form, const std::shared_ptr<SubmissionKey>& key,
                        ReadBackRequest<Form, Read> read, std::type_identity_t<std::function<void(Form&)>> saved,
-                       std::string button) {
+                       std::string button, std::type_identity_t<std::function<void(Form&)>> sendAgain = nullptr) {
   static_assert(std::is_base_of_v<HoldsParticipantWords, Form>, "a form states what it holds");
+  std::weak_ptr<Form> weak = form;
   readBackBeforeLost<Form, Read>(
-      form, std::move(read), [key, saved = std::move(saved), button = std::move(button)](Form& alive, ReadBack outcome) {
+      form, std::move(read),
+      [weak, key, saved = std::move(saved), button = std::move(button), sendAgain](Form& alive, ReadBack outcome) {
+        if (outcome == ReadBack::cannotTell && sendAgain) {
+          const auto named = firstHeld(alive);
+          if (named) return askWhereTheListCannotTell<Form>(weak.lock(), key, *named, sendAgain);
+        }
         if (outcome != ReadBack::stored) return showInDoubtAlert(alive, button);
         if (key) key->succeeded();
         // Told here, where it was told it may have been saved: nothing more is owed of it.
@@ -118,8 +153,9 @@ ReadBackRequest<Form, List> readOfThing(const FormList<List>& list, const FormSu
 // changed since, corrected by an edit of the record found (`correct`, for a kind with an edit), else
 // told held as first given (named by its first words) with the changes not sent; a thing not held
 // goes (`send`), as the very request first sent where the words are the same; a read that fails
-// sends nothing and the thing stays in doubt. A new thing whose list before is not known (a start,
-// a failed read) reads the list first, so that a later read can tell its entry from older ones.
+// sends nothing and the thing stays in doubt; a read that can never tell asks the participant
+// (`askWhereTheListCannotTell`). A new thing reads the list first, at its Submit, so that a later
+// read can tell its entry from those there before it left.
 template <typename Form, typename List>
 void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*submission, FormGiving giving,
                      FormList<List> list, std::type_identity_t<std::function<void(Form&, FormSubmission::Outgoing)>> send,
@@ -134,9 +170,12 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
   if (road.tellSavedAgain(giving)) return saved(*form);
   if (const auto thing = road.inDoubt(giving)) {
     auto found = std::make_shared<std::string>();
+    const auto sendIt = [submission, giving, send](Form& alive) { send(alive, (alive.*submission).send(giving)); };
+    const UnsentThing named =
+        thing->named ? *thing->named : giving.named.value_or(UnsentThing("changes", {}, {}, true));
+    std::weak_ptr<Form> weak = form;
     return askBeforeSending<Form, List>(
-        form, thing->key, readOfThing<Form>(list, *thing, shown, found),
-        [submission, giving, send](Form& alive) { send(alive, (alive.*submission).send(giving)); },
+        form, thing->key, readOfThing<Form>(list, *thing, shown, found), sendIt,
         [key = thing->key, sameWords = thing->words == giving.words, firstGiven = thing->named, found, saved,
          correct](Form& alive) {
           FormThingKeys::toldSaved(key);
@@ -144,9 +183,14 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
           if (correct && !found->empty()) return correct(alive, *found);
           showSavedAsFirstGivenAlert(alive, std::nullopt, nullptr, firstGiven);
         },
-        [button](Form& alive) { showInDoubtAlert(alive, button); });
+        [button](Form& alive) { showInDoubtAlert(alive, button); },
+        [weak, key = thing->key, named, sendIt](Form&) {
+          askWhereTheListCannotTell<Form>(weak.lock(), key, named, sendIt);
+        });
   }
-  if (!shown && !road.knowsListBefore()) {
+  // The list as it stands now, read at the Submit: one read when the form opened may lack a twin
+  // stored since (another phone's), which a later read would take for this thing.
+  if (!shown) {
     return requestForScreen<Form, List>(
         form, list.read(), list.decode,
         [submission, giving, send](Form& alive, const List&) { send(alive, (alive.*submission).send(giving)); },
@@ -157,16 +201,23 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
 
 // A form's Submit of `giving` got no reply it could read: the back end may hold its thing, and the
 // form reads its list to tell (`tellSubmitInDoubt`).
+// Where the read cannot tell and the form gives `send`, the participant decides whether the very
+// request goes again.
 template <typename Form, typename List>
 void tellFormThingInDoubt(const std::shared_ptr<Form>& form, FormSubmission Form::*submission,
                           const FormGiving& giving, const FormList<List>& list,
                           std::type_identity_t<std::function<void(Form&)>> saved, std::string button,
-                          ThingShown<List> shown = nullptr) {
+                          ThingShown<List> shown = nullptr,
+                          std::type_identity_t<std::function<void(Form&, FormSubmission::Outgoing)>> send = nullptr) {
   if (!form) return;
   const auto thing = ((*form).*submission).inDoubt(giving);
   if (!thing) return showInDoubtAlert(*form, button);
+  std::function<void(Form&)> sendAgain = nullptr;
+  if (send) {
+    sendAgain = [submission, giving, send](Form& alive) { send(alive, (alive.*submission).send(giving)); };
+  }
   tellSubmitInDoubt<Form, List>(form, thing->key, readOfThing<Form>(list, *thing, shown), std::move(saved),
-                                std::move(button));
+                                std::move(button), std::move(sendAgain));
 }
 
 }  // namespace app

@@ -84,15 +84,18 @@ void MyNotesViewController::submitNote() {
   if (auto problem = TextNoteForm::problem(title, description)) return showAlert(*problem, "", "OK");
   const auto userId = storedUserId();
   if (!userId) return showAlert("Failed", "Please sign in again to save notes.", "OK");
-  const auto studyId = storedStudyId();
   submitFormThing<MyNotesViewController, MyNotesDataModel>(
       sharedAs<MyNotesViewController>(), &MyNotesViewController::submission, giving(), notesList(*userId),
-      [title = *title, description = *description, userId = *userId, studyId](MyNotesViewController& screen,
-                                                                              const FormSubmission::Outgoing& out) {
-        // The same words while in doubt go out as first sent, their date too.
-        screen.saveNote(TextNoteForm::body(title, description, userId, studyId, out.stamp), out.key);
-      },
-      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK");
+      sending(*userId), [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK");
+}
+
+std::function<void(MyNotesViewController&, FormSubmission::Outgoing)> MyNotesViewController::sending(
+    std::int64_t userId) const {
+  return [title = titleTextField->text().value_or(""), description = descTextField->text().value_or(""), userId,
+          studyId = storedStudyId()](MyNotesViewController& screen, const FormSubmission::Outgoing& out) {
+    // The same words while in doubt go out as first sent, their date too.
+    screen.saveNote(TextNoteForm::body(title, description, userId, studyId, out.stamp), out.key);
+  };
 }
 
 FormGiving MyNotesViewController::giving() const {
@@ -119,7 +122,8 @@ void MyNotesViewController::readBackNote() {
   if (!userId) return showInDoubtAlert(*this, "OK");
   tellFormThingInDoubt<MyNotesViewController, MyNotesDataModel>(
       sharedAs<MyNotesViewController>(), &MyNotesViewController::submission, giving(), notesList(*userId),
-      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK");
+      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK", nullptr,
+      sending(*userId));
 }
 
 void MyNotesViewController::handleSaveReply(std::optional<bool> success, const std::string& message) {

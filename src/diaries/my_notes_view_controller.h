@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +46,8 @@ class MyNotesViewController : public TextNoteScreen, public HoldsParticipantWord
   // Everything the form holds, as its Submit sends it.
   std::string formWords() const;
   FormGiving giving() const;
+  // How the form's words as they stand go out, under the key and with the date the road gives.
+  std::function<void(MyNotesViewController&, FormSubmission::Outgoing)> sending(std::int64_t userId) const;
   platform::Date highlightedDate() const override;
 };
 

@@ -389,7 +389,10 @@ void AppointmentsViewController::readBackAppointment(const AppointmentDraft& sen
   if (!list) return showInDoubtAlert(*this, "Retry");
   tellFormThingInDoubt<AppointmentsViewController, CalendarDataModel>(
       sharedAs<AppointmentsViewController>(), &AppointmentsViewController::submission, giving(sent), *list,
-      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry", editShown(sent));
+      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry", editShown(sent),
+      [sent](AppointmentsViewController& screen, const FormSubmission::Outgoing& out) {
+        screen.sendAppointment(sent, out.key);
+      });
 }
 
 void AppointmentsViewController::showSaveOutcome(const ForgotPassDataModel& reply) {

@@ -249,7 +249,12 @@ void CreateTicketViewController::readBackTicket() {
   if (!userId) return showInDoubtAlert(*this, "Retry");
   tellFormThingInDoubt<CreateTicketViewController, SupportDataModel>(
       sharedAs<CreateTicketViewController>(), &CreateTicketViewController::submission, giving(), ticketsList(*userId),
-      [](CreateTicketViewController& screen) { screen.ticketReceived(); }, "Retry");
+      [](CreateTicketViewController& screen) { screen.ticketReceived(); }, "Retry", nullptr,
+      [body = TicketFormRules::body(titleField->text().value_or(""), descriptionField->text().value_or(""),
+                                    selBodyImg)](CreateTicketViewController& screen,
+                                                 const FormSubmission::Outgoing& out) {
+        screen.sendTicket(body, out.key);
+      });
 }
 
 void CreateTicketViewController::handleCreateTicketReply(const std::optional<std::string>& errorText,

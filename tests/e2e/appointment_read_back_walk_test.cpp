@@ -130,34 +130,13 @@ std::vector<Road> readBackRoads() {
        // Every read of the calendar as it opens, then the form's before its Create.
        [](LostReplyRoadsTest& test) { failTheCalendarUntilTheFormsFirstRead(test); },
        {secondSaveDropped}},
-      // An appointment in doubt that the calendar then lists is settled by that read, which the
-      // participant is not told of on the calendar: the same words on a new form are that
-      // appointment, told saved, nothing sent. Told, the same words after that are a new one.
-      {"AppointmentInDoubtListedUntoldThenTheSameWordsIsTheSame", Start::enrolled,
+      // An appointment in doubt that the calendar then lists is settled by that read, and told on
+      // the calendar that shows it, named with its day, since the week on show may not hold it;
+      // told, the same words on a new form are a new appointment.
+      {"AppointmentInDoubtListedToldOnTheCalendarThenTheSameWordsANewOne", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
        joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), retryAlert,
-               {"tap #backBtn", "wait-for #addEventBtn", "wait-for-gone Loading"}, skinCheckAt(day),
-               {"wait-for Appointment made successfully", "snapshot-told", "alert OK", "wait-for #addEventBtn",
-                "wait-for-gone Loading"},
-               skinCheckAt(day),
-               {"wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn", "wait-for-gone Loading",
-                "snapshot-end"}}),
-       {},
-       [](T test) {
-         toldInDoubt(test);
-         EXPECT_EQ(test.records("appointment").size(), 2u) << "the first, told saved at the second Create; the third";
-         EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "nothing sent at the second Create";
-       },
-       nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
-      // The same, the participant going on to home: home tells what the calendar's read settled,
-      // named with its day, since the week on show may not hold it; told, the same words are a new
-      // appointment.
-      {"AppointmentInDoubtListedThenToldOnTheNextScreen", Start::enrolled,
-       {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
-       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), retryAlert,
-               {"tap #backBtn", "wait-for #addEventBtn", "wait-for-gone Loading", "tap Home",
-                "wait-for is saved.", "snapshot-told", "alert OK", "wait-for [NO]", "alert NO", "tap Calendar",
-                "wait-for #addEventBtn",
+               {"tap #backBtn", "wait-for is saved. 30", "snapshot-told", "alert OK", "wait-for #addEventBtn",
                 "wait-for-gone Loading"},
                skinCheckAt(day),
                {"wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn", "wait-for-gone Loading",
@@ -166,7 +145,7 @@ std::vector<Road> readBackRoads() {
        [](T test) {
          toldInDoubt(test);
          EXPECT_THAT(test.shownAt("told"), HasSubstr("Your appointment 'Skin check' on "));
-         EXPECT_THAT(test.shownAt("told"), HasSubstr("HomeViewController"));
+         EXPECT_THAT(test.shownAt("told"), Not(HasSubstr("HomeViewController")));
          EXPECT_EQ(test.records("appointment").size(), 2u) << "told, the same words are a new appointment";
          EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u);
        },

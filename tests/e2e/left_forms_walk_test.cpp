@@ -18,12 +18,21 @@ const std::string refusedAsBuiltOn = "builds on what this first sent";
 const std::vector<std::string> skinCheckCreated =
     joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary")});
 
-// From the calendar with "Skin check" listed, "Dentist visit" created: stored at its first Create.
-const std::vector<std::string> dentistVisitCreatedBeside = joined(
-    {{"tap Calendar", "wait-for #addEventBtn", "wait-for Skin check", "wait-for-gone Loading"},
-     appointmentCreated("Dentist visit", "Ask about the mole"),
+// "Dentist visit" created from the calendar: stored at its first Create.
+const std::vector<std::string> dentistVisitCreated = joined(
+    {appointmentCreated("Dentist visit", "Ask about the mole"),
      {"wait-for Appointment made successfully", "alert OK", "wait-for Dentist visit", "wait-for-gone Loading",
       "snapshot-end"}});
+
+// The same from the calendar with "Skin check" listed.
+const std::vector<std::string> dentistVisitCreatedBeside = joined(
+    {{"tap Calendar", "wait-for #addEventBtn", "wait-for Skin check", "wait-for-gone Loading"}, dentistVisitCreated});
+
+// The same where the calendar's read is the first to show "Skin check" as sent: told there first.
+const std::vector<std::string> dentistVisitCreatedAfterTold = joined(
+    {{"tap Calendar", "wait-for #addEventBtn", "wait-for is saved. 30", "snapshot-told", "alert OK",
+      "wait-for Skin check", "wait-for-gone Loading"},
+     dentistVisitCreated});
 
 std::vector<Road> leftFormRoads() {
   using T = const LostReplyRoadsTest&;
@@ -31,14 +40,17 @@ std::vector<Road> leftFormRoads() {
       {"TextNoteLostThenLeftAndANewNote", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert,
-               {"tap #backBtn", "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch"},
+               {"tap #backBtn", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                "wait-for Your note 'After lunch' is saved. 30", "snapshot-told", "alert OK", "wait-for After lunch"},
                textNoteSent("Evening", "Slept badly"),
-               {"wait-for Note saved successfully", "alert OK", "wait-for Your note 'After lunch' is saved.",
-                "snapshot-told", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for Evening",
-                "snapshot-end"}}),
+               {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                "wait-for Evening", "snapshot-end"}}),
        {},
-       // The list read after Back settled the first; My Diary, shown again, tells it.
-       [](T test) { expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"}); },
+       // The list read after Back settled the first, and tells it there.
+       [](T test) {
+         EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("MyDiaryViewController"));
+         expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"});
+       },
        nullptr, nullptr, {}, readAfterItFails(notesRead)},
       {"TextNoteLostThenCorrectedAfterTheLock", Start::enrolled,
        {Fault::replyLost, "POST", "userTextDiary/saveUserTextDiary", 1},
@@ -69,8 +81,9 @@ std::vector<Road> leftFormRoads() {
        nullptr, nullptr, {}, readAfterItFails(ticketsRead)},
       {"AppointmentLostThenRestartAndANewAppointment", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
-       joined({skinCheckCreated, retryAlert}), dentistVisitCreatedBeside,
+       joined({skinCheckCreated, retryAlert}), dentistVisitCreatedAfterTold,
        [](T test) {
+         EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("Your appointment 'Skin check' on "));
          expectEachStoredAndListed(test, "appointment", {"Skin check", "Dentist visit"});
          EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "a call for each Create";
        },

@@ -4,8 +4,9 @@
 // the sign-in screen as things that may not have been saved, and the same thing given after the
 // next sign-in is stored once unless a read has listed it meanwhile. A note whose reply was lost is
 // read back before anything is told: found, it is told saved; not found (the read failed too), it
-// may have been saved, until a list read after Back or a restart shows it stored, and the same words
-// after that are a note of their own. Each row reads the server's database and the screen.
+// may have been saved, until a list read after Back or a restart shows it stored and tells it there,
+// and the same words after that are a note of their own. Each row reads the server's database and
+// the screen.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -54,20 +55,20 @@ const std::vector<std::string> weekOneDoseSubmitted = {
 std::vector<Road> heldAtTheEndRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      {"NoteHeldThenLockSignOutAndGivenAgain", Start::enrolled, heldUntilTheSignOut("userTextDiary/saveUserTextDiary"),
+      // A note's Submit reads the notes first; ten minutes away while that read is out, it comes
+      // to nothing and the note never leaves: the lock's Sign out names it as not saved, and the
+      // same words after the next sign-in are stored once.
+      {"NoteSubmittedAsTheLockComesThenSignOutAndGivenAgain", Start::enrolled, {Fault::none, "", "", 0},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), lockAndThen("Sign out"), afterSignIn,
-               toTextNotes, {"wait-for After lunch"}, textNoteSent("After lunch", "Hands itchy"),
-               {"wait-for Your note is saved in your diary.", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+               toTextNotes, {"wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
+               {"wait-for Note saved successfully 30", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
                 "wait-for After lunch", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
-         namedInDoubt(test, "Your note 'After lunch'");
-         // The notes read after the sign-in list it, and nothing has told the participant since:
-         // the same words are that note, told saved, nothing sent.
+         EXPECT_THAT(test.shownAt("ended"), HasSubstr("Your note 'After lunch' was not saved."));
          expectEachStoredAndListed(test, "textNote", {"After lunch"});
-         expectKeys(test, "userTextDiary/saveUserTextDiary", 1);
-       },
-       outUntilTheSignOut},
+         EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 1u) << "sent once, after the sign-in";
+       }},
       {"DoseHeldThenForgotPasscodeAndGivenAgain", Start::enrolled,
        heldUntilTheSignOut("studyDrugLog/updateStudyDrugLog"),
        joined({weekOneDoseSubmitted, lockAndThen("Forgot your passcode?"), afterSignIn,
@@ -145,8 +146,8 @@ const FailedCall noteLost{Fault::replyLost, "POST", "userTextDiary/saveUserTextD
 // The alert a note in doubt is told with, answered.
 const std::vector<std::string> noteInDoubtAlert = {"wait-for may have been saved 30", "snapshot-fault", "alert OK"};
 
-// Four hours away, then the passcode.
-const std::vector<std::string> hoursAwayAndBack = {"background 14400", "wait-for Enter personal passcode",
+// Two days away, then the passcode.
+const std::vector<std::string> twoDaysAwayAndBack = {"background 172800", "wait-for Enter personal passcode",
                                                    "type #passcodeTextField1 2580", "tap #submitBtn",
                                                    "wait-for-gone Enter personal passcode"};
 
@@ -164,39 +165,38 @@ void toldInDoubt(const LostReplyRoadsTest& test) {
 
 std::vector<Road> lostNoteRoads() {
   using T = const LostReplyRoadsTest&;
-  Road back{"NoteLostThenBackListedUntoldTheSameWordsThenAnother", Start::enrolled, noteLost,
+  // The list read after Back shows the note: told there, where it is seen, the same words after
+  // that are a note of their own.
+  Road back{"NoteLostThenBackToldOnTheListThenTheSameWordsANewNote", Start::enrolled, noteLost,
             joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert,
-                    {"tap #backBtn", "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch"},
+                    {"tap #backBtn", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                     "wait-for Your note 'After lunch' is saved. 30", "snapshot-told", "alert OK", "wait-for After lunch"},
                     textNoteSent("After lunch", "Hands itchy"),
-                    {"wait-for Your note is saved in your diary.", "snapshot-told", "alert OK",
-                     "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for After lunch"},
-                    textNoteSent("Evening", "Slept badly"),
-                    {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
-                     "wait-for Evening", "wait-for-gone Loading", "snapshot-end"}}),
+                    {"wait-for Note saved successfully 30", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
+                     "wait-for-gone Loading", "snapshot-end"}}),
             {},
             [](T test) {
               toldInDoubt(test);
-              EXPECT_THAT(test.shownAt("told"), HasSubstr("Your note is saved in your diary."));
-              // The list read after Back shows the first stored, but tells nothing while the
-              // participant goes on to a form: the same words there are that note, told saved.
-              expectEachStoredAndListed(test, "textNote", {"After lunch", "Evening"});
+              EXPECT_THAT(test.shownAt("told"), HasSubstr("MyDiaryViewController"));
+              expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch"});
               EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 2u);
               expectKeys(test, "userTextDiary/saveUserTextDiary", 2);
             }};
   back.whileReplyLost = readAfterItFails(notesRead);
 
-  // Hours after the start's read listed it, the same words are a new note, and the first stays.
-  Road restarted{"NoteLostThenRestartAndTheSameWords", Start::enrolled, noteLost,
+  // After a restart the Text Notes list's read shows it: told there. Two days later the same words
+  // are a new note, and the first stays.
+  Road restarted{"NoteLostThenRestartToldOnTheListAndTheSameWordsTwoDaysLater", Start::enrolled, noteLost,
                  joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert}),
-                 joined({toTextNotes, {"wait-for After lunch", "wait-for-gone Loading"}, hoursAwayAndBack,
-                         {"wait-for Your note 'After lunch' is saved.", "snapshot-told", "alert OK",
-                          "tap Text Notes", "wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
+                 joined({toTextNotes, {"wait-for Your note 'After lunch' is saved. 30", "snapshot-told", "alert OK",
+                                       "wait-for After lunch", "wait-for-gone Loading"},
+                         twoDaysAwayAndBack, {"tap Text Notes", "wait-for-gone Loading"},
+                         textNoteSent("After lunch", "Hands itchy"),
                          {"wait-for Note saved successfully", "alert OK", "wait-for #addVoiceNoteBtn",
                           "tap Text Notes", "wait-for After lunch", "wait-for-gone Loading", "snapshot-end"}}),
                  [](T test) {
                    toldInDoubt(test);
-                   // Told by the notice as My Diary showed again, the same words are a new note.
-                   EXPECT_THAT(test.shownAt("told"), HasSubstr("Your note 'After lunch' is saved."));
+                   EXPECT_THAT(test.shownAt("told"), HasSubstr("MyDiaryViewController"));
                    expectEachStoredAndListed(test, "textNote", {"After lunch", "After lunch"});
                    const auto notes = test.records("textNote");
                    ASSERT_EQ(notes.size(), 2u);

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "src/base/selected_date.h"
+#include "src/components/no_read_can_tell.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/network/listed_things.h"
 #include "tests/src/diaries/diaries_screen_test.h"
@@ -161,10 +162,9 @@ TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAn
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
-    // The notes as last read, before the Submit: none.
-    FormThingKeys::listed(noteForm, {});
+    // The notes as read at the Submit: none.
     backEnd.reply("POST", notesSavePath, each.save);
-    backEnd.reply("GET", notesPath, each.read);
+    backEnd.replyInTurn("GET", notesPath, {ScriptedReply(200, R"({"data":[]})"), each.read});
     auto screen = openNote();
     fill(*screen, "After lunch", "Hands itchy");
     awaitReply(*screen);
@@ -198,6 +198,52 @@ TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAn
     ASSERT_GE(saves.size(), 2u);
     EXPECT_EQ(keyOf(saves.back()) == keyOf(saves[saves.size() - 2]), !saved)
         << "the same words again: under their key while in doubt, a new note once the read settled it";
+  }
+}
+
+// Thirty-three notes with the same words listed, more than the phone keeps of a list before: the
+// read after a lost Submit cannot tell, so the participant decides, never told that the app checks.
+// Send Again sends the very request under its key; Don't Send ends it, and the next Submit is a
+// new note under a new key.
+TEST_F(MyNotesViewControllerTest, ANoteAmongMoreTwinsThanKeptIsAskedAboutWhenNoReadCanTell) {
+  const std::string notesPath = "userTextDiary/getUserTextDiaries/7";
+  std::string twins;
+  for (int id = 1; id <= 33; ++id) {
+    twins += std::string(twins.empty() ? "" : ",") + R"({"id":)" + std::to_string(id) +
+             R"(,"date":"2024-03-01 08:15:00.000","title":"After lunch","text":"Hands itchy"})";
+  }
+  const ScriptedReply saved(200, R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})");
+  const auto keyOf = [](const auto& save) { return save.headers.value("Idempotency-Key").value_or(""); };
+  for (const std::string answer : {sendAgainButton, doNotSendButton}) {
+    SCOPED_TRACE(answer);
+    backEnd.reply("GET", notesPath, ScriptedReply(200, R"({"data":[)" + twins + "]}"));
+    backEnd.replyInTurn("POST", notesSavePath, {ScriptedReply().closedWithoutReply(), saved});
+    const std::size_t savesBefore = requestsTo(notesSavePath).size();
+    auto screen = openNote();
+    fill(*screen, "After lunch", "Hands itchy");
+    awaitReply(*screen);
+    EXPECT_EQ(alertTitle(), "Your note 'After lunch' may have been saved");
+    EXPECT_EQ(alertMessage(), twinsCannotTellMessage);
+    tapAlertButton(answer);
+    settle();
+    awaitReply(*screen);
+    if (answer == doNotSendButton) {
+      EXPECT_EQ(alertTitle(), "Your note 'After lunch' was not sent again");
+      EXPECT_EQ(requestsTo(notesSavePath).size(), savesBefore + 1) << "nothing sent without their word";
+      tapAlertButton("OK");
+      fill(*screen, "After lunch", "Hands itchy");
+      awaitReply(*screen);
+    }
+    EXPECT_EQ(alertTitle(), "Success");
+    const auto saves = requestsTo(notesSavePath);
+    ASSERT_EQ(saves.size(), savesBefore + 2);
+    EXPECT_EQ(keyOf(saves.back()) == keyOf(saves[saves.size() - 2]), answer == sendAgainButton)
+        << "sent again: the very request; left: the next Submit is a new note";
+    if (answer == sendAgainButton) {
+      EXPECT_EQ(saves.back().json->dump(), saves[saves.size() - 2].json->dump()) << "the very request";
+    }
+    tapAlertButton("OK");
+    settle();
   }
 }
 
