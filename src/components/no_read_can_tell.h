@@ -31,22 +31,24 @@ void showNoReadCanTellAlert(const UnsentThing& thing, AlertHandler sendAgain, Al
 
 // Before a thing of a kind no read can tell (the back end never lists it) goes again, the
 // participant decides, since no guess may: while a call under `key` has had no reply that settled
-// it, they are asked (`showNoReadCanTellAlert`). Sent again, `send` sends the very request first
-// sent, under its key; left, nothing is sent, the thing stays in doubt, and `left` says so. It is
-// never told saved, and never left unsent without their word. A thing not in doubt goes at once.
+// it, or they left it so before, they are asked (`showNoReadCanTellAlert`). Sent again, `send`
+// sends the very request first sent, under its key; left, nothing is sent, the thing ends
+// (`ThingState::left`: in doubt no more, counting toward no bound), and `left` says so. It is never
+// told saved, and never left unsent without their word. A thing the back end cannot hold goes at once.
 template <typename Owner>
 void askTheParticipantBeforeSending(const std::shared_ptr<Owner>& owner, const std::shared_ptr<SubmissionKey>& key,
                                     const UnsentThing& thing, std::type_identity_t<std::function<void(Owner&)>> send,
                                     std::type_identity_t<std::function<void(Owner&)>> left) {
   if (!owner) return;
-  if (!key || !key->isInDoubt()) return send(*owner);
+  if (!key || !key->mayBeHeld()) return send(*owner);
   std::weak_ptr<Owner> weak = owner;
   showNoReadCanTellAlert(
       thing,
       [weak, send] {
         if (auto alive = weak.lock()) send(*alive);
       },
-      [weak, left] {
+      [weak, key, left] {
+        key->leave();
         if (auto alive = weak.lock()) left(*alive);
       });
 }

@@ -138,7 +138,8 @@ void readBackBeforeLost(const std::shared_ptr<Owner>& owner, ReadBackRequest<Own
 // it changed; a read that fails too sends nothing, the thing stays in doubt, and `unread` tells so,
 // as does a read that can never tell, unless `cannotTell` is there to let the participant decide.
 // The key goes along with what is sent, but no outcome rests on it: the study's back end ignores
-// keys. A thing not in doubt goes at once.
+// keys. A thing the participant left in doubt is read for too, as the back end may hold it; a thing
+// the back end cannot hold goes at once.
 template <typename Owner, typename Read>
 void askBeforeSending(const std::shared_ptr<Owner>& owner, const std::shared_ptr<SubmissionKey>& key,
                       ReadBackRequest<Owner, Read> read, std::type_identity_t<std::function<void(Owner&)>> send,
@@ -146,7 +147,7 @@ void askBeforeSending(const std::shared_ptr<Owner>& owner, const std::shared_ptr
                       std::type_identity_t<std::function<void(Owner&)>> unread,
                       std::type_identity_t<std::function<void(Owner&)>> cannotTell = nullptr) {
   if (!owner) return;
-  if (!key || !key->isInDoubt()) return send(*owner);
+  if (!key || !key->mayBeHeld()) return send(*owner);
   readBackBeforeLost<Owner, Read>(owner, std::move(read), [key, send, held, unread, cannotTell](Owner& alive,
                                                                                                ReadBack outcome) {
     if (outcome == ReadBack::cannotTell && cannotTell) return cannotTell(alive);

@@ -17,7 +17,7 @@ SendOutcome BodyMapKeep::outcomeOf(KeptHalf half) const {
   const auto& key = half == KeptHalf::area ? keys_.area : keys_.galleryCopy;
   if (!key) return SendOutcome::notSaved;
   if (key->wasLatestAccepted()) return SendOutcome::saved;
-  return key->isInDoubt() ? SendOutcome::maybeSaved : SendOutcome::notSaved;
+  return key->mayBeHeld() ? SendOutcome::maybeSaved : SendOutcome::notSaved;
 }
 
 KeepStep BodyMapKeep::next() const {

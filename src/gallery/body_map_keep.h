@@ -50,9 +50,10 @@ class BodyMapKeep {
   // participant left it in doubt on this Keep; then, for the gallery, the copy unless the server
   // holds it, else the confirmation.
   KeepStep next() const;
-  // The participant chose not to send the area in doubt again: this Keep goes on without it.
+  // The participant chose not to send the area in doubt again (its key is left): this Keep goes on
+  // without it.
   void areaLeftInDoubt() { areaLeft_ = true; }
-  // Where the area stands: saved once accepted, "may" while in doubt, else not saved.
+  // Where the area stands: saved once accepted, "may" while in doubt or left so, else not saved.
   SendOutcome areaOutcome() const { return outcomeOf(KeptHalf::area); }
   // The server's words on the copy it holds.
   void confirmed(const std::string& message) { confirmation_ = message; }

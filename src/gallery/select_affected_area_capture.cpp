@@ -88,6 +88,7 @@ void SelectAffectedAreaViewController::handOverCameraPhoto(const std::shared_ptr
   if (refuseWhenOffline(sharedAs<SelectAffectedAreaViewController>(), {})) return;
   if (!photo || !takeUploadForm(*photo)) return;
   if (isOptionalMode()) return takeOptionalPhoto();
+  photoFromCamera = true;
   keepAsThumbnail(photo);
   if (word == "Gallery") {
     keepPhotograph(true);
@@ -113,6 +114,7 @@ void SelectAffectedAreaViewController::didFinishPickingMedia(platform::UIImagePi
     if (imgCount <= 2) picker.dismiss(true);
     return takeOptionalPhoto();
   }
+  photoFromCamera = false;
   keepAsThumbnail(photo);
   std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
   picker.dismiss(true, [weak, photo] {

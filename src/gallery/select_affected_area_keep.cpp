@@ -20,9 +20,16 @@ using Self = SelectAffectedAreaViewController;
 constexpr const char* areaCall = "SaveAffectedImage";
 constexpr const char* galleryCopyCall = "SaveAffectedImgToPhotoGallery";
 
-// An area the participant left in doubt: why the study may lack it, and how it can still go.
-constexpr const char* areaNotSentAgain =
-    "No reply came to say whether the study has it. Keep the same photograph of the same area again to send it.";
+// An area the participant left in doubt: why the study may lack it, and how it can still be given.
+constexpr const char* areaNotSentAgain = "No reply came to say whether the study has it, so it may not have it.";
+constexpr const char* libraryAreaGivenAgain =
+    "To send it, keep the same photograph of the same area again and choose Send Again.";
+constexpr const char* cameraAreaGivenAnew =
+    "This photograph cannot be kept again. To give the study this area, take a new photograph of it and keep it.";
+// What the next start tells of a half in doubt the program ended with, after its name.
+constexpr const char* leftBehindWhenClosed =
+    ". The app closed before a reply came to say whether the study has it, and it will not be sent again. To give "
+    "the study this area, take a new photograph of it and keep it.";
 
 // A reply that saved nothing, as a refusal in the back end's words (when it has any).
 RequestFailure unsaved(const ConsentModel& reply) { return {.text = reply.responseMessage, .stated = true}; }
@@ -82,7 +89,7 @@ void Self::askBeforeSendingTheArea(StatedRefusal refusal) {
       [refusal](Self& screen) {
         screen.keep.areaLeftInDoubt();
         if (screen.keep.toGallery()) return screen.sendWhatTheServerLacks(refusal);
-        showAlert(screen.areaLeftTitle(), areaNotSentAgain, "OK");
+        showAlert(screen.areaLeftTitle(), screen.areaLeftWords(), "OK");
       });
 }
 
@@ -90,17 +97,22 @@ std::string Self::areaLeftTitle() const {
   return "Your photograph of '" + bodyPartCaption(keep.area()) + "' was not sent again";
 }
 
+std::string Self::areaLeftWords() const {
+  return std::string(areaNotSentAgain) + " " + (photoFromCamera ? cameraAreaGivenAnew : libraryAreaGivenAgain);
+}
+
 void Self::confirmKept() {
   if (keep.areaOutcome() == SendOutcome::saved) return showAlertThenContinue(keep.confirmation(), "");
   // The copy is saved; the area the participant left in doubt is named as it stands.
   showAlertThenContinue("Your gallery copy of the photograph of '" + bodyPartCaption(keep.area()) + "' is saved",
-                        areaLeftTitle() + ". " + areaNotSentAgain);
+                        areaLeftTitle() + ". " + areaLeftWords());
 }
 
 void Self::uploadAffectedImage(const std::string& partImage, const std::string& description, StatedRefusal refusal) {
   // Each save names the photograph and the area it shows: the same photograph of the same area
   // sent again is a repeat; another area or another photograph is a record of its own.
   const auto key = keyOf(KeptHalf::area, description, partImage);
+  ThingKeys::nameWhileInDoubt(key, named(KeptHalf::area, SendOutcome::maybeSaved).inDoubt() + leftBehindWhenClosed);
   requestForScreen(
       sharedAs<Self>(), WebApiType::SaveAffectedImage(BodyMapKeep::areaBody(description, partImage)),
       &DataViewModel::decodeAffectedImageReply,
@@ -119,7 +131,7 @@ void Self::savePhotoToGallery() {
   const auto study = storedStudyId();
   if (!study) return;
   const auto key = keyOf(KeptHalf::galleryCopy, keep.area(), keep.photo());
-  if (!key->isInDoubt()) return sendGalleryCopy(*study, key);
+  if (!key->mayBeHeld()) return sendGalleryCopy(*study, key);
   askTheGallery(*study, key);
 }
 
@@ -150,6 +162,7 @@ void Self::askTheGalleryMonths(const std::string& study, const std::shared_ptr<S
 }
 
 void Self::sendGalleryCopy(const std::string& study, const std::shared_ptr<SubmissionKey>& key) {
+  ThingKeys::nameWhileInDoubt(key, named(KeptHalf::galleryCopy, SendOutcome::maybeSaved).inDoubt() + leftBehindWhenClosed);
   requestForScreen(
       sharedAs<Self>(), WebApiType::SaveAffectedImgToPhotoGallery(keep.galleryCopyBody(study)),
       &DataViewModel::decodeGalleryImageReply,

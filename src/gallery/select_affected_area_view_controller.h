@@ -123,6 +123,9 @@ class SelectAffectedAreaViewController : public BaseViewController,
   std::optional<bool> isOptPhotoScreen;
   std::int64_t imgCount = 0;
   std::string selBodyImg;
+  // Whether `selBodyImg` came from the camera, whose next shot has other bytes: a photograph the
+  // participant left in doubt cannot be kept again, only taken anew.
+  bool photoFromCamera = false;
   long long currentWeek = 0;
   BodyMapRules rules;
   BodyMapKeep keep;
@@ -148,6 +151,9 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void askBeforeSendingTheArea(StatedRefusal refusal);
   // "Your photograph of 'Front right thigh' was not sent again".
   std::string areaLeftTitle() const;
+  // Why the study may lack an area the participant left, and how it can still be given: kept
+  // again (a library photograph), or taken anew (the camera's).
+  std::string areaLeftWords() const;
   // The Keep told whole: the server's words where it holds both halves; else the copy saved and
   // the area left in doubt, each named.
   void confirmKept();

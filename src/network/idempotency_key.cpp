@@ -43,18 +43,21 @@ void SubmissionKey::carryOn(const CarriedKey& carried) {
 void SubmissionKey::sending() {
   if (!key_) return;
   out_ = true;
-  latestAccepted_ = false;
+  latestAccepted_ = refused_ = false;
+  leftFrom_.reset();
   if (changed_) changed_();
 }
 
 void SubmissionKey::unanswered() {
-  out_ = latestAccepted_ = false;
+  out_ = latestAccepted_ = refused_ = false;
+  if (key_) leftFrom_.reset();
   if (key_) inDoubt_ = latestUnanswered_ = true;
   if (changed_) changed_();
 }
 
 void SubmissionKey::succeeded() {
-  out_ = inDoubt_ = latestUnanswered_ = false;
+  out_ = inDoubt_ = latestUnanswered_ = refused_ = false;
+  leftFrom_.reset();
   latestAccepted_ = true;
   if (lifetime_ == Lifetime::untilAccepted) return end();
   if (changed_) changed_();
@@ -63,14 +66,36 @@ void SubmissionKey::succeeded() {
 void SubmissionKey::refused(std::optional<std::int64_t> status) {
   out_ = latestAccepted_ = false;
   if (status) latestUnanswered_ = false;
-  if (status == refusedAsTooLate) return end();
+  // What an earlier call left in doubt stands: the back end kept nothing of this one alone.
+  const bool refusedAlone = !inDoubt_;
+  if (status == refusedAsTooLate) end();
+  refused_ = refusedAlone;
+  if (status == refusedAsTooLate) return;
   if (changed_) changed_();
 }
 
 void SubmissionKey::outlived() { end(); }
 
+ThingState SubmissionKey::state() const {
+  if (out_) return ThingState::sending;
+  if (inDoubt_) return ThingState::inDoubt;
+  if (leftFrom_) return ThingState::left;
+  if (latestAccepted_) return ThingState::stored;
+  if (refused_) return ThingState::refused;
+  return ThingState::given;
+}
+
+void SubmissionKey::leave(ThingEvent why) {
+  const ThingState from = state();
+  if (thingStateAfter(from, why) != ThingState::left) return;
+  inDoubt_ = latestUnanswered_ = false;
+  leftFrom_ = from;
+  if (changed_) changed_();
+}
+
 void SubmissionKey::end() {
-  out_ = inDoubt_ = latestUnanswered_ = false;
+  out_ = inDoubt_ = latestUnanswered_ = refused_ = false;
+  leftFrom_.reset();
   if (!key_) return;
   key_.reset();
   if (changed_) changed_();
@@ -110,6 +135,10 @@ void FormThingKeys::sending(std::string_view form, std::string_view words, const
 
 std::optional<std::string> ThingKeys::refusalOfAnotherInDoubt() {
   return KeptThings::shared()->refusalOfAnotherInDoubt(KeptThings::currentOwner());
+}
+
+void ThingKeys::nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words) {
+  KeptThings::shared()->nameWhileInDoubt(key, words);
 }
 
 std::optional<ListedBefore> FormThingKeys::listedBefore(std::string_view form,

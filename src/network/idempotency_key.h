@@ -12,6 +12,7 @@
 #include "platform/foundation/date.h"
 #include "platform/net/http_headers.h"
 #include "src/network/listed_before.h"
+#include "src/network/thing_life.h"
 
 namespace app {
 
@@ -77,6 +78,17 @@ class SubmissionKey {
   bool isInDoubt() const { return inDoubt_ || out_; }
   // Whether a call under the key has left in this run and its reply is not read yet.
   bool isOut() const { return out_; }
+  // Where the thing stands in its life, as its key knows it (`ThingState`; settled and not yet
+  // told is known to the kept things, `KeptThings::stateOf`).
+  ThingState state() const;
+  // The thing in doubt ends without a reply (`ThingEvent::participantLeaves`: their "Don't Send";
+  // `ThingEvent::leftBehind`: the program ended with it and nothing on the phone can send it
+  // again): it is in doubt no more and counts toward no bound, though the back end may hold it.
+  // A thing not in doubt stays as it is.
+  void leave(ThingEvent why = ThingEvent::participantLeaves);
+  // Whether the back end may hold what went under the key and no reply said so: in doubt, or left
+  // while it was. Given again, such a thing is asked about (or read for) before it goes.
+  bool mayBeHeld() const { return isInDoubt() || leftFrom_ == ThingState::inDoubt; }
   // The key as the thing carries it, made first when it has none.
   CarriedKey carried();
   // The thing went out under `carried` before (in another session, or before this store knew of
@@ -101,6 +113,9 @@ class SubmissionKey {
   bool latestAccepted_ = false;
   // A call under the key has left and its reply is not read yet.
   bool out_ = false;
+  // Left (`leave`), from the state it was left in, and refused with a reason, since the latest call.
+  std::optional<ThingState> leftFrom_;
+  bool refused_ = false;
   platform::Date madeAt_;
   // A kept thing's store hears of every change, so its file follows the key and its doubt.
   std::function<void()> changed_;
@@ -167,6 +182,10 @@ class ThingKeys {
   // Why a thing not yet in doubt may not leave, in words naming whose things hold the room: the
   // participant's own `mostInDoubt`, or the phone's `mostInDoubtOnThePhone`. None while there is room.
   static std::optional<std::string> refusalOfAnotherInDoubt();
+  // A thing that nothing could send again once the program ends (its bytes live on the screen
+  // only) names itself: should the program end while it is in doubt, the next start tells
+  // `words` and leaves it (`KeptThings::nameWhileInDoubt`).
+  static void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words);
 };
 
 // A thing named only by its form as a read of its list shows it: its id there, its members that

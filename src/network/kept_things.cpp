@@ -142,6 +142,7 @@ bool KeptThings::decode(std::string_view bytes) {
   if (stored.value("names", "") != keyedNames) return false;
   std::map<Thing, Kept> things;
   std::deque<Thing> order;
+  std::set<Thing> expired;
   for (const json& entry : stored["keys"]) {
     if (!entry.is_object()) throw std::invalid_argument("a kept key that is not an object");
     const auto madeAt = entry.find("madeAt");
@@ -170,14 +171,25 @@ bool KeptThings::decode(std::string_view bytes) {
     // nowhere (a body-map area) is known held across a restart by this alone.
     const auto accepted = entry.find("accepted");
     if (!inDoubt && accepted != entry.end() && accepted->is_boolean()) key->latestAccepted_ = accepted->get<bool>();
-    // A settled key older than the back end keeps keys names nothing there; a thing in doubt, or
-    // settled and not yet told, is kept however old, as only a read can settle it.
-    if ((!inDoubt && !untold && isExpired(key->madeAt_)) || things.contains(thing)) continue;
+    // Let go in doubt by the participant: the back end may hold it.
+    const auto left = entry.find("left");
+    if (!inDoubt && left != entry.end() && left->is_boolean() && left->get<bool>()) key->leftFrom_ = ThingState::inDoubt;
+    if (things.contains(thing)) continue;
+    // A settled key older than the back end keeps keys names nothing there, and goes below unless
+    // it is held; a thing in doubt, or settled and not yet told, is kept however old, as only a
+    // read can settle it.
+    if (!inDoubt && !untold && isExpired(key->madeAt_)) expired.insert(thing);
     const auto whileInDoubt = entry.find("whileInDoubt");
     Kept kept{std::move(key), place, whileInDoubt != entry.end() ? whileInDoubt->is_boolean() && whileInDoubt->get<bool>()
                                                                  : inDoubt};
     if (entry.contains("together")) kept.together = textAt(entry, "together");
     kept.untold = untold;
+    if (entry.contains("named")) {
+      kept.namedSealed = textAt(entry, "named");
+      kept.namedWhileInDoubt = opened(kept.namedSealed);
+      // The program ended with it in doubt: what would have sent it again went with it.
+      kept.leftBehind = inDoubt && !kept.namedWhileInDoubt.empty();
+    }
     if (entry.contains("kind")) {
       kept.kind = textAt(entry, "kind");
       if (entry.contains("toldSaved")) kept.toldSaved = opened(textAt(entry, "toldSaved"));
@@ -199,6 +211,11 @@ bool KeptThings::decode(std::string_view bytes) {
   const std::lock_guard lock(guard_);
   things_ = std::move(things);
   oldestFirst_ = std::move(order);
+  // The settled half of a Keep stays while its other half is in doubt (or left), however long.
+  const std::set<Thing> holding = held(true);
+  for (const Thing& thing : expired) {
+    if (!holding.contains(thing)) forget(thing);
+  }
   keepToTheMost();
   for (auto& [thing, kept] : things_) watch(thing, *kept.key);
   return true;
@@ -244,13 +261,13 @@ std::shared_ptr<SubmissionKey> KeptThings::remember(const Thing& thing, Kept kep
 }
 
 void KeptThings::keepToTheMost(const Thing* newest) {
-  const std::size_t holding = held().size();
+  const std::size_t holding = held(true).size();
   while (oldestFirst_.size() > holding + ThingKeys::kept && letOneGo(newest)) {
   }
 }
 
-bool KeptThings::letOneGo(const Thing* newest) {
-  const std::set<Thing> holding = held();
+bool KeptThings::letOneGo(const Thing* newest, bool evenLeft) {
+  const std::set<Thing> holding = held(!evenLeft);
   for (const bool ofNoParticipantOnly : {true, false}) {
     const auto found = std::find_if(oldestFirst_.begin(), oldestFirst_.end(), [&](const Thing& thing) {
       return !holding.contains(thing) && (newest == nullptr || thing != *newest) &&
@@ -264,11 +281,11 @@ bool KeptThings::letOneGo(const Thing* newest) {
   return false;
 }
 
-std::set<KeptThings::Thing> KeptThings::held() const {
+std::set<KeptThings::Thing> KeptThings::held(bool withLeft) const {
   std::set<std::pair<Owner, std::string>> givenWithOneInDoubt;
   std::set<Thing> holding;
   for (const auto& [thing, kept] : things_) {
-    if (!kept.isHeldForTheParticipant()) continue;
+    if (!kept.isHeldForTheParticipant() && !(withLeft && kept.isLeft())) continue;
     holding.insert(thing);
     if (!kept.together.empty()) givenWithOneInDoubt.emplace(thing.owner, kept.together);
   }
@@ -385,18 +402,49 @@ void KeptThings::toldUnder(const std::shared_ptr<SubmissionKey>& key) {
 
 std::vector<std::string> KeptThings::tellEveryUntold(const Owner& whose) {
   const Owner owner = ownerAsKept(whose);
-  const std::lock_guard lock(guard_);
-  std::vector<Thing> untold;
   std::vector<std::string> words;
-  for (const Thing& thing : oldestFirst_) {
-    const Kept& kept = things_.at(thing);
-    if (thing.owner != owner || !kept.untold) continue;
-    untold.push_back(thing);
-    // Sealed under another install's secret, the words are lost; that it is saved is not.
-    words.push_back(kept.toldSaved.empty() ? "Something you gave that may have been saved is saved." : kept.toldSaved);
+  std::vector<std::shared_ptr<SubmissionKey>> leftBehind;
+  {
+    const std::lock_guard lock(guard_);
+    std::vector<Thing> untold;
+    for (const Thing& thing : oldestFirst_) {
+      const Kept& kept = things_.at(thing);
+      if (thing.owner != owner || !kept.untold) continue;
+      untold.push_back(thing);
+      // Sealed under another install's secret, the words are lost; that it is saved is not.
+      words.push_back(kept.toldSaved.empty() ? "Something you gave that may have been saved is saved."
+                                             : kept.toldSaved);
+    }
+    for (const Thing& thing : untold) told(thing);
+    for (const Thing& thing : oldestFirst_) {
+      Kept& kept = things_.at(thing);
+      if (thing.owner != owner || !kept.leftBehind) continue;
+      kept.leftBehind = false;
+      if (!kept.isInDoubt() || kept.key->isOut()) continue;
+      words.push_back(kept.namedWhileInDoubt);
+      leftBehind.push_back(kept.key);
+    }
   }
-  for (const Thing& thing : untold) told(thing);
+  // Outside the guard: a key's change writes the file under it.
+  for (const auto& key : leftBehind) key->leave(ThingEvent::leftBehind);
   return words;
+}
+
+void KeptThings::nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words) {
+  const std::lock_guard lock(guard_);
+  for (auto& [thing, kept] : things_) {
+    if (kept.key != key || kept.namedWhileInDoubt == words) continue;
+    kept.namedWhileInDoubt = words;
+    kept.namedSealed = sealed(words);
+  }
+  save();
+}
+
+std::optional<ThingState> KeptThings::stateOf(const Owner& owner, const std::string& name) {
+  const std::lock_guard lock(guard_);
+  const auto found = things_.find(Thing{ownerAsKept(owner), name});
+  if (found == things_.end()) return std::nullopt;
+  return found->second.untold ? ThingState::settledUntold : found->second.key->state();
 }
 
 void KeptThings::told(const Thing& thing) {
@@ -489,7 +537,11 @@ std::string KeptThings::written() const {
     else entry["key"] = *kept.key->key_;
     if (kept.key->isInDoubt()) entry["inDoubt"] = true;
     if (kept.key->wasLatestAccepted()) entry["accepted"] = true;
-    if (kept.whileInDoubt) entry["whileInDoubt"] = true;
+    if (kept.isLeft()) entry["left"] = true;
+    if (!kept.namedWhileInDoubt.empty() && kept.isInDoubt()) entry["named"] = kept.namedSealed;
+    // Said of every thing in doubt: one without it is read as an earlier version wrote it, kept
+    // only while in doubt, and would go once left or settled.
+    if (kept.whileInDoubt || kept.key->isInDoubt()) entry["whileInDoubt"] = kept.whileInDoubt;
     if (!kept.together.empty()) entry["together"] = kept.together;
     if (!kept.kind.empty()) {
       entry["kind"] = kept.kind;
@@ -508,7 +560,7 @@ void KeptThings::save() {
   if (!file_) return;
   std::string text = written();
   // What the reader would set aside is never written: the oldest settled things go first.
-  while (text.size() > largestFile && letOneGo(nullptr)) text = written();
+  while (text.size() > largestFile && (letOneGo(nullptr) || letOneGo(nullptr, true))) text = written();
   if (text.size() > largestFile) {
     return platform::Log::warning("The kept keys pass their file's bound; they last for this run");
   }

@@ -20,13 +20,18 @@
 namespace app {
 
 // The keys `ThingKeys` hands out, kept in a file of the data folder so that a thing given again
-// after a restart goes under the key it had. Each key is kept with the participant and the back end
+// after a restart goes under the key it had. Each thing moves through the one life every thing
+// given has (`ThingState`, `thingExits` in thing_life.h): its key knows where it stands, and this
+// store knows it settled and not yet told, and left behind by a program that ended with it in
+// doubt, which the participant is told at the next start. Each key is kept with the participant and the back end
 // it belongs to, and handed out to them only. A key's doubt is its own state, written and read with
 // it for every kind of thing: every thing in doubt is kept, however old (at most
 // `ThingKeys::mostInDoubt` a participant, `ThingKeys::mostInDoubtOnThePhone` in all), and so is a
-// settled thing while the other half of what it was given with is in doubt; beside them the most
-// recent `ThingKeys::kept` others, a participant's before those asked before any sign-in. A settled
-// key older than the back end keeps keys is dropped when the file is read. A file that cannot be
+// settled thing while the other half of what it was given with is in doubt, however old; beside them
+// the things the participant left (and what they were given with), which count toward no bound
+// and go only to keep the file within its bound, and the most recent `ThingKeys::kept` others, a
+// participant's before those asked before any sign-in. A settled key older than the back end keeps
+// keys, and none of these, is dropped when the file is read. A file that cannot be
 // read or written never stops a request: the keys then last for the run. The file names each
 // thing, its back end and what it was listed as by digests keyed by the install's own secret, kept
 // in the keychain, so nothing in it confirms a guess at what a thing was (an address). One bound,
@@ -94,8 +99,15 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   bool tellUntold(const Owner& owner, const std::string& name);
   // The form's thing that went under `key` was told saved by its form.
   void toldUnder(const std::shared_ptr<SubmissionKey>& key);
-  // What reads settled of `owner`'s and they were not told yet, as each form wrote it; told now.
+  // What reads settled of `owner`'s and they were not told yet, as each form wrote it, then each
+  // thing of theirs the program left in doubt when it last ended and nothing on the phone can
+  // send again, in the words it was named with (`nameWhileInDoubt`); told now, and those left.
   std::vector<std::string> tellEveryUntold(const Owner& owner);
+  // While the thing that goes under `key` is in doubt, the program ending leaves it behind: the
+  // next start tells `words` and leaves it (`ThingEvent::leftBehind`).
+  void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words);
+  // Where the thing `name` of `owner` stands in its life; none when nothing of it is kept.
+  std::optional<ThingState> stateOf(const Owner& owner, const std::string& name);
   // Forgets the keys that belong to no participant (asked before a sign-in), in memory and in the
   // file; each participant's stay theirs.
   void forgetThingsOfNoParticipant();
@@ -126,10 +138,18 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
     // were not told yet: kept until they are, across a restart, sealed in the file.
     std::string toldSaved = {};
     bool untold = false;
+    // What the next start tells of a thing the program left in doubt when it ended, sealed in the
+    // file; and whether this run's start found it so.
+    std::string namedWhileInDoubt = {};
+    std::string namedSealed = {};
+    bool leftBehind = false;
 
     bool isInDoubt() const { return key->isInDoubt(); }
     // Still the participant's: in doubt, or settled and not told.
     bool isHeldForTheParticipant() const { return untold || isInDoubt(); }
+    // Let go in doubt by the participant (or left behind): it counts toward no bound, yet is kept,
+    // so the same thing given again is asked about.
+    bool isLeft() const { return !isInDoubt() && key->mayBeHeld(); }
   };
 
   explicit KeptThings(std::optional<std::filesystem::path> file);
@@ -143,11 +163,13 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // Lets the oldest things go past `ThingKeys::kept` others: never one held nor `newest`, and
   // those of no participant before a participant's.
   void keepToTheMost(const Thing* newest = nullptr);
-  // Lets the oldest thing go that is not held, one of no participant first; false with none.
-  bool letOneGo(const Thing* newest);
-  // The things that may not go: those in doubt or settled and not yet told, and the settled ones given together with
-  // one of them.
-  std::set<Thing> held() const;
+  // Lets the oldest thing go that is not held, one of no participant first (`evenLeft`: a thing
+  // the participant left may go too, to keep the file within its bound); false with none.
+  bool letOneGo(const Thing* newest, bool evenLeft = false);
+  // The things that count toward the bound: those in doubt or settled and not yet told, and the
+  // settled ones given together with one of them. `withLeft`: the things that may not go for
+  // another, which adds those the participant left and what they were given with.
+  std::set<Thing> held(bool withLeft = false) const;
   std::string listedName(const std::string& kind, const std::string& members) const;
   // The words told once saved, sealed under a key drawn from the install's secret, and opened.
   std::string sealed(const std::string& words) const;

@@ -25,6 +25,14 @@ inline std::vector<std::string> confirmedThenTheGallery(const std::string& words
   return {"wait-for " + words + " 30", "snapshot-end", "alert OK", "tap #thumbnailBtn", "wait-for Month 1",
           "tap Month 1", "wait-for-gone Loading", "snapshot-gallery"};
 }
+// A start after the program ended with the right thigh's area in doubt, from the passcode on (a
+// row's `restartEndsAtThePasscode`): it is named, as a photograph no longer on the phone, and
+// left, before the health question and the home tab.
+inline std::vector<std::string> leftBehindNamed(const std::string& half) {
+  return {"wait-for Your " + half + " of 'Front right thigh' may have been saved 30", "snapshot-named", "alert OK",
+          "wait-for Apple health", "alert NO", "wait-for POEM"};
+}
+inline const std::vector<std::string> areaLeftBehindNamed = leftBehindNamed("photograph");
 // Kept whole: the gallery's confirmation, then the gallery's month of the photograph.
 inline const std::vector<std::string> keptWholeThenTheGallery = confirmedThenTheGallery("Image saved successfully");
 // Asked about an area in doubt, the participant does not send it again: the Keep goes on with its

@@ -78,14 +78,15 @@ std::vector<Road> bodyMapReadBackRoads() {
        },
        nullptr, nullptr,
        {{Fault::heldPastTimeOut, "POST", bodyMapCopySave, 1}, {Fault::dropped, "GET", bodyMapGalleryMonths, 1}}},
-      // The area's reply is lost and the program ends. Started again, the participant keeps 64
-      // other photographs (128 halves, past the 64 settled things the phone keeps beside those in
-      // doubt), then the same photograph of the same area: its area, still in doubt, is asked about
-      // and not sent again, and its gallery copy, which never left, goes. One area of the right thigh.
+      // The area's reply is lost and the program ends. Started again, the area is named and left;
+      // the participant keeps 64 other photographs (128 halves, past the 64 settled things the
+      // phone keeps beside those in doubt or left), then the same photograph of the same area: its
+      // area, which the study may hold, is asked about and not sent again, and its gallery copy,
+      // which never left, goes. One area of the right thigh.
       {"BodyMapAreaInDoubtOutlastsAStartAndSixtyFourOtherKeeps", Start::enrolled,
        {Fault::replyLost, "POST", bodyMapAreaSave, 1},
        joined({toBodyMap, rightThighKept, {"wait-for [Don't Send] 30", "snapshot-fault"}}),
-       joined({toBodyMap, otherBodyMapKeeps(64), rightThighKept, areaLeftThenTheGallery}),
+       joined({areaLeftBehindNamed, toBodyMap, otherBodyMapKeeps(64), rightThighKept, areaLeftThenTheGallery}),
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), HasSubstr(thighAreaMayBeSaved));
          const auto thighs = [&test](const char* kind) {
@@ -102,7 +103,8 @@ std::vector<Road> bodyMapReadBackRoads() {
          EXPECT_EQ(callsMade(test, "POST", bodyMapAreaSave), 65u);
          expectKeys(test, bodyMapAreaSave, 65);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr(areaLeftConfirmation));
-       }},
+       },
+       nullptr, nullptr, {}, nullptr, 0, true},
   };
 }
 

@@ -98,10 +98,11 @@ std::vector<Road> sessionEndRoads() {
   const std::string copyInDoubt = "Your gallery copy of the photograph of 'Front right thigh' may not have been saved.";
   // Never sent, or refused as the session ended.
   const std::string copyNotSent = "Your gallery copy of the photograph of 'Front right thigh' was not saved.";
-  // The program ends with the alert up; started again, the participant logs out from the side
-  // menu and signs in again.
+  // The program ends with the alert up; started again, the half in doubt is named and left, and the
+  // participant logs out from the side menu and signs in again.
   const auto logoutAfterARestart = [](Lost lost) {
-    return keptAgainAfter(joined({{"wait-for-gone Loading", "tap #sideMenuBtn", "wait-for #sideTableView",
+    return keptAgainAfter(joined({leftBehindNamed(lost == Lost::area ? "photograph" : "gallery copy of the photograph"),
+                                  {"wait-for-gone Loading", "tap #sideMenuBtn", "wait-for #sideTableView",
                                    "tap Logout", "wait-for #emailAddressTextField"},
                                   signedInAgain}),
                           lost);
@@ -110,7 +111,7 @@ std::vector<Road> sessionEndRoads() {
   constexpr Lost copy = Lost::galleryCopy;
   return {
       {"AreaLostThenLogoutAfterARestart", Start::enrolled, areaLost, keptAndLost, logoutAfterARestart(area),
-       storedOnce(area, {}, false)},
+       storedOnce(area, {}, false), nullptr, nullptr, {}, nullptr, 0, true},
       {"AreaLostThenTheLocksSignOut", Start::enrolled, areaLost, joined({keptAndLost, byTheLock("Sign out", area)}),
        {}, storedOnce(area, {areaInDoubt, copyNotSent})},
       {"AreaLostThenForgotPasscode", Start::enrolled, areaLost,
@@ -122,7 +123,7 @@ std::vector<Road> sessionEndRoads() {
        joined({keptAndLost, retriedAfterTheEnd(sessionExpired, area)}), {},
        storedOnce(area, {areaInDoubt, copyNotSent}), nullptr, nullptr, {}, expireTheSessionMeanwhile},
       {"GalleryCopyLostThenLogoutAfterARestart", Start::enrolled, galleryCopyLost, keptAndLost,
-       logoutAfterARestart(copy), storedOnce(copy, {}, false)},
+       logoutAfterARestart(copy), storedOnce(copy, {}, false), nullptr, nullptr, {}, nullptr, 0, true},
       {"GalleryCopyLostThenTheLocksSignOut", Start::enrolled, galleryCopyLost,
        joined({keptAndLost, byTheLock("Sign out", copy)}), {}, storedOnce(copy, {copyInDoubt})},
       {"GalleryCopyLostThenForgotPasscode", Start::enrolled, galleryCopyLost,

@@ -107,19 +107,20 @@ std::vector<Road> listedBeforeRoads() {
 
   return {
       fiveThousand,
-      // The area's reply is lost and the program ends; the phone stays off three days. Started
-      // again, the same photograph of the same area kept: its area, still in doubt, is asked about
-      // again and the participant leaves it; its gallery copy, which never left, goes. One area of
-      // the right thigh.
+      // The area's reply is lost and the program ends with its question on screen; the phone stays
+      // off three days. Started again, the area is named and left; the same photograph of the same
+      // area kept: its area, which the study may hold, is asked about again and the participant
+      // leaves it; its gallery copy, which never left, goes. One area of the right thigh.
       {"BodyMapAreaInDoubtThreeDaysOldAtAStart", Start::enrolled, {Fault::replyLost, "POST", bodyMapAreaSave, 1},
        joined({toBodyMap, rightThighKept, {"wait-for [Don't Send] 30", "snapshot-fault"}}),
-       joined({toBodyMap, rightThighKept, areaLeftThenTheGallery}),
+       joined({areaLeftBehindNamed, toBodyMap, rightThighKept, areaLeftThenTheGallery}),
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
+         EXPECT_THAT(test.shownAt("named"), HasSubstr("The app closed before a reply came"));
          EXPECT_EQ(callsMade(test, "POST", bodyMapAreaSave), 1u) << "the area in doubt was not sent again";
          oneOfEach(test, areaLeftConfirmation);
        },
-       nullptr, keptKeysAgedThreeDays},
+       nullptr, keptKeysAgedThreeDays, {}, nullptr, 0, true},
       // Robin's note dropped and in doubt, and 255 more of theirs; Ben signs in on the phone and his
       // first note is stored.
       {"SecondParticipantsFirstNoteBesideTheFirstsMostInDoubt", Start::enrolled,
