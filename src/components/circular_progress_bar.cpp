@@ -6,7 +6,6 @@
 #include <numbers>
 #include <string>
 
-#include "platform/foundation/timer.h"
 #include "platform/graphics/animation.h"
 #include "platform/graphics/bezier_path.h"
 #include "src/base/palette.h"
@@ -20,6 +19,18 @@ using platform::UIColor;
 namespace {
 
 constexpr double kArcAnimationDuration = 2.0;
+
+// A value not a number or not finite counts as nothing done.
+double clampedRingValue(double progress) {
+  return !std::isfinite(progress) || progress <= 0 ? 0 : progress > 1 ? 1 : progress;
+}
+
+// The count at the count-up's last tick, added up as the ticks add it.
+double countUpLastCount() {
+  double count = 0;
+  while (count < CircularProgressBar::countUpDuration) count += CircularProgressBar::countUpInterval;
+  return count;
+}
 
 // The percentage a label text shows; 0 when it is not a whole number.
 int shownPercent(std::string text) {
@@ -65,6 +76,8 @@ void CircularProgressBar::rebuildLayers(std::optional<std::string> labelText) {
   drawForegroundLayer();
   addSubview(label_);
   label_->setText(std::move(labelText));
+  // The new arc starts empty, so the next value is drawn whatever it is.
+  countsTo_.reset();
 }
 
 void CircularProgressBar::drawBackgroundLayer() {
@@ -104,9 +117,28 @@ void CircularProgressBar::setForegroundLayerColorForSafePercent() {
   foregroundLayer_->strokeColor = shownPercent(*label_->text()) < safePercent ? UIColor::red() : appGreen();
 }
 
+void CircularProgressBar::showCount(double value, double count) {
+  // The count-up casts the value to an integer.
+  const auto shown = static_cast<long long>(value * (count * 0.5 * 100));
+  label_->setText(std::to_string(shown) + "%");
+  setForegroundLayerColorForSafePercent();
+  label_->sizeToFit();
+  centreLabel();
+}
+
+void CircularProgressBar::showProgress(double progress) {
+  const double value = clampedRingValue(progress);
+  countsTo_ = value;
+  if (auto earlier = countUp_.lock()) earlier->invalidate();
+  foregroundLayer_->strokeEnd = value;
+  showCount(value, countUpLastCount());
+}
+
 void CircularProgressBar::setProgress(double progress, bool animated, double startValue) {
-  // Not a number or not finite counts as nothing done; the count-up casts the value to an integer.
-  const double value = !std::isfinite(progress) || progress <= 0 ? 0 : progress > 1 ? 1 : progress;
+  const double value = clampedRingValue(progress);
+  if (countsTo_ == value) return;
+  countsTo_ = value;
+  if (auto earlier = countUp_.lock()) earlier->invalidate();
   foregroundLayer_->strokeEnd = value;
   if (animated) {
     auto animation = std::make_shared<platform::CABasicAnimation>("strokeEnd");
@@ -115,7 +147,7 @@ void CircularProgressBar::setProgress(double progress, bool animated, double sta
     animation->duration = kArcAnimationDuration;
     foregroundLayer_->add(animation, "foregroundAnimation");
   }
-  // Each call counts on its own; a ring that is gone stops its count-up.
+  // A ring that is gone stops its count-up.
   std::weak_ptr<CircularProgressBar> weak = sharedAs<CircularProgressBar>();
   auto elapsed = std::make_shared<double>(0.0);
   auto timer = platform::Timer::scheduledTimer(countUpInterval, true, [weak, elapsed, value](platform::Timer& timer) {
@@ -125,14 +157,11 @@ void CircularProgressBar::setProgress(double progress, bool animated, double sta
       return;
     }
     *elapsed += countUpInterval;
-    const auto shown = static_cast<long long>(value * (*elapsed * 0.5 * 100));
-    self->label_->setText(std::to_string(shown) + "%");
-    self->setForegroundLayerColorForSafePercent();
-    self->label_->sizeToFit();
-    self->centreLabel();
+    self->showCount(value, *elapsed);
   });
   // The count-up animates the label, so a host that waits for the screen to settle waits for it.
   platform::AnimationsUnderWay::note(timer);
+  countUp_ = timer;
   timer->fire();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/timer.h"
 #include "platform/graphics/shape_layer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view.h"
@@ -38,8 +39,13 @@ class CircularProgressBar : public platform::UIView {
   bool layoutDone() const { return layoutDone_; }
 
   // Clamps the progress to 0...1, sets the arc (animated from `startValue` when asked) and
-  // counts the label up to it on the main run loop.
+  // counts the label up to it on the main run loop. The value the ring already counts to, as a
+  // reload that tells nothing new gives it, leaves the ring as it is: its count-up is not started
+  // over. A new value ends the count-up to the old one.
   void setProgress(double progress, bool animated, double startValue);
+  // The value at once, with its count-up's last text and colour: for a ring that shows again what
+  // it has counted up to before.
+  void showProgress(double progress);
   // The label in the system font at `labelSize`, sized to fit and centred on the ring.
   void configLabel();
   void setForegroundLayerColorForSafePercent();
@@ -56,11 +62,15 @@ class CircularProgressBar : public platform::UIView {
   void drawBackgroundLayer();
   void drawForegroundLayer();
   void centreLabel();
+  // The label and the arc's colour at `count` seconds of the count-up to `value`.
+  void showCount(double value, double count);
 
   std::shared_ptr<platform::UILabel> label_ = std::make_shared<platform::UILabel>();
   std::shared_ptr<platform::CAShapeLayer> foregroundLayer_ = std::make_shared<platform::CAShapeLayer>();
   std::shared_ptr<platform::CAShapeLayer> backgroundLayer_ = std::make_shared<platform::CAShapeLayer>();
   bool layoutDone_ = false;
+  std::optional<double> countsTo_;
+  std::weak_ptr<platform::Timer> countUp_;
 };
 
 }  // namespace app

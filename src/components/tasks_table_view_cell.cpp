@@ -1,5 +1,7 @@
 #include "src/components/tasks_table_view_cell.h"
 
+#include <algorithm>
+
 #include "platform/foundation/run_loop.h"
 #include "platform/graphics/image.h"
 #include "src/base/palette.h"
@@ -68,6 +70,12 @@ void TasksTableViewCell::styleTaskCell() {
 
 void TasksTableViewCell::resetRing() { circularProgressBar->setProgress(0, false, 0); }
 
+double TasksTableViewCell::ringShare(const TaskList& task, TaskRowKind kind) {
+  if (kind == TaskRowKind::completed) return 1;
+  // As the ring clamps it, so that the same percentage past 100 is the same value.
+  return std::clamp(static_cast<double>(task.taskPercentage.value_or(0)) * 0.01, 0.0, 1.0);
+}
+
 void TasksTableViewCell::fill(const TaskList& task, TaskRowKind kind, const std::string& dateLine) {
   struct Look {
     const char* status;
@@ -99,12 +107,8 @@ void TasksTableViewCell::fill(const TaskList& task, TaskRowKind kind, const std:
   circularProgressBar->setHidden(!ringShown);
   yetToStartLbl->setHidden(kind != TaskRowKind::upcoming);
   forwardArrImg->setHidden(kind == TaskRowKind::completed);
-  if (kind == TaskRowKind::completed) {
-    circularProgressBar->lineFinishColor = appGreen();
-    queueRingProgress(100);
-  } else if (ringShown) {
-    queueRingProgress(static_cast<double>(task.taskPercentage.value_or(0)) * 0.01);
-  }
+  if (kind == TaskRowKind::completed) circularProgressBar->lineFinishColor = appGreen();
+  if (ringShown) queueRingProgress(ringShare(task, kind));
 }
 
 void TasksTableViewCell::queueRingProgress(double progress) {

@@ -29,6 +29,8 @@ class TasksTableViewCell : public platform::UITableViewCell {
   void fill(const TaskList& task, TaskRowKind kind, const std::string& dateLine);
   // The ring back at 0 at once, before a Pending row is filled.
   void resetRing();
+  // What the ring of a row of `kind` counts to: the task's percentage, a full ring once completed.
+  static double ringShare(const TaskList& task, TaskRowKind kind);
 
   std::shared_ptr<platform::UILabel> statusColorIndicator;
   std::shared_ptr<platform::UIView> containerView;

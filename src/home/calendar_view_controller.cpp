@@ -228,16 +228,26 @@ void CalendarViewController::loadCalendar() {
       if (auto self = weak.lock()) self->handleCalendarLoaded(errorText, list);
     };
   };
+  // The screen reads as it loads and at every appearance, so two reads can be out at once. The reply
+  // of an older one that comes last tells nothing newer: it only takes its indicator down.
+  const int read = ++calendarReads_;
+  const auto superseded = [read](CalendarViewController& screen) {
+    if (read == screen.calendarReads_) return false;
+    hideLoader(screen.view());
+    return true;
+  };
   requestForScreen<CalendarViewController, CalendarDataModel>(
       sharedAs<CalendarViewController>(),
       [](const ModelCallback<CalendarDataModel>& callback) {
         Router router;
         DataViewModel::fetchAppointmentList(callback, router);
       },
-      [loaded](CalendarViewController& screen, CalendarDataModel reply) {
+      [loaded, superseded](CalendarViewController& screen, CalendarDataModel reply) {
+        if (superseded(screen)) return;
         screen.viewModel->handleCalendarListResponse(reply, std::nullopt, std::nullopt, loaded(screen));
       },
-      [loaded](CalendarViewController& screen, const RequestFailure& failure) {
+      [loaded, superseded](CalendarViewController& screen, const RequestFailure& failure) {
+        if (superseded(screen)) return;
         const auto text = failure.empty ? std::nullopt : std::optional(failure.text);
         screen.viewModel->handleCalendarListResponse(std::nullopt, std::nullopt, text, loaded(screen));
       },

@@ -87,6 +87,9 @@ class CalendarViewController : public BaseViewController,
   // Sets `isFromSideMenu` and pushes the scene, prepared, animated.
   void pushFromCalendar(const std::string& storyboard, const std::string& identifier,
                         const std::function<void(platform::UIViewController&)>& prepare = {});
+
+  // Reads of the calendar sent so far; only the newest one's reply is shown.
+  int calendarReads_ = 0;
 };
 
 }  // namespace app

@@ -19,9 +19,16 @@ std::shared_ptr<platform::UITableViewCell> TaskRows::cellForRowAt(platform::UITa
   auto cell = table.dequeueReusableCell<TasksTableViewCell>(TasksTableViewCell::nibName, indexPath);
   const TaskList* task = model_->taskAt(indexPath.section, indexPath.row);
   if (!cell || !task || !model_->segmentType) return cell;
+  const auto kind = model_->rowKind(*task);
+  const double share = kind ? TasksTableViewCell::ringShare(*task, *kind) : 0;
+  const auto counted = task->taskID ? countedUp_.find(*task->taskID) : countedUp_.end();
+  const bool countedBefore = counted != countedUp_.end() && counted->second == share;
   // A reused pending row may still show another task's ring.
-  if (model_->segmentType == SegmentType::Pending) cell->resetRing();
-  if (auto kind = model_->rowKind(*task)) cell->fill(*task, *kind, model_->dateLine(*task, *kind));
+  if (model_->segmentType == SegmentType::Pending && !countedBefore) cell->resetRing();
+  if (kind) cell->fill(*task, *kind, model_->dateLine(*task, *kind));
+  // The count-up the fill queued then finds the value shown and leaves it.
+  if (countedBefore) cell->circularProgressBar->showProgress(share);
+  if (task->taskID && kind) countedUp_[*task->taskID] = share;
   return cell;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 #include "platform/ui/tables/table_view.h"
@@ -7,7 +9,9 @@
 
 namespace app {
 
-// The home task table's rows, filled from the view model; taps and scrolling go back to it.
+// The home task table's rows, filled from the view model; taps and scrolling go back to it. A
+// row's ring counts up once to its value: a reload that tells nothing new (a late reply, the other
+// segment and back) shows that value again at once, in whichever cell the row lands.
 class TaskRows : public platform::UITableViewDataSource, public platform::UITableViewDelegate {
  public:
   explicit TaskRows(std::shared_ptr<HomeViewModel> model) : model_(std::move(model)) {}
@@ -23,6 +27,8 @@ class TaskRows : public platform::UITableViewDataSource, public platform::UITabl
 
  private:
   std::shared_ptr<HomeViewModel> model_;
+  // What each task's ring has counted up to, by its id.
+  std::map<std::int64_t, double> countedUp_;
 };
 
 }  // namespace app

@@ -50,6 +50,20 @@ const std::vector<std::string> inDoubtThenSentAgain =
     joined({retryAlert, {"tap #createEvent", "wait-for Appointment made successfully", "alert OK",
                          "wait-for Skin check", "wait-for-gone Loading", "snapshot-end"}});
 
+// From the calendar on this week, the week strip's taps to the day `daysAhead` from today: the next
+// week's first when that day lies in it.
+std::vector<std::string> toTheDayAhead(int daysAhead) {
+  const std::time_t now = std::time(nullptr);
+  const std::time_t later = now + daysAhead * 24 * 3600;
+  std::tm today{}, day{};
+  localtime_r(&now, &today);
+  localtime_r(&later, &day);
+  std::vector<std::string> taps;
+  if (today.tm_wday + daysAhead > 6) taps.push_back("tap #nextWeek");
+  taps.push_back("tap " + std::to_string(day.tm_mday));
+  return taps;
+}
+
 void toldInDoubt(const LostReplyRoadsTest& test) {
   const std::string told = test.shownAtFault();
   EXPECT_THAT(told, HasSubstr("Your appointment 'Skin check' may have been saved"));
@@ -75,21 +89,43 @@ std::vector<Road> readBackRoads() {
   const std::string day = dayAfterTomorrow();
   std::vector<std::string> dailyCreated = appointmentCreated("Skin check", "Bring the diary");
   dailyCreated.insert(dailyCreated.end() - 1, "tap Daily");
+  // The calendar opened, its two reads answered, "Skin check" created today and moved to the day
+  // picked: the move's Submit dropped, told in doubt, sent again. Back on the calendar, today's list
+  // is the one its read brings: the appointment has left it for the day picked, where the strip
+  // finds it.
+  Road dayChanged{
+      "AppointmentDayChangedDroppedThenSentAgain", Start::enrolled, secondSaveDropped,
+      joined({{"tap Calendar", "wait-for #addEventBtn", "wait-for-gone Loading", "snapshot-opened"},
+              appointmentCreated("Skin check", "Bring the diary"),
+              {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading",
+               "tap Skin check", "wait-for UPDATE TASK", "tap #selDateBtn", "pick #appointmentDatePicker " + day,
+               "tap #doneBtn", "tap #createEvent"},
+              retryAlert,
+              {"tap #createEvent", "wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn",
+               "wait-for-gone Loading", "snapshot-today"},
+              toTheDayAhead(2), {"wait-for Skin check", "snapshot-end"}}),
+      {},
+      [day](T test) {
+        EXPECT_THAT(test.shownAt("opened"), HasSubstr("POEM")) << "today's tasks";
+        toldInDoubt(test);
+        EXPECT_THAT(test.shownAt("today"), Not(HasSubstr("Skin check")));
+        EXPECT_THAT(test.shownAtEnd(), HasSubstr("Skin check"));
+        const auto stored = test.records("appointment");
+        ASSERT_EQ(stored.size(), 1u) << "the update changes the appointment in place";
+        EXPECT_EQ(stored[0].value("title", ""), "Skin check");
+        EXPECT_EQ(stored[0].value("startDate", "").substr(0, 10), day) << "on the day picked";
+        EXPECT_GE(stored[0].value("endDate", "").substr(0, 10), day);
+      }};
+  // The same, the calendar's two reads as it opens (as it loads, as it appears) answered the other
+  // way round: the one sent first is heard last.
+  Road dayChangedReadsTheOtherWay = dayChanged;
+  dayChangedReadsTheOtherWay.name += "TheCalendarsFirstReadHeardLast";
+  dayChangedReadsTheOtherWay.prepare = [](LostReplyRoadsTest& test) {
+    test.failingGateway().answerAfterTheNextCall("GET", appointmentsRead, 1);
+  };
   return {
-      {"AppointmentDayChangedDroppedThenSentAgain", Start::enrolled, secondSaveDropped,
-       joined({skinCheckCreated,
-               {"tap Skin check", "wait-for UPDATE TASK", "tap #selDateBtn", "pick #appointmentDatePicker " + day,
-                "tap #doneBtn", "tap #createEvent"},
-               inDoubtThenSentAgain}),
-       {},
-       [day](T test) {
-         toldInDoubt(test);
-         const auto stored = test.records("appointment");
-         ASSERT_EQ(stored.size(), 1u) << "the update changes the appointment in place";
-         EXPECT_EQ(stored[0].value("title", ""), "Skin check");
-         EXPECT_EQ(stored[0].value("startDate", "").substr(0, 10), day) << "on the day picked";
-         EXPECT_GE(stored[0].value("endDate", "").substr(0, 10), day);
-       }},
+      dayChanged,
+      dayChangedReadsTheOtherWay,
       {"AppointmentLikeAnEarlierOneButDailyDroppedThenSentAgain", Start::enrolled, secondSaveDropped,
        joined({skinCheckCreated, dailyCreated, inDoubtThenSentAgain}),
        {},

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <stdexcept>
@@ -55,6 +56,9 @@ bool isTheStudysHeader(std::string_view name) {
 
 // The connection the gateway's thread serves, so a handler can end it without a reply.
 thread_local int servedSocket = -1;
+// The call the gateway's thread answers and its number among the calls to its address, for the
+// log that comes once its reply has been written.
+thread_local std::pair<std::pair<std::string, std::string>, int> answeredCall;
 
 class GatewayServer : public httplib::Server {
  private:
@@ -169,6 +173,7 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     }
     const Admission admission = admit(request.method, request.path);
     const Fate fate = admission.fate;
+    answeredCall = {{request.method, request.path}, admission.number};
     // The next call goes on once this one has its answer, so the server meets them in order.
     struct Turn {
       FailingGateway& gateway;
@@ -221,6 +226,10 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
       return;
     }
     const auto answer = client.send(passed);
+    if (fate == Fate::answeredLate) {
+      turn.pass();
+      awaitNextAnswer({request.method, request.path}, admission.number);
+    }
     waiting.stop();
     if (answer && fate == Fate::replyLost) {
       std::function<void()> act;
@@ -250,6 +259,10 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     response.set_content(answer->body, answer->get_header_value("Content-Type"));
   };
   server_->Get(".*", handler).Post(".*", handler).Put(".*", handler).Patch(".*", handler).Delete(".*", handler);
+  // The server logs a call once its reply has been written, on the thread that answered it.
+  server_->set_logger([this](const httplib::Request&, const httplib::Response&) {
+    if (answeredCall.second > 0) answered(answeredCall.first, std::exchange(answeredCall.second, 0));
+  });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the gateway could not bind a port");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -332,6 +345,23 @@ void FailingGateway::awaitNextCall(const Call& call, int number) {
   letOn_.wait_for(lock, std::chrono::minutes(2), [&] { return counted_[call] > number; });
 }
 
+void FailingGateway::answerAfterTheNextCall(const std::string& method, const std::string& path, int nth) {
+  std::lock_guard lock(mutex_);
+  const Call call{method, "/api/" + path};
+  answeringLate_[call].insert(counted_[call] + nth);
+}
+
+void FailingGateway::awaitNextAnswer(const Call& call, int number) {
+  std::unique_lock lock(mutex_);
+  letOn_.wait_for(lock, std::chrono::minutes(2), [&] { return lastAnswered_[call] > number; });
+}
+
+void FailingGateway::answered(const Call& call, int number) {
+  std::lock_guard lock(mutex_);
+  lastAnswered_[call] = std::max(lastAnswered_[call], number);
+  letOn_.notify_all();
+}
+
 void FailingGateway::holdPastTheTimeOut(const std::string& method, const std::string& path, int nth) {
   std::lock_guard lock(mutex_);
   const Call call{method, "/api/" + path};
@@ -378,6 +408,7 @@ FailingGateway::Admission FailingGateway::admit(const std::string& method, const
   };
   if (chosen(dropping_)) return {Fate::dropped, number};
   if (chosen(holding_)) return {Fate::heldPastTimeOut, number};
+  if (chosen(answeringLate_)) return {Fate::answeredLate, number};
   if (const auto withheld = withholding_.find(call); withheld != withholding_.end()) {
     if (const auto releasing = withheld->second.extract(number)) {
       return {Fate::replyWithheld, number, releasing.mapped(), counted_[releasing.mapped()]};

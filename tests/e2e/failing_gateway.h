@@ -68,6 +68,10 @@ class FailingGateway {
   // it (its time-out); then it reaches the server, whose reply goes nowhere. The calls after it
   // wait their turn behind it.
   void holdPastTheTimeOut(const std::string& method, const std::string& path, int nth);
+  // The `nth` call from now of `method` to `path` reaches the server in its turn, but the program
+  // hears its reply only once the next call to the same address has had its own: two reads in
+  // flight answered the other way round.
+  void answerAfterTheNextCall(const std::string& method, const std::string& path, int nth);
   // A call as it came to the gateway: whether it named a thing with an Idempotency-Key, and when.
   struct Arrival {
     std::string method;
@@ -100,7 +104,7 @@ class FailingGateway {
  private:
   // The status a call gets from the gateway itself, or 0 when it goes on to the server.
   int failureFor(const std::string& method, const std::string& path);
-  enum class Fate { passed, replyLost, replyWithheld, heldPastTimeOut, dropped };
+  enum class Fate { passed, replyLost, replyWithheld, heldPastTimeOut, dropped, answeredLate };
   // Counts the call of `method` to `path` and tells what becomes of it, and its number among the
   // calls to that address. Waits for its turn: calls go on one at a time in the order they came,
   // none while calls are held.
@@ -121,6 +125,11 @@ class FailingGateway {
   void letAWithheldCallAhead(const std::string& method, const std::string& path, bool keyed);
   // Returns once a call to the address of `call` after its `number`th has come, or after two minutes.
   void awaitNextCall(const std::pair<std::string, std::string>& call, int number);
+  // Returns once the reply to a call to the address of `call` after its `number`th has been written
+  // to the program, or after two minutes.
+  void awaitNextAnswer(const std::pair<std::string, std::string>& call, int number);
+  // Called once a reply has been written to the program.
+  void answered(const std::pair<std::string, std::string>& call, int number);
 
   int serverPort_;
   int port_ = 0;
@@ -143,6 +152,9 @@ class FailingGateway {
   // Withheld calls by their number, each with the call that releases it.
   std::map<Call, std::map<int, Call>> withholding_;
   std::map<Call, std::set<int>> holding_;
+  std::map<Call, std::set<int>> answeringLate_;
+  // The highest number of a call to each address whose reply has been written to the program.
+  std::map<Call, int> lastAnswered_;
   std::uint64_t nextTicket_ = 0;
   std::uint64_t ticketLetOn_ = 0;
   std::condition_variable letOn_;

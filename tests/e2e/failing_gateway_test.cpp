@@ -78,5 +78,23 @@ TEST(FailingGatewayTest, AReadThatOvertakesAWithheldStepWaitsForItAndReleasesIt)
   EXPECT_THAT(backEnd.heard(), testing::ElementsAre("step", "read"));
 }
 
+// Two reads in flight heard the other way round: the first reaches the server first, and the
+// program hears its reply only after the next call's.
+TEST(FailingGatewayTest, AReplyAnsweredAfterTheNextCallWaitsForItsReply) {
+  RecordingBackEnd backEnd;
+  FailingGateway gateway(backEnd.port());
+  gateway.answerAfterTheNextCall("POST", "answer", 1);
+
+  auto first = std::async(std::launch::async, [&] { return post(gateway, "first", false, 30); });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (backEnd.heard().empty() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  ASSERT_THAT(backEnd.heard(), testing::ElementsAre("first"));
+  EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "answered before the next call";
+
+  EXPECT_EQ(post(gateway, "second", false, 30), "second");
+  EXPECT_EQ(first.get(), "first");
+  EXPECT_THAT(backEnd.heard(), testing::ElementsAre("first", "second"));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -189,7 +189,8 @@ TEST_F(PhotographTaskWalkTest, EverySectionRetakesScalpAndEstimateThenTheNextWee
                  "tap #fullFrontBtn\nwait-for Retake\ntap Retake\n" + cameraShot("Photo successfully saved.") +
                  "alert OK\n" + photographsShown + shot("7-review-after-retake") +
                  "tap #backBtn\nwait-for Submit\ntap Submit\nwait-for Photograph module is completed\nalert OK\n" +
-                 declineHealthSync + "tap #completedTasks\nwait-for Photographs\nwait-for 100%\n" + shot("8-completed")),
+                 declineHealthSync + "tap #completedTasks\nwait-for Photographs\n" + answered + "wait-for 100%\n" +
+                 shot("8-completed")),
             0)
       << output;
   const std::set<std::string> held = watch->seen();

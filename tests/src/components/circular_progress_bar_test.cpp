@@ -122,6 +122,41 @@ TEST_F(CircularProgressBarTest, ALaterCallWritesLast) {
   EXPECT_EQ(bar->label()->text(), "20%");
 }
 
+// A reload gives a reused ring a new value while the count-up to its old one runs, and a busy loop
+// runs both late: the old count-up, whose ticks fall after the new one's, would write its 0 % last.
+TEST_F(CircularProgressBarTest, ANewValueEndsTheCountUpToTheOldOneHoweverLateTheirTicksRun) {
+  auto bar = ring();
+  bar->setProgress(0, false, 0);
+  platform::Clock::current().advance(0.04);
+  bar->setProgress(1, false, 0);
+  platform::Clock::current().advance(0.46);  // the loop was busy
+  RunLoop::main().runUntilIdle();
+  const auto steps = countUp(*bar);
+  EXPECT_EQ(steps.back().text, "100%");
+  EXPECT_EQ(bar->label()->text(), "100%");
+  EXPECT_EQ(*bar->foregroundLayer()->strokeColor, appGreen());
+}
+
+// The value the ring already counts to, as a reload that tells nothing new brings it, leaves the
+// ring as it is, whether its count-up has ended or still runs.
+TEST_F(CircularProgressBarTest, TheSameValueAgainLeavesTheCountUpAsItIs) {
+  auto bar = ring();
+  bar->setProgress(0.95, false, 0);
+  countUp(*bar);
+  ASSERT_EQ(bar->label()->text(), "95%");
+  bar->setProgress(0.95, false, 0);
+  EXPECT_EQ(bar->label()->text(), "95%");
+  EXPECT_FALSE(platform::AnimationsUnderWay::lastEnd()) << "no count-up started again";
+
+  auto counting = ring();
+  counting->setProgress(1.7, false, 0);
+  RunLoop::main().runFor(1);
+  const std::string halfway = counting->label()->text().value_or("");
+  counting->setProgress(1, false, 0);  // clamped, the same full ring
+  EXPECT_EQ(counting->label()->text(), halfway);
+  EXPECT_EQ(countUp(*counting).back().text, "100%");
+}
+
 TEST_F(CircularProgressBarTest, RingGeometryComesFromTheShorterSide) {
   auto bar = ring({0, 0, 60, 40});
   EXPECT_DOUBLE_EQ(bar->foregroundLayer()->lineWidth, 3.2);

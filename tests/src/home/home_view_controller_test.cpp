@@ -66,6 +66,26 @@ TEST_F(HomeViewControllerTest, ShowsTheWeekInItsSegments) {
   EXPECT_EQ(requestsTo("qir/patient/task-list"), sent);
 }
 
+// A read that brings the same week again, as a late reply does, leaves each ring where its count-up
+// has reached: none counts up again from 0, in either segment.
+TEST_F(HomeViewControllerTest, AReadThatTellsNothingNewLeavesTheRingsAsTheyAre) {
+  replyTasks(week());
+  auto home = showHome();
+  const auto ringsShow = [this](std::initializer_list<const char*> texts) {
+    return std::all_of(texts.begin(), texts.end(), [this](const char* text) { return shows(text); });
+  };
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return ringsShow({"30%", "60%"}); }));
+  home->fetchTaskList();
+  awaitReply(*home);
+  EXPECT_TRUE(ringsShow({"30%", "60%"}));
+
+  ASSERT_TRUE(driver.tap("#completedTasks"));
+  ASSERT_TRUE(testing_support::waitOnMainLoop([&] { return ringsShow({"100%"}); }));
+  home->fetchTaskList();
+  awaitReply(*home);
+  EXPECT_TRUE(ringsShow({"100%"}));
+}
+
 TEST_F(HomeViewControllerTest, OnlyCompletedTasksLeavePendingEmpty) {
   replyTasks({{"data", {{"list", {taskJson(14, "EQ-5D", "completed")}}}}});
   auto home = showHome();
