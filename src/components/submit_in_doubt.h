@@ -20,9 +20,15 @@ inline constexpr const char* inDoubtMessage =
     "No reply came to say whether the study has it. Before it goes again, the app checks what the study holds "
     "and sends it only if the study does not have it.";
 
+// The message under a thing a read shows the study does not hold.
+inline constexpr const char* notSavedMessage = "The study does not have it. It is still here: send it again to save it.";
+
 // Tells what `holder` holds in doubt, the first thing that may have been saved (else the first it
-// holds) named as the participant knows it, with one `button` that leaves the form as it is.
-void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& button);
+// holds) named as the participant knows it. Its one button, OK, leaves the form as it is.
+void showInDoubtAlert(const HoldsParticipantWords& holder);
+// Tells that the thing `holder` held in doubt is not saved: a read shows the study without it. The
+// form keeps it; OK leaves the form as it is.
+void showNotSavedAlert(const HoldsParticipantWords& holder);
 // The title of that alert ("Your note 'After lunch' may have been saved"), for a screen that takes
 // it back once a read shows the thing stored.
 std::string inDoubtTitle(const HoldsParticipantWords& holder);
@@ -38,23 +44,23 @@ void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder,
 // The first thing `holder` holds, as the participant knows it; none while it holds nothing.
 std::optional<UnsentThing> firstHeld(const HoldsParticipantWords& holder);
 
-// The form's list could not be read before its thing first goes: nothing was sent.
-void showListUnreadAlert(const RequestFailure& failure, const std::string& button);
+// The form's list could not be read before its thing first goes: nothing was sent. OK closes it.
+void showListUnreadAlert(const RequestFailure& failure);
 
 // A Submit under `key` whose reply never came, or could not be read: the back end may hold the
 // thing, so the form reads what the server holds before it tells anything (`read`). Shown stored,
 // the read settles it as its reply would have: its key is done with, and the thing is told saved
-// (`saved`). Not there, or the read failed too, the participant hears that it may have been saved,
-// never that it failed: the form keeps its words and the key they went under, and reads again
+// (`saved`). Not there, the participant hears it is not saved; the read failed too, that it may
+// have been saved. Either way the form keeps its words and the key they went under, and reads again
 // before it sends any of them again.
 template <typename Form, typename Read>
 void tellSubmitInDoubt(const std::shared_ptr<Form>& form, const std::shared_ptr<SubmissionKey>& key,
-                       ReadBackRequest<Form, Read> read, std::type_identity_t<std::function<void(Form&)>> saved,
-                       std::string button) {
+                       ReadBackRequest<Form, Read> read, std::type_identity_t<std::function<void(Form&)>> saved) {
   static_assert(std::is_base_of_v<HoldsParticipantWords, Form>, "a form states what it holds");
   readBackBeforeLost<Form, Read>(
-      form, std::move(read), [key, saved = std::move(saved), button = std::move(button)](Form& alive, ReadBack outcome) {
-        if (outcome != ReadBack::stored) return showInDoubtAlert(alive, button);
+      form, std::move(read), [key, saved = std::move(saved)](Form& alive, ReadBack outcome) {
+        if (outcome == ReadBack::absent) return showNotSavedAlert(alive);
+        if (outcome != ReadBack::stored) return showInDoubtAlert(alive);
         if (key) key->succeeded();
         // Told here, where it was told it may have been saved: nothing more is owed of it.
         if (key) FormThingKeys::toldSaved(key);
@@ -123,8 +129,7 @@ ReadBackRequest<Form, List> readOfThing(const FormList<List>& list, const FormSu
 template <typename Form, typename List>
 void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*submission, FormGiving giving,
                      FormList<List> list, std::type_identity_t<std::function<void(Form&, FormSubmission::Outgoing)>> send,
-                     std::type_identity_t<std::function<void(Form&)>> saved, std::string button,
-                     ThingShown<List> shown = nullptr,
+                     std::type_identity_t<std::function<void(Form&)>> saved, ThingShown<List> shown = nullptr,
                      std::type_identity_t<std::function<void(Form&, const std::string& foundId)>> correct = nullptr) {
   static_assert(std::is_base_of_v<HoldsParticipantWords, Form>, "a form states what it holds");
   if (!form) return;
@@ -144,13 +149,13 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
           if (correct && !found->empty()) return correct(alive, *found);
           showSavedAsFirstGivenAlert(alive, std::nullopt, nullptr, firstGiven);
         },
-        [button](Form& alive) { showInDoubtAlert(alive, button); });
+        [](Form& alive) { showInDoubtAlert(alive); });
   }
   if (!shown && !road.knowsListBefore()) {
     return requestForScreen<Form, List>(
         form, list.read(), list.decode,
         [submission, giving, send](Form& alive, const List&) { send(alive, (alive.*submission).send(giving)); },
-        [button](Form&, const RequestFailure& failure) { showListUnreadAlert(failure, button); });
+        [](Form&, const RequestFailure& failure) { showListUnreadAlert(failure); });
   }
   send(*form, road.send(std::move(giving)));
 }
@@ -160,13 +165,12 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
 template <typename Form, typename List>
 void tellFormThingInDoubt(const std::shared_ptr<Form>& form, FormSubmission Form::*submission,
                           const FormGiving& giving, const FormList<List>& list,
-                          std::type_identity_t<std::function<void(Form&)>> saved, std::string button,
+                          std::type_identity_t<std::function<void(Form&)>> saved,
                           ThingShown<List> shown = nullptr) {
   if (!form) return;
   const auto thing = ((*form).*submission).inDoubt(giving);
-  if (!thing) return showInDoubtAlert(*form, button);
-  tellSubmitInDoubt<Form, List>(form, thing->key, readOfThing<Form>(list, *thing, shown), std::move(saved),
-                                std::move(button));
+  if (!thing) return showInDoubtAlert(*form);
+  tellSubmitInDoubt<Form, List>(form, thing->key, readOfThing<Form>(list, *thing, shown), std::move(saved));
 }
 
 }  // namespace app

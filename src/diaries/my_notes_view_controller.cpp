@@ -92,7 +92,7 @@ void MyNotesViewController::submitNote() {
         // The same words while in doubt go out as first sent, their date too.
         screen.saveNote(TextNoteForm::body(title, description, userId, studyId, out.stamp), out.key);
       },
-      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK");
+      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); });
 }
 
 FormGiving MyNotesViewController::giving() const {
@@ -116,10 +116,10 @@ void MyNotesViewController::saveNote(const TextParameters& body, const std::shar
 
 void MyNotesViewController::readBackNote() {
   const auto userId = storedUserId();
-  if (!userId) return showInDoubtAlert(*this, "OK");
+  if (!userId) return showInDoubtAlert(*this);
   tellFormThingInDoubt<MyNotesViewController, MyNotesDataModel>(
       sharedAs<MyNotesViewController>(), &MyNotesViewController::submission, giving(), notesList(*userId),
-      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK");
+      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); });
 }
 
 void MyNotesViewController::handleSaveReply(std::optional<bool> success, const std::string& message) {
