@@ -99,7 +99,7 @@ std::vector<Road> knownByWhatIsHeldRoads() {
                {"wait-for Thank you, we have received your ticket 30", "alert OK", "wait-for Rash photo",
                 "wait-for-gone Loading"},
                ticketSent("Rash photo", "Red patches on my arm", "#libraryPhoto3"),
-               {"wait-for may have been saved 30", "snapshot-fault", "alert Retry", "tap Submit",
+               {"wait-for Your ticket 30", "snapshot-fault", "alert OK", "tap Submit",
                 "wait-for Thank you, we have received your ticket 30", "alert OK", "wait-for Raise a ticket",
                 "wait-for-gone Loading", "snapshot-end"}}),
        {},

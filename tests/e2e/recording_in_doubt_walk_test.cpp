@@ -64,8 +64,8 @@ TEST_P(RecordingInDoubtWalkTest, AVoiceNoteInDoubtIsNeverSentAgainUntilAReadTell
                 {firstStart(doubtOwnerEmail, doubtOwnerPassword), toMyDiary, voiceNoteRecorded("Morning itch"),
                  {"wait-for Recorded", "tap #submitBtn", "wait-for [OK] 30", snapshot("doubt-1-submit-lost"),
                   "alert OK", "wait-for-gone Loading", "tap #backBtn", "wait-for Recording may have been saved 30",
-                  "wait-for-gone Loading", snapshot("doubt-2-read-lost"), "alert Keep", "wait-for [OK] 30",
-                  "alert OK", "wait-for May have been saved", "wait-for-gone Loading", snapshot("doubt-3-my-diary")},
+                  "wait-for-gone Loading", snapshot("doubt-2-read-lost"), "alert Keep", "wait-for [Retry] 30",
+                  "alert Retry", "wait-for May have been saved", "wait-for-gone Loading", snapshot("doubt-3-my-diary")},
                  logoutFromTheSideMenu,
                  {"wait-for Kept on this phone", snapshot("doubt-4-logout-asks"), "alert Logout",
                   "wait-for #emailAddressTextField"}}))),
@@ -96,7 +96,7 @@ TEST_P(RecordingInDoubtWalkTest, AVoiceNoteInDoubtIsNeverSentAgainUntilAReadTell
 
   // The owner signs in again: the row still says the study may have it, and Send reads first.
   ASSERT_EQ(walk(lines(joined({signInCommands(doubtOwnerEmail, doubtOwnerPassword), toMyDiary,
-                               {"wait-for [OK] 30", "alert OK", "wait-for May have been saved",
+                               {"wait-for [Retry] 30", "alert Retry", "wait-for May have been saved",
                                 "wait-for-gone Loading", snapshot("doubt-6-owner-again"), "tap Send",
                                 "wait-for Recording saved successfully 30", "alert OK",
                                 "wait-for-gone May have been saved", "wait-for Morning itch", "wait-for-gone Loading",
