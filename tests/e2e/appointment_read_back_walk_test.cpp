@@ -50,9 +50,12 @@ const std::vector<std::string> inDoubtThenSentAgain =
     joined({okAlert, {"tap #createEvent", "wait-for Appointment made successfully", "alert OK",
                          "wait-for Skin check", "wait-for-gone Loading", "snapshot-end"}});
 
+// Told as the calendar read shows it: not saved where it is missing, may have been saved where the
+// read cannot tell; never saved.
 void toldInDoubt(const LostReplyRoadsTest& test) {
   const std::string told = test.shownAtFault();
-  EXPECT_THAT(told, HasSubstr("Your appointment 'Skin check' was not saved."));
+  EXPECT_THAT(told, testing::AnyOf(HasSubstr("Your appointment 'Skin check' was not saved."),
+                                   HasSubstr("Your appointment 'Skin check' may have been saved")));
   EXPECT_THAT(told, Not(HasSubstr("Appointment made successfully")));
 }
 
