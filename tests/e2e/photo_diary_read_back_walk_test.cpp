@@ -86,7 +86,7 @@ std::vector<Road> photoDiaryReadBackRoads() {
        {},
        [](T test) {
          const std::string fault = test.shownAtFault();
-         EXPECT_THAT(fault, HasSubstr("may have been saved"));
+         EXPECT_THAT(fault, HasSubstr("was not saved."));
          EXPECT_THAT(fault, Not(HasSubstr("Image saved to your diary"))) << "the dropped save told saved";
          twoEntriesTheFirstUntouched(test);
          EXPECT_EQ(callsMade(test, "POST", savePath), 3u) << "the first entry, the dropped save, its Retry";
@@ -109,7 +109,7 @@ std::vector<Road> photoDiaryReadBackRoads() {
        {},
        [](T test) {
          const std::string fault = test.shownAtFault();
-         EXPECT_THAT(fault, HasSubstr("may have been saved"));
+         EXPECT_THAT(fault, HasSubstr("was not saved."));
          EXPECT_THAT(fault, Not(HasSubstr("Image saved to your diary"))) << "the dropped save told saved";
          expectEachStoredAndListed(test, "photoDiary", {"Hands", "Hands"});
          const auto entries = test.records("photoDiary");
