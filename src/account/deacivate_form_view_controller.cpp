@@ -150,6 +150,8 @@ void DeacivateFormViewController::clearBtnAction() {
 
 void DeacivateFormViewController::undoBtnAction() {
   signatureView->undoLastStroke();
+  // Undo of the last stroke leaves the pad as empty as Clear does.
+  signNonEmpty = signatureView->hasSignature();
   ++signatureChanges_;
 }
 
@@ -187,7 +189,7 @@ void DeacivateFormViewController::sendWithdrawal(const std::string& signature, c
       sharedAs<DeacivateFormViewController>(), key, readOfWithdrawal(),
       [signature, reason, key](DeacivateFormViewController& form) { form.postWithdrawal(signature, reason, key); },
       [](DeacivateFormViewController& form) { form.endAsWithdrawn(withdrawalReceivedText); },
-      [](DeacivateFormViewController& form) { showInDoubtAlert(form, "Retry"); });
+      [](DeacivateFormViewController& form) { showInDoubtAlert(form); });
 }
 
 void DeacivateFormViewController::postWithdrawal(const std::string& signature, const std::string& reason,
@@ -204,7 +206,7 @@ void DeacivateFormViewController::postWithdrawal(const std::string& signature, c
         // No reply: the withdrawal may be held, and the study status tells.
         tellSubmitInDoubt<DeacivateFormViewController, WithdrawalStatus>(
             screen.sharedAs<DeacivateFormViewController>(), key, readOfWithdrawal(),
-            [](DeacivateFormViewController& form) { form.endAsWithdrawn(withdrawalReceivedText); }, "Retry");
+            [](DeacivateFormViewController& form) { form.endAsWithdrawn(withdrawalReceivedText); });
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
@@ -218,7 +220,7 @@ void DeacivateFormViewController::endAsWithdrawn(const std::optional<std::string
 
 void DeacivateFormViewController::handleWithdrawalReply(const std::optional<std::string>& errorText,
                                                         const std::optional<ConsentModel>& withdrawal) {
-  if (errorText || !withdrawal) return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
+  if (errorText || !withdrawal) return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "OK");
   const ConsentModel& reply = *withdrawal;
   platform::Log::info(std::string("Withdrawal confirmed: ") + (reply.isSuccess ? "true" : "false"));
   if (!reply.isSuccess) return showAlert(reply.responseMessage, "", "OK");

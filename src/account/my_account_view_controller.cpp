@@ -297,7 +297,7 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
         if (!edit.newPassword.empty() && changes.newPassword.empty()) screen.clearPasswords();
         screen.sendEdit(changes);
       },
-      [](MyAccountViewController& screen) { showInDoubtAlert(screen, outcomeButton); });
+      [](MyAccountViewController& screen) { showInDoubtAlert(screen); });
 }
 
 void MyAccountViewController::sendEdit(const ProfileEdit& edit) {
@@ -327,7 +327,7 @@ void MyAccountViewController::handleEditOutcome(int save, const ProfileEditOutco
     edit.key->unanswered();
     return tellSubmitInDoubt<MyAccountViewController, CheckedAccount>(
         sharedAs<MyAccountViewController>(), edit.key, readOfEdit(edit),
-        [](MyAccountViewController& screen) { screen.settleEditInDoubt(); }, outcomeButton);
+        [](MyAccountViewController& screen) { screen.settleEditInDoubt(); });
   }
   editInDoubt.reset();
   // Refused in the back end's words: the edit is out no more, and its key may go out again.

@@ -205,7 +205,7 @@ void NotificationSettingViewController::sendSchedule() {
         if (screen.schedule.body() == sent) return screen.showFoundSaved();
         screen.postSchedule(key);
       },
-      [](NotificationSettingViewController& screen) { showInDoubtAlert(screen, "Ok"); });
+      [](NotificationSettingViewController& screen) { showInDoubtAlert(screen); });
 }
 
 void NotificationSettingViewController::postSchedule(const std::shared_ptr<SubmissionKey>& key) {
@@ -220,7 +220,7 @@ void NotificationSettingViewController::postSchedule(const std::shared_ptr<Submi
         // No reply: the window may be stored, and the read tells.
         tellSubmitInDoubt<NotificationSettingViewController, NotificationTimeDataModel>(
             screen.sharedAs<NotificationSettingViewController>(), key, screen.readOfSchedule(sent),
-            [](NotificationSettingViewController& alive) { alive.showFoundSaved(); }, "Ok");
+            [](NotificationSettingViewController& alive) { alive.showFoundSaved(); });
       },
       {.submission = key});
 }

@@ -239,7 +239,7 @@ void SettingsViewController::updateSettings(const SettingParameters& parameters)
       [](SettingsViewController& screen) {
         screen.showGivenOrStoredPositions();
         screen.settingsTableView->reloadData();
-        showInDoubtAlert(screen, "Retry");
+        showInDoubtAlert(screen);
       });
 }
 
@@ -259,7 +259,7 @@ void SettingsViewController::postSetting(const SettingParameters& parameters,
         if (!failure.stated) {
           return tellSubmitInDoubt<SettingsViewController, SettingsDataModel>(
               screen.sharedAs<SettingsViewController>(), key, screen.readOfSetting(parameters),
-              [](SettingsViewController&) { showAlert(kSettingsUpdatedTitle, "", "OK"); }, "Retry");
+              [](SettingsViewController&) { showAlert(kSettingsUpdatedTitle, "", "OK"); });
         }
         // Refused: it stored nothing; too late, something else did since, and the switches are read.
         std::erase(screen.givenHere_, typeOf(parameters));
@@ -335,7 +335,7 @@ void SettingsViewController::handleUpdateSettingsReply(const std::optional<std::
                                                        const std::optional<SettingsModel>& reply) {
   if (errorText || !reply) {
     // Only a refusal in the back end's words gets here: a reply lost or unreadable is read back first.
-    showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
+    showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "OK");
     // Refused: the turn stored nothing, and the back end holds what was stored before; refused as
     // too late, something else changed since, and the switches are read again.
     showGivenOrStoredPositions();

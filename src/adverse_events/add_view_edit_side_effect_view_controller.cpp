@@ -337,14 +337,14 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
   const SideEffectFormEntries entries = enteredEntries();
   const TextParameters body = form.body(entries);
   auto list = eventsList();
-  if (!list) return showAlert(eventNotSavedText, "", "Retry");
+  if (!list) return showAlert(eventNotSavedText, "", "OK");
   submitFormThing<AddViewEditSideEffectViewController, SideEffectsModel>(
       sharedAs<AddViewEditSideEffectViewController>(), &AddViewEditSideEffectViewController::submission, giving(body),
       std::move(*list),
       [body, entries](AddViewEditSideEffectViewController& screen, const FormSubmission::Outgoing& out) {
         screen.sendEvent(body, entries, out.key);
       },
-      [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); }, "Retry",
+      [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); },
       editShown(entries),
       // The list holds the event as first given: the changed words go as its edit.
       [body](AddViewEditSideEffectViewController& screen, const std::string& foundId) {
@@ -371,7 +371,7 @@ void AddViewEditSideEffectViewController::sendEvent(const TextParameters& body, 
       },
       [body, entries](AddViewEditSideEffectViewController& screen, const RequestFailure& failure) {
         if (!failure.stated) return screen.readBackEvent(body, entries);
-        showAlert(failure.text, "", "Retry");
+        showAlert(failure.text, "", "OK");
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
@@ -379,10 +379,10 @@ void AddViewEditSideEffectViewController::sendEvent(const TextParameters& body, 
 void AddViewEditSideEffectViewController::readBackEvent(const TextParameters& body,
                                                         const SideEffectFormEntries& entries) {
   auto list = eventsList();
-  if (!list) return showInDoubtAlert(*this, "Retry");
+  if (!list) return showInDoubtAlert(*this);
   tellFormThingInDoubt<AddViewEditSideEffectViewController, SideEffectsModel>(
       sharedAs<AddViewEditSideEffectViewController>(), &AddViewEditSideEffectViewController::submission, giving(body),
-      *list, [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); }, "Retry",
+      *list, [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); },
       editShown(entries));
 }
 
@@ -390,7 +390,7 @@ void AddViewEditSideEffectViewController::readBackEvent(const TextParameters& bo
 // again.
 void AddViewEditSideEffectViewController::showSaveOutcome(const ForgotPassModel& reply,
                                                           const SideEffectFormEntries& entries) {
-  if (!reply.data.isSuccess) return showAlert(reply.data.responseMessage, "", "Retry");
+  if (!reply.data.isSuccess) return showAlert(reply.data.responseMessage, "", "OK");
   showSaved(entries);
 }
 

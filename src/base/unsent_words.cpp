@@ -39,11 +39,12 @@ void collect(const std::shared_ptr<platform::UIViewController>& screen, std::set
 }  // namespace
 
 std::string UnsentThing::notice() const {
+  // A thing in doubt is told at a session's end in the very words its form told it.
   const std::string outcomeText = outcome == SendOutcome::maybeSaved
-                                      ? std::string(" may not have been saved.")
-                                      : std::string(plural ? " were" : " was") + " not saved.";
+                                      ? inDoubt() + "."
+                                      : named() + (plural ? " were" : " was") + " not saved.";
   const std::string kept = keptOnPhone ? " It is kept on this phone for when you sign in again." : "";
-  return named() + outcomeText + kept;
+  return outcomeText + kept;
 }
 
 std::string UnsentThing::inDoubt() const { return named() + " may have been saved"; }

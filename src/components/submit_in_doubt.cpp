@@ -8,22 +8,33 @@
 
 namespace app {
 
-std::string inDoubtTitle(const HoldsParticipantWords& holder) {
+namespace {
+
+// The thing `holder` holds in doubt: the first that may have been saved, else the first it holds.
+UnsentThing thingInDoubt(const HoldsParticipantWords& holder) {
   const std::vector<UnsentThing> held = holder.unsentThings();
   const auto inDoubt = std::find_if(held.begin(), held.end(),
                                     [](const UnsentThing& thing) { return thing.outcome == SendOutcome::maybeSaved; });
-  const UnsentThing named = inDoubt != held.end() ? *inDoubt : held.empty() ? UnsentThing("changes", {}, {}, true)
-                                                                             : held.front();
-  return named.inDoubt();
+  return inDoubt != held.end() ? *inDoubt : held.empty() ? UnsentThing("changes", {}, {}, true) : held.front();
 }
 
-void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& button) {
-  showAlert(inDoubtTitle(holder), inDoubtMessage, button);
+}  // namespace
+
+std::string inDoubtTitle(const HoldsParticipantWords& holder) { return thingInDoubt(holder).inDoubt(); }
+
+// Each of these only closes: the form keeps what it holds, and the participant sends it again from
+// the form, which reads first.
+void showInDoubtAlert(const HoldsParticipantWords& holder) { showAlert(inDoubtTitle(holder), inDoubtMessage, "OK"); }
+
+void showNotSavedAlert(const HoldsParticipantWords& holder) {
+  UnsentThing missing = thingInDoubt(holder);
+  missing.outcome = SendOutcome::notSaved;
+  showAlert(missing.notice(), notSavedMessage, "OK");
 }
 
-void showListUnreadAlert(const RequestFailure& failure, const std::string& button) {
+void showListUnreadAlert(const RequestFailure& failure) {
   const std::string title = failure.stated ? failure.text : alertTitleForError(failure.text, ErrorTitleList::network);
-  showAlert(title, "Nothing was sent: the app reads what the study holds before it sends anything new.", button);
+  showAlert(title, "Nothing was sent: the app reads what the study holds before it sends anything new.", "OK");
 }
 
 std::optional<UnsentThing> firstHeld(const HoldsParticipantWords& holder) {

@@ -21,9 +21,15 @@ inline constexpr const char* inDoubtMessage =
     "No reply came to say whether the study has it. Before it goes again, the app checks what the study holds "
     "and sends it only if the study does not have it.";
 
+// The message under a thing a read shows the study does not hold.
+inline constexpr const char* notSavedMessage = "The study does not have it. It is still here: send it again to save it.";
+
 // Tells what `holder` holds in doubt, the first thing that may have been saved (else the first it
-// holds) named as the participant knows it, with one `button` that leaves the form as it is.
-void showInDoubtAlert(const HoldsParticipantWords& holder, const std::string& button);
+// holds) named as the participant knows it. Its one button, OK, leaves the form as it is.
+void showInDoubtAlert(const HoldsParticipantWords& holder);
+// Tells that the thing `holder` held in doubt is not saved: a read shows the study without it. The
+// form keeps it; OK leaves the form as it is.
+void showNotSavedAlert(const HoldsParticipantWords& holder);
 // The title of that alert ("Your note 'After lunch' may have been saved"), for a screen that takes
 // it back once a read shows the thing stored.
 std::string inDoubtTitle(const HoldsParticipantWords& holder);
@@ -39,8 +45,8 @@ void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder,
 // The first thing `holder` holds, as the participant knows it; none while it holds nothing.
 std::optional<UnsentThing> firstHeld(const HoldsParticipantWords& holder);
 
-// The form's list could not be read before its thing first goes: nothing was sent.
-void showListUnreadAlert(const RequestFailure& failure, const std::string& button);
+// The form's list could not be read before its thing first goes: nothing was sent. OK closes it.
+void showListUnreadAlert(const RequestFailure& failure);
 
 // The words after the participant left a form's thing that no read can tell: it is not in doubt
 // any more, and the same words given again are a new thing.
@@ -72,24 +78,25 @@ void askWhereTheListCannotTell(const std::shared_ptr<Form>& form, const std::sha
 // A Submit under `key` whose reply never came, or could not be read: the back end may hold the
 // thing, so the form reads what the server holds before it tells anything (`read`). Shown stored,
 // the read settles it as its reply would have: its key is done with, and the thing is told saved
-// (`saved`). Not there, or the read failed too, the participant hears that it may have been saved,
-// never that it failed: the form keeps its words and the key they went under, and reads again
+// (`saved`). Not there, the participant hears it is not saved; the read failed too, that it may
+// have been saved. Either way the form keeps its words and the key they went under, and reads again
 // before it sends any of them again. Read, and nothing in the read can tell, the participant
 // decides (`askWhereTheListCannotTell`, sent again by `sendAgain`), where the form gives one.
 template <typename Form, typename Read>
 void tellSubmitInDoubt(const std::shared_ptr<Form>& form, const std::shared_ptr<SubmissionKey>& key,
                        ReadBackRequest<Form, Read> read, std::type_identity_t<std::function<void(Form&)>> saved,
-                       std::string button, std::type_identity_t<std::function<void(Form&)>> sendAgain = nullptr) {
+                       std::type_identity_t<std::function<void(Form&)>> sendAgain = nullptr) {
   static_assert(std::is_base_of_v<HoldsParticipantWords, Form>, "a form states what it holds");
   std::weak_ptr<Form> weak = form;
   readBackBeforeLost<Form, Read>(
       form, std::move(read),
-      [weak, key, saved = std::move(saved), button = std::move(button), sendAgain](Form& alive, ReadBack outcome) {
+      [weak, key, saved = std::move(saved), sendAgain](Form& alive, ReadBack outcome) {
         if (outcome == ReadBack::cannotTell && sendAgain) {
           const auto named = firstHeld(alive);
           if (named) return askWhereTheListCannotTell<Form>(weak.lock(), key, *named, sendAgain);
         }
-        if (outcome != ReadBack::stored) return showInDoubtAlert(alive, button);
+        if (outcome == ReadBack::absent) return showNotSavedAlert(alive);
+        if (outcome != ReadBack::stored) return showInDoubtAlert(alive);
         if (key) key->succeeded();
         // Told here, where it was told it may have been saved: nothing more is owed of it.
         if (key) FormThingKeys::toldSaved(key);
@@ -159,8 +166,7 @@ ReadBackRequest<Form, List> readOfThing(const FormList<List>& list, const FormSu
 template <typename Form, typename List>
 void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*submission, FormGiving giving,
                      FormList<List> list, std::type_identity_t<std::function<void(Form&, FormSubmission::Outgoing)>> send,
-                     std::type_identity_t<std::function<void(Form&)>> saved, std::string button,
-                     ThingShown<List> shown = nullptr,
+                     std::type_identity_t<std::function<void(Form&)>> saved, ThingShown<List> shown = nullptr,
                      std::type_identity_t<std::function<void(Form&, const std::string& foundId)>> correct = nullptr) {
   static_assert(std::is_base_of_v<HoldsParticipantWords, Form>, "a form states what it holds");
   if (!form) return;
@@ -183,7 +189,7 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
           if (correct && !found->empty()) return correct(alive, *found);
           showSavedAsFirstGivenAlert(alive, std::nullopt, nullptr, firstGiven);
         },
-        [button](Form& alive) { showInDoubtAlert(alive, button); },
+        [](Form& alive) { showInDoubtAlert(alive); },
         [weak, key = thing->key, named, sendIt](Form&) {
           askWhereTheListCannotTell<Form>(weak.lock(), key, named, sendIt);
         });
@@ -194,7 +200,7 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
     return requestForScreen<Form, List>(
         form, list.read(), list.decode,
         [submission, giving, send](Form& alive, const List&) { send(alive, (alive.*submission).send(giving)); },
-        [button](Form&, const RequestFailure& failure) { showListUnreadAlert(failure, button); });
+        [](Form&, const RequestFailure& failure) { showListUnreadAlert(failure); });
   }
   send(*form, road.send(std::move(giving)));
 }
@@ -206,18 +212,18 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
 template <typename Form, typename List>
 void tellFormThingInDoubt(const std::shared_ptr<Form>& form, FormSubmission Form::*submission,
                           const FormGiving& giving, const FormList<List>& list,
-                          std::type_identity_t<std::function<void(Form&)>> saved, std::string button,
+                          std::type_identity_t<std::function<void(Form&)>> saved,
                           ThingShown<List> shown = nullptr,
                           std::type_identity_t<std::function<void(Form&, FormSubmission::Outgoing)>> send = nullptr) {
   if (!form) return;
   const auto thing = ((*form).*submission).inDoubt(giving);
-  if (!thing) return showInDoubtAlert(*form, button);
+  if (!thing) return showInDoubtAlert(*form);
   std::function<void(Form&)> sendAgain = nullptr;
   if (send) {
     sendAgain = [submission, giving, send](Form& alive) { send(alive, (alive.*submission).send(giving)); };
   }
   tellSubmitInDoubt<Form, List>(form, thing->key, readOfThing<Form>(list, *thing, shown), std::move(saved),
-                                std::move(button), std::move(sendAgain));
+                                std::move(sendAgain));
 }
 
 }  // namespace app

@@ -86,7 +86,7 @@ void MyNotesViewController::submitNote() {
   if (!userId) return showAlert("Failed", "Please sign in again to save notes.", "OK");
   submitFormThing<MyNotesViewController, MyNotesDataModel>(
       sharedAs<MyNotesViewController>(), &MyNotesViewController::submission, giving(), notesList(*userId),
-      sending(*userId), [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK");
+      sending(*userId), [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); });
 }
 
 std::function<void(MyNotesViewController&, FormSubmission::Outgoing)> MyNotesViewController::sending(
@@ -119,10 +119,10 @@ void MyNotesViewController::saveNote(const TextParameters& body, const std::shar
 
 void MyNotesViewController::readBackNote() {
   const auto userId = storedUserId();
-  if (!userId) return showInDoubtAlert(*this, "OK");
+  if (!userId) return showInDoubtAlert(*this);
   tellFormThingInDoubt<MyNotesViewController, MyNotesDataModel>(
       sharedAs<MyNotesViewController>(), &MyNotesViewController::submission, giving(), notesList(*userId),
-      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, "OK", nullptr,
+      [](MyNotesViewController& screen) { screen.handleSaveReply(true, noteReadBackSaved); }, nullptr,
       sending(*userId));
 }
 

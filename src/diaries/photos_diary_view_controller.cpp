@@ -123,7 +123,7 @@ void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const s
                                                                    const FormSubmission::Outgoing& out) {
         screen.sendEntry(body, title, out.key);
       },
-      [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); }, "Retry");
+      [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); });
 }
 
 void PhotosDiaryViewController::sendEntry(const TextParameters& body, const std::string& title,
@@ -143,15 +143,15 @@ void PhotosDiaryViewController::sendEntry(const TextParameters& body, const std:
 
 void PhotosDiaryViewController::readBackEntry(const std::string& title) {
   const auto userId = storedUserId();
-  if (!userId) return showInDoubtAlert(*this, "Retry");
+  if (!userId) return showInDoubtAlert(*this);
   tellFormThingInDoubt<PhotosDiaryViewController, PhotoDiaryDataModel>(
       sharedAs<PhotosDiaryViewController>(), &PhotosDiaryViewController::submission, giving(title),
-      photoDiaryList(*userId), [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); }, "Retry");
+      photoDiaryList(*userId), [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); });
 }
 
 void PhotosDiaryViewController::handleSaveReply(const std::optional<std::string>& errorText,
                                                 std::optional<bool> success, const std::string& message) {
-  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (errorText) return showAlert(*errorText, "", "OK");
   if (success.value_or(false)) return showSavedAlert();
   showAlert("Failed", message, "OK");
 }

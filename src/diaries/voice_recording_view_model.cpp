@@ -75,7 +75,7 @@ ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& uploa
 
 void tellRecordingInDoubt(const std::string& title, std::function<void()> then) {
   const UnsentThing voiceNote("voice note", title, SendOutcome::maybeSaved);
-  showAlertWithAction(voiceNote.inDoubt(), inDoubtMessage, "Retry", std::move(then));
+  showAlertWithAction(voiceNote.inDoubt(), inDoubtMessage, "OK", std::move(then));
 }
 
 void tellUploadFailure(const RequestFailure& failure, const std::string& title, std::function<void()> then) {

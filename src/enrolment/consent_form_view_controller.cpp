@@ -299,9 +299,9 @@ ConsentViewModel::Completion ConsentFormViewController::consentSaved() {
 
 void ConsentFormViewController::handleConsentSaveReply(const std::optional<std::string>& errorText,
                                                        const std::optional<ConsentModel>& saved) {
-  if (errorText || !saved) return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "Retry");
+  if (errorText || !saved) return showAlert(errorText.value_or(reply_texts::unexpectedReply), "", "OK");
   const ConsentModel& record = *saved;
-  if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
+  if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "OK");
   moveOnAfterSave();
 }
 
@@ -314,10 +314,10 @@ void settleConsent(const std::shared_ptr<ConsentFormViewController>& form, const
                    ReadBackRequest<ConsentFormViewController, Read> read,
                    std::function<void(ConsentFormViewController&)> send) {
   const auto held = [](ConsentFormViewController& alive) { alive.consentFoundHeld(); };
-  if (!send) return tellSubmitInDoubt<ConsentFormViewController, Read>(form, key, std::move(read), held, "OK");
+  if (!send) return tellSubmitInDoubt<ConsentFormViewController, Read>(form, key, std::move(read), held);
   askBeforeSending<ConsentFormViewController, Read>(
       form, key, std::move(read), std::move(send), held,
-      [](ConsentFormViewController& alive) { showInDoubtAlert(alive, "OK"); });
+      [](ConsentFormViewController& alive) { showInDoubtAlert(alive); });
 }
 
 }  // namespace

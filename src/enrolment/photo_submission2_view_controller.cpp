@@ -129,7 +129,8 @@ void PhotoSubmission2ViewController::loadBodyPartList() {
 
 void PhotoSubmission2ViewController::handleBodyPartList(const std::optional<std::string>& errorText,
                                                         const std::optional<PhotoSubmissionModel>& reply) {
-  if (errorText || !reply) return showAlert(errorText.value_or(reply_texts::noDataFound), "", "Retry");
+  // The list is read again when the screen is opened again; the button only closes.
+  if (errorText || !reply) return showAlert(errorText.value_or(reply_texts::noDataFound), "", "OK");
   const PhotoSubmissionModel* list = &*reply;
   totalCount = list->totalCount.value_or(0);
   if (!list->list) return;
@@ -205,6 +206,7 @@ void PhotoSubmission2ViewController::reviewBtnAction() {
 }
 
 void PhotoSubmission2ViewController::doneBtnAction() {
+  if (countUnread_) return readCountFirst([](PhotoSubmission2ViewController& screen) { screen.doneBtnAction(); });
   if (totalCount != 0) {
     doneBtn->setTitle("DONE", platform::UIControlStateNormal);
     return handOver();
@@ -239,6 +241,11 @@ std::shared_ptr<platform::UITableViewCell> PhotoSubmission2ViewController::cellF
 void PhotoSubmission2ViewController::didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
   if (auto cell = std::dynamic_pointer_cast<PhotoSubmitTableViewCell>(table.cellForRow(indexPath))) {
     cell->showPicked(true);
+  }
+  if (countUnread_) {
+    return readCountFirst([indexPath](PhotoSubmission2ViewController& screen) {
+      screen.didSelectRowAt(*screen.photoSubmitTableview, indexPath);
+    });
   }
   if (totalCount + pendingUploads_ >= kMostScreeningPhotos) {
     return showAlert("Cannot upload more than 3 photos", "", "OK");
@@ -346,9 +353,12 @@ void PhotoSubmission2ViewController::handlePartImageReply(const std::optional<st
                                                           const SentScreeningSave& sent) {
   // Lost, refused or stored, the save is counted by what the server holds after it: a lost reply
   // may have stored the part, and a refusal may come of parts the screen has not counted yet.
-  // A save without a reply is not saved where the read after it finds nothing of it.
-  recountStoredParts(true, errorText ? std::optional<std::string>(photographNotSavedTitle) : saveRefusalTitle(record),
-                     sent);
+  // A save without a reply is not saved where the read after it finds nothing of it. A refusal is
+  // certain whatever the count shows, and is told before anything else.
+  if (!errorText) {
+    if (auto refusal = saveRefusalTitle(record)) return tellRefusal(*refusal, sent);
+  }
+  recountStoredParts(true, errorText ? std::optional<std::string>(photographNotSavedTitle) : std::nullopt, sent);
   photoSubmitTableview->reloadData();
   setupScrollSlider();
 }
@@ -398,15 +408,65 @@ void PhotoSubmission2ViewController::recountStoredParts(bool handOverAtLimit, st
         if (!self) return;
         --self->pendingUploads_;
         if (errorText || !list) {
+          // The count is read before the next step; a save that was told saved stays so.
+          self->countUnread_ = true;
           // Neither the count nor the picture read: a save without a reply may have been saved.
           if (failure && self->viewModel.photographInDoubt()) return self->viewModel.tellInDoubt();
-          return showAlert(failure.value_or(errorText.value_or(reply_texts::noDataFound)), "", "Retry");
+          if (failure) showAlert(*failure, "", "OK");
+          return;
         }
+        self->countUnread_ = false;
         self->totalCount = list->totalCount.value_or(0);
         const bool handingOver = handOverAtLimit && self->totalCount == kMostScreeningPhotos;
         handOverAtLimit ? self->updatePhotoCountTexts() : self->refreshPhotoCountTexts();
         const auto told = failureStillToTell(failure, sent, self->totalCount, self->uploadsStarted_, handingOver);
         if (told) self->tellUnlessStored(*told, sent.body);
+      });
+}
+
+// Refused, the photograph is not stored: told by its name, in the back end's words. The count read
+// after it decides the rest: three parts held (an earlier save the screen never heard of among
+// them) hand over once the participant has read why this one was not saved.
+void PhotoSubmission2ViewController::tellRefusal(const std::string& words, const SentScreeningSave& sent) {
+  const auto description = sent.body.find("description");
+  const UnsentThing refused =
+      photographOf(description == sent.body.end() ? std::nullopt : std::optional(screeningCaptionOf(description->second)));
+  std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
+  viewModel.fetchBodyPartList(
+      sharedAs<platform::UIViewController>(),
+      [weak, words, refused](std::optional<std::string> errorText, std::optional<PhotoSubmissionModel> list) {
+        auto self = weak.lock();
+        if (!self) return;
+        --self->pendingUploads_;
+        self->countUnread_ = errorText || !list;
+        if (!self->countUnread_) {
+          self->totalCount = list->totalCount.value_or(0);
+          self->refreshPhotoCountTexts();
+        }
+        showAlertWithAction(refused.notice(), words, "OK", [weak] {
+          auto screen = weak.lock();
+          if (screen && !screen->countUnread_ && screen->totalCount == kMostScreeningPhotos) screen->handOver();
+        });
+      });
+}
+
+// Before the next step, where a count read after a save failed: the step goes by the count the
+// server holds now, so no photograph goes past the limit unseen. A read that fails again stops it.
+void PhotoSubmission2ViewController::readCountFirst(std::function<void(PhotoSubmission2ViewController&)> step) {
+  std::weak_ptr<PhotoSubmission2ViewController> weak = sharedAs<PhotoSubmission2ViewController>();
+  viewModel.fetchBodyPartList(
+      sharedAs<platform::UIViewController>(),
+      [weak, step](std::optional<std::string> errorText, std::optional<PhotoSubmissionModel> list) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (errorText || !list) {
+          return showAlert(errorText.value_or(reply_texts::noDataFound),
+                           "The photographs the study holds could not be counted. Nothing was sent.", "OK");
+        }
+        self->countUnread_ = false;
+        self->totalCount = list->totalCount.value_or(0);
+        self->refreshPhotoCountTexts();
+        step(*self);
       });
 }
 

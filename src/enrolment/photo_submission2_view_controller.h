@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -113,6 +114,10 @@ class PhotoSubmission2ViewController : public BaseViewController,
   void recountStoredParts(bool handOverAtLimit, std::optional<std::string> failure = std::nullopt,
                           SentScreeningSave sent = {});
   void tellUnlessStored(const std::string& failure, const std::map<std::string, std::string>& body);
+  // Tells the save `sent` refused in the back end's `words`, once the parts are counted again.
+  void tellRefusal(const std::string& words, const SentScreeningSave& sent);
+  // Reads how many parts the server holds, then takes `step`.
+  void readCountFirst(std::function<void(PhotoSubmission2ViewController&)> step);
   void handOver();
   void colourSides(bool front);
   const std::vector<List>& shownParts() const { return isFront ? frontBodyParts : backBodyParts; }
@@ -121,6 +126,8 @@ class PhotoSubmission2ViewController : public BaseViewController,
   int pendingUploads_ = 0;
   // Uploads started on this screen, the special area's among them.
   std::uint64_t uploadsStarted_ = 0;
+  // A count read after a save failed: the count shown may be short of what the server holds.
+  bool countUnread_ = false;
 };
 
 }  // namespace app

@@ -181,7 +181,8 @@ void SpecialAreaPhotoViewController::handlePartImageReply(const std::optional<st
                                                           const std::optional<ConsentModel>& record,
                                                           const std::map<std::string, std::string>& body) {
   if (errorText) return readBackAfterFailure(body);
-  if (auto refusal = saveRefusalTitle(record)) return showAlert(*refusal, "", "Retry");
+  // Refused: told by its name, in the back end's words; the side stays to be photographed again.
+  if (auto refusal = saveRefusalTitle(record)) return showAlert(cameraPhotograph().notice(), *refusal, "OK");
   photoDes.clear();
   showSaveResult(record->responseMessage);
 }

@@ -36,8 +36,6 @@ std::string photoRequestErrorTitle(const std::string& errorText) {
   return takingLonger;
 }
 
-void showPhotoRequestError(const std::string& errorText) { showAlert(photoRequestErrorTitle(errorText), "", "Retry"); }
-
 bool retryMayCure(const RequestFailure& failure) {
   return !failure.stated || failure.text.empty() || failure.code.value_or(0) >= 500;
 }
@@ -51,15 +49,15 @@ std::string photoFailureTitle(const RequestFailure& failure) {
 
 void showPhotoRequestFailure(const RequestFailure& failure, std::function<void()> retry) {
   const std::string title = photoFailureTitle(failure);
-  if (!retryMayCure(failure)) return showAlert(title, "", "OK");
-  if (!retry) return showAlert(title, "", "Retry");
+  if (!retryMayCure(failure) || !retry) return showAlert(title, "", "OK");
   showAlertWithAction(title, "", "Retry", std::move(retry));
 }
 
 void showDownloadedPicture(platform::UIImageView& imageView, platform::UIActivityIndicatorView& spinner,
                            const std::optional<platform::Data>& data, const std::optional<std::string>& errorText) {
   spinner.stopAnimating();
-  if (errorText) return showPhotoRequestError(*errorText);
+  // The tile keeps its place; the gallery reads it again when it is shown again.
+  if (errorText) return showAlert(photoRequestErrorTitle(*errorText), "", "OK");
   if (!data) return;
   // Decoded for the view, not at camera size: a tile holds a bitmap of about its own pixels.
   const auto pixels = platform::shownPixelSize(imageView);

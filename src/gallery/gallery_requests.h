@@ -19,9 +19,6 @@ namespace app {
 // then a network word, then the catch-all.
 std::string photoRequestErrorTitle(const std::string& errorText);
 
-// Shows that title with an empty message and the button "Retry", which only closes the alert.
-void showPhotoRequestError(const std::string& errorText);
-
 // Whether sending the same again may succeed: a failure the back end gave no reason for, or a
 // refusal for the moment (the server busy or out of room, a 5xx); never a refusal of the call itself.
 bool retryMayCure(const RequestFailure& failure);
@@ -31,7 +28,7 @@ bool retryMayCure(const RequestFailure& failure);
 std::string photoFailureTitle(const RequestFailure& failure);
 
 // Shows that title with an empty message. The button is "Retry" where sending again may cure the
-// failure (it runs `retry`, else only closes the alert), and "OK" where it cannot.
+// failure and `retry` sends again; else "OK", which only closes the alert.
 void showPhotoRequestFailure(const RequestFailure& failure, std::function<void()> retry = nullptr);
 
 // Ends a thumbnail's or tile's picture download: stops the spinner, then shows why it failed, or

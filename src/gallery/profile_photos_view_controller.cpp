@@ -90,7 +90,8 @@ void ProfilePhotosViewController::viewDidDisappear(bool animated) {
   if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
 }
 
-void ProfilePhotosViewController::showRequestError(const std::string& errorText) { showAlert(errorText, "", "Retry"); }
+// Nothing is sent again from here: the list and its pictures are read again when the screen opens.
+void ProfilePhotosViewController::showRequestError(const std::string& errorText) { showAlert(errorText, "", "OK"); }
 
 void ProfilePhotosViewController::fetchScreeningData() {
   requestForScreen(
@@ -259,15 +260,20 @@ void ProfilePhotosViewController::uploadPartImage(const std::shared_ptr<platform
   const std::string partImage = jpegBase64(*photo).value_or("");
   // Queued: the camera that brought the photograph closes first.
   if (partImage.empty()) return postAlert(unreadablePhotoTitle, "OK");
-  const std::map<std::string, std::string> body{
-      {"description", desc.value_or("")}, {"id", id.value_or("")}, {"partImage", partImage}, {"prevFileName", preFileName}};
+  sendRetake({{"description", desc.value_or("")},
+              {"id", id.value_or("")},
+              {"partImage", partImage},
+              {"prevFileName", preFileName}});
+}
+
+void ProfilePhotosViewController::sendRetake(const std::map<std::string, std::string>& body) {
   std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
   PSViewModel.savePartImage(
       sharedAs<platform::UIViewController>(), body,
       [weak, body](std::optional<std::string> errorText, std::optional<ConsentModel> record) {
         auto self = weak.lock();
         if (!self) return;
-        if (errorText) return self->readBackAfterFailure(body, *errorText);
+        if (errorText) return self->readBackAfterFailure(body);
         if (!record) return;
         if (record->isSuccess) return self->showRetakeSaved();
         // A refusal is told in the back end's words.
@@ -277,14 +283,15 @@ void ProfilePhotosViewController::uploadPartImage(const std::shared_ptr<platform
 }
 
 // A retake whose reply was lost may be stored: the review read back tells, and a retake it shows
-// is told as saved, never as lost.
-void ProfilePhotosViewController::readBackAfterFailure(const std::map<std::string, std::string>& body,
-                                                       const std::string& errorText) {
+// is told as saved, never as lost; one it does not show is not saved, and Retry sends it again.
+void ProfilePhotosViewController::readBackAfterFailure(const std::map<std::string, std::string>& body) {
   std::weak_ptr<ProfilePhotosViewController> weak = sharedAs<ProfilePhotosViewController>();
-  PSViewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [weak, errorText](bool stored) {
+  PSViewModel.findStoredPartImage(sharedAs<platform::UIViewController>(), body, [weak, body](bool stored) {
     auto self = weak.lock();
     if (!self) return;
-    stored ? self->showRetakeSaved() : self->showRequestError(errorText);
+    if (stored) return self->showRetakeSaved();
+    offerPhotographAgain<ProfilePhotosViewController>(
+        *self, photographNotSavedTitle, [body](ProfilePhotosViewController& screen) { screen.sendRetake(body); });
   });
 }
 

@@ -86,7 +86,9 @@ class ProfilePhotosViewController : public BaseViewController,
   SettingsViewModel::ScreeningCompletion screeningReplyHandler();
   SettingsViewModel::StudyImageCompletion studyImageHandler();
   void setTableAppearance();
-  void readBackAfterFailure(const std::map<std::string, std::string>& body, const std::string& errorText);
+  // Sends the retake `body` (its picture, and the file it replaces).
+  void sendRetake(const std::map<std::string, std::string>& body);
+  void readBackAfterFailure(const std::map<std::string, std::string>& body);
   void showRetakeSaved();
 };
 

@@ -336,7 +336,7 @@ void AppointmentsViewController::saveAppointment(const std::string& title) {
       [draft](AppointmentsViewController& screen, const FormSubmission::Outgoing& out) {
         screen.sendAppointment(draft, out.key);
       },
-      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry", editShown(draft),
+      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, editShown(draft),
       // The calendar holds the appointment as first given: the changed words go as its edit.
       [draft](AppointmentsViewController& screen, const std::string& foundId) {
         screen.appointmentID = foundId;
@@ -379,17 +379,17 @@ void AppointmentsViewController::sendAppointment(const AppointmentDraft& draft,
       [](AppointmentsViewController& screen, const ForgotPassModel& reply) { screen.showSaveOutcome(reply.data); },
       [draft](AppointmentsViewController& screen, const RequestFailure& failure) {
         if (!failure.stated) return screen.readBackAppointment(draft);
-        showAlert(failure.text, "", "Retry");
+        showAlert(failure.text, "", "OK");
       },
       {.offlineTitle = std::nullopt, .submission = key});
 }
 
 void AppointmentsViewController::readBackAppointment(const AppointmentDraft& sent) {
   auto list = calendarList();
-  if (!list) return showInDoubtAlert(*this, "Retry");
+  if (!list) return showInDoubtAlert(*this);
   tellFormThingInDoubt<AppointmentsViewController, CalendarDataModel>(
       sharedAs<AppointmentsViewController>(), &AppointmentsViewController::submission, giving(sent), *list,
-      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, "Retry", editShown(sent),
+      [](AppointmentsViewController& screen) { screen.showSuccessAlert(); }, editShown(sent),
       [sent](AppointmentsViewController& screen, const FormSubmission::Outgoing& out) {
         screen.sendAppointment(sent, out.key);
       });

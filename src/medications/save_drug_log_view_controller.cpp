@@ -237,14 +237,14 @@ void SaveDrugLogViewController::submitDrugLog() {
   // The dose of this log entry, after leaving the screen or a restart too.
   const auto key = ThingKeys::of({"SaveStudyDrugLog", std::to_string(drugLogId)});
   auto read = doseRead(body);
-  if (!read) return key->isInDoubt() ? showInDoubtAlert(*this, "OK") : sendDose(body, key);
+  if (!read) return key->isInDoubt() ? showInDoubtAlert(*this) : sendDose(body, key);
   // A dose in doubt is an edit of its entry: the log is read first, and only a dose the entry does
   // not hold as sent now goes.
   askBeforeSending<SaveDrugLogViewController, StudyDrugLogListingModel>(
       sharedAs<SaveDrugLogViewController>(), key, std::move(*read),
       [body, key](SaveDrugLogViewController& screen) { screen.sendDose(body, key); },
       [](SaveDrugLogViewController& screen) { screen.doseRecorded(doseReadBackSaved); },
-      [](SaveDrugLogViewController& screen) { showInDoubtAlert(screen, "OK"); });
+      [](SaveDrugLogViewController& screen) { showInDoubtAlert(screen); });
 }
 
 void SaveDrugLogViewController::sendDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
@@ -286,10 +286,10 @@ std::optional<ReadBackRequest<SaveDrugLogViewController, StudyDrugLogListingMode
 
 void SaveDrugLogViewController::readBackDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
   auto read = doseRead(body);
-  if (!read) return showInDoubtAlert(*this, "OK");
+  if (!read) return showInDoubtAlert(*this);
   tellSubmitInDoubt<SaveDrugLogViewController, StudyDrugLogListingModel>(
       sharedAs<SaveDrugLogViewController>(), key, std::move(*read),
-      [](SaveDrugLogViewController& screen) { screen.doseRecorded(doseReadBackSaved); }, "OK");
+      [](SaveDrugLogViewController& screen) { screen.doseRecorded(doseReadBackSaved); });
 }
 
 void SaveDrugLogViewController::todayAction() { setTodayDate(); }

@@ -204,7 +204,7 @@ void ShowMedicationViewController::updateEndDate(const std::string& endDate) {
         screen.sent.leaving(key, sentDate);
         screen.showSuccessAlert(endDateSavedText);
       },
-      [](ShowMedicationViewController& screen) { showInDoubtAlert(screen, "Retry"); });
+      [](ShowMedicationViewController& screen) { showInDoubtAlert(screen); });
 }
 
 std::shared_ptr<SubmissionKey> ShowMedicationViewController::endDateKey() const {
@@ -224,14 +224,14 @@ void ShowMedicationViewController::postEndDate(const std::string& endDate, const
       &DataViewModel::decodeMedicationUpdateReply,
       [](ShowMedicationViewController& screen, ForgotPassModel reply) {
         if (reply.data.isSuccess) return screen.showSuccessAlert(reply.data.responseMessage);
-        showAlert("Please login again", "", "Retry");
+        showAlert("Please login again", "", "OK");
       },
       [endDate, key](ShowMedicationViewController& screen, const RequestFailure& failure) {
-        if (failure.stated) return showAlert(failure.text, "", "Retry");
+        if (failure.stated) return showAlert(failure.text, "", "OK");
         // No reply: the date may be stored, and the medicine read tells.
         tellSubmitInDoubt<ShowMedicationViewController, MedicationDataModel>(
             screen.sharedAs<ShowMedicationViewController>(), key, screen.readOfEndDate(endDate),
-            [](ShowMedicationViewController& alive) { alive.showSuccessAlert(endDateSavedText); }, "Retry");
+            [](ShowMedicationViewController& alive) { alive.showSuccessAlert(endDateSavedText); });
       },
       {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt, .submission = key});
 }

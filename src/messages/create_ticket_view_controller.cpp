@@ -220,7 +220,7 @@ FormGiving CreateTicketViewController::giving() const {
 void CreateTicketViewController::createTicket(const std::string& title, const std::string& description,
                                               const std::string& attachment) {
   const auto userId = storedUserId();
-  if (!userId) return showAlert("Please login again", "", "Retry");
+  if (!userId) return showAlert("Please login again", "", "OK");
   Log::debug("Ticket: sending, attachment " + std::to_string(attachment.size()) + " characters");
   submitFormThing<CreateTicketViewController, SupportDataModel>(
       sharedAs<CreateTicketViewController>(), &CreateTicketViewController::submission, giving(), ticketsList(*userId),
@@ -228,7 +228,7 @@ void CreateTicketViewController::createTicket(const std::string& title, const st
                                                                      const FormSubmission::Outgoing& out) {
         screen.sendTicket(body, out.key);
       },
-      [](CreateTicketViewController& screen) { screen.ticketReceived(); }, "Retry");
+      [](CreateTicketViewController& screen) { screen.ticketReceived(); });
 }
 
 void CreateTicketViewController::sendTicket(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
@@ -246,10 +246,10 @@ void CreateTicketViewController::sendTicket(const TextParameters& body, const st
 
 void CreateTicketViewController::readBackTicket() {
   const auto userId = storedUserId();
-  if (!userId) return showInDoubtAlert(*this, "Retry");
+  if (!userId) return showInDoubtAlert(*this);
   tellFormThingInDoubt<CreateTicketViewController, SupportDataModel>(
       sharedAs<CreateTicketViewController>(), &CreateTicketViewController::submission, giving(), ticketsList(*userId),
-      [](CreateTicketViewController& screen) { screen.ticketReceived(); }, "Retry", nullptr,
+      [](CreateTicketViewController& screen) { screen.ticketReceived(); }, nullptr,
       [body = TicketFormRules::body(titleField->text().value_or(""), descriptionField->text().value_or(""),
                                     selBodyImg)](CreateTicketViewController& screen,
                                                  const FormSubmission::Outgoing& out) {
@@ -259,11 +259,11 @@ void CreateTicketViewController::readBackTicket() {
 
 void CreateTicketViewController::handleCreateTicketReply(const std::optional<std::string>& errorText,
                                                          const std::optional<ForgotPassModel>& reply) {
-  if (errorText) return showAlert(*errorText, "", "Retry");
+  if (errorText) return showAlert(*errorText, "", "OK");
   if (!reply) return;
   const auto outcome = TicketFormRules::outcome(*reply);
   if (!outcome.saved) {
-    showAlert(outcome.title, "", "Retry");
+    showAlert(outcome.title, "", "OK");
     return;
   }
   ticketReceived();

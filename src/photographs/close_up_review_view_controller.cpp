@@ -69,9 +69,10 @@ void CloseUpReviewViewController::setupCloseUpScreen() {
   styleActionButton(*continueBtn);
 }
 
-void CloseUpReviewViewController::handleStoredPhotographs(const std::optional<std::string>& errorText,
+void CloseUpReviewViewController::handleStoredPhotographs(const std::optional<RequestFailure>& failure,
                                                           const std::optional<PhotographModel>& model) {
-  if (errorText) return showAlert(*errorText, "", "Retry");
+  // The review reads them again when it next appears; the button only closes.
+  if (failure) return showAlert(failure->text, "", "OK");
   if (!model) return;
   storedPhotographs = model;
   constexpr int closeUps = kCloseUpSection;

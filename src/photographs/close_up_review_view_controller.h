@@ -60,7 +60,7 @@ class CloseUpReviewViewController : public PhotoRetakeViewController {
   std::string savedTitle() const override { return "Close-up photograph saved successfully"; }
   void leaveReview() override;
   int reviewedSection() const override { return kCloseUpSection; }
-  void handleStoredPhotographs(const std::optional<std::string>& errorText,
+  void handleStoredPhotographs(const std::optional<RequestFailure>& failure,
                                const std::optional<PhotographModel>& model) override;
 
  private:

@@ -8,6 +8,7 @@
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/nib.h"
 #include "src/base/alerts.h"
+#include "src/base/error_alert_title.h"
 #include "src/base/loading_indicator.h"
 #include "src/base/palette.h"
 #include "src/base/scene_views.h"
@@ -108,9 +109,20 @@ void FullBodyReviewViewController::setupReviewScreen() {
                                     ReviewImagesCollectionViewCell::nibName);
 }
 
-void FullBodyReviewViewController::handleStoredPhotographs(const std::optional<std::string>& errorText,
+namespace {
+
+// The review's words for a refused read ("Please login again"); a read that got no reply is told
+// as the network failure it is, never as a sign-in to make again.
+std::string reviewFailureTitle(const RequestFailure& failure) {
+  if (failure.transport) return alertTitleForError(failure.text, ErrorTitleList::network);
+  return "Please login again";
+}
+
+}  // namespace
+
+void FullBodyReviewViewController::handleStoredPhotographs(const std::optional<RequestFailure>& failure,
                                                            const std::optional<PhotographModel>& model) {
-  if (errorText) return showAlert("Please login again", "", "Retry");
+  if (failure) return showAlert(reviewFailureTitle(*failure), "", "OK");
   responcePhotos = model;
   photosDetailArray.clear();
   if (!model) return;
@@ -167,16 +179,16 @@ void FullBodyReviewViewController::downloadReviewImage(const std::string& path, 
         screen.showDownloadedImage(path, indexPath, std::nullopt, bytes);
       },
       [path, indexPath](FullBodyReviewViewController& screen, const RequestFailure& failure) {
-        screen.showDownloadedImage(path, indexPath, failure.text, std::nullopt);
+        screen.showDownloadedImage(path, indexPath, failure, std::nullopt);
       },
       {.send = RouterSend::data, .offlineTitle = std::nullopt, .loaderLabel = std::nullopt});
 }
 
 void FullBodyReviewViewController::showDownloadedImage(const std::string& path, platform::IndexPath indexPath,
-                                                       const std::optional<std::string>& errorText,
+                                                       const std::optional<RequestFailure>& failure,
                                                        const std::optional<platform::Data>& bytes) {
   hideLoader(view());
-  if (errorText) return showAlert("Please login again", "", "Retry");
+  if (failure) return showAlert(reviewFailureTitle(*failure), "", "OK");
   if (!bytes) return;
   if (auto image = platform::UIImage::fromData(*bytes)) {
     imageCache[path] = image;

@@ -80,7 +80,7 @@ class FullBodyReviewViewController : public PhotoRetakeViewController,
   std::string savedTitle() const override { return "Photo successfully saved."; }
   void leaveReview() override;
   int reviewedSection() const override { return bodyType; }
-  void handleStoredPhotographs(const std::optional<std::string>& errorText,
+  void handleStoredPhotographs(const std::optional<RequestFailure>& failure,
                                const std::optional<PhotographModel>& model) override;
 
  private:
@@ -89,7 +89,7 @@ class FullBodyReviewViewController : public PhotoRetakeViewController,
                        const std::shared_ptr<platform::UILabel>& name, const std::vector<Optional>& stored, int index);
   void downloadReviewImage(const std::string& path, platform::IndexPath indexPath);
   void showDownloadedImage(const std::string& path, platform::IndexPath indexPath,
-                           const std::optional<std::string>& errorText, const std::optional<platform::Data>& bytes);
+                           const std::optional<RequestFailure>& failure, const std::optional<platform::Data>& bytes);
   std::string entryValue(int item, const std::string& key) const;
 };
 

@@ -131,7 +131,7 @@ void HeadAreaEstViewController::nextBtnAction() {
       sharedAs<HeadAreaEstViewController>(), submission, estimateRead(),
       [](HeadAreaEstViewController& screen) { screen.saveEstimation(); },
       [](HeadAreaEstViewController& screen) { screen.estimateFoundHeld(); },
-      [](HeadAreaEstViewController& screen) { showInDoubtAlert(screen, "Retry"); });
+      [](HeadAreaEstViewController& screen) { showInDoubtAlert(screen); });
 }
 
 ReadBackRequest<HeadAreaEstViewController, PhotographDataModel> HeadAreaEstViewController::estimateRead() const {
@@ -187,7 +187,7 @@ HeadAreaEstViewController::estimationSaved() {
     // before anything is said, and told as it is.
     tellSubmitInDoubt<HeadAreaEstViewController, PhotographDataModel>(
         self, self->submission, self->estimateRead(),
-        [](HeadAreaEstViewController& screen) { screen.markEstimationSaved(); }, "Retry");
+        [](HeadAreaEstViewController& screen) { screen.markEstimationSaved(); });
   };
 }
 

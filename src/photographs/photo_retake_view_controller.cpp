@@ -72,7 +72,7 @@ void PhotoRetakeViewController::loadStoredPhotographs() {
       },
       [load](PhotoRetakeViewController& screen, const RequestFailure& failure) {
         if (load != screen.storedPhotographsLoad_) return;
-        screen.handleStoredPhotographs(failure.text, std::nullopt);
+        screen.handleStoredPhotographs(failure, std::nullopt);
       },
       {.send = RouterSend::jsonPassingErrorData, .offlineTitle = std::nullopt});
 }

@@ -66,7 +66,7 @@ class PhotoRetakeViewController : public BaseViewController,
   virtual void leaveReview() = 0;
   // The section whose views the review shows (0 to 4).
   virtual int reviewedSection() const = 0;
-  virtual void handleStoredPhotographs(const std::optional<std::string>& errorText,
+  virtual void handleStoredPhotographs(const std::optional<RequestFailure>& failure,
                                        const std::optional<PhotographModel>& model) = 0;
 
   // Opens the photograph full screen with Retake, this screen as its delegate.

@@ -41,7 +41,7 @@ struct GuidedPhotographPlace {
   std::function<void(Screen&)> saved;
   std::function<void(Screen&)> unread = [](Screen& screen) {
     hideLoader(screen.view());
-    showInDoubtAlert(screen, "Retry");
+    showInDoubtAlert(screen);
   };
 };
 

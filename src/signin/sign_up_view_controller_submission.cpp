@@ -84,7 +84,7 @@ void SignUpViewController::handleSignUpResult(const SignUpOutcome& outcome) {
     if (!self) return;
     if (outcome.inDoubt) {
       hideLoader(self->view());
-      return showInDoubtAlert(*self, "OK");
+      return showInDoubtAlert(*self);
     }
     self->showSignUpError(*outcome.failure, outcome.earlierSignUpMayHaveMadeIt);
   });

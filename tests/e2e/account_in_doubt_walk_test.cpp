@@ -21,7 +21,7 @@ constexpr const char* changedPassword = "Changed#34";
 
 // Nothing the participant read says the thing is lost or failed.
 void toldNoLoss(const LostReplyRoadsTest& test) {
-  for (const char* word : {"Alert \"The network connection was lost.\"", "Alert \"Failed\"", "may not have been saved",
+  for (const char* word : {"Alert \"The network connection was lost.\"", "Alert \"Failed\"",
                            "may have been saved", "The current password is not correct"}) {
     EXPECT_EQ(test.output.find(word), std::string::npos) << word;
   }
@@ -108,7 +108,7 @@ std::vector<std::string> turned(const std::string& type) { return {"tap #" + typ
 // Email notifications turned off, its reply lost and the switches read after it dropped too: told
 // it may have been saved.
 std::vector<std::string> emailTurnInDoubt() {
-  return joined({toSettings, turned("emailNotifications"), retryAlert});
+  return joined({toSettings, turned("emailNotifications"), okAlert});
 }
 
 // The switches the server holds are `emailOn` and `invitationOn`, the screen at the row's end

@@ -45,9 +45,9 @@ const std::vector<std::string> skinCheckCreated =
     joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
             {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading"}});
 
-// Told it may have been saved with Retry, then sent again from the same form and listed.
+// Told it was not saved (the calendar read shows it missing), then sent again from the same form and listed.
 const std::vector<std::string> inDoubtThenSentAgain =
-    joined({retryAlert, {"tap #createEvent", "wait-for Appointment made successfully", "alert OK",
+    joined({okAlert, {"tap #createEvent", "wait-for Appointment made successfully", "alert OK",
                          "wait-for Skin check", "wait-for-gone Loading", "snapshot-end"}});
 
 // From the calendar on this week, the week strip's taps to the day `daysAhead` from today: the next
@@ -64,9 +64,12 @@ std::vector<std::string> toTheDayAhead(int daysAhead) {
   return taps;
 }
 
+// Told as the calendar read shows it: not saved where it is missing, may have been saved where the
+// read cannot tell; never saved.
 void toldInDoubt(const LostReplyRoadsTest& test) {
   const std::string told = test.shownAtFault();
-  EXPECT_THAT(told, HasSubstr("Your appointment 'Skin check' may have been saved"));
+  EXPECT_THAT(told, testing::AnyOf(HasSubstr("Your appointment 'Skin check' was not saved."),
+                                   HasSubstr("Your appointment 'Skin check' may have been saved")));
   EXPECT_THAT(told, Not(HasSubstr("Appointment made successfully")));
 }
 
@@ -100,7 +103,7 @@ std::vector<Road> readBackRoads() {
               {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading",
                "tap Skin check", "wait-for UPDATE TASK", "tap #selDateBtn", "pick #appointmentDatePicker " + day,
                "tap #doneBtn", "tap #createEvent"},
-              retryAlert,
+              okAlert,
               {"tap #createEvent", "wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn",
                "wait-for-gone Loading", "snapshot-today"},
               toTheDayAhead(2), {"wait-for Skin check", "snapshot-end"}}),
@@ -149,15 +152,15 @@ std::vector<Road> readBackRoads() {
        }},
       // After a start whose calendar reads fail, the phone holds no list from before: the same
       // appointment made again reads the calendar before it goes, so the one stored before never
-      // answers for it; dropped, it is told it may have been saved, and sent again it is stored.
+      // answers for it; dropped, it is told not saved, and sent again it is stored.
       {"AppointmentStoredThenAStartWithoutACalendarAndTheSameDropped", Start::enrolled, noFault, skinCheckCreated,
        joined({{"tap Calendar", "wait-for [Retry] 30", "wait-for-gone Loading", "alert Retry", "wait-for #addEventBtn"},
                appointmentCreated("Skin check", "Bring the diary"),
-               {"wait-for [Retry] 30", "snapshot-unread", "alert Retry", "tap #createEvent"},
+               {"wait-for [OK] 30", "snapshot-unread", "alert OK", "tap #createEvent"},
                inDoubtThenSentAgain}),
        [](T test) {
          EXPECT_THAT(test.shownAt("unread"), Not(HasSubstr("Appointment made successfully")));
-         EXPECT_THAT(test.shownAt("fault"), HasSubstr("Your appointment 'Skin check' may have been saved"));
+         EXPECT_THAT(test.shownAt("fault"), HasSubstr("Your appointment 'Skin check' was not saved."));
          EXPECT_EQ(test.records("appointment").size(), 2u);
          EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 3u)
              << "the first; none while the calendar is unread; the dropped; its Retry";
@@ -171,7 +174,7 @@ std::vector<Road> readBackRoads() {
       // told, the same words on a new form are a new appointment.
       {"AppointmentInDoubtListedToldOnTheCalendarThenTheSameWordsANewOne", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
-       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), retryAlert,
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), okAlert,
                {"tap #backBtn", "wait-for is saved. 30", "snapshot-told", "alert OK", "wait-for #addEventBtn",
                 "wait-for-gone Loading"},
                skinCheckAt(day),
@@ -190,7 +193,7 @@ std::vector<Road> readBackRoads() {
       // so the change goes as an edit of that appointment, never as a second one beside it.
       {"AppointmentInDoubtCorrectedIsAnEdit", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
-       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), retryAlert,
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckAt(day), okAlert,
                {"tap #endTimeBtn", "pick #appointmentDatePicker " + day + " 11:30", "tap #doneBtn", "tap #createEvent",
                 "wait-for Appointment made successfully 30", "snapshot-corrected", "alert OK", "wait-for #addEventBtn",
                 "wait-for-gone Loading", "snapshot-end"}}),

@@ -94,8 +94,8 @@ std::function<void(const LostReplyRoadsTest&)> storedOnce(Lost lost, std::vector
 }
 
 std::vector<Road> sessionEndRoads() {
-  const std::string areaInDoubt = "Your photograph of 'Front right thigh' may not have been saved.";
-  const std::string copyInDoubt = "Your gallery copy of the photograph of 'Front right thigh' may not have been saved.";
+  const std::string areaInDoubt = "Your photograph of 'Front right thigh' may have been saved.";
+  const std::string copyInDoubt = "Your gallery copy of the photograph of 'Front right thigh' may have been saved.";
   // Never sent, or refused as the session ended.
   const std::string copyNotSent = "Your gallery copy of the photograph of 'Front right thigh' was not saved.";
   // The program ends with the alert up; started again, the half in doubt is named and left, and the

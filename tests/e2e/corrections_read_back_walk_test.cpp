@@ -46,10 +46,11 @@ const std::vector<std::string> editedEventOpenedAgain = joined(
       "wait-for Side Effect Updated", "alert OK", "wait-for View Ongoing Adverse Event Details", "tap #editButton",
       "wait-for Edit Adverse Event Details"}});
 
-// The correction's Submit, dropped; the form tells it may have been saved, and it is sent again.
-const std::string eventInDoubt = "Your adverse event 'Itchy rash on both wrists' may have been saved";
+// The correction's Submit, dropped; the list read shows it missing, so the form tells it was not
+// saved, and it is sent again.
+const std::string eventInDoubt = "Your adverse event 'Itchy rash on both wrists' was not saved.";
 const std::vector<std::string> eventSubmittedTwice = {
-    "tap #submitButton", "wait-for " + eventInDoubt + " 30", "snapshot-fault", "alert Retry", "tap #submitButton",
+    "tap #submitButton", "wait-for " + eventInDoubt + " 30", "snapshot-fault", "alert OK", "tap #submitButton",
     "wait-for Side Effect Updated", "alert OK", "wait-for View Ongoing Adverse Event Details", "snapshot-end"};
 
 // The one reported event, as the server keeps it.
@@ -67,7 +68,8 @@ void expectToldInDoubtNotSaved(const LostReplyRoadsTest& test, const std::string
 }
 
 const std::string doseDay = dayBefore(3);
-const std::string doseInDoubt = "Your study-drug dose 'Week 1' may have been saved";
+// Told first that it may have been saved (the read failed), then, the correction dropped, as the read shows it.
+const std::string doseInDoubt = "Your study-drug dose 'Week 1'";
 
 std::vector<Road> correctionRoads() {
   using T = const LostReplyRoadsTest&;

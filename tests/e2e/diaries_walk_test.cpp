@@ -88,7 +88,7 @@ TEST_F(DiariesWalkTest, AtTheStorageBoundTheReasonIsToldOnceAndTheRefusedRecordi
            "tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for Keep and attach to My Diary",
            "alert Keep and attach to My Diary", "wait-for #titleField", "wait-for-gone Loading",
            "type #titleField Right thigh", "tap #saveBtn", "wait-for You have stored as much",
-           snapshot("diaries-bound-1-photo-refused"), "alert Retry", "tap #backBtn", "wait-for #wholeFrontBtn", "tap #backBtn", "wait-for #sideMenuBtn",
+           snapshot("diaries-bound-1-photo-refused"), "alert OK", "tap #backBtn", "wait-for #wholeFrontBtn", "tap #backBtn", "wait-for #sideMenuBtn",
            "tap #sideMenuBtn", "wait-for #sideTableView", "tap My Diary", "wait-for #addVoiceNoteBtn",
            "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Evening itch",
            "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #submitBtn",

@@ -144,7 +144,7 @@ std::vector<Road> flareVoiceInDoubtRoads() {
   return {
       // Submit again after the alert: the read finds it, so it is told saved, nothing sent.
       {"FlareVoiceNoteLostThenSubmittedAgain", Start::enrolled, uploadLost,
-       joined({flareVoiceNoteSubmitted, retryAlert,
+       joined({flareVoiceNoteSubmitted, okAlert,
                {"wait-for-gone Loading", "tap #submitBtn", "wait-for Recording saved successfully 30",
                 "snapshot-saved", "alert OK", "wait-for #addVoiceNoteBtn", "wait-for Night flare",
                 "wait-for-gone Loading", "snapshot-end"}}),
@@ -158,7 +158,7 @@ std::vector<Road> flareVoiceInDoubtRoads() {
        keepWhatTheFirstUploadSends(sentBySubmit)},
       // Back after the alert: the read finds it and the screen goes, with nothing asked or sent.
       {"FlareVoiceNoteLostThenBack", Start::enrolled, uploadLost,
-       joined({flareVoiceNoteSubmitted, retryAlert,
+       joined({flareVoiceNoteSubmitted, okAlert,
                {"wait-for-gone Loading", "tap #backBtn", "wait-for #addVoiceNoteBtn", "wait-for Night flare",
                 "wait-for-gone Loading", "snapshot-end"}}),
        {},
@@ -173,7 +173,7 @@ std::vector<Road> flareVoiceInDoubtRoads() {
       // so the phone's copy stays "May have been saved" there until its Send reads the flare lists,
       // finds it, and sends nothing.
       {"FlareVoiceNoteLostThenRestarted", Start::enrolled, uploadLost,
-       joined({flareVoiceNoteSubmitted, retryAlert}),
+       joined({flareVoiceNoteSubmitted, okAlert}),
        joined({{"tap #flareTasks", "wait-for Voice diary", "tap Voice diary", "wait-for [OK]", "snapshot-task-done",
                 "alert OK"},
                toMyDiary,
@@ -194,7 +194,7 @@ std::vector<Road> flareVoiceInDoubtRoads() {
       // it told saved, and the study holds it once.
       {"FlareVoiceNoteDroppedIsSentOnceTheFlareListsShowItMissing", Start::enrolled,
        {Fault::dropped, "POST", flareVoiceUpload, 1},
-       joined({flareVoiceNoteSubmitted, retryAlert,
+       joined({flareVoiceNoteSubmitted, okAlert,
                {"wait-for-gone Loading", "tap #submitBtn", "wait-for Recording saved successfully 30",
                 "snapshot-saved", "alert OK", "wait-for #addVoiceNoteBtn", "wait-for Night flare",
                 "wait-for-gone Loading", "snapshot-end"}}),
@@ -211,9 +211,9 @@ std::vector<Road> flareVoiceInDoubtRoads() {
       // Send Again each read, send nothing, and say it may have been saved; kept on the phone as such,
       // the list's Send reads again, finds it on no day's list, and sends it: stored once.
       {"FlareVoiceNoteDroppedAndItsReadsFailedThenSent", Start::enrolled, {Fault::dropped, "POST", flareVoiceUpload, 1},
-       joined({flareVoiceNoteSubmitted, retryAlert,
-               {"wait-for-gone Loading", "tap #submitBtn", "wait-for [Retry] 30", "snapshot-submit-again",
-                "alert Retry", "wait-for-gone Loading", "tap #backBtn", "wait-for Recording may have been saved 30",
+       joined({flareVoiceNoteSubmitted, okAlert,
+               {"wait-for-gone Loading", "tap #submitBtn", "wait-for [OK] 30", "snapshot-submit-again",
+                "alert OK", "wait-for-gone Loading", "tap #backBtn", "wait-for Recording may have been saved 30",
                 "snapshot-back", "alert Send Again", "wait-for Recording may have been saved 30", "alert Keep",
                 "wait-for May have been saved", "wait-for-gone Loading", "snapshot-listed", "tap Send",
                 "wait-for Recording saved successfully 30", "snapshot-sent", "alert OK", "wait-for Night flare",

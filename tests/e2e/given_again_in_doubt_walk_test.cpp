@@ -31,7 +31,7 @@ std::vector<Road> givenAgainRoads() {
       // saved with nothing sent again.
       {"EstimateLostThenGivenAgain", Start::enrolled, {Fault::replyLost, "POST", estimateSave, 1},
        joined({{"tap Photographs"}, estimateAfterTheCloseUps("#fourBtn"),
-               {"tap Next", "wait-for may have been saved 30", "snapshot-fault", "alert Retry", "tap Next",
+               {"tap Next", "wait-for may have been saved 30", "snapshot-fault", "alert OK", "tap Next",
                 "wait-for Data saved successfully 30", "snapshot-end", "alert OK", "wait-for Full Body"}}),
        {},
        [](T test) {

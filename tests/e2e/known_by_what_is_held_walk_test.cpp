@@ -68,7 +68,7 @@ std::vector<Road> knownByWhatIsHeldRoads() {
   std::vector<FailedCall> dropped;
   for (int i = 1; i <= 64; ++i) {
     const auto one = joined({textNoteSent("Note " + std::to_string(i), "Words " + std::to_string(i)),
-                             {"wait-for may have been saved 30", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn",
+                             {"wait-for was not saved. 30", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn",
                               "tap Text Notes", "wait-for-gone Loading"}});
     inDoubt.insert(inDoubt.end(), one.begin(), one.end());
     dropped.push_back({Fault::dropped, "POST", noteSave, i});
@@ -99,7 +99,7 @@ std::vector<Road> knownByWhatIsHeldRoads() {
                {"wait-for Thank you, we have received your ticket 30", "alert OK", "wait-for Rash photo",
                 "wait-for-gone Loading"},
                ticketSent("Rash photo", "Red patches on my arm", "#libraryPhoto3"),
-               {"wait-for may have been saved 30", "snapshot-fault", "alert Retry", "tap Submit",
+               {"wait-for Your ticket 30", "snapshot-fault", "alert OK", "tap Submit",
                 "wait-for Thank you, we have received your ticket 30", "alert OK", "wait-for Raise a ticket",
                 "wait-for-gone Loading", "snapshot-end"}}),
        {},
@@ -113,11 +113,12 @@ std::vector<Road> knownByWhatIsHeldRoads() {
       // before the second left, never answers for it.
       {"NoteGivenTwiceOnPurposeTheSecondDropped", Start::enrolled, {Fault::dropped, "POST", noteSave, 2},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteSaved, {"wait-for After lunch"},
-               textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert, {"tap #submitBtn"}, noteSaved,
+               textNoteSent("After lunch", "Hands itchy"),
+               {"wait-for was not saved. 30", "snapshot-fault", "alert OK", "tap #submitBtn"}, noteSaved,
                {"snapshot-end"}}),
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your note 'After lunch' may have been saved"));
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your note 'After lunch' was not saved."));
          EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("saved in your diary")));
          EXPECT_EQ(test.records("textNote").size(), 2u);
          EXPECT_EQ(occurrences(test.shownAtEnd(), "After lunch"), 2u);

@@ -67,7 +67,7 @@ std::vector<Road> leftFormRoads() {
        nullptr, nullptr, {}, readAfterItFails(notesRead)},
       {"TicketLostThenLeftAndANewTicket", Start::enrolled,
        {Fault::replyLost, "POST", "suggestionTicket/saveSuggestionTicket", 1},
-       joined({toSupportTickets, ticketSent("Rash photo", "The rash on my wrist this morning."), retryAlert,
+       joined({toSupportTickets, ticketSent("Rash photo", "The rash on my wrist this morning."), okAlert,
                {"tap #backBtn", "wait-for Raise a ticket", "wait-for Rash photo"},
                ticketSent("App crashes on Data tab", "It closes when I open the sleep chart.", "#libraryPhoto3"),
                {"wait-for we have received your ticket 30", "alert OK", "wait-for App crashes on Data tab",
@@ -81,7 +81,7 @@ std::vector<Road> leftFormRoads() {
        nullptr, nullptr, {}, readAfterItFails(ticketsRead)},
       {"AppointmentLostThenRestartAndANewAppointment", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
-       joined({skinCheckCreated, retryAlert}), dentistVisitCreatedAfterTold,
+       joined({skinCheckCreated, okAlert}), dentistVisitCreatedAfterTold,
        [](T test) {
          EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("Your appointment 'Skin check' on "));
          expectEachStoredAndListed(test, "appointment", {"Skin check", "Dentist visit"});
@@ -92,7 +92,7 @@ std::vector<Road> leftFormRoads() {
       // no correction of it, so nothing it changed since stands in its way.
       {"AppointmentLostThenEditedElsewhereAndANewAppointment", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
-       joined({skinCheckCreated, retryAlert}), dentistVisitCreatedBeside,
+       joined({skinCheckCreated, okAlert}), dentistVisitCreatedBeside,
        [](T test) {
          expectEachStoredAndListed(test, "appointment", {"Skin check, at the clinic", "Dentist visit"});
          EXPECT_EQ(test.output.find(refusedAsChanged), std::string::npos) << "the new appointment refused";
@@ -111,7 +111,7 @@ std::vector<Road> leftFormRoads() {
       {"PhotoDiaryLostThenLeftAndAnotherAreasEntry", Start::enrolled,
        {Fault::replyLost, "POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy", 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
-               photoDiaryEntrySaved("#rightthighBtn", "Right thigh"), retryAlert,
+               photoDiaryEntrySaved("#rightthighBtn", "Right thigh"), okAlert,
                {"tap #backBtn", "wait-for #headBodySectionBtn"}, photoDiaryEntrySaved("#headBodySectionBtn", "Head"),
                {"wait-for Image saved to your diary", "alert OK", "wait-for Head", "wait-for Right thigh",
                 "wait-for-gone Loading", "snapshot-end"}}),
@@ -125,7 +125,7 @@ std::vector<Road> leftFormRoads() {
       // a new act over the event as it now stands, stored at its first Submit.
       {"AdverseEventEditLostThenFollowedUpAndEditedAnew", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
-       joined({editAdverseEventTreatment, retryAlert,
+       joined({editAdverseEventTreatment, okAlert,
                {"tap #backBtn", "wait-for View Ongoing Adverse Event Details", "tap #backBtn", "wait-for #addEventBtn",
                 "wait-for-gone Loading", "tap #followUpBtn", "wait-for \"Question 1 of 2\"", "tap No", "tap #nextBtn",
                 "wait-for \"Question 2 of 2\"", "type #blankTextField Still itchy", "tap #nextBtn",

@@ -44,7 +44,7 @@ std::vector<Road> photographTaskRoads() {
        {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 21},
        joined({everyPhotographSection(),
                {"tap Continue", "wait-for Do you have eczema on the right side of your scalp?"}, scalpPhotograph,
-               retryAlert, {scalpPhotograph.begin() + 1, scalpPhotograph.end()},
+               okAlert, {scalpPhotograph.begin() + 1, scalpPhotograph.end()},
                {"wait-for photograph saved successfully", "alert OK", "wait-for left side of your scalp", "tap No",
                 "tap Next", "wait-for handprints", "tap #twoBtn", "tap #fiveBtn", "tap #twoBtn", "tap Next",
                 "wait-for Data saved successfully", "alert OK", "snapshot-end"}}),

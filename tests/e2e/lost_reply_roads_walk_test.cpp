@@ -111,7 +111,7 @@ std::vector<Road> enrolledRoads() {
       // tickets first and finds it, with its photograph, as first given.
       {"TicketHeldThenCorrected", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "suggestionTicket/saveSuggestionTicket", 1},
-       joined({toSupportTickets, ticketSent("Reminder came twice", "Two reminders arrived this morning."), retryAlert,
+       joined({toSupportTickets, ticketSent("Reminder came twice", "Two reminders arrived this morning."), okAlert,
                {"type #titleField , then once", "tap Submit", "wait-for was saved as first given 30",
                 "snapshot-told", "alert OK", "tap #backBtn", "wait-for Raise a ticket",
                 "wait-for Reminder came twice", "snapshot-end"}}),
@@ -243,12 +243,12 @@ std::vector<Road> enrolledRoads() {
        [](LostReplyRoadsTest& test) { test.programSettings.push_back("VELM_REQUEST_TIMEOUT=15"); }},
       // The study status read after the lost reply fails: told it may have been saved; Submit reads
       // again, finds the withdrawal held (it ended the session), and sends nothing: told received,
-      // with no word that the reason and signature may not have been saved.
+      // with no word that the reason and signature may have been saved.
       {"WithdrawalLostThenSentAgain", Start::enrolled, {Fault::replyLost, "POST", "users/withdrawalAccount", 1},
        joined({openAccount,
                {"tap #deactivateBtn", "wait-for want to end my participation", "type #reasonTextView Moving abroad",
                 "draw #signatureView", "tap #doneBtn", "scroll #scrollView bottom", "tap #submitBtn"},
-               retryAlert,
+               okAlert,
                {"tap #submitBtn", "wait-for has been received 30", "snapshot-end", "alert OK", "wait-for #logInButton"}}),
        {},
        [](T test) {
@@ -258,7 +258,7 @@ std::vector<Road> enrolledRoads() {
          EXPECT_EQ(test.output.find("Your session has expired"), std::string::npos) << "the repeat was refused";
          EXPECT_THAT(test.shownAtFault(), HasSubstr("Your reason and signature for withdrawing may have been saved"));
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Your withdrawal from the study has been received"));
-         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may not have been saved")));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may have been saved")));
        },
        readAfterTheFirstSubmitFails("users/withdrawalAccount", "patient/getPatientStudyStatus")},
       // The withdrawal's reply lost and the read after it failed, the program left at its alert and
@@ -271,7 +271,7 @@ std::vector<Road> enrolledRoads() {
                             {"tap #deactivateBtn", "wait-for want to end my participation",
                              "type #reasonTextView Moving abroad", "draw #signatureView", "tap #doneBtn",
                              "scroll #scrollView bottom", "tap #submitBtn"},
-                            retryAlert}),
+                            okAlert}),
            .restart = {"wait-for Your withdrawal from the study has been received 30", "snapshot-end", "alert OK",
                        "wait-for #logInButton"},
            .check =
@@ -345,7 +345,7 @@ std::vector<Road> moreEnrolledRoads() {
        joined({{"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for #addVoiceNoteBtn",
                 "tap #addVoiceNoteBtn", "wait-for #mTitleTextField", "type #mTitleTextField Morning itch",
                 "tap #recordButton", "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #submitBtn"},
-               retryAlert, {"tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK", "snapshot-end"}}),
+               okAlert, {"tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK", "snapshot-end"}}),
        {},
        [](T test) {
          ASSERT_EQ(test.records("voiceNote").size(), 1u);
@@ -355,7 +355,7 @@ std::vector<Road> moreEnrolledRoads() {
       // copy goes, and the sign-out has nothing to tell.
       {"VoiceNoteLostThenSentAgainAndSignedOut", Start::enrolled,
        {Fault::replyLost, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
-       joined({recordedVoiceNoteSubmitted, retryAlert,
+       joined({recordedVoiceNoteSubmitted, okAlert,
                {"tap #submitBtn", "wait-for Recording saved successfully 30", "alert OK", "wait-for #addVoiceNoteBtn"},
                signedOutWithoutNotice}),
        {},
@@ -364,14 +364,14 @@ std::vector<Road> moreEnrolledRoads() {
       // finds the recording held, and the phone's copy goes.
       {"VoiceNoteLostThenLeftAndSignedOut", Start::enrolled,
        {Fault::replyLost, "POST", "userVoiceDiary/qirUploadUserVoice", 1},
-       joined({recordedVoiceNoteSubmitted, retryAlert, {"tap #backBtn", "wait-for #addVoiceNoteBtn"},
+       joined({recordedVoiceNoteSubmitted, okAlert, {"tap #backBtn", "wait-for #addVoiceNoteBtn"},
                signedOutWithoutNotice}),
        {},
        oneVoiceNoteOnTheServerNoneOnThePhone},
       {"PhotoDiaryLostThenCorrected", Start::enrolled,
        {Fault::replyLost, "POST", "userPhotoDiary/saveUserPhotoDiaryForQirStudy", 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
-               photoDiaryEntrySaved("#rightthighBtn", "Right thigh"), retryAlert,
+               photoDiaryEntrySaved("#rightthighBtn", "Right thigh"), okAlert,
                {"type #titleField , evening", "tap #saveBtn", "wait-for was saved as first given",
                 "snapshot-end", "alert OK"}}),
        {},
@@ -400,13 +400,13 @@ std::vector<Road> moreEnrolledRoads() {
        }},
       {"AdverseEventEditLostThenCorrected", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
-       joined({editAdverseEventTreatment, retryAlert,
+       joined({editAdverseEventTreatment, okAlert,
                {"type #treatedWith , twice a day", "tap #submitButton", "wait-for Side Effect Updated", "alert OK",
                 "wait-for View Ongoing Adverse Event Details", "snapshot-end"}}),
        {},
        expectTheTreatmentCorrected, nullptr, nullptr, {}, readAfterItFails(adverseEventsRead)},
       {"AppointmentDroppedThenSentAgain", Start::enrolled, {Fault::dropped, "POST", "appointment/saveAppointment", 1},
-       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"), retryAlert,
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"), okAlert,
                {"tap #createEvent", "wait-for Appointment made successfully", "alert OK", "wait-for Skin check",
                 "snapshot-end"}}),
        {},
@@ -447,7 +447,7 @@ std::vector<Road> moreEnrolledRoads() {
        joined({{"tap #sideMenuBtn", "wait-for Settings", "tap Settings", "wait-for Choose when notifications may arrive",
                 "tap Choose when notifications may arrive", "wait-for 08:00", "tap #fromTimeBtn", "tap #doneBtn",
                 "tap #saveBtn"},
-               okayAlert, {"tap #saveBtn", "wait-for Notification schedule saved 30", "alert OK", "snapshot-end"}}),
+               okAlert, {"tap #saveBtn", "wait-for Notification schedule saved 30", "alert OK", "snapshot-end"}}),
        {},
        // The read after the time-out fails: told it may have been saved; Save reads again, finds the
        // window sent stored, and sends nothing.
@@ -578,7 +578,7 @@ std::vector<Road> lastRoads() {
        joined({{"tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for Demo cream",
                 "tap Demo cream, Prescription medication", "wait-for #editBtn", "tap #editBtn",
                 "tap #selectEndDateBtn", "wait-for #doneBtn", "tap #doneBtn", "tap #saveBtn"},
-               retryAlert,
+               okAlert,
                {"tap #saveBtn", "wait-for Medication end date updated successfully", "alert OK", "tap Archived",
                 "wait-for Demo cream", "snapshot-end"}}),
        {},

@@ -82,11 +82,11 @@ std::vector<Road> photoDiaryReadBackRoads() {
   using T = const LostReplyRoadsTest&;
   return {
       {"PhotoDiaryTitleGivenAgainDroppedIsInDoubt", Start::enrolled, {Fault::dropped, "POST", savePath, 2},
-       joined({handsGivenTwice, retryAlert, {"wait-for-gone Loading", "tap #saveBtn"}, toldSavedThenTheDiary}),
+       joined({handsGivenTwice, okAlert, {"wait-for-gone Loading", "tap #saveBtn"}, toldSavedThenTheDiary}),
        {},
        [](T test) {
          const std::string fault = test.shownAtFault();
-         EXPECT_THAT(fault, HasSubstr("may have been saved"));
+         EXPECT_THAT(fault, HasSubstr("was not saved."));
          EXPECT_THAT(fault, Not(HasSubstr("Image saved to your diary"))) << "the dropped save told saved";
          twoEntriesTheFirstUntouched(test);
          EXPECT_EQ(callsMade(test, "POST", savePath), 3u) << "the first entry, the dropped save, its Retry";
@@ -104,12 +104,12 @@ std::vector<Road> photoDiaryReadBackRoads() {
       // The same title and the very same photograph: the entry listed before the second left,
       // though it holds those bytes, never answers for it.
       {"PhotoDiarySamePhotographGivenAgainDroppedIsInDoubt", Start::enrolled, {Fault::dropped, "POST", savePath, 2},
-       joined({handsWithOnePhotographGivenTwice, retryAlert, {"wait-for-gone Loading", "tap #saveBtn"},
+       joined({handsWithOnePhotographGivenTwice, okAlert, {"wait-for-gone Loading", "tap #saveBtn"},
                toldSavedThenTheDiary}),
        {},
        [](T test) {
          const std::string fault = test.shownAtFault();
-         EXPECT_THAT(fault, HasSubstr("may have been saved"));
+         EXPECT_THAT(fault, HasSubstr("was not saved."));
          EXPECT_THAT(fault, Not(HasSubstr("Image saved to your diary"))) << "the dropped save told saved";
          expectEachStoredAndListed(test, "photoDiary", {"Hands", "Hands"});
          const auto entries = test.records("photoDiary");
@@ -124,9 +124,9 @@ std::vector<Road> photoDiaryReadBackRoads() {
       // nothing is sent and the entry may still have been saved; the next Submit finds it held.
       {"PhotoDiaryLostThenItsPhotographsDownloadRefused", Start::enrolled, {Fault::replyLost, "POST", savePath, 1},
        joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"},
-               photoDiaryEntrySaved("#rightthighBtn", "Right thigh"), retryAlert,
-               {"wait-for-gone Loading", "tap #saveBtn", "wait-for [Retry] 30", "snapshot-download-refused",
-                "alert Retry", "wait-for-gone Loading", "tap #saveBtn", "wait-for Image saved to your diary 30",
+               photoDiaryEntrySaved("#rightthighBtn", "Right thigh"), okAlert,
+               {"wait-for-gone Loading", "tap #saveBtn", "wait-for [OK] 30", "snapshot-download-refused",
+                "alert OK", "wait-for-gone Loading", "tap #saveBtn", "wait-for Image saved to your diary 30",
                 "alert OK", "wait-for Right thigh", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {

@@ -62,8 +62,8 @@ TEST_P(RecordingInDoubtWalkTest, AVoiceNoteInDoubtIsNeverSentAgainUntilAReadTell
 
   ASSERT_EQ(walk(lines(joined(
                 {firstStart(doubtOwnerEmail, doubtOwnerPassword), toMyDiary, voiceNoteRecorded("Morning itch"),
-                 {"wait-for Recorded", "tap #submitBtn", "wait-for [Retry] 30", snapshot("doubt-1-submit-lost"),
-                  "alert Retry", "wait-for-gone Loading", "tap #backBtn", "wait-for Recording may have been saved 30",
+                 {"wait-for Recorded", "tap #submitBtn", "wait-for [OK] 30", snapshot("doubt-1-submit-lost"),
+                  "alert OK", "wait-for-gone Loading", "tap #backBtn", "wait-for Recording may have been saved 30",
                   "wait-for-gone Loading", snapshot("doubt-2-read-lost"), "alert Keep", "wait-for [Retry] 30",
                   "alert Retry", "wait-for May have been saved", "wait-for-gone Loading", snapshot("doubt-3-my-diary")},
                  logoutFromTheSideMenu,

@@ -282,6 +282,24 @@ std::vector<Road> replacedPhotographRoads() {
              << "the retake";
          EXPECT_THAT(test.output, Not(HasSubstr(toldLost)));
        }},
+      // The same retake dropped unsent: the review read back shows the earlier picture, so it is
+      // told not saved, and its Retry sends it: told updated, the part's one picture.
+      {"ScreeningReviewRetakeDroppedThenRetry", Start::newcomer, {Fault::dropped, "POST", "images/save-part-image", 2},
+       joined({toScreeningPhotographs(), {"tap Arms and Hands"},
+               libraryPhotograph(1, "wait-for Please choose your second photo 30"),
+               {"wait-for-gone Loading"}, screeningReviewRetake("Arms and Hands"),
+               libraryPhotograph(5, "wait-for The photograph was not saved. 30"),
+               {"wait-for [Retry]", "snapshot-fault", "alert Retry", "wait-for Image updated successfully 30",
+                "alert OK", "wait-for Please choose your second photo", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'partImage'"), 1);
+         EXPECT_EQ(libraryPhotographOf(test.folder / "server" / "files" / partFile(test, "Arms and Hands")), 5)
+             << "the retake, sent by the Retry";
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("[OK] [Retry]"));
+         EXPECT_THAT(test.output, Not(HasSubstr(toldLost)));
+         EXPECT_EQ(callsMade(test, "POST", "images/save-part-image"), 3u) << "the first, the dropped retake, its Retry";
+       }},
   };
 }
 

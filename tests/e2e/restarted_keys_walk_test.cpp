@@ -86,7 +86,7 @@ std::vector<Road> restartedKeyRoads() {
       // first, found by its photograph's bytes and told received, and the server keeps one ticket.
       {"TicketLostThenGivenAgainAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "suggestionTicket/saveSuggestionTicket", 1},
-       joined({ticketWithAPhotographSent, retryAlert}),
+       joined({ticketWithAPhotographSent, okAlert}),
        joined({toSupportTickets, {"wait-for Reminder came twice"},
                ticketSent("Reminder came twice", "Two reminders arrived this morning."),
                {"wait-for we have received your ticket 30", "alert OK", "wait-for Reminder came twice",
@@ -122,7 +122,7 @@ std::vector<Road> restartedKeyRoads() {
       // over it under a key of its own: the event holds the last words.
       {"AdverseEventEditLostThenCorrectedAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
-       joined({editAdverseEventTreatment, retryAlert}),
+       joined({editAdverseEventTreatment, okAlert}),
        joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 4},
                {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #viewBtn",
                 "wait-for View Ongoing Adverse Event Details", "tap #editButton", "wait-for Edit Adverse Event Details",

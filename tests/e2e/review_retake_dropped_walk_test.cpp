@@ -1,6 +1,7 @@
 // A review's retake whose save never reached the server: the section read back shows the picture
 // the retake was to replace, so the retake is told not saved, never lost nor saved; its Retry sends
-// the same shot again, and the view holds one picture, the retake's.
+// the same shot again, and the view holds one picture, the retake's. And the review's own read
+// dropped: told as the network failure it is, never as a sign-in to make again.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
@@ -37,6 +38,18 @@ std::vector<Road> droppedRetakeRoads() {
          EXPECT_THAT(test.shownAtFault(), HasSubstr("The photograph was not saved."));
          EXPECT_THAT(test.output, Not(HasSubstr("Alert \"The network connection was lost.")));
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Section 1 Review"));
+       },
+       [](LostReplyRoadsTest& test) { photographViews(test.server->port(), test.enrolmentToken, false, 1); }},
+      // The full body stored from another phone; the section review's read of it dropped unsent.
+      {"SectionReviewReadDropped", Start::enrolled, {Fault::dropped, "POST", "qir/surveyImage/getAllImages", 2},
+       {"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Please check network connection 30",
+        "snapshot-fault", "alert OK", "wait-for Section 1 Review", "snapshot-end"},
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("[OK]"));
+         EXPECT_THAT(test.output, Not(HasSubstr("Please login again")));
+         EXPECT_THAT(test.output, Not(HasSubstr("[Retry]")));
+         EXPECT_EQ(viewRecords(test, "frontOfYourBody"), 1) << "nothing changed";
        },
        [](LostReplyRoadsTest& test) { photographViews(test.server->port(), test.enrolmentToken, false, 1); }},
   };

@@ -61,7 +61,7 @@ std::vector<Road> sessionEndedRoads() {
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), okAlert, {"tap #submitBtn"}, toldAndSignIn}),
        {},
        [](T test) {
-         signInAsked(test, "Your note 'After lunch' may not have been saved.");
+         signInAsked(test, "Your note 'After lunch' may have been saved.");
          EXPECT_EQ(test.records("textNote").size(), 1u) << "the first Submit's note, stored before its reply was lost";
          EXPECT_EQ(callsMade(test, "POST", "userTextDiary/saveUserTextDiary"), 1u) << "nothing sent after the read";
        },
@@ -274,11 +274,11 @@ std::vector<Road> ownEndRoads() {
       {"AppointmentCorrectionRefusedAfterALostReply", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 1},
        joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
-               retryAlert, {"type #titleTextField , at the clinic", "tap #createEvent"}, toldAndSignIn}),
+               okAlert, {"type #titleTextField , at the clinic", "tap #createEvent"}, toldAndSignIn}),
        {},
        [](T test) {
          signInAsked(test, "Your appointment 'Skin check, at the clinic' was not saved.");
-         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may not have been saved")));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may have been saved")));
          const auto appointments = test.records("appointment");
          ASSERT_EQ(appointments.size(), 1u);
          EXPECT_EQ(appointments[0].value("title", ""), "Skin check") << "the first words stand";

@@ -22,7 +22,7 @@ const std::vector<std::string> sentFromMyDiaryAndLost = joined(
       "wait-for #mTitleTextField", "type #mTitleTextField Morning itch", "tap #recordButton",
       "wait-for UILabel \"11\" #timerLbl 60", "tap #recordButton", "tap #backBtn", "wait-for Not sent",
       "wait-for-gone Loading", "tap Send"},
-     retryAlert,
+     okAlert,
      {"wait-for [Retry] 30", "alert Retry", "wait-for May have been saved"}});
 
 // My Diary's third read of the voice list (on opening, after the recorder, after the Send).

@@ -1,7 +1,7 @@
 // A thing sent whose answer never came is in doubt, one state for the whole app. Held at the end of
 // a session (the lock's Sign out or "Forgot your passcode?", another phone's sign-in answered 401),
 // a note, a study-drug dose, an adverse event's edit, a consent and a survey answer are named over
-// the sign-in screen as things that may not have been saved, and the same thing given after the
+// the sign-in screen as things that may have been saved, and the same thing given after the
 // next sign-in is stored once unless a read has listed it meanwhile. A note whose reply was lost is
 // read back before anything is told: found, it is told saved; not found (the read failed too), it
 // may have been saved, until a list read after Back or a restart shows it stored and tells it there,
@@ -35,11 +35,11 @@ FailedCall heldUntilTheSignOut(const std::string& path, int nth = 1) {
 // stored, and nothing is left in doubt for the sign-out to name. Such rows wait long.
 void outUntilTheSignOut(LostReplyRoadsTest& test) { test.programSettings.push_back("VELM_REQUEST_TIMEOUT=15"); }
 
-// The sign-in screen named `thing` as one that may not have been saved when the session ended.
+// The sign-in screen named `thing` as one that may have been saved when the session ended.
 void namedInDoubt(const LostReplyRoadsTest& test, const std::string& thing) {
   const std::string ended = test.shownAt("ended");
   EXPECT_THAT(ended, HasSubstr("LoginViewController"));
-  EXPECT_THAT(ended, HasSubstr(thing + " may not have been saved."));
+  EXPECT_THAT(ended, HasSubstr(thing + " may have been saved."));
   EXPECT_THAT(ended, Not(HasSubstr("was not saved")));
 }
 

@@ -50,7 +50,7 @@ TEST_F(UnsentRecordingsWalkTest, ARecordingTheServerLacksIsKeptListedAndSentFrom
   programBaseURL = gateway.baseURL();
   for (int nth : {1, 2, 3}) gateway.dropCall("POST", upload, nth);
   ASSERT_EQ(walk(lines(joined(joined(firstStart(email, password), recorded("Morning itch")),
-                              {"tap #submitBtn", "wait-for [Retry] 30", "alert Retry", "tap #backBtn",
+                              {"tap #submitBtn", "wait-for [OK] 30", "alert OK", "tap #backBtn",
                                "wait-for Recording may have been saved 30", "wait-for-gone Loading",
                                snapshot("unsent-1-not-sent"), "alert Send Again", "wait-for-gone Loading 30",
                                "wait-for Recording may have been saved 30", "alert Keep", "wait-for Not sent",

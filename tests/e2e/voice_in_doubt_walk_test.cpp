@@ -46,7 +46,7 @@ std::vector<Road> voiceInDoubtRoads() {
   auto secondTake = std::make_shared<std::string>();
   Road droppedThenANewTake{
       "VoiceNoteDroppedThenANewTakeSubmitted", Start::enrolled, {Fault::dropped, "POST", voiceUpload, 1},
-      joined({voiceNoteSubmitted, retryAlert,
+      joined({voiceNoteSubmitted, okAlert,
               {"wait-for-gone Loading", "tap #recordButton", "wait-for Recording",
                "wait-for UILabel \"12\" #timerLbl 60", "tap #recordButton", "wait-for Recorded", "tap #submitBtn",
                "wait-for Recording saved successfully 30", "snapshot-end", "alert OK", "wait-for #addVoiceNoteBtn"}}),
@@ -76,8 +76,8 @@ std::vector<Road> voiceInDoubtRoads() {
       // the words say it may have been saved; the next Submit reads again, finds its bytes, and
       // tells it saved, with nothing sent.
       {"VoiceNoteLostAndItsReadLostThenGivenAgain", Start::enrolled, {Fault::replyLost, "POST", voiceUpload, 1},
-       joined({voiceNoteSubmitted, retryAlert,
-               {"wait-for-gone Loading", "tap #submitBtn", "wait-for [Retry] 30", "snapshot-read-lost", "alert Retry",
+       joined({voiceNoteSubmitted, okAlert,
+               {"wait-for-gone Loading", "tap #submitBtn", "wait-for [OK] 30", "snapshot-read-lost", "alert OK",
                 "wait-for-gone Loading", "tap #submitBtn", "wait-for Recording saved successfully 30", "snapshot-end",
                 "alert OK", "wait-for #addVoiceNoteBtn"}}),
        {},
@@ -94,7 +94,7 @@ std::vector<Road> voiceInDoubtRoads() {
       // A new take after the lost reply: the study holds the take submitted and no call replaces
       // it, so the phone reads first and says so; no second voice note is made.
       {"VoiceNoteLostThenANewTakeAsked", Start::enrolled, {Fault::replyLost, "POST", voiceUpload, 1},
-       joined({voiceNoteSubmitted, retryAlert,
+       joined({voiceNoteSubmitted, okAlert,
                {"wait-for-gone Loading", "tap #recordButton", "wait-for Recording saved successfully 30",
                 "snapshot-end", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn", "wait-for Morning itch",
                 "wait-for-gone Loading", "snapshot-listed"}}),

@@ -67,11 +67,13 @@ TEST_F(WithdrawalTest, AReasonAndASignatureAreAskedForFirst) {
   EXPECT_EQ(alertTitle(), "Signature is mandatory for the submission");
   dismissAlert();
 
+  // Undo of the only stroke empties the pad as Clear does, and is told so.
   sign(*form);
   tap("#undoBtn");
   submit();
-  settle();
-  EXPECT_EQ(driver.currentAlert(), nullptr) << "an empty pad stops the submission silently";
+  EXPECT_EQ(alertTitle(), "Signature is mandatory for the submission") << "after Undo emptied the pad";
+  EXPECT_EQ(alertButton(), "OK");
+  dismissAlert();
   EXPECT_TRUE(backEnd.requests().empty());
 }
 
@@ -114,10 +116,10 @@ TEST_F(WithdrawalTest, AWithdrawalLeavesNoneOfTheParticipantsPicturesOrRecording
 }
 
 // A withdrawal whose reply never came is never told lost: the study status is read first. The
-// participation going on, it is told it may have been saved and Submit reads again before it goes,
-// as it went; the read failing, nothing goes; the read refused in the withdrawal's own words (it
+// participation going on, it is told not saved and Submit reads again before it goes, as it went;
+// the read failing, nothing goes and it may have been saved; the read refused in the withdrawal's own words (it
 // ended the session), it is held: told received over the sign-in screen, with no word that the
-// reason and signature may not have been saved, and never sent again.
+// reason and signature may have been saved, and never sent again.
 TEST_F(WithdrawalTest, AWithdrawalWhoseReplyWasLostIsToldByTheStudyStatus) {
   backEnd.reply("POST", "users/withdrawalAccount", ScriptedReply().closedWithoutReply());
   const ScriptedReply goesOn(200, R"({"data":{"status":"ENROLLED"}})");
@@ -128,27 +130,30 @@ TEST_F(WithdrawalTest, AWithdrawalWhoseReplyWasLostIsToldByTheStudyStatus) {
   auto form = openForm();
   ASSERT_TRUE(driver.type("#reasonTextView", "Moving away"));
   sign(*form);
-  const auto told = [&](int tries) {
+  // The status read after the lost reply shows the participation going on: not saved. A read
+  // that fails leaves it in doubt.
+  const auto told = [&](int tries, const std::string& title) {
     submit();
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
-    EXPECT_EQ(alertTitle(), "Your reason and signature for withdrawing may have been saved") << tries;
-    EXPECT_EQ(alertButton(), "Retry");
+    EXPECT_EQ(alertTitle(), title) << tries;
+    EXPECT_EQ(alertButton(), "OK");
     dismissAlert();
   };
-  told(1);
-  told(2);
+  const std::string notSaved = "Your reason and signature for withdrawing were not saved.";
+  told(1, notSaved);
+  told(2, notSaved);
   const auto sent = requestsTo(withdrawalPath);
   ASSERT_EQ(sent.size(), 2u) << "not held: it went again";
   EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
   EXPECT_EQ(sent[1].json, sent[0].json) << "as it went";
-  told(3);
+  told(3, "Your reason and signature for withdrawing may have been saved");
   EXPECT_EQ(requestsTo(withdrawalPath).size(), 2u) << "the read failed: nothing went";
 
   submit();
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return doubleName(driver.visibleController()) != ""; }));
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
   EXPECT_THAT(alertTitle(), HasSubstr("Your withdrawal from the study has been received"));
-  EXPECT_THAT(alertMessage(), testing::Not(HasSubstr("may not have been saved")));
+  EXPECT_THAT(alertMessage(), testing::Not(HasSubstr("may have been saved")));
   EXPECT_EQ(requestsTo(withdrawalPath).size(), 2u) << "held: never sent again";
   dismissAlert();
   expectSignInAtRoot();
@@ -164,7 +169,7 @@ TEST_F(WithdrawalTest, AnUnconfirmedWithdrawalOrAFailureKeepsTheForm) {
   const Case cases[] = {
       {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Already withdrawn"}})"), "Already withdrawn",
        "OK"},
-      {ScriptedReply(200, R"({"error":{"code":400,"message":"Reason too short"}})"), "Reason too short", "Retry"},
+      {ScriptedReply(200, R"({"error":{"code":400,"message":"Reason too short"}})"), "Reason too short", "OK"},
   };
   auto form = openForm();
   ASSERT_TRUE(driver.type("#reasonTextView", "Moving away"));

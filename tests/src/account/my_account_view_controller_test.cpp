@@ -234,8 +234,8 @@ TEST_F(MyAccountTest, AReplyThatCannotBeReadLeavesTheEditInDoubt) {
     backEnd.reply("POST", "users/editPatient/7", unreadable);
     const std::size_t reads = requestsTo("/api/users/getAccountSettingData").size();
     save(*screen);
-    EXPECT_EQ(alertTitle(), "Your profile changes may have been saved");
-    EXPECT_EQ(alertMessage(), inDoubtMessage);
+    EXPECT_EQ(alertTitle(), "Your profile changes were not saved.");
+    EXPECT_EQ(alertMessage(), notSavedMessage);
     dismissAlert();
     EXPECT_GT(requestsTo("/api/users/getAccountSettingData").size(), reads) << "read before anything was told";
 
@@ -268,8 +268,8 @@ TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadBeforeAnythingIsToldAndAgai
   screen->mFirstNameTextField->setText("Alexa");
   screen->mLastNameTextField->setText("Morgan Lee-Hart");
   save(*screen);
-  EXPECT_EQ(alertTitle(), "Your profile changes may have been saved");
-  EXPECT_EQ(alertMessage(), inDoubtMessage);
+  EXPECT_EQ(alertTitle(), "Your profile changes were not saved.");
+  EXPECT_EQ(alertMessage(), notSavedMessage);
   dismissAlert();
   EXPECT_TRUE(testing_support::waitOnMainLoop(
       [&] { return UserDefaults::standard().stringForKey(SessionKey::imageURL) == "https://img.example.org/7b.png"; }));
@@ -316,7 +316,7 @@ TEST_F(MyAccountTest, APasswordChangeWhoseReplyWasLostIsSettledByASignInWithTheN
   const Case cases[] = {
       {{lost}, {signsIn}, 1, "Success", false},
       {{alreadyChanged}, {}, 1, "Password Already Changed", true},
-      {{lost}, {refused}, 1, inDoubt.c_str(), true},
+      {{lost}, {refused}, 1, "Your new password was not saved.", true},
       // In doubt still: the Save reads first, the sign-in fails, and nothing goes.
       {{}, {ScriptedReply(200, "").droppedAfter(0)}, 0, inDoubt.c_str(), true},
       // A wait after too many tries names bad credentials, yet tells nothing of the password.
@@ -375,7 +375,7 @@ TEST_F(MyAccountTest, ComingBackWhileAPasswordChangeIsInDoubtSignsInWithNothing)
   startEditing();
   typePasswordChange();
   save(*screen);
-  EXPECT_EQ(alertTitle(), "Your new password may have been saved");
+  EXPECT_EQ(alertTitle(), "Your new password was not saved.");
   dismissAlert();
   EXPECT_EQ(requestsTo("/api/qir/authenticate").size(), 1u) << "the read after the loss";
 
@@ -430,7 +430,7 @@ TEST_F(MyAccountTest, ACorrectionOfAStoredEditSendsOnlyWhatChanged) {
     picker->simulatePickFromLibrary();
     settle();
     save(*screen);
-    EXPECT_EQ(alertTitle(), "Your profile changes may have been saved");
+    EXPECT_EQ(alertTitle(), "Your profile changes were not saved.");
     dismissAlert();
 
     c.change(*screen);
@@ -480,7 +480,7 @@ TEST_F(MyAccountTest, AnEditFoundStoredLeavesNothingUnsent) {
     };
     giveTheEdit();
     save(*screen);
-    EXPECT_THAT(alertTitle(), HasSubstr("may have been saved"));
+    EXPECT_THAT(alertTitle(), HasSubstr("not saved"));
     dismissAlert();
     if (c.leftAndBack) {
       navigation->popToRootViewController(false);
@@ -521,7 +521,7 @@ TEST_F(MyAccountTest, AnotherNewPasswordAfterAHeldChangeIsChangedFromThePassword
     startEditing();
     typePasswordChange();
     save(*screen);
-    EXPECT_EQ(alertTitle(), "Your new password may have been saved") << firstName;
+    EXPECT_EQ(alertTitle(), "Your new password was not saved.") << firstName;
     dismissAlert();
 
     screen->mFirstNameTextField->setText(firstName);

@@ -75,7 +75,7 @@ TEST_F(ScheduleTest, AfterALostSaveTheStoredWindowIsReadBeforeItGoesAgain) {
   tap("#saveBtn");
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
   EXPECT_EQ(alertTitle(), "Your notification schedule may have been saved");
-  EXPECT_EQ(alertButton(), "Ok");
+  EXPECT_EQ(alertButton(), "OK");
   dismissAlert();
   EXPECT_EQ(screen->timeZoneTextField->text(), "Europe/Berlin") << "the form keeps the choice";
   tap("#saveBtn");

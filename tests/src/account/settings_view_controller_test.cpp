@@ -117,7 +117,7 @@ TEST_F(SettingsTest, FailuresAreShownInTheScreensOwnWords) {
     tapAlertButton("Yes");
     awaitReply(*screen);
     EXPECT_EQ(alertTitle(), c.title);
-    EXPECT_EQ(alertButton(), "Retry");
+    EXPECT_EQ(alertButton(), "OK");
     dismissAlert();
   }
   EXPECT_TRUE(UserDefaults::standard().boolForKey(SessionKey::emailEnabled)) << "a failure stores nothing";
@@ -137,7 +137,7 @@ TEST_F(SettingsTest, AfterALostReplyTheSwitchesAreReadAgainAndTheSameSwitchKeeps
   tapAlertButton("Yes");
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return !requestsTo("/api/users/getAccountSettingData").empty(); }));
   awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), "Your setting 'Email Notifications' may have been saved");
+  EXPECT_EQ(alertTitle(), "Your setting 'Email Notifications' was not saved.");
   dismissAlert();
   EXPECT_TRUE(switchOf(*screen, 0)->isOn()) << "the back end holds the switch on";
 
@@ -178,7 +178,7 @@ TEST_F(SettingsTest, ALostTurnIsReadAgainstItsOwnSwitchWhateverWasTurnedSince) {
   dismissAlert();
   backEnd.server.releaseHeldReplies();
   awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), "Your setting 'Email Notifications' may have been saved");
+  EXPECT_EQ(alertTitle(), "Your setting 'Email Notifications' was not saved.");
   dismissAlert();
   EXPECT_TRUE(switchOf(*screen, 0)->isOn()) << "the back end holds e-mail on";
   EXPECT_TRUE(switchOf(*screen, 1)->isOn());
@@ -201,7 +201,7 @@ TEST_F(SettingsTest, ASwitchWithoutAReplyIsToldAsTheSwitchesReadAgainShowIt) {
       {"stored", 0, ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false}})"),
        "Settings updated successfully", false},
       {"not stored", 1, ScriptedReply(200, R"({"data":{"emailEnabled":false,"studyInviteEnabled":false}})"),
-       "Your setting 'Invitation to Future Studies' may have been saved", false},
+       "Your setting 'Invitation to Future Studies' was not saved.", false},
       {"the read failing too", 2, ScriptedReply().closedWithoutReply(),
        "Your setting 'Push Notifications' may have been saved", true},
   };
@@ -217,7 +217,7 @@ TEST_F(SettingsTest, ASwitchWithoutAReplyIsToldAsTheSwitchesReadAgainShowIt) {
         << c.what;
     awaitReply(*screen);
     EXPECT_EQ(alertTitle(), c.title) << c.what;
-    EXPECT_EQ(alertButton(), std::string(c.row == 0 ? "OK" : "Retry")) << c.what;
+    EXPECT_EQ(alertButton(), "OK") << c.what;
     dismissAlert();
     EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << c.what;
     EXPECT_EQ(switchOf(*screen, c.row)->isOn(), c.shownOn) << c.what;

@@ -125,19 +125,19 @@ TEST_F(AddViewEditSideEffectViewControllerTest, AListedEventOpensFilledAndItsEdi
 }
 
 // A reply that could not be read may come of a stored event: the events are read first, and an
-// event they do not show is told as one that may have been saved.
+// event they do not show is told not saved. Each alert only closes, and says OK.
 TEST_F(AddViewEditSideEffectViewControllerTest, EveryRefusalIsToldAndTheFormStays) {
   const std::pair<const char*, const char*> replies[] = {
       {R"({"data":{"isSuccess":false,"responseMessage":"Onset date is missing"}})", "Onset date is missing"},
       {R"({"error":{"code":400,"message":"Not saved"}})", "Not saved"},
-      {R"({"data":{"isSuccess":"yes"}})", "Your adverse event 'Rash' may have been saved"},
+      {R"({"data":{"isSuccess":"yes"}})", "Your adverse event 'Rash' was not saved."},
   };
   openForm(SideEffectFormMode::adding);
   ASSERT_TRUE(driver.type("#typeOfReaction", "Rash"));
   for (const auto& [reply, title] : replies) {
     submit(reply);
     EXPECT_EQ(alertTitle(), title) << reply;
-    EXPECT_EQ(alertButton(), "Retry") << reply;
+    EXPECT_EQ(alertButton(), "OK") << reply;
     dismissAlert();
     EXPECT_EQ(topScreen(), "AddViewEditSideEffectViewController") << reply;
   }
@@ -199,7 +199,7 @@ TEST_F(AddViewEditSideEffectViewControllerTest, ANewEventInDoubtIsFoundOnlyAmong
   backEnd.reply("POST", kSavePath, ScriptedReply(200, R"({"data":{"isSuccess":"yes"}})"));
   tap("#submitButton");
   awaitReply(*form);
-  EXPECT_EQ(alertTitle(), "Your adverse event 'Rash' may have been saved") << "the entry listed before is not it";
+  EXPECT_EQ(alertTitle(), "Your adverse event 'Rash' was not saved.") << "the entry listed before is not it";
   dismissAlert();
 
   const std::string after = "{\"data\":[" + before + "," +

@@ -25,15 +25,15 @@ TEST(UnsentThingTest, TheNoticeNamesTheThingByItsTitleOrQuestion) {
       {{"note", " \t"}, "Your note was not saved."},
       {{"note"}, "Your note was not saved."},
       // A Submit went out and its reply never came: the back end may hold it.
-      {{"note", "After lunch", SendOutcome::maybeSaved}, "Your note 'After lunch' may not have been saved."},
+      {{"note", "After lunch", SendOutcome::maybeSaved}, "Your note 'After lunch' may have been saved."},
       {{"answer to", "Demo item W3: Which of these did you notice this week?"},
        "Your answer to 'Demo item W3: Which of these did you notice this week?' was not saved."},
       {{"profile changes", std::nullopt, SendOutcome::notSaved, true}, "Your profile changes were not saved."},
       {{"profile changes", std::nullopt, SendOutcome::maybeSaved, true},
-       "Your profile changes may not have been saved."},
+       "Your profile changes may have been saved."},
       // A recording set aside on the phone for its owner's next sign-in.
       {{"voice note", "Morning itch", SendOutcome::maybeSaved, false, true},
-       "Your voice note 'Morning itch' may not have been saved. It is kept on this phone for when you sign in again."},
+       "Your voice note 'Morning itch' may have been saved. It is kept on this phone for when you sign in again."},
   };
   for (const auto& each : cases) EXPECT_EQ(each.thing.notice(), each.told) << each.told;
 }

@@ -568,7 +568,7 @@ TEST_F(MyDiaryViewControllerTest, ASendWhoseAnswerNeverCameMayHaveBeenSavedAndIt
   keptRow(*hub, 0)->sendBtn->sendActions(platform::UIControlEventTouchUpInside);
   EXPECT_EQ(alertTitle(), "Your voice note 'Walk' may have been saved");
   EXPECT_EQ(alertMessage(), inDoubtMessage);
-  tapAlertButton("Retry");
+  tapAlertButton("OK");
   EXPECT_EQ(alertTitle(), "Please check network connection") << "the list read again did not come";
   dismissAlert();
   awaitReply(*hub);

@@ -95,7 +95,7 @@ TEST_F(MyNotesViewControllerTest, ANoteKeepsItsKeyOnItsFormAndANoteAfterClosingI
   const auto submitLost = [this](MyNotesViewController& screen, const std::string& description) {
     backEnd.reply("POST", notesSavePath, ScriptedReply().closedWithoutReply());
     fill(screen, "After lunch", description);
-    EXPECT_EQ(alertTitle(), "Your note 'After lunch' may have been saved") << description;
+    EXPECT_EQ(alertTitle(), "Your note 'After lunch' was not saved.") << description;
     dismissAlert();
     awaitReply(screen);
   };
@@ -156,7 +156,7 @@ TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAn
       {"empty reply, listed", ScriptedReply(200, R"({"unexpected":true})"), ScriptedReply(200, listedAs(5)),
        "Success"},
       {"lost, not listed", ScriptedReply().closedWithoutReply(), ScriptedReply(200, R"({"data":[]})"),
-       "Your note 'After lunch' may have been saved"},
+       "Your note 'After lunch' was not saved."},
       {"lost, the read lost too", ScriptedReply().closedWithoutReply(), ScriptedReply().closedWithoutReply(),
        "Your note 'After lunch' may have been saved"},
   };
@@ -170,7 +170,8 @@ TEST_F(MyNotesViewControllerTest, AnUnansweredSubmitReadsTheNotesBeforeTellingAn
     awaitReply(*screen);
     EXPECT_EQ(alertTitle(), each.told);
     const bool saved = std::string(each.told) == "Success";
-    EXPECT_EQ(alertMessage(), saved ? "Your note is saved in your diary." : inDoubtMessage);
+    const bool missing = std::string(each.told).ends_with("not saved.");
+    EXPECT_EQ(alertMessage(), saved ? "Your note is saved in your diary." : missing ? notSavedMessage : inDoubtMessage);
     tapAlertButton("OK");
     settle();
     if (!saved) screen->backBtn->sendActions(platform::UIControlEventTouchUpInside);

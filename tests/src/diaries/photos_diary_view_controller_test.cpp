@@ -83,7 +83,7 @@ TEST_F(PhotosDiaryViewControllerTest, NoTitleSendsNothingAndFailedSavesStayOnScr
   } failures[] = {
       {ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Too many photos"}})"), "Failed",
        "Too many photos", "OK"},
-      {ScriptedReply(200, R"({"error":{"code":400,"message":"Photo too large"}})"), "Photo too large", "", "Retry"},
+      {ScriptedReply(200, R"({"error":{"code":400,"message":"Photo too large"}})"), "Photo too large", "", "OK"},
   };
   for (const auto& failure : failures) {
     backEnd.reply("POST", photoDiarySavePath, failure.reply);

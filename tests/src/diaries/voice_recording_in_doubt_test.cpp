@@ -93,7 +93,7 @@ TEST_F(VoiceRecordingInDoubtTest, SubmitAgainReadsWhatTheStudyHoldsBeforeAnythin
       EXPECT_TRUE(screen->submitBtn->isEnabled());
       EXPECT_TRUE(std::filesystem::exists(place() / "Walk.m4a"));
       EXPECT_THAT(unsentNotices(navigation),
-                  testing::ElementsAre("Your voice note 'Walk' may not have been saved. It is kept on this phone for "
+                  testing::ElementsAre("Your voice note 'Walk' may have been saved. It is kept on this phone for "
                                        "when you sign in again."));
       studyShows(Shows::itsBytes, bytes);
       submit(*screen);
@@ -384,7 +384,7 @@ TEST_F(VoiceRecordingInDoubtTest, ARecordingThePhoneCouldNotStoreIsKeptOnTheScre
   EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_TRUE(screen->submitBtn->isEnabled());
   EXPECT_EQ(requestsTo(uploadPath).size(), 2u) << "read for, then sent again";
-  EXPECT_THAT(unsentNotices(navigation), testing::ElementsAre("Your voice note 'Walk' may not have been saved."))
+  EXPECT_THAT(unsentNotices(navigation), testing::ElementsAre("Your voice note 'Walk' may have been saved."))
       << "it goes with the screen, and says so";
 }
 

@@ -278,8 +278,8 @@ TEST_F(ConsentFormTest, AnUnconfirmedSaveKeepsTheFormAndTellsWhy) {
     sign(*form);
     submit(*form, c.reply, c.status);
     EXPECT_EQ(alertTitle(), c.title) << c.reply;
-    // A refusal's Retry is the form's next Submit; the words in doubt have OK alone.
-    EXPECT_EQ(alertButton(), c.status == 200 && std::string(c.title).ends_with("may have been saved") ? "OK" : "Retry");
+    // Each only closes: the form's next Submit sends it again.
+    EXPECT_EQ(alertButton(), "OK");
     dismissAlert();
     EXPECT_EQ(topScreen(), "ConsentFormViewController");
     EXPECT_TRUE(form->signatureView->hasSignature()) << "the drawing stays for another try";
@@ -331,7 +331,7 @@ TEST_F(ConsentFormTest, AConsentInDoubtIsReadBeforeItGoesAgain) {
   ASSERT_EQ(posts(), 2u) << "not held: it goes as it went";
   EXPECT_EQ(keyOfLastSave(), key);
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
-  EXPECT_THAT(alertTitle(), HasSubstr("may have been saved")) << "the read shows it not held";
+  EXPECT_THAT(alertTitle(), HasSubstr("were not saved.")) << "the read shows it not held";
   dismissAlert();
 
   form->minorNameField->setText("Robin Newman");

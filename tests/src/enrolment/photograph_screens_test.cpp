@@ -227,10 +227,11 @@ TEST_F(PhotographTest, APartPhotographInDoubtIsLookedForBeforeItGoesAgain) {
   EXPECT_FALSE(screen->viewModel.photographInDoubt()) << "settled by the read";
 }
 
-// Lost or refused, a save is counted by what the server holds after it: three parts stored (the
-// third behind a lost reply, or a fourth refused) hand over as a stored third does, and a lost
-// save the count shows stored goes on as a stored one does, with nothing said of the failure; a
-// count that shows nothing stored keeps the screen, and the failure is told.
+// Lost or refused, a save is counted by what the server holds after it: three parts stored behind
+// a lost reply hand over as a stored third does, and a lost save the count shows stored goes on as
+// a stored one does, with nothing said of the failure; a count that shows nothing stored keeps the
+// screen, and the failure is told. A fourth refused is told first, by its name in the server's
+// words, and the hand-over waits for its OK.
 TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
   struct Case {
     const char* why;
@@ -239,13 +240,14 @@ TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
     const char* countAfter;
     bool handsOver;
     bool told;
+    bool handsOverAfterTheAlert = false;
   };
   const Case cases[] = {
       {"lost, the third stored", R"("totalCount":2,)", ScriptedReply().closedWithoutReply(), R"("totalCount":3,)", true,
        false},
       {"refused, three stored", R"("totalCount":2,)",
        ScriptedReply(400, R"({"error":{"code":400,"message":"Cannot upload more than 3 photos"}})"),
-       R"("totalCount":3,)", true, false},
+       R"("totalCount":3,)", false, true, true},
       {"lost, nothing stored", R"("totalCount":2,)", ScriptedReply().closedWithoutReply(), R"("totalCount":2,)", false,
        true},
       {"lost, the second stored", R"("totalCount":1,)", ScriptedReply().closedWithoutReply(), R"("totalCount":2,)",
@@ -267,10 +269,15 @@ TEST_F(PhotographTest, ALostOrRefusedSaveReadsTheCountBack) {
     EXPECT_EQ(handedOver, c.handsOver) << c.why;
     EXPECT_EQ(alertTitle(c.told ? testing_support::patience : testing_support::quietMoment) != "(no alert)", c.told)
         << c.why;
+    if (c.handsOverAfterTheAlert) {
+      EXPECT_THAT(alertTitle(), testing::MatchesRegex("Your photograph of '.*' was not saved\\.")) << c.why;
+      EXPECT_EQ(alertMessage(), "Cannot upload more than 3 photos") << c.why;
+    }
     if (!c.handsOver) {
       EXPECT_EQ(screen->takePhotsLbl->text(), "Please choose your third photo from the following choices:") << c.why;
     }
     dismissAlert();
+    if (c.handsOverAfterTheAlert) awaitTopScreen("WaitingViewController");
   }
 }
 
@@ -358,25 +365,30 @@ TEST_F(PhotographTest, APartSavedTwiceCountsOnce) {
   EXPECT_EQ(topScreen(), "PhotoSubmission2ViewController");
 }
 
-// A confirmed save whose count cannot be read back is told, and frees its place toward the limit.
-TEST_F(PhotographTest, ACountThatCannotBeReadBackIsTold) {
+// A confirmed save whose count cannot be read back says nothing untrue of the photograph, frees
+// its place toward the limit, and the next step reads the count first: three held, nothing goes.
+TEST_F(PhotographTest, ACountThatCannotBeReadBackIsReadBeforeTheNextStep) {
   auto screen = openSelection(parts(R"("totalCount":2,)"));
   backEnd.reply("POST", partImageSavePath, ScriptedReply(200, saved));
   backEnd.reply("GET", partsPath, ScriptedReply(500, R"({"error":{"code":500,"message":"Parts unavailable"}})"));
   photographRow(*screen, 0);
   awaitRequests(3);
   awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), "Parts unavailable");
-  dismissAlert();
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)");
   EXPECT_EQ(screen->totalCount, 2);
   EXPECT_EQ(topScreen(), "PhotoSubmission2ViewController");
   backEnd.reply("GET", partsPath, ScriptedReply(200, parts(R"("totalCount":3,)")));
-  photographRow(*screen, 1);
+  screen->photoSubmitTableview->simulateTapRow({0, 1});
+  EXPECT_EQ(alertTitle(), "Cannot upload more than 3 photos");
+  dismissAlert();
+  EXPECT_EQ(screen->totalCount, 3);
+  EXPECT_EQ(posts(), 1u) << "no fourth photograph went";
+  tap("#doneBtn");
   awaitTopScreen("WaitingViewController");
 }
 
-// A save the back end did not make, unconfirmed or refused with its reason, is told in the back
-// end's words on either screen, and leaves the count.
+// A save the back end did not make, unconfirmed or refused with its reason, is told by its name in
+// the back end's words on either screen, and leaves the count.
 TEST_F(PhotographTest, AnUnconfirmedOrRefusedSaveIsToldInTheServersWordsAndLeavesTheCount) {
   const std::string refusal = "A screening photograph can only replace a photograph of the same body part.";
   struct Case {
@@ -394,7 +406,8 @@ TEST_F(PhotographTest, AnUnconfirmedOrRefusedSaveIsToldInTheServersWordsAndLeave
     auto screen = openSelection(parts(""));
     backEnd.reply("POST", partImageSavePath, c.reply);
     photographRow(*screen, 0);
-    EXPECT_EQ(alertTitle(), c.told);
+    EXPECT_EQ(alertTitle(), "Your photograph of 'Head and neck' was not saved.");
+    EXPECT_EQ(alertMessage(), c.told);
     dismissAlert();
     EXPECT_EQ(screen->totalCount, 0);
     EXPECT_EQ(screen->doneBtn->currentTitle(), "NEXT");
@@ -405,7 +418,8 @@ TEST_F(PhotographTest, AnUnconfirmedOrRefusedSaveIsToldInTheServersWordsAndLeave
     auto special = openSpecialArea(*screen);
     ASSERT_TRUE(special);
     photographRow(*special, [&] { special->upperFrontBodySectionBtn->simulateTap(); });
-    EXPECT_EQ(alertTitle(), c.told);
+    EXPECT_THAT(alertTitle(), testing::HasSubstr("was not saved."));
+    EXPECT_EQ(alertMessage(), c.told);
     dismissAlert();
     EXPECT_EQ(topScreen(), "SpecialAreaPhotoViewController") << "the participant may try again";
   }

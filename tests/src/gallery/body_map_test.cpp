@@ -668,7 +668,7 @@ TEST_F(BodyMapTest, AnOptionalPhotoTheServerRefusesIsToldInItsWords) {
        "OK", true},
       {ScriptedReply(400, R"({"error":{"code":400,"message":"The picture could not be read."}})"),
        "The picture could not be read.", "OK", false},
-      {ScriptedReply(200, "{}"), "Please check network connection", "Retry", false},
+      {ScriptedReply(200, "{}"), "Please check network connection", "OK", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.title);

@@ -263,7 +263,7 @@ TEST_F(PhotoGalleryScreensTest, AFailingThumbnailSaysWhyAndKeepsItsCaption) {
                        ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10));
   thumbnail->loadImage();
   EXPECT_NE(alertTitle(), "(no alert)");
-  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(alertButton(), "OK");
   EXPECT_EQ(thumbnail->imageName->text(), "Front");
 }
 

@@ -91,7 +91,7 @@ TEST_F(ProfilePhotosTest, ADownloadErrorStopsTheChainWithAnAlert) {
                       {ScriptedReply(200, pictureBytes(4, 4)), ScriptedReply(200, std::string(4000, ' ')).droppedAfter(10)});
   auto screen = openFromScreening();
   EXPECT_EQ(alertTitle(), "The network connection was lost.");
-  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(alertButton(), "OK");
   EXPECT_TRUE(testing_support::awaitRepliesHandled());
   EXPECT_EQ(screen->imgDataArr.size(), 1u);
   EXPECT_EQ(fetchedPaths().size(), 2u);

@@ -228,7 +228,7 @@ TEST_F(DrugLogScreensTest, AFailedSaveIsToldAndAnUnreadableReplyReadsTheLogFirst
       {R"({"error":{"code":400,"message":"Dose already recorded"}})", R"({"data":[]})", "Failed",
        "Dose already recorded"},
       {R"({"Message: ":5})", R"({"data":[{"drugLogId":9,"comments":"Kit 12"}]})",
-       "Your study-drug dose 'Week 3' may have been saved", inDoubtMessage},
+       "Your study-drug dose 'Week 3' was not saved.", notSavedMessage},
       {R"({"Message: ":5})",
        R"({"data":[{"drugLogId":9,"comments":"Taken","location":"","initiatedDate":DAY,"initiatedTime":TIME}]})",
        "Success", "Your dose is recorded in the study drug log."},

@@ -101,8 +101,8 @@ TEST_F(ShowMedicationViewControllerTest, AFailedSaveIsToldAndTheScreenStays) {
     pickEndDate(*screen, platform::Date(march5));
     ASSERT_TRUE(driver.tap("#saveBtn"));
     EXPECT_EQ(alertTitle(), c.title);
-    EXPECT_EQ(alertButton(), "Retry");
-    tapAlertButton("Retry");
+    EXPECT_EQ(alertButton(), "OK");
+    tapAlertButton("OK");
     EXPECT_EQ(topScreen(), "ShowMedicationViewController");
     EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
   }
@@ -123,9 +123,9 @@ TEST_F(ShowMedicationViewControllerTest, AMedicinesEndDateInDoubtIsReadBeforeItG
     double date;
     const char* told;
   };
-  const Step steps[] = {{"the first", 42, march5, "Your end date may have been saved"},
-                        {"another date, after coming back", 42, march5 - 86400, "Your end date may have been saved"},
-                        {"another medicine", 43, march5, "Your end date may have been saved"},
+  const Step steps[] = {{"the first", 42, march5, "Your end date was not saved."},
+                        {"another date, after coming back", 42, march5 - 86400, "Your end date was not saved."},
+                        {"another medicine", 43, march5, "Your end date was not saved."},
                         {"stored as sent", 44, march5, "Medication end date updated successfully"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.why);
@@ -176,7 +176,7 @@ TEST_F(ShowMedicationViewControllerTest, AnEndDateFoundStoredFromAnotherScreenIs
   pickEndDate(*screen, platform::Date(march5));
   ASSERT_TRUE(driver.tap("#saveBtn"));
   EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != nullptr; }));
-  EXPECT_EQ(alertTitle(), "Your end date may have been saved");
+  EXPECT_EQ(alertTitle(), "Your end date was not saved.");
   dismissAlert();
   navigation->popToRootViewController(false);
   settle();

@@ -151,7 +151,7 @@ TEST_F(HeadAreaAndCloseUpsTest, AnAnswerIsNeededAndFailuresKeepIt) {
   backEnd.reply("POST", kEstimationPath, ScriptedReply(200, R"({"status": "ok"})"));
   tap("#nextBtn");
   awaitReply(*screen);
-  EXPECT_EQ(alertTitle(), "Your estimate of the head and neck '2 handprints' may have been saved");
+  EXPECT_EQ(alertTitle(), "Your estimate of the head and neck '2 handprints' was not saved.");
 }
 
 // An estimate whose reply never came is looked for in what its task holds, after the loss and
@@ -191,7 +191,7 @@ TEST_F(HeadAreaAndCloseUpsTest, AnEstimateInDoubtIsReadBeforeItGoesAgain) {
     tap("#nextBtn");
     awaitReply(*screen);
     if (c.heldAtNext) {
-      EXPECT_EQ(alertTitle(), "Your estimate of the head and neck '4 handprints' may have been saved");
+      EXPECT_EQ(alertTitle(), "Your estimate of the head and neck '4 handprints' was not saved.");
       dismissAlert();
       answerPhotographs(held(c.heldAtNext));
       if (std::string(c.chosenAtNext) != "#fourBtn") tap(c.chosenAtNext);
@@ -319,7 +319,7 @@ TEST_F(HeadAreaAndCloseUpsTest, ALostScalpUploadIsToldSavedOnlyWithThePictureSen
     awaitReply(*screen);
     EXPECT_EQ(alertTitle(), c.title) << c.why;
     const auto saves = requestsTo("qir/surveyImage/save-survey-image").size();
-    tapAlertButton("Retry");
+    tapAlertButton(c.retrySends ? "Retry" : "OK");
     awaitReply(*screen);
     EXPECT_EQ(requestsTo("qir/surveyImage/save-survey-image").size(), saves + (c.retrySends ? 1 : 0)) << c.why;
     if (c.retrySends) dismissAlert();

@@ -55,7 +55,7 @@ TEST_F(ScalpAndEstimateNamedTest, APhotographWhoseReplyWasLostMayBeHeld) {
   waitFor(0.5);
   awaitReply(*screen);
   EXPECT_THAT(notices(), ElementsAre("Your photograph for 'Do you have eczema on the right side of your scalp?' may "
-                                     "not have been saved."));
+                                     "have been saved."));
 }
 
 // The earlier estimate preselected is what the back end holds: named only once another is chosen.

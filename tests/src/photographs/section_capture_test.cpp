@@ -245,7 +245,7 @@ TEST_F(SectionCaptureTest, FailedAndRefusedSavesCountNothing) {
       {ScriptedReply(400, R"({"error": {"code": 400, "message": "You have stored as much as the study keeps"}})"),
        "You have stored as much as the study keeps", "OK"},
       // No reply it could read, nor a read of the views after it: it may have been saved.
-      {ScriptedReply(500, ""), "Your photograph of 'Front of your body' may have been saved", "Retry"},
+      {ScriptedReply(500, ""), "Your photograph of 'Front of your body' may have been saved", "OK"},
   };
   backEnd.reply("POST", "qir/surveyImage/getAllImages", ScriptedReply(500, ""));
   for (const Case& c : cases) {
@@ -298,7 +298,7 @@ TEST_F(SectionCaptureTest, AfterALostReplyOnlyTheSamePhotographOfTheSameViewTake
 
 // A save whose reply is lost is read back: a view the server holds with another picture than the
 // one sent is ticked, and the save told not saved, whose Retry reads again and sends it; a view it
-// lacks is not saved either; a read that fails too tells it may have been saved, and its Retry
+// lacks is not saved either; a read that fails too tells it may have been saved, and its OK
 // sends nothing. (A view holding the picture sent is told saved: the walks take that road.)
 TEST_F(SectionCaptureTest, ALostSaveIsReadBackAndToldSavedOnlyWithThePictureSent) {
   backEnd.reply("GET", "kestrin/surveyImages/getImage", ScriptedReply(200, "an earlier picture"));
@@ -326,7 +326,7 @@ TEST_F(SectionCaptureTest, ALostSaveIsReadBackAndToldSavedOnlyWithThePictureSent
     EXPECT_EQ(screen->rules().countedParts(), c.counted) << c.why;
     EXPECT_EQ(screen->viewModel->isRowCaptured(0), !c.counted.empty()) << c.why << ": the row ticked";
     const auto saves = requestsTo(kSavePath).size();
-    tapAlertButton("Retry");
+    tapAlertButton(c.retrySends ? "Retry" : "OK");
     awaitReply(*screen);
     EXPECT_EQ(requestsTo(kSavePath).size(), saves + (c.retrySends ? 1 : 0)) << c.why;
     if (c.retrySends) dismissAlert();

@@ -245,7 +245,7 @@ const std::map<std::string, Handling>& handlings() {
       {"FullBodyReviewViewController",
        {.prepare = openReview(),
         .give = retakeWithALostReply(),
-        .notices = {"Your photograph of 'Front of your body' may not have been saved."}}},
+        .notices = {"Your photograph of 'Front of your body' may have been saved."}}},
       {"CloseUpReviewViewController", {.prepare = openReview(), .give = retakeWithALostReply()}},
       {"PhotoSubmission2ViewController",
        {.prepare =
@@ -260,7 +260,7 @@ const std::map<std::string, Handling>& handlings() {
           screen.didFinishPickingImage(photograph());
           test.settleAll();
         }),
-        .notices = {"Your photograph of 'Head and neck' may not have been saved."}}},
+        .notices = {"Your photograph of 'Head and neck' may have been saved."}}},
       {"SpecialAreaPhotoViewController",
        {.give = as<SpecialAreaPhotoViewController>([](EveryScreenTest& test, SpecialAreaPhotoViewController& screen) {
           test.loseReplies("images/save-part-image");
