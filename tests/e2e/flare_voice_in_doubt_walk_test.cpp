@@ -311,7 +311,7 @@ TEST_P(FlareVoiceOnASkewedBackEndTest, TheReadFindsTheNoteOnTheBackEndsDayAndSen
   programSettings.push_back("VELM_REQUEST_TIMEOUT=" + std::to_string(timeOutSeconds));
   const std::string shot = std::string("flare-skew-") + row.name;
   ASSERT_EQ(walk(lines(movedOn(joined({firstStart(email, password), flareVoiceNoteSubmitted,
-                                       {"wait-for [Retry] 30", snapshot(shot + "-fault"), "alert Retry",
+                                       {"wait-for [OK] 30", snapshot(shot + "-fault"), "alert OK",
                                         "wait-for-gone Loading", "tap #submitBtn",
                                         "wait-for Recording saved successfully 30", snapshot(shot + "-saved"),
                                         "alert OK"}})))),
