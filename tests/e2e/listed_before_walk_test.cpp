@@ -121,12 +121,12 @@ std::vector<Road> listedBeforeRoads() {
          oneOfEach(test, areaLeftConfirmation);
        },
        nullptr, keptKeysAgedThreeDays, {}, nullptr, 0, true},
-      // Robin's note dropped and in doubt, and 255 more of theirs; Ben signs in on the phone and his
+      // Robin's note dropped, and 255 more of theirs in doubt; Ben signs in on the phone and his
       // first note is stored.
       {"SecondParticipantsFirstNoteBesideTheFirstsMostInDoubt", Start::enrolled,
        {Fault::dropped, "POST", noteSave, 1},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"),
-               {"wait-for may have been saved 30", "snapshot-fault", "alert OK"}}),
+               {"wait-for was not saved. 30", "snapshot-fault", "alert OK"}}),
        joined({logoutFromTheSideMenu, {"wait-for #forgotPassBtn"},
                LostReplyRoadsTest::signInCommands("ben@example.org", "Secret#B2"), toTextNotes,
                {"wait-for-gone Loading"}, textNoteSent("Evening", "Knees itchy"),
