@@ -193,14 +193,14 @@ std::vector<Road> replacedPhotographRoads() {
                         {{"title", front}, {"description", front}, {"id", ""}, {"partImage", seededPhotograph()}});
        }},
       // The full body's front: the first shot stored, its reply lost and the read after it dropped,
-      // so it is told it may have been saved; Retry, and a second shot whose save is dropped unsent. The read shows
+      // so it is told it may have been saved; OK, and a second shot whose save is dropped unsent. The read shows
       // the front held by the first shot, so the second is told not saved, never saved; its Retry
       // sends it, and the front holds the second shot.
       {"GuidedSecondShotDroppedOverAStoredFirst", Start::enrolled,
        {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
        joined({{"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Front of your body",
                 "wait-for-gone Loading", "tap Front of your body"},
-               commandsOf(cameraShot("[Retry] 30")), {"alert Retry", "tap Front of your body"},
+               commandsOf(cameraShot("[OK] 30")), {"alert OK", "tap Front of your body"},
                commandsOf(cameraShot("The photograph was not saved. 30")),
                {"snapshot-fault", "alert Retry", "wait-for Photo successfully saved. 30", "alert OK",
                 "wait-for-gone Loading", "snapshot-end"}}),

@@ -106,9 +106,9 @@ std::vector<Road> toldInItsWordsRoads() {
          test.reachStorageBound();
        }},
       // "son" added to the last name, the reply lost while the other phone renames the participant:
-      // the account read after it shows the other phone's first name, so the edit is told it may
-      // have been saved, never failed, and the fields show the account as read, the typed last name
-      // kept. The correction ("sons") reads again and goes as a new edit of the account as read.
+      // the account read after it holds the other phone's names, not the edit, so the edit is told
+      // not saved (the study does not hold it), never failed, and the fields show the account as
+      // read, the typed last name kept. The correction ("sons") reads again and goes as a new edit of the account as read.
       {"ProfileEditCorrectedAfterAnotherPhonesEdit", Start::enrolled,
        {Fault::replyLost, "POST", "users/editPatient/1", 1},
        {"tap #sideMenuBtn", "wait-for My Account", "tap My Account", "wait-for #editBtn", "tap #editBtn", "alert OK",
@@ -117,7 +117,7 @@ std::vector<Road> toldInItsWordsRoads() {
         "wait-for Profile Updated successfully 30", "snapshot-end", "alert OK"},
        {},
        [](T test) {
-         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your profile changes may have been saved"));
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your profile changes were not saved."));
          EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Failed")));
          EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Something went wrong")));
          EXPECT_EQ(test.text("SELECT first_name FROM users"), "Samuel") << "the other phone's edit stands";
