@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "src/base/session_store.h"
+
 namespace app {
 
 std::map<std::string, std::string> settingSent(const std::string& type, bool isOn) {
@@ -77,10 +79,20 @@ std::vector<SwitchTurns::InDoubt> SwitchTurns::inDoubt(const SettingsModel& stor
   for (const SettingType& setting : settingTypes) {
     const auto key = keyOf(setting.type);
     if (!key->isInDoubt()) continue;
-    // The switch showed the stored position (an absent one as off), and a turn flips it.
-    turns.push_back({settingSent(setting.type, !(stored.*setting.stored).value_or(false)), key->isOut()});
+    // Where it went as it left; else the switch showed the stored position (an absent one as
+    // off), and a turn flips it.
+    const bool position =
+        Stored::switchTurnSent(setting.type).value().value_or(!(stored.*setting.stored).value_or(false));
+    turns.push_back({settingSent(setting.type, position), key->isOut()});
   }
   return turns;
+}
+
+void SwitchTurns::leaving(const Sent& sent) {
+  const auto type = sent.find("Type");
+  const auto value = sent.find("Value");
+  if (type == sent.end() || value == sent.end()) return;
+  Stored::switchTurnSent(type->second).set(value->second == "true");
 }
 
 bool SwitchTurns::awaitsARead(const SettingsModel& stored) {

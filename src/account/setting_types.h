@@ -31,10 +31,13 @@ SettingsModel withSetting(SettingsModel shown, const std::map<std::string, std::
 
 // The turns of the three switches. A switch is one thing whatever position it is turned to, with
 // one key, kept with the participant across screens, sign-outs and restarts: the one record that a
-// turn of it is in doubt. The position such a turn went at is not kept beside it but read from
-// the positions the phone stores (`stored`), flipped: the phone stores a switch only as a reply or
-// a read of the back end shows it, and a switch in doubt keeps the position it had before its turn
-// until a read settles it (`toStore`), so a turn is always a flip of the position stored.
+// turn of it is in doubt. The position such a turn went at is written before it leaves
+// (`leaving`): the phone stores a switch only as a reply or a read of the back end shows it, and
+// that position is written before the key the reply settled leaves the kept keys, so a kill in
+// between finds the turn in doubt with the stored position already its own, and the read tells it
+// held. A turn in doubt that left with no position written (an earlier version's) went at the
+// stored position flipped, as a switch in doubt keeps the position it had before its turn until a
+// read settles it (`toStore`).
 class SwitchTurns {
  public:
   using Sent = std::map<std::string, std::string>;
@@ -46,6 +49,8 @@ class SwitchTurns {
   };
 
   static std::shared_ptr<SubmissionKey> keyOf(const std::string& type);
+  // A turn goes now, at the position `sent` names.
+  static void leaving(const Sent& sent);
   // The turns in doubt, in the switches' order.
   static std::vector<InDoubt> inDoubt(const SettingsModel& stored);
   // Whether a turn is in doubt that only a read of the switches can settle.

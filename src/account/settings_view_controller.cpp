@@ -248,6 +248,7 @@ void SettingsViewController::postSetting(const SettingParameters& parameters,
   const std::string type = typeOf(parameters);
   std::erase(givenHere_, type);
   givenHere_.insert(givenHere_.begin(), type);
+  SwitchTurns::leaving(parameters);
   requestForScreen(
       sharedAs<SettingsViewController>(), WebApiType::UpdateSettings(parameters), &DataViewModel::decodeAccountSettings,
       [](SettingsViewController& screen, const SettingsDataModel& reply) {

@@ -69,6 +69,8 @@ inline constexpr const char* enrolmentFinished = "enrolmentFinished";
 inline constexpr const char* choicesOwner = "choicesOwner";
 // The back end that numbered that participant: two study back ends can each have a participant 1.
 inline constexpr const char* choicesOwnerBackEnd = "choicesOwnerBackEnd";
+// The position the latest turn of a settings switch went at, under its preference's name after a dot.
+inline constexpr const char* switchTurnSent = "switchTurnSent";
 }  // namespace SessionKey
 
 // One value of the preferences store under its key, read and written as `T` (text, flag, whole
@@ -132,6 +134,10 @@ inline const StoredNumber currentWeek{SessionKey::currentWeek};
 inline const StoredFlag pushEnabled{SessionKey::pushEnabled};
 inline const StoredFlag emailEnabled{SessionKey::emailEnabled};
 inline const StoredFlag studyInviteEnabled{SessionKey::studyInviteEnabled};
+// Kept across sign-outs, as the switch's key is: it tells where a turn in doubt went.
+inline StoredFlag switchTurnSent(const std::string& type) {
+  return StoredFlag(std::string(SessionKey::switchTurnSent) + "." + type);
+}
 inline const StoredText healthConditions{SessionKey::healthConditions};
 inline const StoredText userApprovalStatus{SessionKey::userApprovalStatus};
 inline const StoredFlag appleHealth{SessionKey::appleHealth};

@@ -157,6 +157,9 @@ ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bo
              std::optional<Model> model, std::optional<FailureModel> envelope, std::optional<std::string> text) {
     auto self = weak.lock();
     if (!self) return;
+    // What the reply taught is recorded by the handlers below before the keys it settles leave the
+    // kept keys' file: a kill between the two writes leaves the thing in doubt, to be read for.
+    const LearntBeforeKeysGo learntFirst;
     if (loader) hideLoader(loaderView(*self));
     if (saysSessionEnded(envelope, session)) {
       if (submission) submission->refused(envelope->error.code);

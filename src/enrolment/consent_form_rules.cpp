@@ -2,7 +2,44 @@
 
 #include <vector>
 
+#include "src/base/session_store.h"
+
 namespace app {
+
+namespace {
+
+const char* consentKindName(ConsentFormKind kind) {
+  switch (kind) {
+    case ConsentFormKind::belowEighteen:
+      return "parent";
+    case ConsentFormKind::assent:
+      return "assent";
+    case ConsentFormKind::adult:
+      return "adult";
+  }
+  return "";
+}
+
+constexpr std::string_view consentCall = "consent/saveUserConsent";
+
+}  // namespace
+
+std::shared_ptr<SubmissionKey> consentKey(ConsentFormKind kind) {
+  return ThingKeys::of({consentCall, Stored::userId.valueOr(""), consentKindName(kind)},
+                       SubmissionKey::Lifetime::whileTheThingLasts);
+}
+
+void consentsSettledByEnrolment() {
+  const std::string participant = Stored::userId.valueOr("");
+  const ConsentGiven signedWhole{.age = true, .participantName = true, .signature = true};
+  for (const ConsentFormKind kind : {ConsentFormKind::assent, ConsentFormKind::adult}) {
+    // The adult's form asks for no name: the stored one goes with it.
+    ConsentGiven given = signedWhole;
+    if (kind == ConsentFormKind::adult) given.age = given.participantName = false;
+    const auto thing = consentGivenThing(kind, given, consentFormTexts(kind).title, SendOutcome::saved);
+    if (thing) ThingKeys::settledElsewhere({consentCall, participant, consentKindName(kind)}, thing->isSaved());
+  }
+}
 
 ConsentFormKind consentFormKind(const std::string& consentType) {
   if (consentType == "CONSENT_FORM_FOR_BELOW_18") return ConsentFormKind::belowEighteen;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "src/base/unsent_words.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -31,6 +33,17 @@ struct ConsentInputs {
 // participant is enrolled (`enrolled`). Each is read by its own call, so only the one that tells
 // the kind counts.
 bool consentShownHeld(ConsentFormKind kind, const std::optional<std::string>& dueConsentType, bool enrolled);
+
+// The key of the signed-in participant's consent of `kind` (the parent's, the assent, the adult's):
+// the same form opened again, after a lost reply or once saved, sends under it, so the back end
+// takes it for a repeat or a correction of the consent it holds rather than a consent of its own.
+// It stays with the consent after its reply too: only a conflict lets it go.
+std::shared_ptr<SubmissionKey> consentKey(ConsentFormKind kind);
+
+// A read of the participant's status shows them enrolled, which their own assent or consent made:
+// either of them in doubt (or left) is stored, and theirs to be told so ("Your age, name and
+// signature on the 'Assent Form' are saved.") on the next screen that holds nothing of theirs.
+void consentsSettledByEnrolment();
 
 // The six text members of the consent save for the kind of form.
 std::map<std::string, std::string> consentBody(ConsentFormKind kind, const ConsentInputs& inputs);

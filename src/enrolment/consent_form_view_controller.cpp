@@ -38,27 +38,6 @@ constexpr const char* kStatement =
 constexpr const char* kSignatureMissingTitle = "Signature is mandatory for the submission of consent";
 constexpr const char* kNoUserNameTitle = "Your name is missing from this session. Please sign in again.";
 
-const char* consentKindName(ConsentFormKind kind) {
-  switch (kind) {
-    case ConsentFormKind::belowEighteen:
-      return "parent";
-    case ConsentFormKind::assent:
-      return "assent";
-    case ConsentFormKind::adult:
-      return "adult";
-  }
-  return "";
-}
-
-// The key of a participant's consent of one kind (the parent's, the assent, the adult's): the
-// same form opened again, after a lost reply or once saved, sends under it, so the back end
-// takes it for a repeat or a correction of the consent it holds rather than a consent of its own.
-// It stays with the consent after its reply too: only a conflict lets it go.
-std::shared_ptr<SubmissionKey> consentKey(ConsentFormKind kind) {
-  return ThingKeys::of({"consent/saveUserConsent", Stored::userId.valueOr(""), consentKindName(kind)},
-                       SubmissionKey::Lifetime::whileTheThingLasts);
-}
-
 }  // namespace
 
 void ConsentFormViewController::loadView() {

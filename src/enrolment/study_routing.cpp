@@ -4,6 +4,7 @@
 
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
+#include "src/enrolment/consent_form_rules.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
 
 namespace app {
@@ -52,7 +53,10 @@ std::optional<std::string> studyButtonTitle(const std::string& status, std::opti
 }
 
 void openStudyDestination(platform::UIViewController& from, StudyDestination destination) {
-  if (destination == StudyDestination::tabBar) markEnrolmentFinished();
+  if (destination == StudyDestination::tabBar) {
+    markEnrolmentFinished();
+    consentsSettledByEnrolment();
+  }
   pushScene<ThankyouScreenViewController>(
       from, "Main", sceneIdentifier(destination),
       [](ThankyouScreenViewController& outcome) { outcome.isShowPhotoSection = false; });

@@ -12,6 +12,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
 #include "src/enrolment/approval_status.h"
+#include "src/enrolment/consent_form_rules.h"
 
 namespace app {
 
@@ -116,6 +117,7 @@ void WaitingViewController::applyApprovalStatus(const std::optional<std::string>
   platform::Log::debug("Approval status received");
   switch (approvalState(approval->status)) {
     case ApprovalState::enrolled:
+      consentsSettledByEnrolment();
       titleLbl->setText("Congratulations");
       thankuLbl->setText(kEnrolledText);
       thankuImg->setImage(platform::UIImage::named("congratulation-icon"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/user_defaults.h"
 #include "platform/security/secure_random.h"
 #include "src/network/kept_things.h"
 
@@ -45,7 +46,11 @@ void SubmissionKey::sending() {
   out_ = true;
   latestAccepted_ = refused_ = false;
   leftFrom_.reset();
+  // What the screen recorded as it goes (a switch's turn) is on disk before the thing is in doubt.
+  platform::UserDefaults::standard().synchronize();
   if (changed_) changed_();
+  // It leaves now: on disk in doubt first, whatever a handler holds back.
+  KeptThings::writeHeldBack();
 }
 
 void SubmissionKey::unanswered() {
@@ -105,6 +110,16 @@ std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_v
                                              SubmissionKey::Lifetime lifetime) {
   const auto store = KeptThings::shared();
   return store->keyOf(KeptThings::currentOwner(), store->nameOf(what), "", lifetime);
+}
+
+bool ThingKeys::settledElsewhere(std::initializer_list<std::string_view> what, const std::string& toldSaved,
+                                 bool ofNoParticipant) {
+  const auto store = KeptThings::shared();
+  const KeptThings::Owner owner = KeptThings::currentOwner();
+  std::optional<KeptThings::Owner> from;
+  if (ofNoParticipant) from = KeptThings::Owner{"", owner.backEnd};
+  const std::string kind = what.size() > 0 ? std::string(*what.begin()) : std::string();
+  return store->settledElsewhere(owner, store->nameOf(what), kind, toldSaved, from);
 }
 
 std::shared_ptr<SubmissionKey> ThingKeys::replacingOthersOf(std::initializer_list<std::string_view> place,

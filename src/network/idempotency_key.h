@@ -182,6 +182,13 @@ class ThingKeys {
   // Why a thing not yet in doubt may not leave, in words naming whose things hold the room: the
   // participant's own `mostInDoubt`, or the phone's `mostInDoubtOnThePhone`. None while there is room.
   static std::optional<std::string> refusalOfAnotherInDoubt();
+  // A read or a sign-in shows the thing `what` held where the participant was not looking: where
+  // it may be held and no reply said so, its key is done with and it is theirs, settled and not
+  // told, until the next screen that holds nothing of theirs tells `toldSaved`
+  // (`KeptThings::settledElsewhere`). `ofNoParticipant`: it was given before any sign-in (a
+  // registration) and is the participant's signed in now. False where nothing of it was so held.
+  static bool settledElsewhere(std::initializer_list<std::string_view> what, const std::string& toldSaved,
+                               bool ofNoParticipant = false);
   // A thing that nothing could send again once the program ends (its bytes live on the screen
   // only) names itself: should the program end while it is in doubt, the next start tells
   // `words` and leaves it (`KeptThings::nameWhileInDoubt`).
@@ -258,6 +265,19 @@ class FormThingKeys {
   // What reads settled and the participant was not told yet, for the participant signed in now,
   // each as its form wrote it; the answer tells them.
   static std::vector<std::string> tellSettled();
+};
+
+// While one lives on a thread, what the kept keys' file would be given is held back until it ends:
+// a reply's or a read's handler records what it taught (a switch's new position) before the keys it
+// settled go from the file, so a kill in between leaves the thing in doubt beside what was learnt,
+// never settled with nothing of it recorded. A call that leaves writes at once: a thing in doubt is
+// on disk before it goes.
+class LearntBeforeKeysGo {
+ public:
+  LearntBeforeKeysGo();
+  ~LearntBeforeKeysGo();
+  LearntBeforeKeysGo(const LearntBeforeKeysGo&) = delete;
+  LearntBeforeKeysGo& operator=(const LearntBeforeKeysGo&) = delete;
 };
 
 // The session is over (a sign-out, a withdrawal, a session the back end ended): the keys asked

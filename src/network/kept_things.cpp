@@ -10,6 +10,7 @@
 #include "platform/foundation/app_folders.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/secure_file.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/security/aes_cbc.h"
 #include "platform/security/base64.h"
 #include "platform/security/hmac.h"
@@ -74,6 +75,10 @@ bool isDigest(std::string_view text) {
 bool isParticipant(std::string_view text) {
   return text.size() <= 20 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+// How many `LearntBeforeKeysGo` live on this thread, and the stores whose writes they hold back.
+thread_local int writesHeldBack = 0;
+thread_local std::vector<std::weak_ptr<KeptThings>> storesHeldBack;
 
 }  // namespace
 
@@ -391,6 +396,32 @@ bool KeptThings::tellUntold(const Owner& owner, const std::string& name) {
   return true;
 }
 
+bool KeptThings::settledElsewhere(const Owner& owner, const std::string& name, const std::string& kind,
+                                  const std::string& toldSaved, const std::optional<Owner>& from) {
+  std::shared_ptr<SubmissionKey> settledKey;
+  {
+    const std::lock_guard lock(guard_);
+    const Thing was{ownerAsKept(from.value_or(owner)), name};
+    const auto found = things_.find(was);
+    if (found == things_.end() || !found->second.key->mayBeHeld() || found->second.untold) return false;
+    settledKey = found->second.key;
+    forget(was);
+    // Its words are what is kept of it now: the key is done with.
+    Kept untold{std::make_shared<SubmissionKey>(settledKey->lifetime_), ""};
+    untold.key->madeAt_ = settledKey->madeAt_;
+    untold.kind = kind;
+    untold.toldSaved = toldSaved.substr(0, FormThingKeys::longestToldSaved);
+    untold.untold = true;
+    const Thing thing{ownerAsKept(owner), name};
+    forget(thing);
+    remember(thing, std::move(untold));
+    save();
+  }
+  // Outside the guard: a key's change writes the file under it.
+  settledKey->succeeded();
+  return true;
+}
+
 void KeptThings::toldUnder(const std::shared_ptr<SubmissionKey>& key) {
   const std::lock_guard lock(guard_);
   std::vector<Thing> toldOf;
@@ -556,8 +587,37 @@ std::string KeptThings::written() const {
   return keys.empty() ? std::string() : json{{"names", keyedNames}, {"keys", keys}}.dump();
 }
 
+LearntBeforeKeysGo::LearntBeforeKeysGo() { ++writesHeldBack; }
+
+LearntBeforeKeysGo::~LearntBeforeKeysGo() {
+  if (--writesHeldBack == 0) KeptThings::writeHeldBack();
+}
+
+void KeptThings::writeHeldBack() {
+  auto stores = std::exchange(storesHeldBack, {});
+  if (stores.empty()) return;
+  // What the handlers recorded in the defaults (saved later by the main loop) is on disk first.
+  platform::UserDefaults::standard().synchronize();
+  const int holding = std::exchange(writesHeldBack, 0);
+  for (const auto& weak : stores) {
+    if (auto store = weak.lock()) {
+      const std::lock_guard lock(store->guard_);
+      store->save();
+    }
+  }
+  writesHeldBack = holding;
+}
+
 void KeptThings::save() {
   if (!file_) return;
+  if (writesHeldBack > 0) {
+    const auto self = weak_from_this();
+    const bool noted = std::any_of(storesHeldBack.begin(), storesHeldBack.end(), [&self](const auto& held) {
+      return !held.owner_before(self) && !self.owner_before(held);
+    });
+    if (!noted) storesHeldBack.push_back(self);
+    return;
+  }
   std::string text = written();
   // What the reader would set aside is never written: the oldest settled things go first.
   while (text.size() > largestFile && (letOneGo(nullptr) || letOneGo(nullptr, true))) text = written();

@@ -97,6 +97,15 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // A read settled the form's thing `name` of `owner` and the participant has not been told: they
   // are now (true), and it is done with.
   bool tellUntold(const Owner& owner, const std::string& name);
+  // A read or a sign-in showed the thing `name` of `owner` held while the participant looked
+  // elsewhere (`ThingEvent::readShowsHeld`): where the back end may hold it (in doubt, or left) and
+  // no reply said so, its key is done with as an accepting reply would leave it, and the thing
+  // stays theirs, settled and not told, of the kind `kind`, until the next screen that holds
+  // nothing of theirs tells `toldSaved`. `from` is whose it was, where it was another's (a
+  // registration, of no participant before its owner signs in). False where nothing of it was
+  // held so.
+  bool settledElsewhere(const Owner& owner, const std::string& name, const std::string& kind,
+                        const std::string& toldSaved, const std::optional<Owner>& from = std::nullopt);
   // The form's thing that went under `key` was told saved by its form.
   void toldUnder(const std::shared_ptr<SubmissionKey>& key);
   // What reads settled of `owner`'s and they were not told yet, as each form wrote it, then each
@@ -108,6 +117,8 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words);
   // Where the thing `name` of `owner` stands in its life; none when nothing of it is kept.
   std::optional<ThingState> stateOf(const Owner& owner, const std::string& name);
+  // Writes what `LearntBeforeKeysGo` held back on this thread, of every store.
+  static void writeHeldBack();
   // Forgets the keys that belong to no participant (asked before a sign-in), in memory and in the
   // file; each participant's stay theirs.
   void forgetThingsOfNoParticipant();

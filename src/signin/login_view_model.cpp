@@ -7,6 +7,7 @@
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
 #include "src/signin/name_format.h"
+#include "src/signin/signup_view_model.h"
 #include "src/signin/stored_session.h"
 
 namespace app {
@@ -19,7 +20,10 @@ void LoginViewModel::login(const std::shared_ptr<platform::UIViewController>& sc
                            const std::string& password, Completion completion) {
   requestForScreen<platform::UIViewController, std::string>(
       screen, routerStart(route(email, password), RouterSend::jsonWithoutErrorData), &LoginViewModel::decodeSession,
-      [completion](platform::UIViewController&, const std::string& name) { completion(std::nullopt, name); },
+      [completion, email](platform::UIViewController&, const std::string& name) {
+        registrationSettledBySignIn(email);
+        completion(std::nullopt, name);
+      },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },
       {.offlineTitle = "Please Connect to Internet!"});
 }

@@ -20,6 +20,9 @@ namespace app {
 
 namespace {
 
+// A registration is named by its call and its address.
+constexpr std::string_view registrationCall = "qir/registerUser";
+
 std::string textIn(const Parameters& body, const char* key) {
   const auto member = body.find(key);
   return member != body.end() && member->is_string() ? member->get<std::string>() : std::string();
@@ -118,7 +121,15 @@ bool holdsTheDetails(const LoginDataClass& account, const Parameters& body) {
 std::shared_ptr<SubmissionKey> registrationKey(std::string email) {
   // The back end holds one account an address, whatever the case of its letters (ASCII's, as its
   // store compares them).
-  return ThingKeys::of({"qir/registerUser", lowercased(std::move(email))});
+  return ThingKeys::of({registrationCall, lowercased(std::move(email))});
+}
+
+void registrationSettledBySignIn(const std::string& email) {
+  const std::string address = lowercased(email);
+  const UnsentThing registration("registration details", std::nullopt, SendOutcome::saved, true);
+  if (!ThingKeys::settledElsewhere({registrationCall, address}, registration.isSaved(), true)) return;
+  registeredHere().insert(address);
+  passwordSent().erase(address);
 }
 
 void SignupViewModel::decodeRegistration(const ReplyBody& body, const ReplyResponse& response,

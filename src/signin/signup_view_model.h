@@ -63,4 +63,9 @@ bool holdsTheDetails(const LoginDataClass& account, const Parameters& body);
 // another registration.
 std::shared_ptr<SubmissionKey> registrationKey(std::string email);
 
+// The owner of `email` signed in: the account is made, so a registration of it from this phone in
+// doubt (or left) is stored, and theirs to be told so ("Your registration details are saved.") on
+// the next screen that holds nothing of theirs; nothing of it stays with no participant.
+void registrationSettledBySignIn(const std::string& email);
+
 }  // namespace app

@@ -52,6 +52,10 @@ struct KindOfThing {
   // that counts it held as last given, and the statement that puts the row back as it was before.
   std::string heldQuery = "";
   std::string forgetStatement = "";
+  // What the look shows while the server holds the thing as last given, and while it does not;
+  // none where the look need not say.
+  std::string shownHeld = "";
+  std::string shownNotHeld = "";
 };
 
 struct KillRow {
@@ -144,8 +148,8 @@ KindOfThing supportTicket() {
 }
 
 // Email notifications switched off in Settings: the phone keeps the switch in its defaults and its
-// key while the update goes; after a kill the participant switches it off again only where Settings
-// shows it on.
+// key while the update goes; after a kill Settings shows the switch as the server holds it, and the
+// participant switches it off again only where it shows on.
 KindOfThing emailSwitch() {
   const std::vector<std::string> toSettings = {"tap #sideMenuBtn", "wait-for Settings", "tap Settings",
                                                "wait-for Invitation to Future Studies", "settle"};
@@ -156,7 +160,8 @@ KindOfThing emailSwitch() {
             if (!shows(shown, "#emailNotifications on")) return {};
             return joined({toSettings, switchedOff});
           },
-          "SELECT COUNT(*) FROM users WHERE email_enabled = 0", "UPDATE users SET email_enabled = 1"};
+          "SELECT COUNT(*) FROM users WHERE email_enabled = 0", "UPDATE users SET email_enabled = 1",
+          "#emailNotifications off", "#emailNotifications on"};
 }
 
 std::vector<KillRow> killRows() {
@@ -250,6 +255,10 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
       continue;
     }
     const std::string shown = printedAt(look);
+    if (!thing().shownHeld.empty()) {
+      EXPECT_THAT(shown, testing::HasSubstr(storedOfTheThing() == 1 ? thing().shownHeld : thing().shownNotHeld))
+          << "the look shows the thing as the server holds it";
+    }
     // A kept recording the participant would send is on the phone as the kill left it: the study
     // comes to hold those very bytes.
     const auto kept = recordingsOnThePhone(folder / "phone");

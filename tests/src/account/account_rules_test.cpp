@@ -252,6 +252,19 @@ TEST_F(SwitchTurnsTest, AnAbsentPositionReadsAsOff) {
   EXPECT_EQ(SwitchTurns::settleByRead(stored, switches(true, true, true)).size(), 1u);
 }
 
+// A turn writes where it went as it leaves: a reply's position stored and the program ended before
+// its key left the kept keys (the stored position is the turn's own now), the read that shows it
+// settles it, where a flip of the stored position would leave a turn the back end never had.
+TEST_F(SwitchTurnsTest, ATurnWhosePositionIsStoredAlreadyIsSettledByTheReadThatShowsIt) {
+  SwitchTurns::leaving(sent("emailNotifications", "false"));
+  turned("emailNotifications", true);
+  const SettingsModel stored = switches(false, true, true);
+  ASSERT_EQ(SwitchTurns::inDoubt(stored).size(), 1u);
+  EXPECT_EQ(SwitchTurns::inDoubt(stored)[0].sent, sent("emailNotifications", "false"));
+  EXPECT_EQ(SwitchTurns::settleByRead(stored, switches(false, true, true)).size(), 1u);
+  EXPECT_FALSE(SwitchTurns::keyOf("emailNotifications")->isInDoubt());
+}
+
 class NotificationScheduleRulesTest : public testing_support::AppTest {
  protected:
   void SetUp() override {

@@ -35,6 +35,26 @@ TEST(ConsentGiven, NamesEachPieceGivenByWhoseItIs) {
   }
 }
 
+// The participant's status read shows them enrolled: the assent whose reply never came is stored,
+// and told once where nothing of theirs is on screen; a consent the reply told is owed nothing.
+TEST_F(EnrolmentScreenTest, AnAssentInDoubtIsToldSavedOnceTheStatusShowsEnrolment) {
+  Stored::userId.set("41");
+  const auto assent = consentKey(ConsentFormKind::assent);
+  assent->key();
+  assent->sending();
+  assent->unanswered();
+  const auto adult = consentKey(ConsentFormKind::adult);
+  adult->key();
+  adult->sending();
+  adult->succeeded();
+  consentsSettledByEnrolment();
+  EXPECT_FALSE(assent->isInDoubt());
+  EXPECT_THAT(FormThingKeys::tellSettled(),
+              testing::ElementsAre("Your age, name and signature on the 'Assent Form' are saved."));
+  consentsSettledByEnrolment();
+  EXPECT_THAT(FormThingKeys::tellSettled(), testing::IsEmpty()) << "told once";
+}
+
 class ConsentGivenNamedTest : public EnrolmentScreenTest {
  protected:
   std::vector<std::string> notices() { return unsentNotices(navigation); }

@@ -107,6 +107,63 @@ TEST_F(KeptKeysTest, AThingsAcceptanceAndDoubtOutlastARestart) {
       << "sent again, its acceptance is the new call's to tell";
 }
 
+// While a reply's handler records what it taught, the keys it settled stay in the file as they
+// were: a kill there finds the thing still in doubt. A call leaving meanwhile is written at once.
+TEST_F(KeptKeysTest, WhatAReplyTaughtIsRecordedBeforeItsKeyLeavesTheFile) {
+  auto store = KeptThings::readFrom(file());
+  auto turn = store->keyOf(robin, "switch", "", Lifetime::untilAccepted);
+  turn->key();
+  turn->sending();
+  {
+    const LearntBeforeKeysGo learntFirst;
+    turn->succeeded();
+    EXPECT_TRUE(restarted()->keyOf(robin, "switch", "", Lifetime::untilAccepted)->isInDoubt())
+        << "killed before the handler is done, the turn is in doubt, to be read for";
+    auto next = store->keyOf(robin, "note", "", Lifetime::untilAccepted);
+    next->key();
+    next->sending();
+    auto killedThere = restarted();
+    EXPECT_TRUE(killedThere->keyOf(robin, "note", "", Lifetime::untilAccepted)->isInDoubt()) << "it left: on disk";
+  }
+  auto second = restarted();
+  EXPECT_FALSE(second->keyOf(robin, "switch", "", Lifetime::untilAccepted)->isInDoubt()) << "then it goes";
+  EXPECT_TRUE(second->keyOf(robin, "note", "", Lifetime::untilAccepted)->isInDoubt());
+}
+
+// A thing named by what it is that a read or a sign-in shows held where the participant was not
+// looking ends its doubt there and is theirs, settled and not told, across a restart, until told;
+// one given before any sign-in becomes the participant's, and nothing of it stays with no one. One
+// not in doubt, or not kept, is owed nothing.
+TEST_F(KeptKeysTest, AThingSettledElsewhereIsKeptForItsParticipantUntilTold) {
+  auto store = KeptThings::readFrom(file());
+  const KeptThings::Owner beforeSignIn{"", robin.backEnd};
+  const auto registration = leftUnanswered(store->keyOf(beforeSignIn, "registration", "", Lifetime::untilAccepted));
+  const auto assent = leftUnanswered(store->keyOf(robin, "assent", "", Lifetime::whileTheThingLasts));
+  auto accepted = store->keyOf(robin, "adult", "", Lifetime::whileTheThingLasts);
+  accepted->key();
+  accepted->sending();
+  accepted->succeeded();
+
+  EXPECT_TRUE(store->settledElsewhere(robin, "registration", "registerUser", "Your registration details are saved.",
+                                      beforeSignIn));
+  EXPECT_TRUE(store->settledElsewhere(robin, "assent", "consent", "Your assent is saved."));
+  EXPECT_FALSE(store->settledElsewhere(robin, "adult", "consent", "Your consent is saved.")) << "its reply told it";
+  EXPECT_FALSE(store->settledElsewhere(robin, "nothing", "consent", "Nothing is saved."));
+  EXPECT_FALSE(registration->isInDoubt());
+  EXPECT_FALSE(assent->isInDoubt());
+  EXPECT_FALSE(store->settledElsewhere(robin, "assent", "consent", "Your assent is saved.")) << "once";
+
+  auto second = restarted();
+  EXPECT_EQ(second->stateOf(robin, "registration"), ThingState::settledUntold);
+  EXPECT_EQ(second->stateOf(beforeSignIn, "registration"), std::nullopt) << "nothing left of no participant";
+  for (const auto& entry : keptInFile()) EXPECT_NE(entry.value("participant", ""), "") << entry.dump();
+  EXPECT_THAT(second->tellEveryUntold({"8", robin.backEnd}), testing::IsEmpty()) << "another's";
+  EXPECT_THAT(second->tellEveryUntold(robin),
+              testing::ElementsAre("Your registration details are saved.", "Your assent is saved."));
+  EXPECT_THAT(second->tellEveryUntold(robin), testing::IsEmpty()) << "told once";
+  EXPECT_EQ(restarted()->stateOf(robin, "assent"), std::nullopt);
+}
+
 TEST_F(KeptKeysTest, AThingTakingThePlaceOfOthersLetsTheirKeysGoAcrossARestart) {
   auto store = KeptThings::readFrom(file());
   const std::string first = store->keyOf(robin, "first photo", "front view", Lifetime::whileTheThingLasts)->key();
