@@ -76,8 +76,9 @@ struct Road {
   std::function<void(LostReplyRoadsTest&)> whileReplyLost = nullptr;
   // The study team's review waits this long after the screening (none: approved at once).
   int approvalDelaySeconds = 0;
-  // Whether the restart stops at the passcode: the server ended the session meanwhile, so the
-  // restart's own steps say what the program shows instead of home.
+  // Whether the restart stops at the passcode: the server ended the session meanwhile, or a
+  // newcomer chose one before the study opened, so the restart's own steps say what the program
+  // shows instead of home.
   bool restartEndsAtThePasscode = false;
   // Whether the restart finds the phone signed out (the first walk ended with a sign-out), so its
   // steps begin at the sign-in screen.
@@ -123,10 +124,10 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
   // The start of the program again after the first walk: behind the passcode for a participant
   // who signed in; at the sign-in screen for a newcomer, whose phone keeps no passcode yet.
   std::vector<std::string> secondStart() const {
-    if (GetParam().start == Start::newcomer || GetParam().restartsSignedOut) return {"wait-for #logInButton"};
     if (GetParam().restartEndsAtThePasscode) {
       return {"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode), "tap #submitBtn"};
     }
+    if (GetParam().start == Start::newcomer || GetParam().restartsSignedOut) return {"wait-for #logInButton"};
     return ParticipantWalkTest::secondStart();
   }
   // The screen the program printed at the row's last snapshot, of the first walk or the restart.
