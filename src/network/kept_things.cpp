@@ -403,7 +403,9 @@ bool KeptThings::settledElsewhere(const Owner& owner, const std::string& name, c
     const std::lock_guard lock(guard_);
     const Thing was{ownerAsKept(from.value_or(owner)), name};
     const auto found = things_.find(was);
-    if (found == things_.end() || !found->second.key->mayBeHeld() || found->second.untold) return false;
+    // A call still out is told by its own reply, on the screen that sent it.
+    const bool held = found != things_.end() && found->second.key->mayBeHeld() && !found->second.key->isOut();
+    if (!held || found->second.untold) return false;
     settledKey = found->second.key;
     forget(was);
     // Its words are what is kept of it now: the key is done with.

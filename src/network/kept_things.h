@@ -103,7 +103,7 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // stays theirs, settled and not told, of the kind `kind`, until the next screen that holds
   // nothing of theirs tells `toldSaved`. `from` is whose it was, where it was another's (a
   // registration, of no participant before its owner signs in). False where nothing of it was
-  // held so.
+  // held so, or where a call of it is still out: its own reply tells it.
   bool settledElsewhere(const Owner& owner, const std::string& name, const std::string& kind,
                         const std::string& toldSaved, const std::optional<Owner>& from = std::nullopt);
   // The form's thing that went under `key` was told saved by its form.
