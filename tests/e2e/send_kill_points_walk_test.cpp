@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "server/database.h"
+#include "tests/e2e/body_map_keeps.h"
 #include "tests/e2e/kept_recording_walks.h"
 #include "tests/e2e/kill_points.h"
 #include "tests/e2e/lost_reply_roads.h"
@@ -52,6 +53,13 @@ struct KindOfThing {
   // that counts it held as last given, and the statement that puts the row back as it was before.
   std::string heldQuery = "";
   std::string forgetStatement = "";
+  // The member of its record that holds the title, and the kinds of record its other halves are
+  // stored as (a Keep's gallery copy), each kept once too.
+  std::string titleMember = "title";
+  std::vector<std::string> otherHalves = {};
+  // Whether the start after a kill may name what the program ended with: that start is walked
+  // alone first, and what it showed goes before the look's in what the participant saw.
+  bool namedAtTheStart = false;
 };
 
 struct KillRow {
@@ -159,6 +167,62 @@ KindOfThing emailSwitch() {
           "SELECT COUNT(*) FROM users WHERE email_enabled = 0", "UPDATE users SET email_enabled = 1"};
 }
 
+// The library's photograph of the right thigh kept from the body map with its gallery copy: the
+// phone keeps both halves' keys while they go; no read shows areas, so after a kill the start names
+// a half the program ended with, and the participant keeps the photograph again only when the
+// gallery lacks it, leaving an area the start named as it stands.
+KindOfThing bodyMapArea() {
+  const std::vector<std::string> look = joined({toBodyMap, {"wait-for #rightthighBtn", "tap #thumbnailBtn",
+                                                            "wait-for Month 1", "tap Month 1",
+                                                            "wait-for-gone Loading", "settle"}});
+  const std::vector<std::string> kept = {"alert Keep (Save to Gallery)", "wait-for Image saved successfully 30",
+                                         "alert OK", "wait-for #thumbnailBtn"};
+  KindOfThing area{"BodyMapArea", "affectedImage", "front_right_thigh",
+                   joined({toBodyMap, bodyMapLibraryPhotograph("#rightthighBtn")}), kept, look,
+                   [](const std::string& shown) -> std::vector<std::string> {
+                     // The gallery's month, after what the start named.
+                     const auto month = shown.find("Photo Gallery Month 1");
+                     if (month != std::string::npos && shown.find("Front right thigh", month) != std::string::npos) {
+                       return {};
+                     }
+                     const auto again = joined({toBodyMap, bodyMapLibraryPhotograph("#rightthighBtn")});
+                     if (!shows(shown, "photograph of 'Front right thigh' may have been saved")) {
+                       return joined({again, {"alert Keep (Save to Gallery)", "wait-for Image saved successfully 30",
+                                              "alert OK"}});
+                     }
+                     // Asked about the area the start named, the participant leaves it: the study may hold it.
+                     return joined({again,
+                                    {"alert Keep (Save to Gallery)", "wait-for [Don't Send] 30", "alert Don't Send",
+                                     "wait-for " + areaLeftConfirmation + " 30", "alert OK"}});
+                   }};
+  area.titleMember = "description";
+  area.otherHalves = {"galleryImage"};
+  area.namedAtTheStart = true;
+  return area;
+}
+
+// The full body's front from the library's fifth photograph, the guided task's first view: the
+// phone keeps its key while it goes; after a kill the participant taps the front in the section's
+// list, and takes it again where the row still offers the source sheet (a view ticked as stored
+// offers nothing).
+KindOfThing guidedPhotograph() {
+  const std::vector<std::string> toTheViews = {"tap Photographs",           "wait-for Full Body",
+                                               "tap Full Body",             "wait-for Front of your body",
+                                               "wait-for-gone Loading",     "settle"};
+  const std::vector<std::string> ready =
+      joined({toTheViews, {"tap Front of your body", "wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto5"}});
+  const std::vector<std::string> submit = {"tap #libraryPhoto5", "wait-for Photo successfully saved. 30", "alert OK",
+                                           "wait-for Left side of your body"};
+  KindOfThing front{"GuidedPhotograph", "surveyImage", "frontOfYourBody", ready, submit,
+                    joined({toTheViews, {"tap Front of your body", "settle"}}),
+                    [ready, submit](const std::string& shown) -> std::vector<std::string> {
+                      if (!shows(shown, "[Gallery]")) return {};
+                      return joined({ready, submit});
+                    }};
+  front.titleMember = "view";
+  return front;
+}
+
 std::vector<KillRow> killRows() {
   std::vector<KillRow> rows;
   for (const bool studysBackEnd : {false, true}) {
@@ -167,7 +231,8 @@ std::vector<KillRow> killRows() {
                                  {"tap #flareTasks", "wait-for Voice diary", "tap Voice diary",
                                   "wait-for #addVoiceNoteBtn", "wait-for-gone Loading"},
                                  "Night flare"),
-                       textNote(), photoDiaryEntry(), supportTicket(), emailSwitch()}) {
+                       textNote(), photoDiaryEntry(), supportTicket(), emailSwitch(), bodyMapArea(),
+                       guidedPhotograph()}) {
       rows.push_back({std::move(thing), studysBackEnd});
     }
   }
@@ -185,7 +250,9 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
       return static_cast<std::size_t>(study_server::integerOf(database.query(thing().heldQuery).at(0).at(0)));
     }
     std::size_t found = 0;
-    for (const auto& record : storedRecords(thing().kind)) found += record.value("title", "") == thing().title ? 1 : 0;
+    for (const auto& record : storedRecords(thing().kind)) {
+      found += record.value(thing().titleMember, "") == thing().title ? 1 : 0;
+    }
     return found;
   }
 
@@ -205,6 +272,10 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
     if (!thing().forgetStatement.empty()) database.run(thing().forgetStatement);
     database.run("DELETE FROM records WHERE kind = ?1", {thing().kind});
     database.run("DELETE FROM files WHERE kind = ?1", {thing().kind});
+    for (const auto& half : thing().otherHalves) {
+      database.run("DELETE FROM records WHERE kind = ?1", {half});
+      database.run("DELETE FROM files WHERE kind = ?1", {half});
+    }
     database.run("DELETE FROM call_keys");
   }
 
@@ -244,12 +315,22 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
     forgetTheThing();
     EXPECT_NE(sendWalk(point, folder / ("point-" + std::to_string(point) + ".log")), 0) << "killed: " << output;
 
+    std::string shown;
+    if (thing().namedAtTheStart) {
+      const std::string started = "started-" + std::to_string(point);
+      if (walk(lines({"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode),
+                      "tap #submitBtn", "settle", snapshot(started)})) != 0) {
+        ADD_FAILURE() << "the start after the kill: " << output;
+        continue;
+      }
+      shown = printedAt(started);
+    }
     const std::string look = "look-" + std::to_string(point);
     if (walk(lines(joined({secondStart(), thing().look, {snapshot(look)}}))) != 0) {
       ADD_FAILURE() << "the look after the kill: " << output;
       continue;
     }
-    const std::string shown = printedAt(look);
+    shown += printedAt(look);
     // A kept recording the participant would send is on the phone as the kill left it: the study
     // comes to hold those very bytes.
     const auto kept = recordingsOnThePhone(folder / "phone");
@@ -258,11 +339,16 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
     if (!next.empty()) {
       EXPECT_EQ(walk(lines(joined({secondStart(), next, {"settle"}}))), 0) << "going on: " << output;
     }
-    std::cout << "  point " << point << ": " << (next.empty() ? "listed as held" : "given again") << "\n";
+    std::cout << "  point " << point << ": " << (next.empty() ? "listed as held" : "given again")
+              << (thing().namedAtTheStart && shows(shown.substr(0, shown.find("Photo Gallery")), "may have been saved")
+                      ? ", named at the start"
+                      : "")
+              << "\n";
     EXPECT_EQ(storedOfTheThing(), 1u) << "one record, whatever the kill left; the look: " << shown;
     if (thing().heldQuery.empty()) {
       EXPECT_EQ(storedRecords(thing().kind).size(), 1u);
     }
+    for (const auto& half : thing().otherHalves) EXPECT_EQ(storedRecords(half).size(), 1u) << half;
     EXPECT_THAT(recordingsOnThePhone(folder / "phone"), testing::IsEmpty()) << "nothing left to send";
     EXPECT_THAT(leftoversOnThePhone(folder / "phone"), testing::IsEmpty()) << "what the kill left half done is gone";
     if (!keptBytes.empty()) {
