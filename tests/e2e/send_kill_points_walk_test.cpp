@@ -23,6 +23,8 @@
 #include "tests/e2e/kept_recording_walks.h"
 #include "tests/e2e/kill_points.h"
 #include "tests/e2e/lost_reply_roads.h"
+#include "tests/e2e/photographs_sent_before.h"
+#include "tests/e2e/view_pictures.h"
 
 namespace e2e {
 namespace {
@@ -60,6 +62,12 @@ struct KindOfThing {
   // Whether the start after a kill may name what the program ended with: that start is walked
   // alone first, and what it showed goes before the look's in what the participant saw.
   bool namedAtTheStart = false;
+  // What another phone of the participant's sent before, over the server at `port` in the session
+  // enrolment left (`token`); none unless set.
+  std::function<void(int port, const std::string& token)> sentBefore = nullptr;
+  // Whether the look ends with a tap whose screen never settles (a source sheet over a list that
+  // shows its loading meanwhile): what the tap showed is what the participant saw.
+  bool lookEndsAtItsTap = false;
 };
 
 struct KillRow {
@@ -214,13 +222,36 @@ KindOfThing guidedPhotograph() {
   const std::vector<std::string> submit = {"tap #libraryPhoto5", "wait-for Photo successfully saved. 30", "alert OK",
                                            "wait-for Left side of your body"};
   KindOfThing front{"GuidedPhotograph", "surveyImage", "frontOfYourBody", ready, submit,
-                    joined({toTheViews, {"tap Front of your body", "settle"}}),
+                    joined({toTheViews, {"tap Front of your body"}}),
                     [ready, submit](const std::string& shown) -> std::vector<std::string> {
                       if (!shows(shown, "[Gallery]")) return {};
                       return joined({ready, submit});
                     }};
   front.titleMember = "view";
+  front.lookEndsAtItsTap = true;
   return front;
+}
+
+// The full body stored from another phone, its front retaken in its review from the library's
+// fifth photograph: the phone keeps the retake's key while it goes; after a kill the participant,
+// who cannot tell the pictures apart by eye, retakes the front again unless told it is saved. The
+// server forgets when its pictures were stored before each point, so only a front stored since
+// counts.
+KindOfThing reviewRetake() {
+  const std::vector<std::string> ready =
+      joined({{"tap Photographs"}, retakeTheFront, {"wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto5"}});
+  const std::vector<std::string> submit = {"tap #libraryPhoto5", "wait-for Photo successfully saved. 30", "alert OK",
+                                           "wait-for Section 1 Review"};
+  const std::string front = "kind = 'surveyImage' AND json_extract(fields, '$.view') = 'frontOfYourBody'";
+  KindOfThing retake{"ReviewRetake", "", "", ready, submit,
+                     {"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Section 1 Review",
+                      "wait-for-gone Loading", "settle"},
+                     [ready, submit](const std::string&) { return joined({ready, submit}); },
+                     "SELECT (SELECT COUNT(*) FROM records WHERE " + front + " AND created_at > 0) = 1 AND " +
+                         "(SELECT COUNT(*) FROM records WHERE " + front + ") = 1",
+                     "UPDATE records SET created_at = 0 WHERE kind = 'surveyImage'"};
+  retake.sentBefore = [](int port, const std::string& token) { photographViews(port, token, false, 1); };
+  return retake;
 }
 
 std::vector<KillRow> killRows() {
@@ -232,7 +263,7 @@ std::vector<KillRow> killRows() {
                                   "wait-for #addVoiceNoteBtn", "wait-for-gone Loading"},
                                  "Night flare"),
                        textNote(), photoDiaryEntry(), supportTicket(), emailSwitch(), bodyMapArea(),
-                       guidedPhotograph()}) {
+                       guidedPhotograph(), reviewRetake()}) {
       rows.push_back({std::move(thing), studysBackEnd});
     }
   }
@@ -290,6 +321,7 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
 TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneRecord) {
   const auto began = std::chrono::steady_clock::now();
   enrolThroughTheServer(giverEmail, giverPassword);
+  if (thing().sentBefore) thing().sentBefore(server->port(), enrolmentToken);
   if (GetParam().onTheStudysBackEnd) {
     reachThroughAGateway();
     gateway->answerAsTheStudysBackEnd();
@@ -326,11 +358,12 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
       shown = printedAt(started);
     }
     const std::string look = "look-" + std::to_string(point);
-    if (walk(lines(joined({secondStart(), thing().look, {snapshot(look)}}))) != 0) {
+    const auto lookEnd = thing().lookEndsAtItsTap ? std::vector<std::string>{} : std::vector{snapshot(look)};
+    if (walk(lines(joined({secondStart(), thing().look, lookEnd}))) != 0) {
       ADD_FAILURE() << "the look after the kill: " << output;
       continue;
     }
-    shown += printedAt(look);
+    shown += thing().lookEndsAtItsTap ? screenAfter(thing().look.back()) : printedAt(look);
     // A kept recording the participant would send is on the phone as the kill left it: the study
     // comes to hold those very bytes.
     const auto kept = recordingsOnThePhone(folder / "phone");
