@@ -68,6 +68,10 @@ struct KindOfThing {
   // Whether the look ends with a tap whose screen never settles (a source sheet over a list that
   // shows its loading meanwhile): what the tap showed is what the participant saw.
   bool lookEndsAtItsTap = false;
+  // For a thing given before enrolment: the walk from the sign-in screen that signs the participant
+  // up and brings them to where it is given; every start after it opens the lock onto the study
+  // list (none: enrolled through the server, and signed in as ever).
+  std::vector<std::string> signedUpTo = {};
 };
 
 struct KillRow {
@@ -254,6 +258,41 @@ KindOfThing reviewRetake() {
   return retake;
 }
 
+// A library photograph chosen on My Account and saved: the phone keeps the edit's key while it
+// goes; after a kill the participant, who cannot tell from the header whether it went, chooses it
+// and saves it again. The server keeps one profile photograph, so only its file is counted.
+KindOfThing profilePhotograph() {
+  const std::vector<std::string> ready =
+      joined({openAccount, {"tap #editBtn", "alert OK", "tap #mPhotoButton", "alert Gallery",
+                            "wait-for #photoLibraryGrid", "tap #libraryPhoto2", "wait-for #mNewPasswordTextField"}});
+  const std::vector<std::string> submit = {"tap #mSaveButton", "wait-for Profile Updated successfully 30", "alert OK"};
+  return {"ProfilePhotograph", "", "", ready, submit, joined({openAccount, {"settle"}}),
+          [ready, submit](const std::string&) { return joined({ready, submit}); },
+          "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'", "DELETE FROM files WHERE kind = 'profilePhoto'"};
+}
+
+// The newcomer's first screening photograph, of the face and neck from the library's first
+// photograph: the phone keeps its key while it goes. The study waits to review the newcomer all
+// walk long; after a kill the study list's button leads to the review's wait where the study holds
+// a photograph, else to the screening's offer of photographs, and the participant gives it again.
+KindOfThing screeningPhotograph() {
+  const std::vector<std::string> ready = {
+      "wait-for #screenQuesBtn",  "tap #screenQuesBtn",   "wait-for #yesBtn",   "tap #yesBtn",
+      "wait-for #continueBtn",    "tap #continueBtn",     "wait-for Face and Neck", "wait-for-gone Loading",
+      "tap Face and Neck",        "wait-for [Gallery]",   "alert Gallery",      "wait-for #libraryPhoto1"};
+  const std::vector<std::string> submit = {"tap #libraryPhoto1", "wait-for Please choose your second photo 30"};
+  KindOfThing photograph{"ScreeningPhotograph", "partImage", "Face and Neck", ready, submit,
+                         {"wait-for #screenQuesBtn", "tap #screenQuesBtn", "wait-for-gone Loading", "settle"},
+                         [ready, submit](const std::string& shown) -> std::vector<std::string> {
+                           if (shows(shown, "Waiting for Approval")) return {};
+                           return joined({ready, submit});
+                         }};
+  photograph.titleMember = "description";
+  photograph.signedUpTo = joined({toStudyList(), toScreening, screeningS1ToS5,
+                                  {"tap A lot", "tap Submit", "wait-for We will review your answers"}});
+  return photograph;
+}
+
 std::vector<KillRow> killRows() {
   std::vector<KillRow> rows;
   for (const bool studysBackEnd : {false, true}) {
@@ -263,7 +302,7 @@ std::vector<KillRow> killRows() {
                                   "wait-for #addVoiceNoteBtn", "wait-for-gone Loading"},
                                  "Night flare"),
                        textNote(), photoDiaryEntry(), supportTicket(), emailSwitch(), bodyMapArea(),
-                       guidedPhotograph(), reviewRetake()}) {
+                       guidedPhotograph(), reviewRetake(), screeningPhotograph(), profilePhotograph()}) {
       rows.push_back({std::move(thing), studysBackEnd});
     }
   }
@@ -272,6 +311,19 @@ std::vector<KillRow> killRows() {
 
 class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithParamInterface<KillRow> {
  protected:
+  void SetUp() override {
+    // A newcomer's screening waits for its review all walk long.
+    if (!GetParam().thing.signedUpTo.empty()) approvalDelaySeconds = 3600;
+    ParticipantWalkTest::SetUp();
+  }
+
+  // The program's start after the first walk.
+  std::vector<std::string> started() const {
+    if (thing().signedUpTo.empty()) return secondStart();
+    return {"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode), "tap #submitBtn",
+            "wait-for List of Studies"};
+  }
+
   const KindOfThing& thing() const { return GetParam().thing; }
 
   // The records of the thing's kind under its title the server keeps.
@@ -292,7 +344,7 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
     programSettings = killAtFileChange(VELM_KILL_AT_FILE_CHANGE, log, submitArmed, point);
     // Settled at the end, so that a run counts the same points as the next, whatever the machine's load.
     const int status =
-        walk(lines(joined({secondStart(), thing().ready, {snapshot(submitArmed)}, thing().submit, {"settle"}})));
+        walk(lines(joined({started(), thing().ready, {snapshot(submitArmed)}, thing().submit, {"settle"}})));
     programSettings = keptSettings;
     return status;
   }
@@ -320,13 +372,17 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
 
 TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneRecord) {
   const auto began = std::chrono::steady_clock::now();
-  enrolThroughTheServer(giverEmail, giverPassword);
+  if (thing().signedUpTo.empty()) enrolThroughTheServer(giverEmail, giverPassword);
   if (thing().sentBefore) thing().sentBefore(server->port(), enrolmentToken);
   if (GetParam().onTheStudysBackEnd) {
     reachThroughAGateway();
     gateway->answerAsTheStudysBackEnd();
   }
-  ASSERT_EQ(walk(lines(firstStart(giverEmail, giverPassword))), 0) << output;
+  const auto first =
+      thing().signedUpTo.empty()
+          ? firstStart(giverEmail, giverPassword)
+          : joined({{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"}, thing().signedUpTo});
+  ASSERT_EQ(walk(lines(first)), 0) << output;
   keptSettings = programSettings;
   const fs::path before = folder / "phone-before-the-submit";
   fs::copy(folder / "phone", before, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
@@ -359,7 +415,7 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
     }
     const std::string look = "look-" + std::to_string(point);
     const auto lookEnd = thing().lookEndsAtItsTap ? std::vector<std::string>{} : std::vector{snapshot(look)};
-    if (walk(lines(joined({secondStart(), thing().look, lookEnd}))) != 0) {
+    if (walk(lines(joined({started(), thing().look, lookEnd}))) != 0) {
       ADD_FAILURE() << "the look after the kill: " << output;
       continue;
     }
@@ -370,7 +426,7 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
     const std::string keptBytes = kept.size() == 1 ? fileBytes(kept[0]) : std::string();
     const auto next = thing().goOn(shown);
     if (!next.empty()) {
-      EXPECT_EQ(walk(lines(joined({secondStart(), next, {"settle"}}))), 0) << "going on: " << output;
+      EXPECT_EQ(walk(lines(joined({started(), next, {"settle"}}))), 0) << "going on: " << output;
     }
     std::cout << "  point " << point << ": " << (next.empty() ? "listed as held" : "given again")
               << (thing().namedAtTheStart && shows(shown.substr(0, shown.find("Photo Gallery")), "may have been saved")
