@@ -275,22 +275,43 @@ KindOfThing profilePhotograph() {
 // photograph: the phone keeps its key while it goes. The study waits to review the newcomer all
 // walk long; after a kill the study list's button leads to the review's wait where the study holds
 // a photograph, else to the screening's offer of photographs, and the participant gives it again.
+const std::vector<std::string> toTheScreeningParts = {
+    "wait-for #screenQuesBtn", "tap #screenQuesBtn", "wait-for #yesBtn",       "tap #yesBtn",
+    "wait-for #continueBtn",   "tap #continueBtn",   "wait-for Face and Neck", "wait-for-gone Loading"};
+const std::vector<std::string> screeningSignUp = joined(
+    {toStudyList(), toScreening, screeningS1ToS5, {"tap A lot", "tap Submit", "wait-for We will review your answers"}});
+const std::vector<std::string> theScreeningLooked = {"wait-for #screenQuesBtn", "tap #screenQuesBtn",
+                                                     "wait-for-gone Loading", "settle"};
+
 KindOfThing screeningPhotograph() {
-  const std::vector<std::string> ready = {
-      "wait-for #screenQuesBtn",  "tap #screenQuesBtn",   "wait-for #yesBtn",   "tap #yesBtn",
-      "wait-for #continueBtn",    "tap #continueBtn",     "wait-for Face and Neck", "wait-for-gone Loading",
-      "tap Face and Neck",        "wait-for [Gallery]",   "alert Gallery",      "wait-for #libraryPhoto1"};
+  const std::vector<std::string> ready = joined(
+      {toTheScreeningParts, {"tap Face and Neck", "wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto1"}});
   const std::vector<std::string> submit = {"tap #libraryPhoto1", "wait-for Please choose your second photo 30"};
-  KindOfThing photograph{"ScreeningPhotograph", "partImage", "Face and Neck", ready, submit,
-                         {"wait-for #screenQuesBtn", "tap #screenQuesBtn", "wait-for-gone Loading", "settle"},
+  KindOfThing photograph{"ScreeningPhotograph", "partImage", "Face and Neck", ready, submit, theScreeningLooked,
                          [ready, submit](const std::string& shown) -> std::vector<std::string> {
                            if (shows(shown, "Waiting for Approval")) return {};
                            return joined({ready, submit});
                          }};
   photograph.titleMember = "description";
-  photograph.signedUpTo = joined({toStudyList(), toScreening, screeningS1ToS5,
-                                  {"tap A lot", "tap Submit", "wait-for We will review your answers"}});
+  photograph.signedUpTo = screeningSignUp;
   return photograph;
+}
+
+// The newcomer's special area, the front of the upper body from the library's second photograph,
+// as their first screening photograph: the same, with the area's own confirmation.
+KindOfThing specialArea() {
+  const std::vector<std::string> ready = joined({toTheScreeningParts, specialAreaSide("#frontBodyBtn"),
+                                                 {"wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto2"}});
+  const std::vector<std::string> submit = {"tap #libraryPhoto2", "wait-for Image saved successfully 30", "alert OK",
+                                           "wait-for Please choose your second photo 30"};
+  KindOfThing area{"SpecialArea", "partImage", "", ready, submit, theScreeningLooked,
+                   [ready, submit](const std::string& shown) -> std::vector<std::string> {
+                     if (shows(shown, "Waiting for Approval")) return {};
+                     return joined({ready, submit});
+                   },
+                   "SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND description LIKE 'Special Areas of Interest%'"};
+  area.signedUpTo = screeningSignUp;
+  return area;
 }
 
 std::vector<KillRow> killRows() {
@@ -302,7 +323,8 @@ std::vector<KillRow> killRows() {
                                   "wait-for #addVoiceNoteBtn", "wait-for-gone Loading"},
                                  "Night flare"),
                        textNote(), photoDiaryEntry(), supportTicket(), emailSwitch(), bodyMapArea(),
-                       guidedPhotograph(), reviewRetake(), screeningPhotograph(), profilePhotograph()}) {
+                       guidedPhotograph(), reviewRetake(), screeningPhotograph(), specialArea(),
+                       profilePhotograph()}) {
       rows.push_back({std::move(thing), studysBackEnd});
     }
   }
