@@ -218,11 +218,11 @@ KindOfThing bodyMapArea() {
 // list, and takes it again where the row still offers the source sheet (a view ticked as stored
 // offers nothing).
 KindOfThing guidedPhotograph() {
-  const std::vector<std::string> toTheViews = {"tap Photographs",           "wait-for Full Body",
-                                               "tap Full Body",             "wait-for Front of your body",
-                                               "wait-for-gone Loading",     "settle"};
-  const std::vector<std::string> ready =
-      joined({toTheViews, {"tap Front of your body", "wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto5"}});
+  const std::vector<std::string> toTheViews = {"tap Photographs",       "wait-for Full Body",
+                                               "tap Full Body",         "wait-for Front of your body",
+                                               "wait-for-gone Loading", "settle"};
+  const std::vector<std::string> ready = joined(
+      {toTheViews, {"tap Front of your body", "wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto5"}});
   const std::vector<std::string> submit = {"tap #libraryPhoto5", "wait-for Photo successfully saved. 30", "alert OK",
                                            "wait-for Left side of your body"};
   KindOfThing front{"GuidedPhotograph", "surveyImage", "frontOfYourBody", ready, submit,
@@ -238,9 +238,8 @@ KindOfThing guidedPhotograph() {
 
 // The full body stored from another phone, its front retaken in its review from the library's
 // fifth photograph: the phone keeps the retake's key while it goes; after a kill the participant,
-// who cannot tell the pictures apart by eye, retakes the front again unless told it is saved. The
-// server forgets when its pictures were stored before each point, so only a front stored since
-// counts.
+// who cannot tell the pictures apart by eye, retakes the front again. The server forgets when its
+// pictures were stored before each point, so only a front stored since counts.
 KindOfThing reviewRetake() {
   const std::vector<std::string> ready =
       joined({{"tap Photographs"}, retakeTheFront, {"wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto5"}});
@@ -271,10 +270,8 @@ KindOfThing profilePhotograph() {
           "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'", "DELETE FROM files WHERE kind = 'profilePhoto'"};
 }
 
-// The newcomer's first screening photograph, of the face and neck from the library's first
-// photograph: the phone keeps its key while it goes. The study waits to review the newcomer all
-// walk long; after a kill the study list's button leads to the review's wait where the study holds
-// a photograph, else to the screening's offer of photographs, and the participant gives it again.
+// From the study list after a start to the screening's part list; the newcomer's sign-up up to
+// the screening handed in; and where they look after a kill, the study's own button.
 const std::vector<std::string> toTheScreeningParts = {
     "wait-for #screenQuesBtn", "tap #screenQuesBtn", "wait-for #yesBtn",       "tap #yesBtn",
     "wait-for #continueBtn",   "tap #continueBtn",   "wait-for Face and Neck", "wait-for-gone Loading"};
@@ -283,6 +280,10 @@ const std::vector<std::string> screeningSignUp = joined(
 const std::vector<std::string> theScreeningLooked = {"wait-for #screenQuesBtn", "tap #screenQuesBtn",
                                                      "wait-for-gone Loading", "settle"};
 
+// The newcomer's first screening photograph, of the face and neck from the library's first
+// photograph: the phone keeps its key while it goes. The study waits to review the newcomer all
+// walk long; after a kill the study list's button leads to the review's wait where the study holds
+// a photograph, else to the screening's offer of photographs, and the participant gives it again.
 KindOfThing screeningPhotograph() {
   const std::vector<std::string> ready = joined(
       {toTheScreeningParts, {"tap Face and Neck", "wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto1"}});
@@ -309,7 +310,8 @@ KindOfThing specialArea() {
                      if (shows(shown, "Waiting for Approval")) return {};
                      return joined({ready, submit});
                    },
-                   "SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND description LIKE 'Special Areas of Interest%'"};
+                   "SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND "
+                   "description LIKE 'Special Areas of Interest%'"};
   area.signedUpTo = screeningSignUp;
   return area;
 }
