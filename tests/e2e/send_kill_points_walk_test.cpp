@@ -19,9 +19,12 @@
 #include <vector>
 
 #include "server/database.h"
+#include "tests/e2e/body_map_keeps.h"
 #include "tests/e2e/kept_recording_walks.h"
 #include "tests/e2e/kill_points.h"
 #include "tests/e2e/lost_reply_roads.h"
+#include "tests/e2e/photographs_sent_before.h"
+#include "tests/e2e/view_pictures.h"
 
 namespace e2e {
 namespace {
@@ -56,6 +59,23 @@ struct KindOfThing {
   // none where the look need not say.
   std::string shownHeld = "";
   std::string shownNotHeld = "";
+  // The member of its record that holds the title, and the kinds of record its other halves are
+  // stored as (a Keep's gallery copy), each kept once too.
+  std::string titleMember = "title";
+  std::vector<std::string> otherHalves = {};
+  // Whether the start after a kill may name what the program ended with: that start is walked
+  // alone first, and what it showed goes before the look's in what the participant saw.
+  bool namedAtTheStart = false;
+  // What another phone of the participant's sent before, over the server at `port` in the session
+  // enrolment left (`token`); none unless set.
+  std::function<void(int port, const std::string& token)> sentBefore = nullptr;
+  // Whether the look ends with a tap whose screen never settles (a source sheet over a list that
+  // shows its loading meanwhile): what the tap showed is what the participant saw.
+  bool lookEndsAtItsTap = false;
+  // For a thing given before enrolment: the walk from the sign-in screen that signs the participant
+  // up and brings them to where it is given; every start after it opens the lock onto the study
+  // list (none: enrolled through the server, and signed in as ever).
+  std::vector<std::string> signedUpTo = {};
 };
 
 struct KillRow {
@@ -164,6 +184,143 @@ KindOfThing emailSwitch() {
           "#emailNotifications off", "#emailNotifications on"};
 }
 
+// The library's photograph of the right thigh kept from the body map with its gallery copy: the
+// phone keeps both halves' keys while they go; no read shows areas, so after a kill the start names
+// a half the program ended with, and the participant keeps the photograph again only when the
+// gallery lacks it, leaving an area the start named as it stands.
+KindOfThing bodyMapArea() {
+  const std::vector<std::string> look = joined({toBodyMap, {"wait-for #rightthighBtn", "tap #thumbnailBtn",
+                                                            "wait-for Month 1", "tap Month 1",
+                                                            "wait-for-gone Loading", "settle"}});
+  const std::vector<std::string> kept = {"alert Keep (Save to Gallery)", "wait-for Image saved successfully 30",
+                                         "alert OK", "wait-for #thumbnailBtn"};
+  KindOfThing area{"BodyMapArea", "affectedImage", "front_right_thigh",
+                   joined({toBodyMap, bodyMapLibraryPhotograph("#rightthighBtn")}), kept, look,
+                   [](const std::string& shown) -> std::vector<std::string> {
+                     // The gallery's month, after what the start named.
+                     const auto month = shown.find("Photo Gallery Month 1");
+                     if (month != std::string::npos && shown.find("Front right thigh", month) != std::string::npos) {
+                       return {};
+                     }
+                     const auto again = joined({toBodyMap, bodyMapLibraryPhotograph("#rightthighBtn")});
+                     if (!shows(shown, "photograph of 'Front right thigh' may have been saved")) {
+                       return joined({again, {"alert Keep (Save to Gallery)", "wait-for Image saved successfully 30",
+                                              "alert OK"}});
+                     }
+                     // Asked about the area the start named, the participant leaves it: the study may hold it.
+                     return joined({again,
+                                    {"alert Keep (Save to Gallery)", "wait-for [Don't Send] 30", "alert Don't Send",
+                                     "wait-for " + areaLeftConfirmation + " 30", "alert OK"}});
+                   }};
+  area.titleMember = "description";
+  area.otherHalves = {"galleryImage"};
+  area.namedAtTheStart = true;
+  return area;
+}
+
+// The full body's front from the library's fifth photograph, the guided task's first view: the
+// phone keeps its key while it goes; after a kill the participant taps the front in the section's
+// list, and takes it again where the row still offers the source sheet (a view ticked as stored
+// offers nothing).
+KindOfThing guidedPhotograph() {
+  const std::vector<std::string> toTheViews = {"tap Photographs",       "wait-for Full Body",
+                                               "tap Full Body",         "wait-for Front of your body",
+                                               "wait-for-gone Loading", "settle"};
+  const std::vector<std::string> ready = joined(
+      {toTheViews, {"tap Front of your body", "wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto5"}});
+  const std::vector<std::string> submit = {"tap #libraryPhoto5", "wait-for Photo successfully saved. 30", "alert OK",
+                                           "wait-for Left side of your body"};
+  KindOfThing front{"GuidedPhotograph", "surveyImage", "frontOfYourBody", ready, submit,
+                    joined({toTheViews, {"tap Front of your body"}}),
+                    [ready, submit](const std::string& shown) -> std::vector<std::string> {
+                      if (!shows(shown, "[Gallery]")) return {};
+                      return joined({ready, submit});
+                    }};
+  front.titleMember = "view";
+  front.lookEndsAtItsTap = true;
+  return front;
+}
+
+// The full body stored from another phone, its front retaken in its review from the library's
+// fifth photograph: the phone keeps the retake's key while it goes; after a kill the participant,
+// who cannot tell the pictures apart by eye, retakes the front again. The server forgets when its
+// pictures were stored before each point, so only a front stored since counts.
+KindOfThing reviewRetake() {
+  const std::vector<std::string> ready =
+      joined({{"tap Photographs"}, retakeTheFront, {"wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto5"}});
+  const std::vector<std::string> submit = {"tap #libraryPhoto5", "wait-for Photo successfully saved. 30", "alert OK",
+                                           "wait-for Section 1 Review"};
+  const std::string front = "kind = 'surveyImage' AND json_extract(fields, '$.view') = 'frontOfYourBody'";
+  KindOfThing retake{"ReviewRetake", "", "", ready, submit,
+                     {"tap Photographs", "wait-for Full Body", "tap Full Body", "wait-for Section 1 Review",
+                      "wait-for-gone Loading", "settle"},
+                     [ready, submit](const std::string&) { return joined({ready, submit}); },
+                     "SELECT (SELECT COUNT(*) FROM records WHERE " + front + " AND created_at > 0) = 1 AND " +
+                         "(SELECT COUNT(*) FROM records WHERE " + front + ") = 1",
+                     "UPDATE records SET created_at = 0 WHERE kind = 'surveyImage'"};
+  retake.sentBefore = [](int port, const std::string& token) { photographViews(port, token, false, 1); };
+  return retake;
+}
+
+// A library photograph chosen on My Account and saved: the phone keeps the edit's key while it
+// goes; after a kill the participant, who cannot tell from the header whether it went, chooses it
+// and saves it again. The server keeps one profile photograph, so only its file is counted.
+KindOfThing profilePhotograph() {
+  const std::vector<std::string> ready =
+      joined({openAccount, {"tap #editBtn", "alert OK", "tap #mPhotoButton", "alert Gallery",
+                            "wait-for #photoLibraryGrid", "tap #libraryPhoto2", "wait-for #mNewPasswordTextField"}});
+  const std::vector<std::string> submit = {"tap #mSaveButton", "wait-for Profile Updated successfully 30", "alert OK"};
+  return {"ProfilePhotograph", "", "", ready, submit, joined({openAccount, {"settle"}}),
+          [ready, submit](const std::string&) { return joined({ready, submit}); },
+          "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'", "DELETE FROM files WHERE kind = 'profilePhoto'"};
+}
+
+// From the study list after a start to the screening's part list; the newcomer's sign-up up to
+// the screening handed in; and where they look after a kill, the study's own button.
+const std::vector<std::string> toTheScreeningParts = {
+    "wait-for #screenQuesBtn", "tap #screenQuesBtn", "wait-for #yesBtn",       "tap #yesBtn",
+    "wait-for #continueBtn",   "tap #continueBtn",   "wait-for Face and Neck", "wait-for-gone Loading"};
+const std::vector<std::string> screeningSignUp = joined(
+    {toStudyList(), toScreening, screeningS1ToS5, {"tap A lot", "tap Submit", "wait-for We will review your answers"}});
+const std::vector<std::string> theScreeningLooked = {"wait-for #screenQuesBtn", "tap #screenQuesBtn",
+                                                     "wait-for-gone Loading", "settle"};
+
+// The newcomer's first screening photograph, of the face and neck from the library's first
+// photograph: the phone keeps its key while it goes. The study waits to review the newcomer all
+// walk long; after a kill the study list's button leads to the review's wait where the study holds
+// a photograph, else to the screening's offer of photographs, and the participant gives it again.
+KindOfThing screeningPhotograph() {
+  const std::vector<std::string> ready = joined(
+      {toTheScreeningParts, {"tap Face and Neck", "wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto1"}});
+  const std::vector<std::string> submit = {"tap #libraryPhoto1", "wait-for Please choose your second photo 30"};
+  KindOfThing photograph{"ScreeningPhotograph", "partImage", "Face and Neck", ready, submit, theScreeningLooked,
+                         [ready, submit](const std::string& shown) -> std::vector<std::string> {
+                           if (shows(shown, "Waiting for Approval")) return {};
+                           return joined({ready, submit});
+                         }};
+  photograph.titleMember = "description";
+  photograph.signedUpTo = screeningSignUp;
+  return photograph;
+}
+
+// The newcomer's special area, the front of the upper body from the library's second photograph,
+// as their first screening photograph: the same, with the area's own confirmation.
+KindOfThing specialArea() {
+  const std::vector<std::string> ready = joined({toTheScreeningParts, specialAreaSide("#frontBodyBtn"),
+                                                 {"wait-for [Gallery]", "alert Gallery", "wait-for #libraryPhoto2"}});
+  const std::vector<std::string> submit = {"tap #libraryPhoto2", "wait-for Image saved successfully 30", "alert OK",
+                                           "wait-for Please choose your second photo 30"};
+  KindOfThing area{"SpecialArea", "partImage", "", ready, submit, theScreeningLooked,
+                   [ready, submit](const std::string& shown) -> std::vector<std::string> {
+                     if (shows(shown, "Waiting for Approval")) return {};
+                     return joined({ready, submit});
+                   },
+                   "SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND "
+                   "description LIKE 'Special Areas of Interest%'"};
+  area.signedUpTo = screeningSignUp;
+  return area;
+}
+
 std::vector<KillRow> killRows() {
   std::vector<KillRow> rows;
   for (const bool studysBackEnd : {false, true}) {
@@ -172,7 +329,9 @@ std::vector<KillRow> killRows() {
                                  {"tap #flareTasks", "wait-for Voice diary", "tap Voice diary",
                                   "wait-for #addVoiceNoteBtn", "wait-for-gone Loading"},
                                  "Night flare"),
-                       textNote(), photoDiaryEntry(), supportTicket(), emailSwitch()}) {
+                       textNote(), photoDiaryEntry(), supportTicket(), emailSwitch(), bodyMapArea(),
+                       guidedPhotograph(), reviewRetake(), screeningPhotograph(), specialArea(),
+                       profilePhotograph()}) {
       rows.push_back({std::move(thing), studysBackEnd});
     }
   }
@@ -181,6 +340,19 @@ std::vector<KillRow> killRows() {
 
 class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithParamInterface<KillRow> {
  protected:
+  void SetUp() override {
+    // A newcomer's screening waits for its review all walk long.
+    if (!GetParam().thing.signedUpTo.empty()) approvalDelaySeconds = 3600;
+    ParticipantWalkTest::SetUp();
+  }
+
+  // The program's start after the first walk.
+  std::vector<std::string> started() const {
+    if (thing().signedUpTo.empty()) return secondStart();
+    return {"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode), "tap #submitBtn",
+            "wait-for List of Studies"};
+  }
+
   const KindOfThing& thing() const { return GetParam().thing; }
 
   // The records of the thing's kind under its title the server keeps.
@@ -190,7 +362,9 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
       return static_cast<std::size_t>(study_server::integerOf(database.query(thing().heldQuery).at(0).at(0)));
     }
     std::size_t found = 0;
-    for (const auto& record : storedRecords(thing().kind)) found += record.value("title", "") == thing().title ? 1 : 0;
+    for (const auto& record : storedRecords(thing().kind)) {
+      found += record.value(thing().titleMember, "") == thing().title ? 1 : 0;
+    }
     return found;
   }
 
@@ -199,7 +373,7 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
     programSettings = killAtFileChange(VELM_KILL_AT_FILE_CHANGE, log, submitArmed, point);
     // Settled at the end, so that a run counts the same points as the next, whatever the machine's load.
     const int status =
-        walk(lines(joined({secondStart(), thing().ready, {snapshot(submitArmed)}, thing().submit, {"settle"}})));
+        walk(lines(joined({started(), thing().ready, {snapshot(submitArmed)}, thing().submit, {"settle"}})));
     programSettings = keptSettings;
     return status;
   }
@@ -210,6 +384,10 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
     if (!thing().forgetStatement.empty()) database.run(thing().forgetStatement);
     database.run("DELETE FROM records WHERE kind = ?1", {thing().kind});
     database.run("DELETE FROM files WHERE kind = ?1", {thing().kind});
+    for (const auto& half : thing().otherHalves) {
+      database.run("DELETE FROM records WHERE kind = ?1", {half});
+      database.run("DELETE FROM files WHERE kind = ?1", {half});
+    }
     database.run("DELETE FROM call_keys");
   }
 
@@ -223,12 +401,17 @@ class SendKillPointsWalkTest : public ParticipantWalkTest, public testing::WithP
 
 TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneRecord) {
   const auto began = std::chrono::steady_clock::now();
-  enrolThroughTheServer(giverEmail, giverPassword);
+  if (thing().signedUpTo.empty()) enrolThroughTheServer(giverEmail, giverPassword);
+  if (thing().sentBefore) thing().sentBefore(server->port(), enrolmentToken);
   if (GetParam().onTheStudysBackEnd) {
     reachThroughAGateway();
     gateway->answerAsTheStudysBackEnd();
   }
-  ASSERT_EQ(walk(lines(firstStart(giverEmail, giverPassword))), 0) << output;
+  const auto first =
+      thing().signedUpTo.empty()
+          ? firstStart(giverEmail, giverPassword)
+          : joined({{"type #securityKeyTextField " + std::string(accessCode), "tap #submitBtn"}, thing().signedUpTo});
+  ASSERT_EQ(walk(lines(first)), 0) << output;
   keptSettings = programSettings;
   const fs::path before = folder / "phone-before-the-submit";
   fs::copy(folder / "phone", before, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
@@ -249,12 +432,23 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
     forgetTheThing();
     EXPECT_NE(sendWalk(point, folder / ("point-" + std::to_string(point) + ".log")), 0) << "killed: " << output;
 
+    std::string shown;
+    if (thing().namedAtTheStart) {
+      const std::string started = "started-" + std::to_string(point);
+      if (walk(lines({"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode),
+                      "tap #submitBtn", "settle", snapshot(started)})) != 0) {
+        ADD_FAILURE() << "the start after the kill: " << output;
+        continue;
+      }
+      shown = printedAt(started);
+    }
     const std::string look = "look-" + std::to_string(point);
-    if (walk(lines(joined({secondStart(), thing().look, {snapshot(look)}}))) != 0) {
+    const auto lookEnd = thing().lookEndsAtItsTap ? std::vector<std::string>{} : std::vector{snapshot(look)};
+    if (walk(lines(joined({started(), thing().look, lookEnd}))) != 0) {
       ADD_FAILURE() << "the look after the kill: " << output;
       continue;
     }
-    const std::string shown = printedAt(look);
+    shown += thing().lookEndsAtItsTap ? screenAfter(thing().look.back()) : printedAt(look);
     if (!thing().shownHeld.empty()) {
       EXPECT_THAT(shown, testing::HasSubstr(storedOfTheThing() == 1 ? thing().shownHeld : thing().shownNotHeld))
           << "the look shows the thing as the server holds it";
@@ -265,13 +459,18 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
     const std::string keptBytes = kept.size() == 1 ? fileBytes(kept[0]) : std::string();
     const auto next = thing().goOn(shown);
     if (!next.empty()) {
-      EXPECT_EQ(walk(lines(joined({secondStart(), next, {"settle"}}))), 0) << "going on: " << output;
+      EXPECT_EQ(walk(lines(joined({started(), next, {"settle"}}))), 0) << "going on: " << output;
     }
-    std::cout << "  point " << point << ": " << (next.empty() ? "listed as held" : "given again") << "\n";
+    std::cout << "  point " << point << ": " << (next.empty() ? "listed as held" : "given again")
+              << (thing().namedAtTheStart && shows(shown.substr(0, shown.find("Photo Gallery")), "may have been saved")
+                      ? ", named at the start"
+                      : "")
+              << "\n";
     EXPECT_EQ(storedOfTheThing(), 1u) << "one record, whatever the kill left; the look: " << shown;
     if (thing().heldQuery.empty()) {
       EXPECT_EQ(storedRecords(thing().kind).size(), 1u);
     }
+    for (const auto& half : thing().otherHalves) EXPECT_EQ(storedRecords(half).size(), 1u) << half;
     EXPECT_THAT(recordingsOnThePhone(folder / "phone"), testing::IsEmpty()) << "nothing left to send";
     EXPECT_THAT(leftoversOnThePhone(folder / "phone"), testing::IsEmpty()) << "what the kill left half done is gone";
     if (!keptBytes.empty()) {
