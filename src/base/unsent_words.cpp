@@ -25,7 +25,9 @@ void collect(const std::shared_ptr<platform::UIViewController>& screen, std::set
   if (!screen || !seen.insert(screen.get()).second) return;
   if (const auto* holder = dynamic_cast<const HoldsParticipantWords*>(screen.get())) {
     for (const auto& thing : holder->unsentThings()) {
-      if (thing.outcome != SendOutcome::saved) notices.push_back(thing.notice());
+      // Saved, or left by the participant's word: each was told as it ended.
+      if (thing.outcome == SendOutcome::saved || thing.outcome == SendOutcome::left) continue;
+      notices.push_back(thing.notice());
     }
   }
   // A copy: a screen's answer must not be able to invalidate the walk.

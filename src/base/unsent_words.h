@@ -23,6 +23,9 @@ enum class SendOutcome {
   maybeSaved,
   // A Submit carrying them was accepted: the back end holds them, and nothing is unsent.
   saved,
+  // They went unanswered and the participant let them go ("Don't Send"), told so then: that is
+  // their end, and nothing more is owed of them.
+  left,
 };
 
 // One thing a screen holds that has not reached the back end, named as the participant knows it:

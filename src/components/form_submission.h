@@ -40,15 +40,20 @@ class WordsSent {
       mayBeHeld_.insert(latest_);
     }
     key_ = key;
+    left_.erase(words);
     latest_ = std::move(words);
   }
+  // The participant let `words`, unanswered, go ("Don't Send"), and was told so.
+  void left(const std::string& words) { left_.insert(words); }
   // The words of the latest Submit.
   const std::string& latest() const { return latest_; }
   // Where the screen's `words` now stand: saved once a Submit carrying them was accepted (by its
   // reply or a read that shows it stored); "may have been saved" only where a Submit carrying these
-  // very words got no reply it could read. Words refused since, or changed since, were not saved.
+  // very words got no reply it could read; left where the participant let them go so, until they
+  // are sent again. Words refused since, or changed since, were not saved.
   SendOutcome outcome(const std::string& words) const {
     if (key_ && key_->wasLatestAccepted() && latest_ == words) return SendOutcome::saved;
+    if (left_.contains(words)) return SendOutcome::left;
     if (!key_ || !key_->isInDoubt()) return SendOutcome::notSaved;
     const bool held = mayBeHeld_.contains(words) || (key_->isLatestUnanswered() && latest_ == words);
     return held ? SendOutcome::maybeSaved : SendOutcome::notSaved;
@@ -59,6 +64,7 @@ class WordsSent {
   // The words of earlier Submits under the key whose replies never came, and the latest Submit's.
   std::set<std::string> mayBeHeld_;
   std::string latest_;
+  std::set<std::string> left_;
 };
 
 // What a form gives on a Submit: everything the participant gave, as one text (`words`); what the
@@ -158,6 +164,8 @@ class FormSubmission {
   }
   // Where the form's `words` now stand (`WordsSent::outcome`).
   SendOutcome outcome(const std::string& words) const { return sent_.outcome(words); }
+  // The participant let the thing that carried `words` go in doubt (`WordsSent::left`).
+  void left(const std::string& words) { sent_.left(words); }
   // The form went off screen; called from its viewDidDisappear.
   void disappeared(const platform::UIViewController& form) {
     // A fresh key rather than the old one ended: a reply still on its way settles the thing it

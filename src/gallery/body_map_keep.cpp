@@ -17,12 +17,15 @@ SendOutcome BodyMapKeep::outcomeOf(KeptHalf half) const {
   const auto& key = half == KeptHalf::area ? keys_.area : keys_.galleryCopy;
   if (!key) return SendOutcome::notSaved;
   if (key->wasLatestAccepted()) return SendOutcome::saved;
+  if (key->state() == ThingState::left) return SendOutcome::left;
   return key->mayBeHeld() ? SendOutcome::maybeSaved : SendOutcome::notSaved;
 }
 
 KeepStep BodyMapKeep::next() const {
   const SendOutcome area = outcomeOf(KeptHalf::area);
-  if (area == SendOutcome::notSaved || (area == SendOutcome::maybeSaved && !areaLeft_)) return KeepStep::sendArea;
+  // Left on an earlier Keep, the study may hold it all the same: this Keep asks anew.
+  const bool mayBeHeld = area == SendOutcome::maybeSaved || area == SendOutcome::left;
+  if (area == SendOutcome::notSaved || (mayBeHeld && !areaLeft_)) return KeepStep::sendArea;
   if (!toGallery_) return KeepStep::nothing;
   if (outcomeOf(KeptHalf::galleryCopy) != SendOutcome::saved) return KeepStep::sendGalleryCopy;
   return KeepStep::confirmKept;

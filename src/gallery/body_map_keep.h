@@ -53,7 +53,8 @@ class BodyMapKeep {
   // The participant chose not to send the area in doubt again (its key is left): this Keep goes on
   // without it.
   void areaLeftInDoubt() { areaLeft_ = true; }
-  // Where the area stands: saved once accepted, "may" while in doubt or left so, else not saved.
+  // Where the area stands: saved once accepted, "may" while in doubt, left once the participant let
+  // it go so, else not saved.
   SendOutcome areaOutcome() const { return outcomeOf(KeptHalf::area); }
   // The server's words on the copy it holds.
   void confirmed(const std::string& message) { confirmation_ = message; }
@@ -64,7 +65,7 @@ class BodyMapKeep {
     SendOutcome outcome;
   };
   // Each half the server is not known to hold: the area's record (and with it the whole photograph)
-  // alone until it left, then, for the gallery, the area while it is in doubt and the copy.
+  // alone until it left, then, for the gallery, the area while it is in doubt (or left) and the copy.
   std::vector<Unsent> unsent() const;
 
   const std::string& area() const { return area_; }
@@ -75,7 +76,8 @@ class BodyMapKeep {
   std::string confirmation() const { return confirmation_.empty() ? kPhotoSavedText : confirmation_; }
 
  private:
-  // Where `half` stands: saved once accepted, "may" while in doubt, else not saved.
+  // Where `half` stands: saved once accepted, "may" while in doubt, left once the participant let
+  // it go in doubt, else not saved.
   SendOutcome outcomeOf(KeptHalf half) const;
 
   std::string area_;

@@ -124,5 +124,24 @@ TEST_F(FormSubmissionTest, WordsMayBeSavedOnlyWhereAnUnansweredSubmitCarriedThem
   }
 }
 
+// Words the participant let go unanswered ("Don't Send") are named no more where a session ends,
+// until they are sent again; other words on the form are still not saved.
+TEST_F(FormSubmissionTest, WordsTheParticipantLeftAreNamedNoMoreUntilSentAgain) {
+  FormSubmission submission{"notes"};
+  const auto unanswered = [&submission](const std::string& words) {
+    const auto key = submission.send(words).key;
+    key->key();
+    key->sending();
+    settle(*key, SubmitReply::none);
+    return key;
+  };
+  unanswered("A")->outlived();
+  submission.left("A");
+  EXPECT_EQ(submission.outcome("A"), SendOutcome::left);
+  EXPECT_EQ(submission.outcome("A, later"), SendOutcome::notSaved) << "changed since: not the thing left";
+  unanswered("A");
+  EXPECT_EQ(submission.outcome("A"), SendOutcome::maybeSaved) << "sent again: a thing of its own, in doubt";
+}
+
 }  // namespace
 }  // namespace app

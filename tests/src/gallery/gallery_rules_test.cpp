@@ -211,7 +211,11 @@ TEST(BodyMapKeepTest, TheAreaGoesFirstAndOnlyWhatTheServerLacksGoesAgain) {
   const auto begin = [&](const char* place, bool toGallery) {
     return [=](BodyMapKeep& keep) { keep.begin(place, "P", toGallery, {area, copy}); };
   };
-  const auto leaveTheArea = [](BodyMapKeep& keep) { keep.areaLeftInDoubt(); };
+  // As the participant's "Don't Send" leaves it: its key too.
+  const auto leaveTheArea = [&](BodyMapKeep& keep) {
+    area->leave();
+    keep.areaLeftInDoubt();
+  };
   struct Step {
     const char* what;
     std::function<void(BodyMapKeep&)> act;
@@ -267,6 +271,8 @@ TEST(BodyMapKeepTest, TheHalvesTheServerMayLackAreNamedWithWhereTheyStand) {
       {"the copy held", sent(copy, &SubmissionKey::succeeded), {{KeptHalf::area, SendOutcome::maybeSaved}}},
       {"attached to the diary", [&](BodyMapKeep& keep) { keep.begin("front_head", "P", false, {area, copy}); },
        {{KeptHalf::area, SendOutcome::maybeSaved}}},
+      // Its "Don't Send" was its end: a session's end names it no more.
+      {"the area left", [&](BodyMapKeep&) { area->leave(); }, {{KeptHalf::area, SendOutcome::left}}},
       {"the area held", sent(area, &SubmissionKey::succeeded), {}},
   };
   BodyMapKeep keep;
