@@ -340,10 +340,7 @@ void AddViewEditSideEffectViewController::submitSideEffect() {
   if (!list) return showAlert(eventNotSavedText, "", "OK");
   submitFormThing<AddViewEditSideEffectViewController, SideEffectsModel>(
       sharedAs<AddViewEditSideEffectViewController>(), &AddViewEditSideEffectViewController::submission, giving(body),
-      std::move(*list),
-      [body, entries](AddViewEditSideEffectViewController& screen, const FormSubmission::Outgoing& out) {
-        screen.sendEvent(body, entries, out.key);
-      },
+      std::move(*list), sending(body, entries),
       [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); },
       editShown(entries),
       // The list holds the event as first given: the changed words go as its edit.
@@ -383,7 +380,14 @@ void AddViewEditSideEffectViewController::readBackEvent(const TextParameters& bo
   tellFormThingInDoubt<AddViewEditSideEffectViewController, SideEffectsModel>(
       sharedAs<AddViewEditSideEffectViewController>(), &AddViewEditSideEffectViewController::submission, giving(body),
       *list, [entries](AddViewEditSideEffectViewController& screen) { screen.showSaved(entries); },
-      editShown(entries));
+      editShown(entries), sending(body, entries));
+}
+
+std::function<void(AddViewEditSideEffectViewController&, FormSubmission::Outgoing)>
+AddViewEditSideEffectViewController::sending(const TextParameters& body, const SideEffectFormEntries& entries) {
+  return [body, entries](AddViewEditSideEffectViewController& screen, const FormSubmission::Outgoing& out) {
+    screen.sendEvent(body, entries, out.key);
+  };
 }
 
 // Every outcome is told: a refused save shows the back end's words, and the form stays to be sent

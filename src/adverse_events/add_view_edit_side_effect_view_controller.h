@@ -55,6 +55,8 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   // The event added or the edit given here, changed from what the form opened with and not yet
   // stored.
   std::vector<UnsentThing> unsentThings() const override;
+  // What the participant taps to send the event or its edit.
+  const platform::UIButton& sendingButton() const { return *submitButton; }
 
   void didFinishPickingImage(const std::shared_ptr<platform::UIImage>& image) override;
   UnsentThing cameraPhotograph() const override;
@@ -103,6 +105,9 @@ class AddViewEditSideEffectViewController : public BaseViewController,
   // What a Submit of `body` gives: a new event by what the list gives back of it, an edit by its
   // words alone.
   FormGiving giving(const TextParameters& body) const;
+  // How `body` (the form's `entries`) goes, under the key its Submit gives it.
+  static std::function<void(AddViewEditSideEffectViewController&, FormSubmission::Outgoing)> sending(
+      const TextParameters& body, const SideEffectFormEntries& entries);
   // An edit is held where the event it changes holds what the form gives now; none for a new event.
   ThingShown<SideEffectsModel> editShown(const SideEffectFormEntries& entries) const;
   // None without a participant or a study.

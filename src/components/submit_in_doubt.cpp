@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ui/controls/button.h"
 #include "src/base/alerts.h"
 #include "src/base/error_alert_title.h"
 
@@ -41,6 +42,11 @@ std::optional<UnsentThing> firstHeld(const HoldsParticipantWords& holder) {
   const std::vector<UnsentThing> held = holder.unsentThings();
   if (held.empty()) return std::nullopt;
   return held.front();
+}
+
+std::string formThingLeftMessage(const platform::UIButton& button) {
+  return "No reply came to say whether the study has it. Tap '" + button.currentTitle().value_or("Submit") +
+         "' again to send it; the study may then keep it twice.";
 }
 
 void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder, const std::optional<std::string>& message,

@@ -14,6 +14,10 @@
 #include "src/components/read_back.h"
 #include "src/network/idempotency_key.h"
 
+namespace platform {
+class UIButton;
+}
+
 namespace app {
 
 // The message under a thing in doubt: what the app does before it sends any of it again.
@@ -49,17 +53,19 @@ std::optional<UnsentThing> firstHeld(const HoldsParticipantWords& holder);
 void showListUnreadAlert(const RequestFailure& failure);
 
 // The words after the participant left a form's thing that no read can tell: it is not in doubt
-// any more, and the same words given again are a new thing.
-inline constexpr const char* formThingLeftMessage =
-    "No reply came to say whether the study has it. Submit it again to send it; the study may then keep it twice.";
+// any more, and the same words given again are a new thing, which the form's own `button` sends.
+std::string formThingLeftMessage(const platform::UIButton& button);
 
-// A form's thing in doubt, `named`, that no read of its list can ever tell (`ReadBack::cannotTell`):
-// the participant decides, since no guess may. Sent again, `sendAgain` sends the very request first
-// sent, under its key; left (Don't Send), its key ends: it no longer counts as in doubt, the same
-// words are a new thing from then on, and they are told so.
+// A form's thing in doubt, `thing` of the form's `submission`, named `named`, that no read of its
+// list can ever tell (`ReadBack::cannotTell`): the participant decides, since no guess may. Sent
+// again, `sendAgain` sends the very request first sent, under its key; left (Don't Send), its key
+// ends: it no longer counts as in doubt, its words are named no more where a session ends, the
+// same words are a new thing from then on, and they are told so, by the button the form sends with
+// (`Form::sendingButton()`).
 template <typename Form>
-void askWhereTheListCannotTell(const std::shared_ptr<Form>& form, const std::shared_ptr<SubmissionKey>& key,
-                               UnsentThing named, std::type_identity_t<std::function<void(Form&)>> sendAgain) {
+void askWhereTheListCannotTell(const std::shared_ptr<Form>& form, FormSubmission Form::*submission,
+                               const FormSubmission::InDoubt& thing, UnsentThing named,
+                               std::type_identity_t<std::function<void(Form&)>> sendAgain) {
   if (!form) return;
   named.outcome = SendOutcome::maybeSaved;
   std::weak_ptr<Form> weak = form;
@@ -68,9 +74,11 @@ void askWhereTheListCannotTell(const std::shared_ptr<Form>& form, const std::sha
       [weak, sendAgain] {
         if (auto alive = weak.lock()) sendAgain(*alive);
       },
-      [key, named] {
+      [weak, submission, key = thing.key, words = thing.words, named,
+       leftMessage = formThingLeftMessage(form->sendingButton())] {
         if (key) key->outlived();
-        showAlert(named.notSentAgain(), formThingLeftMessage, "OK");
+        if (auto alive = weak.lock()) ((*alive).*submission).left(words);
+        showAlert(named.notSentAgain(), leftMessage, "OK");
       },
       twinsCannotTellMessage);
 }
@@ -80,21 +88,17 @@ void askWhereTheListCannotTell(const std::shared_ptr<Form>& form, const std::sha
 // the read settles it as its reply would have: its key is done with, and the thing is told saved
 // (`saved`). Not there, the participant hears it is not saved; the read failed too, that it may
 // have been saved. Either way the form keeps its words and the key they went under, and reads again
-// before it sends any of them again. Read, and nothing in the read can tell, the participant
-// decides (`askWhereTheListCannotTell`, sent again by `sendAgain`), where the form gives one.
+// before it sends any of them again. Read, and nothing in the read can tell, `cannotTell` runs
+// where the form gives it (the participant decides, `askWhereTheListCannotTell`).
 template <typename Form, typename Read>
 void tellSubmitInDoubt(const std::shared_ptr<Form>& form, const std::shared_ptr<SubmissionKey>& key,
                        ReadBackRequest<Form, Read> read, std::type_identity_t<std::function<void(Form&)>> saved,
-                       std::type_identity_t<std::function<void(Form&)>> sendAgain = nullptr) {
+                       std::type_identity_t<std::function<void(Form&)>> cannotTell = nullptr) {
   static_assert(std::is_base_of_v<HoldsParticipantWords, Form>, "a form states what it holds");
-  std::weak_ptr<Form> weak = form;
   readBackBeforeLost<Form, Read>(
       form, std::move(read),
-      [weak, key, saved = std::move(saved), sendAgain](Form& alive, ReadBack outcome) {
-        if (outcome == ReadBack::cannotTell && sendAgain) {
-          const auto named = firstHeld(alive);
-          if (named) return askWhereTheListCannotTell<Form>(weak.lock(), key, *named, sendAgain);
-        }
+      [key, saved = std::move(saved), cannotTell](Form& alive, ReadBack outcome) {
+        if (outcome == ReadBack::cannotTell && cannotTell) return cannotTell(alive);
         if (outcome == ReadBack::absent) return showNotSavedAlert(alive);
         if (outcome != ReadBack::stored) return showInDoubtAlert(alive);
         if (key) key->succeeded();
@@ -153,6 +157,16 @@ ReadBackRequest<Form, List> readOfThing(const FormList<List>& list, const FormSu
           .source = list.pictures};
 }
 
+// The Submit of `giving` on a form, by `send`: under the key its thing goes as, the very request
+// first sent where these words are in doubt.
+template <typename Form>
+std::function<void(Form&)> submitOf(FormSubmission Form::*submission, FormGiving giving,
+                                    std::function<void(Form&, FormSubmission::Outgoing)> send) {
+  return [submission, giving = std::move(giving), send = std::move(send)](Form& alive) {
+    send(alive, (alive.*submission).send(giving));
+  };
+}
+
 // A Submit of a form's new thing, `giving`, on `form` (whose `FormSubmission` is `submission`).
 // The very words of a thing a read settled before the participant was told are that thing: told
 // saved (`saved`), nothing sent. Before anything of a thing in doubt goes again, the form asks the
@@ -176,9 +190,8 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
   if (road.tellSavedAgain(giving)) return saved(*form);
   if (const auto thing = road.inDoubt(giving)) {
     auto found = std::make_shared<std::string>();
-    const auto sendIt = [submission, giving, send](Form& alive) { send(alive, (alive.*submission).send(giving)); };
-    const UnsentThing named =
-        thing->named ? *thing->named : giving.named.value_or(UnsentThing("changes", {}, {}, true));
+    const auto sendIt = submitOf<Form>(submission, giving, send);
+    const UnsentThing named = thing->named.value_or(giving.named.value_or(UnsentThing("changes", {}, {}, true)));
     std::weak_ptr<Form> weak = form;
     return askBeforeSending<Form, List>(
         form, thing->key, readOfThing<Form>(list, *thing, shown, found), sendIt,
@@ -190,8 +203,8 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
           showSavedAsFirstGivenAlert(alive, std::nullopt, nullptr, firstGiven);
         },
         [](Form& alive) { showInDoubtAlert(alive); },
-        [weak, key = thing->key, named, sendIt](Form&) {
-          askWhereTheListCannotTell<Form>(weak.lock(), key, named, sendIt);
+        [weak, submission, thing = *thing, named, sendIt](Form&) {
+          askWhereTheListCannotTell<Form>(weak.lock(), submission, thing, named, sendIt);
         });
   }
   // The list as it stands now, read at the Submit: one read when the form opened may lack a twin
@@ -199,31 +212,31 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
   if (!shown) {
     return requestForScreen<Form, List>(
         form, list.read(), list.decode,
-        [submission, giving, send](Form& alive, const List&) { send(alive, (alive.*submission).send(giving)); },
+        [sendIt = submitOf<Form>(submission, giving, send)](Form& alive, const List&) { sendIt(alive); },
         [](Form&, const RequestFailure& failure) { showListUnreadAlert(failure); });
   }
   send(*form, road.send(std::move(giving)));
 }
 
 // A form's Submit of `giving` got no reply it could read: the back end may hold its thing, and the
-// form reads its list to tell (`tellSubmitInDoubt`).
-// Where the read cannot tell and the form gives `send`, the participant decides whether the very
-// request goes again.
+// form reads its list to tell (`tellSubmitInDoubt`). Where the read cannot tell, the participant
+// decides at once whether the very request goes again (`askWhereTheListCannotTell`, by `send`).
 template <typename Form, typename List>
 void tellFormThingInDoubt(const std::shared_ptr<Form>& form, FormSubmission Form::*submission,
                           const FormGiving& giving, const FormList<List>& list,
-                          std::type_identity_t<std::function<void(Form&)>> saved,
-                          ThingShown<List> shown = nullptr,
-                          std::type_identity_t<std::function<void(Form&, FormSubmission::Outgoing)>> send = nullptr) {
+                          std::type_identity_t<std::function<void(Form&)>> saved, ThingShown<List> shown,
+                          std::type_identity_t<std::function<void(Form&, FormSubmission::Outgoing)>> send) {
   if (!form) return;
   const auto thing = ((*form).*submission).inDoubt(giving);
   if (!thing) return showInDoubtAlert(*form);
-  std::function<void(Form&)> sendAgain = nullptr;
-  if (send) {
-    sendAgain = [submission, giving, send](Form& alive) { send(alive, (alive.*submission).send(giving)); };
-  }
+  std::weak_ptr<Form> weak = form;
+  const auto cannotTell = [weak, submission, thing = *thing, sendAgain = submitOf<Form>(submission, giving, send)](
+                              Form& alive) {
+    const UnsentThing named = thing.named.value_or(firstHeld(alive).value_or(UnsentThing("changes", {}, {}, true)));
+    askWhereTheListCannotTell<Form>(weak.lock(), submission, thing, named, sendAgain);
+  };
   tellSubmitInDoubt<Form, List>(form, thing->key, readOfThing<Form>(list, *thing, shown), std::move(saved),
-                                std::move(sendAgain));
+                                cannotTell);
 }
 
 }  // namespace app

@@ -34,6 +34,8 @@ class MyNotesViewController : public TextNoteScreen, public HoldsParticipantWord
   void readBackNote();
   // The note typed and not yet stored.
   std::vector<UnsentThing> unsentThings() const override;
+  // What the participant taps to send the note.
+  const platform::UIButton& sendingButton() const { return *submitBtn; }
 
   std::shared_ptr<platform::UITextView> notesTextView;
 

@@ -118,12 +118,16 @@ void PhotosDiaryViewController::savePhotoDiary(const std::string& photo, const s
   if (!userId) return showAlert("Failed", "Please sign in again to save to your diary.", "OK");
   submitFormThing<PhotosDiaryViewController, PhotoDiaryDataModel>(
       sharedAs<PhotosDiaryViewController>(), &PhotosDiaryViewController::submission, giving(title),
-      photoDiaryList(*userId),
-      [body = PhotosDiaryViewModel::saveBody(title, photo), title](PhotosDiaryViewController& screen,
-                                                                   const FormSubmission::Outgoing& out) {
-        screen.sendEntry(body, title, out.key);
-      },
+      photoDiaryList(*userId), sending(photo, title),
       [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); });
+}
+
+std::function<void(PhotosDiaryViewController&, FormSubmission::Outgoing)> PhotosDiaryViewController::sending(
+    const std::string& photo, const std::string& title) {
+  return [body = PhotosDiaryViewModel::saveBody(title, photo), title](PhotosDiaryViewController& screen,
+                                                                      const FormSubmission::Outgoing& out) {
+    screen.sendEntry(body, title, out.key);
+  };
 }
 
 void PhotosDiaryViewController::sendEntry(const TextParameters& body, const std::string& title,
@@ -146,7 +150,8 @@ void PhotosDiaryViewController::readBackEntry(const std::string& title) {
   if (!userId) return showInDoubtAlert(*this);
   tellFormThingInDoubt<PhotosDiaryViewController, PhotoDiaryDataModel>(
       sharedAs<PhotosDiaryViewController>(), &PhotosDiaryViewController::submission, giving(title),
-      photoDiaryList(*userId), [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); });
+      photoDiaryList(*userId), [](PhotosDiaryViewController& screen) { screen.showSavedAlert(); }, nullptr,
+      sending(selPhotoStr, title));
 }
 
 void PhotosDiaryViewController::handleSaveReply(const std::optional<std::string>& errorText,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,11 +64,16 @@ class PhotosDiaryViewController : public BaseViewController,
   FormSubmission submission{std::string(photoDiaryForm)};
   // The entry not yet saved.
   std::vector<UnsentThing> unsentThings() const override;
+  // What the participant taps to send the entry.
+  const platform::UIButton& sendingButton() const { return *saveBtn; }
 
  private:
   // Everything the entry sends under `title`: the title and the photograph.
   std::string entryWords(const std::string& title) const;
   FormGiving giving(const std::string& title) const;
+  // How the entry of `photo` under `title` goes, under the key its Submit gives it.
+  static std::function<void(PhotosDiaryViewController&, FormSubmission::Outgoing)> sending(const std::string& photo,
+                                                                                          const std::string& title);
 };
 
 }  // namespace app

@@ -114,6 +114,8 @@ class AppointmentsViewController : public BaseViewController,
   FormSubmission submission{std::string(appointmentForm)};
   // The words typed and not yet stored.
   std::vector<UnsentThing> unsentThings() const override;
+  // What the participant taps to send the form: "CREATE NEW TASK", "UPDATE TASK" for an edit.
+  const platform::UIButton& sendingButton() const { return *createEvent; }
 
  private:
   // Everything the form holds, as its Create sends it.

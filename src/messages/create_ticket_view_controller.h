@@ -69,6 +69,8 @@ class CreateTicketViewController : public BaseViewController,
   FormSubmission submission{std::string(ticketForm)};
   // The ticket typed and not yet filed.
   std::vector<UnsentThing> unsentThings() const override;
+  // What the participant taps to send the ticket.
+  const platform::UIButton& sendingButton() const { return *newTicketBn; }
 
  private:
   // Everything the form holds, as its Submit sends it.
