@@ -23,6 +23,7 @@ using testing::Not;
 
 constexpr const char* noteSave = "userTextDiary/saveUserTextDiary";
 constexpr const char* appointmentSave = "appointment/saveAppointment";
+constexpr const char* photoDiarySave = "userPhotoDiary/saveUserPhotoDiaryForQirStudy";
 constexpr int twinsStored = 33;
 
 // The in-doubt words that promise a check no read can make here.
@@ -37,22 +38,26 @@ void twinNotesStored(LostReplyRoadsTest& test) {
                {std::int64_t{twinsStored}, static_cast<std::int64_t>(std::time(nullptr))});
 }
 
-// The first appointment the walk makes, copied on the server as it comes back to the calendar,
-// so that `twinsStored` alike are listed before the next one is given.
-void firstAppointmentCopied(LostReplyRoadsTest& test) {
-  auto saved = std::make_shared<std::atomic<bool>>(false);
-  auto copied = std::make_shared<std::atomic<bool>>(false);
-  test.failingGateway().whenCallComes([&test, saved, copied](const std::string& method, const std::string& came) {
-    if (method == "POST" && came.ends_with(appointmentSave)) saved->store(true);
-    if (method != "GET" || !came.ends_with(appointmentsRead) || !saved->load() || copied->exchange(true)) return;
-    study_server::Database database(test.folder / "server" / "study.sqlite3");
-    database.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-                 "INSERT INTO records (user_id, kind, fields, created_at) "
-                 "SELECT r.user_id, r.kind, r.fields, r.created_at FROM n, "
-                 "(SELECT * FROM records WHERE kind = 'appointment' LIMIT 1) AS r",
-                 {std::int64_t{twinsStored - 1}});
-  });
+// The first thing of `kind` the walk makes (sent to `savePath`), copied on the server as it comes
+// back to its list (`readPath`), so that `twinsStored` alike are listed before the next one is given.
+std::function<void(LostReplyRoadsTest&)> firstCopied(std::string kind, std::string savePath, std::string readPath) {
+  return [kind, savePath, readPath](LostReplyRoadsTest& test) {
+    auto saved = std::make_shared<std::atomic<bool>>(false);
+    auto copied = std::make_shared<std::atomic<bool>>(false);
+    test.failingGateway().whenCallComes([&test, kind, savePath, readPath, saved, copied](const std::string& method,
+                                                                                        const std::string& came) {
+      if (method == "POST" && came.ends_with(savePath)) saved->store(true);
+      if (method != "GET" || !came.ends_with(readPath) || !saved->load() || copied->exchange(true)) return;
+      study_server::Database database(test.folder / "server" / "study.sqlite3");
+      database.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                   "INSERT INTO records (user_id, kind, fields, created_at) "
+                   "SELECT r.user_id, r.kind, r.fields, r.created_at FROM n, "
+                   "(SELECT * FROM records WHERE kind = ?2 LIMIT 1) AS r",
+                   {std::int64_t{twinsStored - 1}, kind});
+    });
+  };
 }
+const auto firstAppointmentCopied = firstCopied("appointment", appointmentSave, appointmentsRead);
 
 // "Skin check" the day after tomorrow from 10:00 to 11:00, created from the calendar: the same
 // appointment whenever it is given.
@@ -68,6 +73,11 @@ std::vector<std::string> skinCheckCreated() {
           "tap Demo Coordinator", "tap #selDateBtn", "pick #appointmentDatePicker " + day, "tap #doneBtn",
           "tap #startTimeBtn", "pick #appointmentDatePicker " + day + " 10:00", "tap #doneBtn", "tap #endTimeBtn",
           "pick #appointmentDatePicker " + day + " 11:00", "tap #doneBtn", "tap #createEvent"};
+}
+
+// From home, the body map's photograph of `area` kept in the diary as an entry "Hands".
+std::vector<std::string> handsEntrySaved(const std::string& area) {
+  return joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for " + area}, photoDiaryEntrySaved(area, "Hands")});
 }
 
 // The alert that asks, kept as the picture "asked", and the participant's answer.
@@ -130,7 +140,7 @@ std::vector<Road> noReadTellsRoads() {
        {},
        [](T test) {
          askedWithoutAPromise(test, "Your note 'After lunch'", false);
-         EXPECT_THAT(test.shownAt("left"), HasSubstr("Submit it again to send it"));
+         EXPECT_THAT(test.shownAt("left"), HasSubstr("Tap 'Submit' again to send it"));
          EXPECT_EQ(test.records("textNote").size(), std::size_t{twinsStored + 1});
          EXPECT_EQ(callsMade(test, "POST", noteSave), 2u) << "the dropped Submit, then the Submit after Don't Send";
        },
@@ -155,6 +165,42 @@ std::vector<Road> noReadTellsRoads() {
          askedWithoutAPromise(test, "Your appointment 'Skin check'");
          EXPECT_EQ(test.records("appointment").size(), std::size_t{twinsStored + 1});
          EXPECT_EQ(callsMade(test, "POST", appointmentSave), 3u) << "the first, the dropped one, then Send Again";
+       },
+       firstAppointmentCopied},
+      // Thirty-three photo-diary entries "Hands", a 34th dropped: asked at once, and left. Told how
+      // to send it by the form's own button, Save sends it as an entry of its own.
+      {"PhotoDiaryEntryAmongThirtyThreeAlikeDroppedAskedAndLeft", Start::enrolled,
+       {Fault::dropped, "POST", photoDiarySave, 2},
+       joined({handsEntrySaved("#rightthighBtn"),
+               {"wait-for Image saved to your diary", "alert OK", "wait-for Hands", "wait-for-gone Loading",
+                "tap #sideMenuBtn", "wait-for #sideTableView", "tap My Diary", "wait-for #addVoiceNoteBtn"},
+               handsEntrySaved("#headBodySectionBtn"), askedAndAnswered("Don't Send"),
+               {"wait-for Your photo-diary entry 'Hands' was not sent again", "snapshot-left", "alert OK",
+                "tap #saveBtn", "wait-for Image saved to your diary 30", "alert OK", "wait-for Hands",
+                "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         askedWithoutAPromise(test, "Your photo-diary entry 'Hands'");
+         EXPECT_THAT(test.shownAt("left"), HasSubstr("Tap 'Save' again to send it"));
+         EXPECT_EQ(test.records("photoDiary").size(), std::size_t{twinsStored + 1});
+         EXPECT_EQ(callsMade(test, "POST", photoDiarySave), 3u) << "the first, the dropped one, then Save";
+       },
+       firstCopied("photoDiary", photoDiarySave, photoDiaryRead)},
+      // The same with appointments, left: the calendar's form is sent by its own button.
+      {"AppointmentAmongThirtyThreeAlikeDroppedAskedAndLeft", Start::enrolled,
+       {Fault::dropped, "POST", appointmentSave, 2},
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckCreated(),
+               {"wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn", "wait-for-gone Loading"},
+               skinCheckCreated(), askedAndAnswered("Don't Send"),
+               {"wait-for Your appointment 'Skin check' was not sent again", "snapshot-left", "alert OK",
+                "tap #createEvent", "wait-for Appointment made successfully 30", "alert OK", "wait-for-gone Loading",
+                "snapshot-end"}}),
+       {},
+       [](T test) {
+         askedWithoutAPromise(test, "Your appointment 'Skin check'");
+         EXPECT_THAT(test.shownAt("left"), HasSubstr("Tap 'CREATE NEW TASK' again to send it"));
+         EXPECT_EQ(test.records("appointment").size(), std::size_t{twinsStored + 1});
+         EXPECT_EQ(callsMade(test, "POST", appointmentSave), 3u) << "the first, the dropped one, then Create";
        },
        firstAppointmentCopied},
       // The note's reply lost, its read and the list's after Back failing too. A second note's

@@ -4,7 +4,8 @@
 // participant can follow (the photograph cannot be kept again: take a new one), and three hundred
 // Keeps left so hold no room: the next Keep is stored. A Keep's gallery copy accepted beside an
 // area left stays known past the back end's two days: the same Keep then sends no second copy. An
-// area in doubt when the program is killed is named at the next start.
+// area in doubt when the program is killed is named at the next start. An area left is named no
+// more at a Logout.
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -115,6 +116,19 @@ std::vector<Road> thingsLeftRoads() {
          EXPECT_EQ(callsMade(test, "POST", areaSave), 1u) << "the area left went once";
        },
        nullptr, keptKeysTwoDaysOld},
+      // Left by Don't Send, the area has had its end: the Logout from the body map after its Keep
+      // names nothing of it over the sign-in screen.
+      {"AreaLeftThenLogoutNamesNothingOfIt", Start::enrolled, {Fault::replyLost, "POST", areaSave, 1},
+       joined({toBodyMap, rightThighKept, alertAnswered("Don't Send"),
+               {"wait-for " + areaLeftConfirmation + " 30", "alert OK", "wait-for #rightthighBtn", "tap #sideMenuBtn",
+                "wait-for #sideTableView", "tap Logout", "wait-for #logInButton", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("LoginViewController"));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Front right thigh"))) << "named again after its end";
+         EXPECT_EQ(test.records("affectedImage").size(), 1u);
+         EXPECT_EQ(callsMade(test, "POST", areaSave), 1u) << "the area left never went again";
+       }},
   };
 }
 
