@@ -5,7 +5,7 @@
 // Keeps left so hold no room: the next Keep is stored. A Keep's gallery copy accepted beside an
 // area left stays known past the back end's two days: the same Keep then sends no second copy. An
 // area in doubt when the program is killed is named at the next start. An area left is named no
-// more at a Logout.
+// more when the participant signs out.
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -116,12 +116,12 @@ std::vector<Road> thingsLeftRoads() {
          EXPECT_EQ(callsMade(test, "POST", areaSave), 1u) << "the area left went once";
        },
        nullptr, keptKeysTwoDaysOld},
-      // Left by Don't Send, the area has had its end: the Logout from the body map after its Keep
-      // names nothing of it over the sign-in screen.
-      {"AreaLeftThenLogoutNamesNothingOfIt", Start::enrolled, {Fault::replyLost, "POST", areaSave, 1},
+      // Left by Don't Send, the area has had its end: signed out by the lock over the body map (the
+      // participant's own sign-out, as the side menu's Logout), the sign-in screen names nothing of it.
+      {"AreaLeftThenSignedOutNamesNothingOfIt", Start::enrolled, {Fault::replyLost, "POST", areaSave, 1},
        joined({toBodyMap, rightThighKept, alertAnswered("Don't Send"),
-               {"wait-for " + areaLeftConfirmation + " 30", "alert OK", "wait-for #rightthighBtn", "tap #sideMenuBtn",
-                "wait-for #sideTableView", "tap Logout", "wait-for #logInButton", "snapshot-end"}}),
+               {"wait-for " + areaLeftConfirmation + " 30", "alert OK", "wait-for #rightthighBtn", "background 600",
+                "wait-for Enter personal passcode", "tap Sign out", "wait-for #logInButton", "snapshot-end"}}),
        {},
        [](T test) {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("LoginViewController"));
