@@ -7,7 +7,8 @@
 // a read of the gallery shows it missing. So the server holds one area and one gallery copy, with
 // the study's keys or without. The notice over
 // the sign-in screen names the halves the server may lack: one whose answer never came may have
-// been saved; one refused as the session ended, or never sent, was not.
+// been saved, unless the participant left it by Don't Send (its end, named no more); one refused as
+// the session ended, or never sent, was not.
 #include <gmock/gmock.h>
 
 #include <string>
@@ -76,11 +77,11 @@ void expireTheSessionMeanwhile(LostReplyRoadsTest& test) {
 }
 
 // One area and one gallery copy; where the session's end was told, the notice says each of
-// `notices` and never that the photograph was not saved. The fault said the half may have been
-// saved, never that it failed; the Keep was confirmed as its halves stand.
+// `notices`, none of `unnamed`, and never that the photograph was not saved. The fault said the
+// half may have been saved, never that it failed; the Keep was confirmed as its halves stand.
 std::function<void(const LostReplyRoadsTest&)> storedOnce(Lost lost, std::vector<std::string> notices,
-                                                          bool told = true) {
-  return [lost, notices, told](const LostReplyRoadsTest& test) {
+                                                          bool told = true, std::vector<std::string> unnamed = {}) {
+  return [lost, notices, told, unnamed](const LostReplyRoadsTest& test) {
     EXPECT_THAT(test.shownAtFault(), HasSubstr("may have been saved"));
     EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("Please check network connection")));
     if (told) {
@@ -88,6 +89,7 @@ std::function<void(const LostReplyRoadsTest&)> storedOnce(Lost lost, std::vector
       EXPECT_THAT(shown, HasSubstr("LoginViewController"));
       EXPECT_THAT(shown, Not(HasSubstr("Your photograph of 'Front right thigh' was not saved.")));
       for (const std::string& notice : notices) EXPECT_THAT(shown, HasSubstr(notice));
+      for (const std::string& notice : unnamed) EXPECT_THAT(shown, Not(HasSubstr(notice))) << "named after its end";
     }
     oneOfEach(test, lost == Lost::area ? areaLeftConfirmation : "Image saved successfully");
   };
@@ -118,10 +120,10 @@ std::vector<Road> sessionEndRoads() {
        joined({keptAndLost, byTheLock("Forgot your passcode?", area)}), {}, storedOnce(area, {areaInDoubt, copyNotSent})},
       {"AreaLostThenASignInElsewhere", Start::enrolled, areaLost,
        joined({keptAndLost, retriedAfterTheEnd(sessionEndedElsewhere, area)}), {},
-       storedOnce(area, {areaInDoubt, copyNotSent}), nullptr, nullptr, {}, signInElsewhereMeanwhile},
+       storedOnce(area, {copyNotSent}, true, {areaInDoubt}), nullptr, nullptr, {}, signInElsewhereMeanwhile},
       {"AreaLostThenAnExpiredSession", Start::enrolled, areaLost,
        joined({keptAndLost, retriedAfterTheEnd(sessionExpired, area)}), {},
-       storedOnce(area, {areaInDoubt, copyNotSent}), nullptr, nullptr, {}, expireTheSessionMeanwhile},
+       storedOnce(area, {copyNotSent}, true, {areaInDoubt}), nullptr, nullptr, {}, expireTheSessionMeanwhile},
       {"GalleryCopyLostThenLogoutAfterARestart", Start::enrolled, galleryCopyLost, keptAndLost,
        logoutAfterARestart(copy), storedOnce(copy, {}, false), nullptr, nullptr, {}, nullptr, 0, true},
       {"GalleryCopyLostThenTheLocksSignOut", Start::enrolled, galleryCopyLost,
