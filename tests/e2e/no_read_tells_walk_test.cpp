@@ -1,7 +1,8 @@
 // Where a read cannot tell, the participant decides; what a read tells, they hear where they see
 // it. Thirty-three notes with the same words stored, a 34th dropped: the list read after it holds
 // 33 such notes, more than the phone keeps of the list before, so it asks [Don't Send] [Send
-// Again] and never says that it sends only what the study lacks; an appointment likewise. A note
+// Again] and never says that it sends only what the study lacks; an appointment and a photo-diary
+// entry likewise, and left, each is told to be sent by its form's own button. A note
 // settled while the participant is on a form stays theirs across the lock's "Forgot your
 // passcode?" and is told at the next sign-in; the same words after it are a note of their own.
 // (A note settled by the Text Notes list, told there: `things_in_doubt_walk_test.cpp`.) Each row
@@ -77,7 +78,8 @@ std::vector<std::string> skinCheckCreated() {
 
 // From home, the body map's photograph of `area` kept in the diary as an entry "Hands".
 std::vector<std::string> handsEntrySaved(const std::string& area) {
-  return joined({{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for " + area}, photoDiaryEntrySaved(area, "Hands")});
+  return joined(
+      {{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for " + area}, photoDiaryEntrySaved(area, "Hands")});
 }
 
 // The alert that asks, kept as the picture "asked", and the participant's answer.
