@@ -39,6 +39,17 @@ void twinNotesStored(LostReplyRoadsTest& test) {
                {std::int64_t{twinsStored}, static_cast<std::int64_t>(std::time(nullptr))});
 }
 
+// `twinNotesStored`, and the notes' read after the first note's Submit fails.
+void twinNotesThenTheReadAfterTheSubmitFails(LostReplyRoadsTest& test) {
+  twinNotesStored(test);
+  auto submitted = std::make_shared<std::atomic<bool>>(false);
+  test.failingGateway().whenCallComes([&test, submitted](const std::string& method, const std::string& came) {
+    if (method == "POST" && came.ends_with(noteSave) && !submitted->exchange(true)) {
+      test.failingGateway().fail("GET", notesRead, 1, 502);
+    }
+  });
+}
+
 // The first thing of `kind` the walk makes (sent to `savePath`), copied on the server as it comes
 // back to its list (`readPath`), so that `twinsStored` alike are listed before the next one is given.
 std::function<void(LostReplyRoadsTest&)> firstCopied(std::string kind, std::string savePath, std::string readPath) {
@@ -146,15 +157,24 @@ std::vector<Road> noReadTellsRoads() {
          EXPECT_EQ(test.records("textNote").size(), std::size_t{twinsStored + 1});
          EXPECT_EQ(callsMade(test, "POST", noteSave), 2u) << "the dropped Submit, then the Submit after Don't Send";
        },
-       [](LostReplyRoadsTest& test) {
-         twinNotesStored(test);
-         auto submitted = std::make_shared<std::atomic<bool>>(false);
-         test.failingGateway().whenCallComes([&test, submitted](const std::string& method, const std::string& came) {
-           if (method == "POST" && came.ends_with(noteSave) && !submitted->exchange(true)) {
-             test.failingGateway().fail("GET", notesRead, 1, 502);
-           }
-         });
-       }},
+       twinNotesThenTheReadAfterTheSubmitFails},
+      // The same, left, then the lock's Sign out over the form: left was the note's end, and the
+      // sign-in screen names nothing of it.
+      {"NoteAmongThirtyThreeAlikeLeftThenSignedOutNamesNothingOfIt", Start::enrolled,
+       {Fault::dropped, "POST", noteSave, 1},
+       joined({toTextNotes, {"wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
+               {"wait-for may have been saved 30", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn",
+                "tap Text Notes", "wait-for After lunch", "wait-for-gone Loading"},
+               textNoteSent("After lunch", "Hands itchy"), askedAndAnswered("Don't Send"),
+               {"wait-for Your note 'After lunch' was not sent again", "alert OK", "background 600",
+                "wait-for Enter personal passcode", "tap Sign out", "wait-for #logInButton", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("LoginViewController"));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("After lunch"))) << "named after its end";
+         EXPECT_EQ(test.records("textNote").size(), std::size_t{twinsStored});
+       },
+       twinNotesThenTheReadAfterTheSubmitFails},
       // Thirty-three "Skin check" appointments alike, a 34th dropped: asked, Send Again, stored.
       {"AppointmentAmongThirtyThreeAlikeDroppedAskedAndSentAgain", Start::enrolled,
        {Fault::dropped, "POST", appointmentSave, 2},
