@@ -113,11 +113,15 @@ std::vector<HeldPhotograph> heldPhotographs() {
   return held;
 }
 
+bool isKeepUnfinished(const HeldPhotograph& held) {
+  BodyMapKeep keep;
+  keep.begin(held.area, held.photo, held.toGallery, BodyMapKeep::keysOf(held.area, held.photo));
+  return keep.isUnfinished();
+}
+
 void letHeldPhotographsOfNoKeepGo() {
   for (const HeldPhotograph& held : heldPhotographs()) {
-    BodyMapKeep keep;
-    keep.begin(held.area, held.photo, held.toGallery, BodyMapKeep::keysOf(held.area, held.photo));
-    if (keep.isUnfinished()) continue;
+    if (isKeepUnfinished(held)) continue;
     if (const auto folder = heldFolder()) removeHeld(*folder / heldName(held.area, held.photo));
   }
 }

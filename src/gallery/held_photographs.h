@@ -30,6 +30,9 @@ bool isPhotographHeld(const std::string& area, const std::string& photo);
 void letHeldPhotographGo(const std::string& area, const std::string& photo);
 // The signed-in participant's held photographs, oldest first; one that cannot be read is none.
 std::vector<HeldPhotograph> heldPhotographs();
+// Whether a kept state names the Keep of `held`: something of it left and the study is not known
+// to hold all of it, so keeping it again goes on from where it stands.
+bool isKeepUnfinished(const HeldPhotograph& held);
 
 // At a signed-in start: a held photograph whose Keep no kept state names (nothing of it left, or
 // the study holds all of it; what a kill left between the write and the letting go) goes.

@@ -73,9 +73,7 @@ void SelectAffectedAreaViewController::offerHeldPhotograph() {
   if (isOptionalMode() || heldPhotographOffered || !selBodyImg.empty()) return;
   heldPhotographOffered = true;
   for (const HeldPhotograph& held : heldPhotographs()) {
-    BodyMapKeep unfinished;
-    unfinished.begin(held.area, held.photo, held.toGallery, BodyMapKeep::keysOf(held.area, held.photo));
-    if (!unfinished.isUnfinished()) continue;
+    if (!isKeepUnfinished(held)) continue;
     const auto bytes = platform::base64Decode(held.photo);
     const auto picture = bytes ? platform::UIImage::fromData(*bytes) : nullptr;
     if (!picture) continue;
