@@ -34,6 +34,13 @@ class BodyMapKeep {
     std::shared_ptr<SubmissionKey> area;
     std::shared_ptr<SubmissionKey> galleryCopy;
   };
+  // The calls that name each half's key, with the area and the photograph.
+  static constexpr const char* areaCall = "SaveAffectedImage";
+  static constexpr const char* galleryCopyCall = "SaveAffectedImgToPhotoGallery";
+  // The keys of the halves of the photograph `photo` of `area`, whatever screen or run keeps it.
+  static Keys keysOf(const std::string& area, const std::string& photo) {
+    return {photographHalfKey(areaCall, area, photo), photographHalfKey(galleryCopyCall, area, photo)};
+  }
   // The bodies of the two halves: the area's record of `photo`, Base64 JPEG, and the gallery
   // copy of the photograph being kept, in the study `studyId`.
   static TextParameters areaBody(const std::string& area, const std::string& photo) {
@@ -67,6 +74,9 @@ class BodyMapKeep {
   // Each half the server is not known to hold: the area's record (and with it the whole photograph)
   // alone until it left, then, for the gallery, the area while it is in doubt (or left) and the copy.
   std::vector<Unsent> unsent() const;
+  // Whether something of the Keep left (the area may be held) and the server is not known to hold
+  // all of it: kept again, it goes on from where it stands.
+  bool isUnfinished() const { return areaOutcome() != SendOutcome::notSaved && !unsent().empty(); }
 
   const std::string& area() const { return area_; }
   const std::string& photo() const { return photo_; }

@@ -14,6 +14,8 @@
 #include "src/components/screen_request.h"
 #include "src/base/photo_diary_handover.h"
 #include "src/gallery/gallery_requests.h"
+#include "src/gallery/held_photographs.h"
+#include "platform/security/base64.h"
 #include "src/base/jpeg_base64.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "src/base/chat_message_store.h"
@@ -66,6 +68,22 @@ void SelectAffectedAreaViewController::didFinishPickingImage(const std::shared_p
 }
 
 void SelectAffectedAreaViewController::didCancelPickingImage() { resetBodyImage(); }
+
+void SelectAffectedAreaViewController::offerHeldPhotograph() {
+  if (isOptionalMode() || heldPhotographOffered || !selBodyImg.empty()) return;
+  heldPhotographOffered = true;
+  for (const HeldPhotograph& held : heldPhotographs()) {
+    if (!isKeepUnfinished(held)) continue;
+    const auto bytes = platform::base64Decode(held.photo);
+    const auto picture = bytes ? platform::UIImage::fromData(*bytes) : nullptr;
+    if (!picture) continue;
+    selBodyImg = held.photo;
+    rules.photoDes = held.area;
+    photoFromCamera = true;
+    keepAsThumbnail(picture);
+    return showKeepPhotoSheet(picture);
+  }
+}
 
 void SelectAffectedAreaViewController::didFinishPickingImageCamera(const std::shared_ptr<platform::UIImage>& image,
                                                                    const std::string& selFeature) {

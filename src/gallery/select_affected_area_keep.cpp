@@ -7,6 +7,7 @@
 #include "src/components/screen_request.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/gallery/gallery_requests.h"
+#include "src/gallery/held_photographs.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "src/network/data_view_model.h"
 
@@ -16,20 +17,20 @@ namespace {
 
 using Self = SelectAffectedAreaViewController;
 
-// The calls that name each half's key, with the area and the photograph.
-constexpr const char* areaCall = "SaveAffectedImage";
-constexpr const char* galleryCopyCall = "SaveAffectedImgToPhotoGallery";
-
 // An area the participant left in doubt: why the study may lack it, and how it can still be given.
 constexpr const char* areaNotSentAgain = "No reply came to say whether the study has it, so it may not have it.";
 constexpr const char* libraryAreaGivenAgain =
     "To send it, keep the same photograph of the same area again and choose Send Again.";
 constexpr const char* cameraAreaGivenAnew =
     "This photograph cannot be kept again. To give the study this area, take a new photograph of it and keep it.";
-// What the next start tells of a half in doubt the program ended with, after its name.
+// What the next start tells of a half in doubt the program ended with, after its name: a photograph
+// no longer on the phone, or one whose bytes are held, which can be kept again.
 constexpr const char* leftBehindWhenClosed =
     ". The app closed before a reply came to say whether the study has it, and it will not be sent again. To give "
     "the study this area, take a new photograph of it and keep it.";
+constexpr const char* heldWhenClosed =
+    ". The app closed before a reply came to say whether the study has it, so it was not sent again. The photograph "
+    "is kept on this phone: open the Body Map to keep it again.";
 
 // A reply that saved nothing, as a refusal in the back end's words (when it has any).
 RequestFailure unsaved(const ConsentModel& reply) { return {.text = reply.responseMessage, .stated = true}; }
@@ -41,8 +42,13 @@ void settle(SubmissionKey& key, const ConsentModel& reply) {
   key.refused(std::nullopt);
 }
 
+const char* whenClosed(const std::string& area, const std::string& photo) {
+  return isPhotographHeld(area, photo) ? heldWhenClosed : leftBehindWhenClosed;
+}
+
 std::shared_ptr<SubmissionKey> keyOf(KeptHalf half, const std::string& area, const std::string& photo) {
-  return photographHalfKey(half == KeptHalf::area ? areaCall : galleryCopyCall, area, photo);
+  return photographHalfKey(half == KeptHalf::area ? BodyMapKeep::areaCall : BodyMapKeep::galleryCopyCall, area,
+                           photo);
 }
 
 }  // namespace
@@ -62,8 +68,9 @@ std::vector<UnsentThing> Self::unsentThings() const {
 
 void Self::keepPhotograph(bool toGallery, StatedRefusal refusal) {
   const std::string& area = rules.photoDes;
-  keep.begin(area, selBodyImg, toGallery,
-             {keyOf(KeptHalf::area, area, selBodyImg), keyOf(KeptHalf::galleryCopy, area, selBodyImg)});
+  // The camera's bytes are on the phone before anything of the Keep leaves: its next shot has others.
+  if (photoFromCamera) holdPhotograph({area, selBodyImg, toGallery});
+  keep.begin(area, selBodyImg, toGallery, BodyMapKeep::keysOf(area, selBodyImg));
   sendWhatTheServerLacks(refusal);
 }
 
@@ -74,9 +81,10 @@ void Self::sendWhatTheServerLacks(StatedRefusal refusal) {
     case KeepStep::sendGalleryCopy:
       return savePhotoToGallery();
     case KeepStep::confirmKept:
+      letHeldPhotographGo(keep.area(), keep.photo());
       return confirmKept();
     case KeepStep::nothing:
-      return;
+      return letHeldPhotographGo(keep.area(), keep.photo());
   }
 }
 
@@ -89,6 +97,7 @@ void Self::askBeforeSendingTheArea(StatedRefusal refusal) {
       [refusal](Self& screen) {
         screen.keep.areaLeftInDoubt();
         if (screen.keep.toGallery()) return screen.sendWhatTheServerLacks(refusal);
+        letHeldPhotographGo(screen.keep.area(), screen.keep.photo());
         showAlert(screen.areaLeftTitle(), screen.areaLeftWords(), "OK");
       });
 }
@@ -112,7 +121,8 @@ void Self::uploadAffectedImage(const std::string& partImage, const std::string& 
   // Each save names the photograph and the area it shows: the same photograph of the same area
   // sent again is a repeat; another area or another photograph is a record of its own.
   const auto key = keyOf(KeptHalf::area, description, partImage);
-  ThingKeys::nameWhileInDoubt(key, named(KeptHalf::area, SendOutcome::maybeSaved).inDoubt() + leftBehindWhenClosed);
+  ThingKeys::nameWhileInDoubt(key, named(KeptHalf::area, SendOutcome::maybeSaved).inDoubt() +
+                                       whenClosed(description, partImage));
   requestForScreen(
       sharedAs<Self>(), WebApiType::SaveAffectedImage(BodyMapKeep::areaBody(description, partImage)),
       &DataViewModel::decodeAffectedImageReply,
@@ -162,7 +172,8 @@ void Self::askTheGalleryMonths(const std::string& study, const std::shared_ptr<S
 }
 
 void Self::sendGalleryCopy(const std::string& study, const std::shared_ptr<SubmissionKey>& key) {
-  ThingKeys::nameWhileInDoubt(key, named(KeptHalf::galleryCopy, SendOutcome::maybeSaved).inDoubt() + leftBehindWhenClosed);
+  ThingKeys::nameWhileInDoubt(key, named(KeptHalf::galleryCopy, SendOutcome::maybeSaved).inDoubt() +
+                                       whenClosed(keep.area(), keep.photo()));
   requestForScreen(
       sharedAs<Self>(), WebApiType::SaveAffectedImgToPhotoGallery(keep.galleryCopyBody(study)),
       &DataViewModel::decodeGalleryImageReply,
@@ -193,6 +204,8 @@ void Self::handleGalleryReply(const ConsentModel& reply) {
 
 void Self::tellKeepFailure(KeptHalf half, const RequestFailure& failure, StatedRefusal refusal) {
   if (!failure.stated) return tellInDoubt(half, refusal);
+  // Refused with a reason, the study keeps nothing of it: a Retry goes from the screen's own bytes.
+  letHeldPhotographGo(keep.area(), keep.photo());
   if (refusal == StatedRefusal::toldByTheDiaryEntry) return;
   std::weak_ptr<Self> weak = sharedAs<Self>();
   showPhotoRequestFailure(failure, [weak, refusal] {

@@ -151,6 +151,11 @@ void SelectAffectedAreaViewController::viewWillAppear(bool animated) {
   setUpBodyMap();
 }
 
+void SelectAffectedAreaViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  offerHeldPhotograph();
+}
+
 void SelectAffectedAreaViewController::setUpBodyMap() {
   weekSegmentControl->selectedSegmentTintColor = appCyan();
   selectAffectedAreaLbl->setFont(screenFont("Roboto-Medium", 14));

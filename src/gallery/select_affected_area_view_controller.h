@@ -38,6 +38,7 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
 
   // The body map itself.
   virtual void setUpBodyMap();
@@ -66,6 +67,9 @@ class SelectAffectedAreaViewController : public BaseViewController,
   void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
   void handOverCameraPhoto(const std::shared_ptr<platform::UIImage>& photo, const std::string& word);
   void showKeepPhotoSheet(const std::shared_ptr<platform::UIImage>& photo);
+  // A camera photograph whose Keep a run before this one left unfinished, its bytes held on the
+  // phone: shown and offered to be kept again, once as the body map first appears.
+  void offerHeldPhotograph();
   // A photograph of an area taken or chosen here and not yet kept whole.
   std::vector<UnsentThing> unsentThings() const override;
   // Where a refusal the back end explains is told: here, or by the photo-diary entry opened beside
@@ -126,6 +130,7 @@ class SelectAffectedAreaViewController : public BaseViewController,
   // Whether `selBodyImg` came from the camera, whose next shot has other bytes: a photograph the
   // participant left in doubt cannot be kept again, only taken anew.
   bool photoFromCamera = false;
+  bool heldPhotographOffered = false;
   long long currentWeek = 0;
   BodyMapRules rules;
   BodyMapKeep keep;

@@ -19,6 +19,7 @@
 #include "src/app/set_passcode_view_controller.h"
 #include "src/diaries/diaries_scenes.h"
 #include "src/diaries/recording_file.h"
+#include "src/gallery/held_photographs.h"
 #include "src/network/logout_call.h"
 
 namespace app {
@@ -73,6 +74,8 @@ void SceneDelegate::showFirstScreen(platform::UIWindowScene&) {
   }
   isUserLoggIn = *loggedIn;
   if (*loggedIn) {
+    // Before the body map can offer one: what a kill left held that no Keep names.
+    letHeldPhotographsOfNoKeepGo();
     showSignedInRoot();
   } else {
     platform::Keychain::standard().remove(KeychainItem::isHomeScreenVisited);

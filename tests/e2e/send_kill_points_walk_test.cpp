@@ -69,6 +69,9 @@ struct KindOfThing {
   // What another phone of the participant's sent before, over the server at `port` in the session
   // enrolment left (`token`); none unless set.
   std::function<void(int port, const std::string& token)> sentBefore = nullptr;
+  // From the home tab: where the participant looks first, walked alone before the look, what it
+  // showed going before the look's in what the participant saw; none unless set.
+  std::vector<std::string> lookFirst = {};
   // Whether the look ends with a tap whose screen never settles (a source sheet over a list that
   // shows its loading meanwhile): what the tap showed is what the participant saw.
   bool lookEndsAtItsTap = false;
@@ -90,14 +93,16 @@ std::ostream& operator<<(std::ostream& stream, const KillRow& row) {
 bool shows(const std::string& shown, const std::string& text) { return shown.find(text) != std::string::npos; }
 
 // The files of the phone's own that no state names once nothing is left to send: a write's
-// temporary copy, a note of how a recording was given, the recorder's output and its note.
+// temporary copy, a note of how a recording was given, the recorder's output and its note, a
+// camera photograph held for its Keep.
 std::vector<std::string> leftoversOnThePhone(const fs::path& phone) {
   std::vector<std::string> found;
   std::error_code ignored;
   for (const auto& entry : fs::recursive_directory_iterator(phone, ignored)) {
     const std::string name = entry.path().filename().string();
+    const bool held = entry.path().parent_path().parent_path().filename() == "Held photographs";
     if (name.find(".partial-") != std::string::npos || (name.starts_with('.') && name.ends_with(".given")) ||
-        name == ".recording.m4a" || name == ".recording.take") {
+        name == ".recording.m4a" || name == ".recording.take" || (held && entry.is_regular_file(ignored))) {
       found.push_back(entry.path().string());
     }
   }
@@ -218,6 +223,42 @@ KindOfThing bodyMapArea() {
   return area;
 }
 
+// The camera's photograph of the right thigh kept from the body map with its gallery copy: the
+// phone holds its bytes while the Keep goes, and after a kill the start names a half the program
+// ended with. The participant opens the body map, which offers a photograph held for a Keep not
+// ended, and keeps it again (leaving an area the start named as it stands); with none offered they
+// look in the gallery, and take a new photograph only when it lacks the right thigh.
+KindOfThing bodyMapCameraArea() {
+  const std::vector<std::string> takenAndKept =
+      joined({toBodyMap, bodyMapPhotograph("#rightthighBtn"),
+              {"alert Keep (Save to Gallery)", "wait-for Image saved successfully 30", "alert OK"}});
+  KindOfThing area{
+      "BodyMapCameraArea", "affectedImage", "front_right_thigh", joined({toBodyMap, bodyMapPhotograph("#rightthighBtn")}),
+      {"alert Keep (Save to Gallery)", "wait-for Image saved successfully 30", "alert OK", "wait-for #thumbnailBtn"},
+      {"tap #sideMenuBtn", "wait-for Photo Gallery", "tap Photo Gallery", "wait-for Month 1", "tap Month 1",
+       "wait-for-gone Loading", "settle"},
+      [takenAndKept](const std::string& shown) -> std::vector<std::string> {
+        const auto gallery = shown.find("Photo Gallery Month 1");
+        if (shows(shown.substr(0, gallery), "Keep (Save to Gallery)")) {
+          const std::vector<std::string> keptAgain = {"wait-for Keep (Save to Gallery)", "alert Keep (Save to Gallery)"};
+          if (!shows(shown, "Your photograph of 'Front right thigh' may have been saved")) {
+            return joined({toBodyMap, keptAgain, {"wait-for Image saved successfully 30", "alert OK"}});
+          }
+          // Asked about the area the start named, the participant leaves it: the study may hold it.
+          return joined({toBodyMap, keptAgain,
+                         {"wait-for [Don't Send] 30", "alert Don't Send", "wait-for " + areaLeftConfirmation + " 30",
+                          "alert OK"}});
+        }
+        if (gallery != std::string::npos && shown.find("Front right thigh", gallery) != std::string::npos) return {};
+        return takenAndKept;
+      }};
+  area.titleMember = "description";
+  area.otherHalves = {"galleryImage"};
+  area.namedAtTheStart = true;
+  area.lookFirst = joined({toBodyMap, {"wait-for #rightthighBtn", "settle"}});
+  return area;
+}
+
 // The full body's front from the library's fifth photograph, the guided task's first view: the
 // phone keeps its key while it goes; after a kill the participant taps the front in the section's
 // list, and takes it again where the row still offers the source sheet (a view ticked as stored
@@ -329,7 +370,7 @@ std::vector<KillRow> killRows() {
                                  {"tap #flareTasks", "wait-for Voice diary", "tap Voice diary",
                                   "wait-for #addVoiceNoteBtn", "wait-for-gone Loading"},
                                  "Night flare"),
-                       textNote(), photoDiaryEntry(), supportTicket(), emailSwitch(), bodyMapArea(),
+                       textNote(), photoDiaryEntry(), supportTicket(), emailSwitch(), bodyMapArea(), bodyMapCameraArea(),
                        guidedPhotograph(), reviewRetake(), screeningPhotograph(), specialArea(),
                        profilePhotograph()}) {
       rows.push_back({std::move(thing), studysBackEnd});
@@ -441,6 +482,14 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
         continue;
       }
       shown = printedAt(started);
+    }
+    if (!thing().lookFirst.empty()) {
+      const std::string lookedFirst = "looked-first-" + std::to_string(point);
+      if (walk(lines(joined({started(), thing().lookFirst, {snapshot(lookedFirst)}}))) != 0) {
+        ADD_FAILURE() << "the first look after the kill: " << output;
+        continue;
+      }
+      shown += printedAt(lookedFirst);
     }
     const std::string look = "look-" + std::to_string(point);
     const auto lookEnd = thing().lookEndsAtItsTap ? std::vector<std::string>{} : std::vector{snapshot(look)};

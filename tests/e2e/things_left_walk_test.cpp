@@ -42,6 +42,17 @@ void writeKeptKeys(const LostReplyRoadsTest& test, const nlohmann::json& kept) {
   std::ofstream(test.phoneFolder() / "Library" / "kept-keys.json", std::ios::trunc) << kept.dump();
 }
 
+// The camera photographs the phone holds for Keeps not ended, in every participant's place.
+std::size_t photographsHeld(const LostReplyRoadsTest& test) {
+  std::size_t held = 0;
+  std::error_code ignored;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(test.phoneFolder() / "Library" / "Held photographs", ignored)) {
+    held += entry.is_regular_file(ignored) ? 1 : 0;
+  }
+  return held;
+}
+
 // A digest written as the phone names things, its last digits made `number`'s.
 std::string renumbered(std::string digest, int number) {
   const std::string digits = std::to_string(100000 + number);
@@ -135,8 +146,9 @@ std::vector<Road> thingsLeftRoads() {
 INSTANTIATE_TEST_SUITE_P(ThingsLeft, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(thingsLeftRoads())),
                          roadName);
 
-// The program killed with an area in doubt, its question on screen: the next start names it, in
-// words true for a photograph no longer on the phone, and leaves it.
+// The program killed with a camera photograph's area in doubt, its question on screen: the next
+// start names it and leaves it, in words true for a photograph whose bytes the phone holds, and the
+// body map offers that photograph to be kept again, asking about the area before it goes.
 class AreaInDoubtAtAKillWalkTest : public LostReplyRoadsTest {};
 
 TEST_P(AreaInDoubtAtAKillWalkTest, IsNamedAtTheNextStart) {
@@ -157,18 +169,24 @@ TEST_P(AreaInDoubtAtAKillWalkTest, IsNamedAtTheNextStart) {
   firstWalkFault = printedAt(road.name + "-fault");
   EXPECT_THAT(shownAtFault(), HasSubstr("Your photograph of 'Front right thigh' may have been saved"));
 
-  EXPECT_EQ(walk(scriptOf(secondStart(), {"wait-for may have been saved 30", "snapshot-end", "alert OK",
-                                          "wait-for Apple health", "alert NO", "wait-for POEM", "snapshot-after"})),
+  EXPECT_EQ(walk(scriptOf(secondStart(),
+                          joined({{"wait-for may have been saved 30", "snapshot-end", "alert OK", "wait-for Apple health",
+                                   "alert NO", "wait-for POEM", "snapshot-after"},
+                                  toBodyMap,
+                                  {"wait-for Keep (Save to Gallery)", "snapshot-offered", "alert Keep (Save to Gallery)",
+                                   "wait-for [Don't Send] 30", "alert Don't Send",
+                                   "wait-for " + areaLeftConfirmation + " 30", "alert OK"}}))),
             0)
       << whereItStopped();
   const std::string named = shownAtEnd();
   EXPECT_THAT(named, HasSubstr("Your photograph of 'Front right thigh' may have been saved"));
   EXPECT_THAT(named, HasSubstr("The app closed before a reply came"));
-  EXPECT_THAT(named, HasSubstr("take a new photograph"));
+  EXPECT_THAT(named, HasSubstr("The photograph is kept on this phone: open the Body Map to keep it again."));
   EXPECT_THAT(shownAt("after"), Not(HasSubstr("may have been saved"))) << "told once";
   EXPECT_EQ(records("affectedImage").size(), 1u) << "the lost reply's area, never sent again";
-  EXPECT_TRUE(records("galleryImage").empty()) << "the kill came before its copy left";
+  EXPECT_EQ(records("galleryImage").size(), 1u) << "the copy, which the kill kept from leaving, goes with the Keep";
   EXPECT_EQ(callsMade(*this, "POST", areaSave), 1u);
+  EXPECT_EQ(photographsHeld(*this), 0u) << "the Keep ended, its bytes go";
   const auto kept = keptKeys(*this);
   ASSERT_TRUE(kept.contains("keys")) << kept.dump();
   for (const auto& entry : kept["keys"]) EXPECT_FALSE(entry.value("inDoubt", false)) << "told, it is left";

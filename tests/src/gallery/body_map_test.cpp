@@ -17,6 +17,7 @@
 #include "src/components/no_read_can_tell.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/gallery/camera_view_controller.h"
+#include "src/gallery/held_photographs.h"
 #include "src/gallery/select_affected_area_view_controller.h"
 #include "platform/ui/controllers/tab_bar_controller.h"
 #include "platform/ui/driver/screen_outline.h"
@@ -477,6 +478,106 @@ TEST_F(BodyMapTest, AnAreaWhoseReplyWasLostGoesAgainOnlyOnTheParticipantsWord) {
     EXPECT_EQ(requestsTo(gallerySavePath).size(), copiesBefore + 1);
   }
   EXPECT_TRUE(requestsTo(weeksPath).empty()) << "no gallery copy was in doubt";
+}
+
+// A camera photograph's bytes stay on the phone while its Keep has not ended, and go once it is
+// told whole. A body map opened later (after a restart) shows a photograph held so and offers it to
+// be kept again: its area in doubt goes again on the participant's word, as first sent.
+TEST_F(BodyMapTest, ACameraPhotographIsHeldUntilItsKeepEndsAndCanBeKeptAgain) {
+  Stored::loggedIn.set(true);
+  backEnd.replyInTurn("POST", affectedSavePath, {ScriptedReply().closedWithoutReply(), savedReply(), savedReply()});
+  backEnd.reply("POST", gallerySavePath, savedReply());
+  const auto first = photo(12, 9);
+  const std::string firstBytes = jpegBase64(*first).value_or("");
+  {
+    auto map = openBodyMap();
+    ASSERT_TRUE(driver.tap("#headBodySectionBtn"));
+    settle();
+    cancelSheet();
+    cameraHandsOver(*map, first, "Gallery");
+  }
+  EXPECT_EQ(alertTitle(), "Your photograph of 'Front head' may have been saved");
+  EXPECT_TRUE(isPhotographHeld("front_head", firstBytes)) << "held while its area is in doubt";
+  ASSERT_TRUE(driver.tapAlertButton(sendAgainButton));
+  EXPECT_EQ(alertTitle(), "Image saved successfully");
+  EXPECT_FALSE(isPhotographHeld("front_head", firstBytes)) << "the Keep told whole";
+  dismissAlert();
+
+  // Another photograph held as a kill leaves it, its area in doubt and named at the start.
+  const std::string secondBytes = jpegBase64(*photo(12, 10)).value_or("");
+  ASSERT_TRUE(holdPhotograph({"front_head", secondBytes, true}));
+  const auto keys = BodyMapKeep::keysOf("front_head", secondBytes);
+  keys.area->key();
+  keys.area->sending();
+  keys.area->unanswered();
+  keys.area->leave(ThingEvent::leftBehind);
+  auto map = openBodyMap();
+  settle();
+  EXPECT_EQ(map->selBodyImg, secondBytes) << "the held photograph is shown";
+  EXPECT_EQ(map->rules.photoDes, "front_head");
+  EXPECT_FALSE(map->thumbnailBtn->isHidden());
+  ASSERT_TRUE(driver.tapAlertButton("Keep (Save to Gallery)"));
+  EXPECT_EQ(alertTitle(), "Your photograph of 'Front head' may have been saved") << "asked, as no read can tell";
+  ASSERT_TRUE(driver.tapAlertButton(sendAgainButton));
+  EXPECT_EQ(alertTitle(), "Image saved successfully");
+  dismissAlert();
+  const auto areas = requestsTo(affectedSavePath);
+  ASSERT_EQ(areas.size(), 3u);
+  EXPECT_EQ(areas[2].json, (nlohmann::json{{"description", "front_head"}, {"imageType", "AFFECTEDAREAS"},
+                                          {"partImage", secondBytes}}))
+      << "as first sent";
+  EXPECT_EQ(requestsTo(gallerySavePath).size(), 2u);
+  EXPECT_TRUE(heldPhotographs().empty()) << "the Keep told whole";
+}
+
+// At a start, a held photograph goes where no kept state names its Keep (what a kill left between
+// holding it and its area leaving, or between the Keep told whole and its letting go); one whose
+// Keep may be partly held stays to be kept again.
+TEST_F(BodyMapTest, AHeldPhotographNoKeepNamesGoesAtTheStart) {
+  Stored::loggedIn.set(true);
+  const auto answered = [](const std::shared_ptr<SubmissionKey>& key, void (SubmissionKey::*reply)()) {
+    key->key();
+    key->sending();
+    ((*key).*reply)();
+  };
+  struct Row {
+    const char* area;
+    std::function<void(const BodyMapKeep::Keys&)> stands;
+    bool stays;
+  };
+  const Row rows[] = {
+      {"front_head", [](const BodyMapKeep::Keys&) {}, false},
+      {"front_trunk",
+       [&](const BodyMapKeep::Keys& keys) {
+         answered(keys.area, &SubmissionKey::succeeded);
+         answered(keys.galleryCopy, &SubmissionKey::succeeded);
+       },
+       false},
+      {"front_right_thigh", [&](const BodyMapKeep::Keys& keys) { answered(keys.area, &SubmissionKey::unanswered); },
+       true},
+      {"back_head",
+       [&](const BodyMapKeep::Keys& keys) {
+         answered(keys.area, &SubmissionKey::unanswered);
+         keys.area->leave(ThingEvent::leftBehind);
+       },
+       true},
+      {"front_left_thigh", [&](const BodyMapKeep::Keys& keys) { answered(keys.area, &SubmissionKey::succeeded); },
+       true},
+      {"back_trunk",
+       [&](const BodyMapKeep::Keys& keys) {
+         answered(keys.area, &SubmissionKey::succeeded);
+         answered(keys.galleryCopy, &SubmissionKey::unanswered);
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    ASSERT_TRUE(holdPhotograph({row.area, std::string("P-") + row.area, true})) << row.area;
+    row.stands(BodyMapKeep::keysOf(row.area, std::string("P-") + row.area));
+  }
+  letHeldPhotographsOfNoKeepGo();
+  for (const Row& row : rows) {
+    EXPECT_EQ(isPhotographHeld(row.area, std::string("P-") + row.area), row.stays) << row.area;
+  }
 }
 
 // A gallery copy whose reply was lost goes again only where the gallery's read shows it missing:
