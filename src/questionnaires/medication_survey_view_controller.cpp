@@ -210,7 +210,7 @@ void MedicationSurveyViewController::goOnWithKeptAnswers(const MedicationSurveyD
   std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
   viewModel->sendKeptAnswersAfter(
       opened, sharedAs<platform::UIViewController>(),
-      [weak, opened](AnswersSentAgain outcome, std::optional<MedicationSurveyDataModel> reply) {
+      [weak](AnswersSentAgain outcome, std::optional<MedicationSurveyDataModel> reply) {
         auto self = weak.lock();
         if (!self) return;
         switch (outcome) {
