@@ -99,7 +99,7 @@ void AddSideEffectViewController::viewWillAppear(bool animated) {
     // Back from under the lock or another screen with a step in doubt: where the report stands
     // tells what became of it.
     // Only once it got no reply: while it is out, its own reply tells.
-    if (stepKeys.awaitsARead()) readWhereItStands();
+    if (stepKeys->awaitsARead()) readWhereItStands();
     return;
   }
   submitAnswer();
@@ -187,7 +187,7 @@ void AddSideEffectViewController::sendStep(const TextParameters& body) {
   requestForScreen(
       sharedAs<AddSideEffectViewController>(), stepRoute(body), stepDecoder(),
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
-        screen.stepKeys.replyArrived();
+        screen.stepKeys->replyArrived();
         screen.stepToldLost_.answered();
         screen.takeReply([&screen, &reply] { screen.handleAnswerReply(reply); });
       },
@@ -195,7 +195,7 @@ void AddSideEffectViewController::sendStep(const TextParameters& body) {
         screen.leaveQuestion();
         screen.answerFailed(failure);
       },
-      {.offlineTitle = std::nullopt, .submission = stepKeys.submission(), .stateReads = stateReads_});
+      {.offlineTitle = std::nullopt, .submission = stepKeys->submission(), .stateReads = stateReads_});
 }
 
 // The opening request reads where the report stands, and so does the screen whenever a step is
@@ -205,7 +205,7 @@ void AddSideEffectViewController::readWhereItStands() {
   requestForScreen<AddSideEffectViewController, AddSideEffectModel>(
       sharedAs<AddSideEffectViewController>(), std::move(stands.read), std::move(stands.decode),
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
-        screen.stepKeys.replyArrived();
+        screen.stepKeys->replyArrived();
         screen.takeReply([&screen, &reply] { screen.takeWhereItStands(reply, screen.stepSent()); });
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {

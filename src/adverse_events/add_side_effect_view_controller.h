@@ -110,7 +110,7 @@ class AddSideEffectViewController : public QuestionStepScreen,
 
   SideEffectQuestionnaire rules;
   // Names each step posted, for the back end to know a repeat.
-  QuestionnaireStepKeys stepKeys;
+  std::shared_ptr<QuestionnaireStepKeys> stepKeys = std::make_shared<QuestionnaireStepKeys>();
   // A photo source or the medicine picker is open: the next appearance sends nothing.
   bool isTakingImage = false;
   bool isFetchingMed = false;
@@ -121,10 +121,10 @@ class AddSideEffectViewController : public QuestionStepScreen,
  protected:
   // A step from the question on screen in doubt holds its answer as much as one not yet sent.
   std::optional<std::string> questionWithUnsentAnswer() const override {
-    const bool held = rules.unsent.isGiven() || stepKeys.isInDoubt();
+    const bool held = rules.unsent.isGiven() || stepKeys->isInDoubt();
     return held ? std::optional(rules.questListData) : std::nullopt;
   }
-  const QuestionnaireStepKeys& stepKeysOnScreen() const override { return stepKeys; }
+  QuestionnaireStepKeys& stepKeysOnScreen() const override { return *stepKeys; }
 
  private:
   void answerFailed(const RequestFailure& failure);

@@ -1,5 +1,8 @@
 #include "src/app/question_step_screen.h"
 
+#include <charconv>
+#include <sstream>
+
 #include "platform/ui/view.h"
 #include "src/base/alerts.h"
 
@@ -11,6 +14,7 @@ bool QuestionStepScreen::leaveQuestion() {
 }
 
 std::vector<UnsentThing> QuestionStepScreen::unsentThings() const {
+  if (auto whole = givenWhole()) return {std::move(*whole)};
   if (!questionWithUnsentAnswer()) return {};
   return {answerOnScreen(stepKeysOnScreen().isInDoubt() ? SendOutcome::maybeSaved : SendOutcome::notSaved)};
 }
@@ -36,6 +40,44 @@ void QuestionStepScreen::showStepStored(bool changeNotSent, const std::function<
   const std::string firstGiven = answerOnScreen(SendOutcome::saved).savedAsFirstGiven();
   show();
   if (changeNotSent) showAlert(firstGiven, kStepChangeNotSent, "OK");
+}
+
+void QuestionStepScreen::stepLeaving(const StepTaken& step) {
+  stepKeysOnScreen().leaving(keptStamp(step), answerOnScreen(SendOutcome::saved).isSaved());
+}
+
+namespace {
+
+// The digest kept for an answer the question came with, where it came with none.
+constexpr std::string_view noneStored = "-";
+
+}  // namespace
+
+// "<question> <F|B> <answer's digest> <stored answer's digest, or ->".
+std::string QuestionStepScreen::keptStamp(const StepTaken& step) {
+  return std::to_string(step.question) + (step.forward ? " F " : " B ") + QuestionnaireStepKeys::digestOf(step.answer) +
+         ' ' + (step.shownStored ? QuestionnaireStepKeys::digestOf(*step.shownStored) : std::string(noneStored));
+}
+
+std::optional<StepTaken> QuestionStepScreen::stepOfKeptStamp(const std::string& stamp) {
+  std::istringstream parts(stamp);
+  std::string question, direction, answer, shownStored;
+  if (!(parts >> question >> direction >> answer >> shownStored)) return std::nullopt;
+  StepTaken step{.answer = answer, .forward = direction == "F"};
+  const auto read = std::from_chars(question.data(), question.data() + question.size(), step.question);
+  if (read.ec != std::errc() || read.ptr != question.data() + question.size()) return std::nullopt;
+  if (shownStored != noneStored) step.shownStored = shownStored;
+  return step;
+}
+
+void QuestionStepScreen::settleKeptStep(const StepTaken& left, std::optional<std::int64_t> standsOn,
+                                        const std::optional<std::string>& storedThere) {
+  const auto stored = storedThere ? std::optional(QuestionnaireStepKeys::digestOf(*storedThere)) : std::nullopt;
+  // Missing, it stays in doubt under its key: the next step from its question reads first.
+  if (!readShowsOfStep(left, standsOn, left.answer, stored).stored) return;
+  const auto root = viewIfLoaded();
+  const bool onShow = root && root->window() && !shownAlertCover();
+  if (const auto told = stepKeysOnScreen().keptStepStored(onShow)) showAlert(*told, "", "OK");
 }
 
 void QuestionStepScreen::offerFirstStepAgain(const std::string& alertTitle,

@@ -102,6 +102,13 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   // tells the new start: the step belonged to a run that is gone.
   template <typename Screen, typename Reply>
   void tellStepInDoubt(WhereItStands<Screen, Reply> where);
+  // The read that opens the questionnaire came back with `reply`: a step an earlier screen of it left
+  // in doubt (before Back, a session's end or a restart) is held against it. Stored, it is settled
+  // and told here while the screen is on show (else on the next screen that holds nothing of
+  // theirs); on the question it left, its key is this screen's, so the step goes again under it,
+  // read for first. Where the read starts the questionnaire afresh, the run it belonged to is gone.
+  template <typename Screen, typename Reply>
+  void holdKeptStepAgainst(const WhereItStands<Screen, Reply>& where, const Reply& reply);
   // Shows where a read found the questionnaire (`show`), the step in doubt found stored there: where
   // the answer changed since the step went, the participant hears it was saved as first given and
   // the change was not sent.
@@ -111,8 +118,13 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   // The question on screen while the participant's answer to it is given and not yet stored (as
   // its text arrived); none while there is none.
   virtual std::optional<std::string> questionWithUnsentAnswer() const = 0;
+  // What the questionnaire gives as a whole, named at a session's end in place of the answer on
+  // screen (a medicine being added, which no single answer is); none where each answer stands alone.
+  virtual std::optional<UnsentThing> givenWhole() const { return std::nullopt; }
+  // "Your answer to '...' may have been saved": the answer on screen, in doubt.
+  std::string answerInDoubt() const { return answerOnScreen(SendOutcome::maybeSaved).inDoubt(); }
   // The keys of the steps sent from the question on screen.
-  virtual const QuestionnaireStepKeys& stepKeysOnScreen() const = 0;
+  virtual QuestionnaireStepKeys& stepKeysOnScreen() const = 0;
   // The step last sent from the question on screen, until a reply or a read is taken
   // (`takeReply`): a screen that reads where it stands by itself (as it comes back from under the
   // lock) holds that read against it.
@@ -128,6 +140,15 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
                                                    const std::string& answer,
                                                    const std::shared_ptr<std::optional<Reply>>& found,
                                                    const std::shared_ptr<StepReadShows>& shows);
+  // The step leaves now: kept, while in doubt, with what it left as and the words that tell it saved.
+  void stepLeaving(const StepTaken& step);
+  // What a step left as, as the kept keys hold it (its answers by keyed digests), and back.
+  static std::string keptStamp(const StepTaken& step);
+  static std::optional<StepTaken> stepOfKeptStamp(const std::string& stamp);
+  // The step taken over from an earlier screen, `left`, shown stored or not by a read standing on
+  // `standsOn` holding `storedThere` for that question.
+  void settleKeptStep(const StepTaken& left, std::optional<std::int64_t> standsOn,
+                      const std::optional<std::string>& storedThere);
   // Tells the answer on screen as one that may have been saved, after what the screen sets right.
   template <typename Screen>
   static std::function<void(Screen&)> toldInDoubt(std::function<void(Screen&)> notTaken, std::string button);
@@ -147,6 +168,7 @@ void QuestionStepScreen::takeStep(StepTaken step, WhereItStands<Screen, Reply> w
   ReadBackRequest<Screen, Reply> read = readOfStep(where, left, step.answer, found, shows);
   auto sendStep = [step, send = std::move(send)](Screen& alive) {
     static_cast<QuestionStepScreen&>(alive).sent_ = step;
+    static_cast<QuestionStepScreen&>(alive).stepLeaving(step);
     send(alive);
   };
   auto unread = toldInDoubt<Screen>(std::move(where.notTaken), std::move(where.inDoubtButton));
@@ -230,6 +252,17 @@ void QuestionStepScreen::tellStepInDoubt(WhereItStands<Screen, Reply> where) {
         static_cast<QuestionStepScreen&>(alive).showStepStored(shows->changeNotSent,
                                                                [&] { show(alive, **found, left); });
       });
+}
+
+template <typename Screen, typename Reply>
+void QuestionStepScreen::holdKeptStepAgainst(const WhereItStands<Screen, Reply>& where, const Reply& reply) {
+  QuestionnaireStepKeys& keys = stepKeysOnScreen();
+  const auto stamp = keys.takeOverKeptStep();
+  if (!stamp) return;
+  if (where.startedAfresh) return keys.submission()->outlived();
+  const auto left = stepOfKeptStamp(*stamp);
+  if (!left) return;
+  settleKeptStep(*left, where.standsOn(reply), where.storedThere ? where.storedThere(reply) : std::nullopt);
 }
 
 }  // namespace app

@@ -156,7 +156,12 @@ ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bo
           session = std::move(session), submission = std::move(submission)](
              std::optional<Model> model, std::optional<FailureModel> envelope, std::optional<std::string> text) {
     auto self = weak.lock();
-    if (!self) return;
+    if (!self) {
+      // No screen is left to hear it: the thing is in doubt, as after a reply never read, so a read
+      // can settle it and tell them, rather than wait for good on a call nobody will answer.
+      if (submission && submission->isOut()) submission->unanswered();
+      return;
+    }
     // What the reply taught is recorded by the handlers below before the keys it settles leave the
     // kept keys' file: a kill between the two writes leaves the thing in doubt, to be read for.
     const LearntBeforeKeysGo learntFirst;

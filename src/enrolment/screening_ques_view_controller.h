@@ -58,7 +58,7 @@ class ScreeningQuesViewController : public QuestionStepScreen, public ScreeningQ
     const auto& question = viewModel->question;
     return question.unsent.isGiven() ? std::optional(question.questListData) : std::nullopt;
   }
-  const QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
+  QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
 
  private:
   void setupView();

@@ -167,6 +167,14 @@ void FormThingKeys::listed(std::string_view form, const std::vector<ListedThing>
   store->listed(KeptThings::currentOwner(), store->nameOf({"form", form}), things);
 }
 
+bool FormThingKeys::settledElsewhere(std::string_view form, std::string_view words) {
+  const auto store = KeptThings::shared();
+  const KeptThings::Owner owner = KeptThings::currentOwner();
+  const std::string name = store->nameOf({"form", form, words});
+  const auto sent = store->formThingInDoubt(owner, name);
+  return sent && store->settledElsewhere(owner, name, store->nameOf({"form", form}), sent->toldSaved);
+}
+
 bool FormThingKeys::tellSavedAgain(std::string_view form, std::string_view words) {
   const auto store = KeptThings::shared();
   return store->tellUntold(KeptThings::currentOwner(), store->nameOf({"form", form, words}));
@@ -176,6 +184,43 @@ void FormThingKeys::toldSaved(const std::shared_ptr<SubmissionKey>& key) { KeptT
 
 std::vector<std::string> FormThingKeys::tellSettled() {
   return KeptThings::shared()->tellEveryUntold(KeptThings::currentOwner());
+}
+
+namespace {
+
+constexpr std::string_view questionnaireStep = "questionnaire step";
+
+}  // namespace
+
+void QuestionnaireStepKeys::leaving(std::string stamp, std::string toldSaved) {
+  if (questionnaire_.empty()) return;
+  // A step from a question whose last step was settled is a thing of its own, kept as it leaves.
+  if (!step_->isInDoubt()) step_ = std::make_shared<SubmissionKey>();
+  FormThingKeys::sending(questionnaireStep, questionnaire_, step_,
+                         {.stamp = std::move(stamp),
+                          .listedAs = std::nullopt,
+                          .listedBefore = std::nullopt,
+                          .toldSaved = std::move(toldSaved)});
+}
+
+std::optional<std::string> QuestionnaireStepKeys::takeOverKeptStep() {
+  if (questionnaire_.empty() || step_->isInDoubt()) return std::nullopt;
+  const auto kept = FormThingKeys::inDoubt(questionnaireStep, questionnaire_);
+  if (!kept) return std::nullopt;
+  step_ = kept->key;
+  return kept->stamp;
+}
+
+std::optional<std::string> QuestionnaireStepKeys::keptStepStored(bool tellNow) {
+  if (questionnaire_.empty()) return std::nullopt;
+  const auto kept = FormThingKeys::inDoubt(questionnaireStep, questionnaire_);
+  if (!kept || !FormThingKeys::settledElsewhere(questionnaireStep, questionnaire_)) return std::nullopt;
+  if (!tellNow || !FormThingKeys::tellSavedAgain(questionnaireStep, questionnaire_)) return std::nullopt;
+  return kept->toldSaved;
+}
+
+std::string QuestionnaireStepKeys::digestOf(std::string_view answer) {
+  return KeptThings::shared()->nameOf({"answer", answer}).substr(0, 16);
 }
 
 void forgetKeysOfNoParticipant() { KeptThings::shared()->forgetThingsOfNoParticipant(); }

@@ -129,8 +129,15 @@ class SubmissionKey {
 // the next question, and with it a new key. A step goes with its key as the thing it records
 // (`RequestOptions::submission`), so the road marks it in doubt as it leaves and settles it by its
 // reply: refused as too late the key ends, and the participant's next act goes under a new one.
+// Named by its questionnaire (`keptAs`), a step in doubt is kept in the kept keys as a form's thing
+// is (`FormThingKeys`), with what it left as and the words that tell it saved, across Back, every
+// end of a session and a restart: the next screen of the questionnaire takes it over and holds its
+// first read against it.
 class QuestionnaireStepKeys {
  public:
+  // The questionnaire the steps belong to, as the kept keys name it: its call and what it is of (a
+  // survey by its id). Unnamed, its steps live with the screen only.
+  void keptAs(std::string questionnaire) { questionnaire_ = std::move(questionnaire); }
   const std::shared_ptr<SubmissionKey>& submission() const { return step_; }
   void replyArrived() { step_->succeeded(); }
   void refused(std::optional<std::int64_t> status) { step_->refused(status); }
@@ -140,8 +147,22 @@ class QuestionnaireStepKeys {
   // Whether such a step got no reply it could read and none of it is out now: only a read of where
   // the questionnaire stands can settle it. While it is out, its own reply will.
   bool awaitsARead() const { return step_->isInDoubt() && !step_->isOut(); }
+  // A step leaves now, as `stamp` tells (what a read after a restart is held against), to be told
+  // `toldSaved` once a read elsewhere shows it stored. One that follows a settled step is a new thing.
+  void leaving(std::string stamp, std::string toldSaved);
+  // The step an earlier screen of the questionnaire left in doubt (before Back, a session's end or
+  // a restart), while none of this screen's is: its key is this screen's from now on, and the answer
+  // is what it left as (its stamp).
+  std::optional<std::string> takeOverKeptStep();
+  // The step taken over was shown stored by a read: it is settled and theirs until told, and the
+  // answer tells them now where the screen can (`FormThingKeys::tellSavedAgain`), in the words
+  // it left with; none once told.
+  std::optional<std::string> keptStepStored(bool tellNow);
+  // A keyed digest of an answer, so what a step left as names no answer a guess could confirm.
+  static std::string digestOf(std::string_view answer);
 
  private:
+  std::string questionnaire_;
   std::shared_ptr<SubmissionKey> step_ = std::make_shared<SubmissionKey>();
 };
 
@@ -230,6 +251,8 @@ class FormThingKeys {
     // Its twins in its list as last read before the first Submit, and before each Submit of other
     // words since (`ListedBefore`); none when no read came first.
     std::optional<ListedBefore> listedBefore;
+    // What the participant is told once a read shows it saved.
+    std::string toldSaved = {};
   };
   // How a Submit of `words` on `form` leaves.
   struct Leaving {
@@ -256,6 +279,9 @@ class FormThingKeys {
   // have settled it. A thing whose list before it left is unknown is never settled by a list.
   static void listed(std::string_view form, const std::vector<ListedThing>& things);
 
+  // A read shows the thing `words` on `form` stored while it is in doubt: settled, it is theirs,
+  // not told, in the words it left with (`KeptThings::settledElsewhere`). False where it was not so.
+  static bool settledElsewhere(std::string_view form, std::string_view words);
   // A thing the participant was told may have been saved stays theirs until they are told what a
   // read settled: until then the same words on any form of the kind are that thing, saved. Whether
   // `words` on `form` are such a thing; the answer tells it, so they are a new thing from then on.

@@ -338,7 +338,7 @@ std::optional<FormThingKeys::Sent> KeptThings::formThingInDoubt(const Owner& own
   if (found == things_.end() || !found->second.isInDoubt()) return std::nullopt;
   const Kept& kept = found->second;
   if (!kept.key->key_) return std::nullopt;
-  return FormThingKeys::Sent{kept.key, kept.stamp, kept.listedBefore};
+  return FormThingKeys::Sent{kept.key, kept.stamp, kept.listedBefore, kept.toldSaved};
 }
 
 std::optional<ListedBefore> KeptThings::twinsListed(const Owner& whose, const std::string& kind,

@@ -107,6 +107,7 @@ void MedHistorySurveyViewController::loadFirstQuestion() {
 
 void MedHistorySurveyViewController::readWhereItStands() {
   isSubmitPending = false;
+  viewModel->stepKeys.keptAs("medical history");
   sendMedHistoryAnswer(MedHistorySurveyViewModel::kReadingDirection, false);
 }
 
@@ -176,13 +177,15 @@ void MedHistorySurveyViewController::postMedHistoryStep(const std::string& study
 }
 
 void MedHistorySurveyViewController::handleAnswerCompletion(const std::optional<RequestFailure>& failure,
-                                                            const std::optional<MedHistorySurveyModel>&,
+                                                            const std::optional<MedHistorySurveyModel>& step,
                                                             bool recordingStep) {
   if (failure) return answerFailed(*failure, recordingStep);
   // The question shown now is where the back end stands: a step that left another was stored.
   stepToldLost_.answered();
   stepToldLost_.settledBy(questionCount);
   answerAccepted();
+  const auto studyId = storedStudyId();
+  if (!recordingStep && step && studyId) holdKeptStepAgainst(whereItStands(*studyId), MedHistorySurveyDataModel{*step});
 }
 
 // The road has put up "Please check network connection." with "OK" and posted nothing.

@@ -70,7 +70,7 @@ class MedHistorySurveyViewController : public QuestionnaireScreen, public MedHis
     const bool given = question.enteredThisVisit || question.unsent.isGiven();
     return given ? std::optional(question.questListData) : std::nullopt;
   }
-  const QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
+  QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
   void styleOwnViews() override;
 
  private:

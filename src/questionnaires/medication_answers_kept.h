@@ -39,10 +39,12 @@ class KeptMedicationAnswers {
   // Whether `list` holds a medicine the last step added: an entry not listed before, named as the
   // medicine search's answer. False while the list before is unknown, or no medicine was named.
   bool addedIn(const MedicationModel& list) const;
-
- private:
   // The medicine the answers name: the medicine search's answer, as its step sent it.
   std::optional<std::string> medicineNamed() const;
+  // Whether the last step kept is the one from `question`: the answers up to it are all here.
+  bool endWith(std::int64_t question) const { return !steps_.empty() && steps_.back().question == question; }
+
+ private:
 
   std::vector<KeptMedicationStep> steps_;
   std::optional<std::set<std::int64_t>> before_;

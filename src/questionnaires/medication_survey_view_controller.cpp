@@ -84,6 +84,18 @@ MedicationRoad MedicationSurveyViewController::road() const {
   return selectedMedicationId.empty() ? MedicationRoad::task : MedicationRoad::medicationType;
 }
 
+std::string MedicationSurveyViewController::keptAs() const {
+  switch (road()) {
+    case MedicationRoad::flare:
+      return "flare medication " + taskID;
+    case MedicationRoad::task:
+      return "medication " + taskID;
+    case MedicationRoad::medicationType:
+      break;
+  }
+  return "new medication " + medicationType;
+}
+
 // Three questionnaires: the flare task, the scheduled task, and a medication type picked on the
 // medications screen (with its name as the question condition); each named post goes on its road.
 void MedicationSurveyViewController::sendStep(const std::string& forward, const std::string& medicationId,
@@ -103,7 +115,7 @@ void MedicationSurveyViewController::sendMedicationAnswer(const std::string& for
   postStep(forward, [forward, medicationId, withLoader](MedicationSurveyViewController& screen,
                                                          const std::string& studyId) {
     screen.viewModel->submitMedicationAnswer(screen.sharedAs<platform::UIViewController>(), screen.taskID, studyId,
-                                             forward, medicationId, screen.completionHandler(), withLoader);
+                                             forward, medicationId, screen.completionHandler(forward == "NONE"), withLoader);
   });
 }
 
@@ -113,7 +125,7 @@ void MedicationSurveyViewController::sendNewMedicationAnswer(const std::string& 
                                                          const std::string& studyId) {
     screen.viewModel->submitNewMedicationAnswer(screen.sharedAs<platform::UIViewController>(), screen.taskID, studyId,
                                                 forward, medicationId, screen.medicationType,
-                                                screen.completionHandler(), withLoader);
+                                                screen.completionHandler(forward == "NONE"), withLoader);
   });
 }
 
@@ -122,7 +134,7 @@ void MedicationSurveyViewController::sendFlareMedicationAnswer(const std::string
   postStep(forward, [forward, medicationId, withLoader](MedicationSurveyViewController& screen,
                                                          const std::string& studyId) {
     screen.viewModel->submitFlareMedicationAnswer(screen.sharedAs<platform::UIViewController>(), screen.taskID,
-                                                  studyId, forward, medicationId, screen.completionHandler(),
+                                                  studyId, forward, medicationId, screen.completionHandler(forward == "NONE"),
                                                   withLoader);
   });
 }
@@ -183,8 +195,39 @@ void MedicationSurveyViewController::showStartedAfresh(const MedicationSurveyDat
   isLastAnswerPending = false;
   // The last step may have added the medication: the medications list shows whether it did.
   if (left.forward && isLastQues == true) return leaveQuestionnaire(kMedicationMayBeAdded, kListTellsWhatIsHeld);
-  installStep(reply);
+  // The answers up to the step are kept: they go again in order, and the questions go on from there.
+  if (left.forward && viewModel->keptAnswers.endWith(left.question)) return goOnWithKeptAnswers(reply);
+  startAgain(reply);
+}
+
+void MedicationSurveyViewController::startAgain(const MedicationSurveyDataModel& opened) {
+  viewModel->keptAnswers.clear();
+  installStep(opened);
   showAlert(kQuestionsStartAgain, kStartedAfreshWords, "OK");
+}
+
+void MedicationSurveyViewController::goOnWithKeptAnswers(const MedicationSurveyDataModel& opened) {
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  viewModel->sendKeptAnswersAfter(
+      opened, sharedAs<platform::UIViewController>(),
+      [weak](AnswersSentAgain outcome, std::optional<MedicationSurveyDataModel> reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        switch (outcome) {
+          case AnswersSentAgain::wentOn:
+            return self->installStep(*reply);
+          // The step from the question on screen got no reply again: Next reads first, as after any.
+          case AnswersSentAgain::lastStepInDoubt:
+            self->redrawAfterFailure();
+            return showAlert(self->answerInDoubt(), inDoubtMessage, "OK");
+          // A middle step never ends the questionnaire: the answers did not all go as kept.
+          case AnswersSentAgain::added:
+          case AnswersSentAgain::notAdded:
+            break;
+        }
+        self->loadFirstQuestion();
+        showAlert(kQuestionsStartAgain, kStartedAfreshWords, "OK");
+      });
 }
 
 void MedicationSurveyViewController::installStep(const MedicationSurveyDataModel& reply) {
@@ -204,15 +247,18 @@ void MedicationSurveyViewController::leaveQuestionnaire(const std::string& title
   showAlert(title, words, "OK");
 }
 
-MedicineSurveyViewModel::Completion MedicationSurveyViewController::completionHandler() {
+MedicineSurveyViewModel::Completion MedicationSurveyViewController::completionHandler(bool readsWhereItStands) {
   std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
-  return [weak](std::optional<RequestFailure> failure, std::optional<MedicationSurveyDataModel> reply) {
+  return [weak, readsWhereItStands](std::optional<RequestFailure> failure,
+                                    std::optional<MedicationSurveyDataModel> reply) {
     auto self = weak.lock();
     if (!self) return;
     if (failure || !reply) {
       return self->answerFailed(failure.value_or(RequestFailure{.text = reply_texts::unexpectedReply}));
     }
     self->installStep(*reply);
+    const auto studyId = storedStudyId();
+    if (readsWhereItStands && studyId) self->holdKeptStepAgainst(self->whereItStands(*studyId), *reply);
   };
 }
 
@@ -230,6 +276,7 @@ std::optional<std::string> MedicationSurveyViewController::studyForPost() {
 
 void MedicationSurveyViewController::loadFirstQuestion() {
   viewModel->keptAnswers.clear();
+  viewModel->stepKeys.keptAs(keptAs());
   sendStep("NONE", "0", false);
   showStartingProgress();
   previousBtn->setHidden(questionCount < 2);
@@ -290,7 +337,7 @@ void MedicationSurveyViewController::sendKeptAnswersAgain() {
   std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
   viewModel->sendKeptAnswersAgain(
       sharedAs<platform::UIViewController>(), viewModel->stepCall(road(), taskID, *studyId, "NONE", "0", medicationType),
-      [weak](AnswersSentAgain outcome) {
+      [weak](AnswersSentAgain outcome, std::optional<MedicationSurveyDataModel>) {
         auto self = weak.lock();
         if (!self) return;
         switch (outcome) {
@@ -299,6 +346,8 @@ void MedicationSurveyViewController::sendKeptAnswersAgain() {
             return self->leaveQuestionnaire(medicationClosingTitle(true), "");
           case AnswersSentAgain::lastStepInDoubt:
             return self->lastStepStillInDoubt();
+          // The last question's answer named another question: the medicine was not added.
+          case AnswersSentAgain::wentOn:
           case AnswersSentAgain::notAdded:
             break;
         }
@@ -315,6 +364,15 @@ void MedicationSurveyViewController::lastStepStillInDoubt() {
   redrawAfterFailure();
   // Submit reads the list again before anything goes.
   showAlert(kMedicationMayBeAdded, inDoubtMessage, "OK");
+}
+
+std::optional<UnsentThing> MedicationSurveyViewController::givenWhole() const {
+  if (road() != MedicationRoad::medicationType) return std::nullopt;
+  const auto medicine = viewModel->medicineBeingAdded();
+  if (!medicine) return std::nullopt;
+  // Only the last step adds the medicine: one from a middle question in doubt added nothing.
+  const bool lastInDoubt = isLastQues == true && viewModel->stepKeys.isInDoubt();
+  return UnsentThing("medication", *medicine, lastInDoubt ? SendOutcome::maybeSaved : SendOutcome::notSaved);
 }
 
 void MedicationSurveyViewController::reachedFirstQuestion() { backBtnOutlt->setHidden(false); }

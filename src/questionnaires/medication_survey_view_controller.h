@@ -68,7 +68,8 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
     const auto& question = viewModel->question;
     return question.enteredThisVisit ? std::optional(question.questListData) : std::nullopt;
   }
-  const QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
+  QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
+  std::optional<UnsentThing> givenWhole() const override;
   void styleOwnViews() override;
   bool openOwnPicker(const std::string& type) override;
   void reachedFirstQuestion() override;
@@ -90,12 +91,22 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
   // Shows the new start of a questionnaire that a read opened afresh, the step that left `left`
   // let go unsent.
   void showStartedAfresh(const MedicationSurveyDataModel& reply, const StepTaken& left);
+  // The questions start again from `opened`, the reply of a read that opened them afresh, and
+  // the participant hears so.
+  void startAgain(const MedicationSurveyDataModel& opened);
+  // After a step from a middle question whose reply never came, and a read that opened the
+  // questionnaire afresh (`opened`): every answer kept goes again in order, and the questions go on
+  // from the one after the step; where they cannot, they start again.
+  void goOnWithKeptAnswers(const MedicationSurveyDataModel& opened);
   // Puts in the step a reply brings.
   void installStep(const MedicationSurveyDataModel& reply);
   // Back where the questionnaire was opened from, telling `title` and `words`.
   void leaveQuestionnaire(const std::string& title, const std::string& words);
   // The completion of every post: the failure's alert, or the step shown.
-  MedicineSurveyViewModel::Completion completionHandler();
+  // `readsWhereItStands`: the call only reads where the questionnaire stands (its opening).
+  MedicineSurveyViewModel::Completion completionHandler(bool readsWhereItStands);
+  // The questionnaire its steps are kept under: the task's, or the medication type's.
+  std::string keptAs() const;
   // The stored study, with the screen made the engine's delegate; without one the participant is
   // told and nothing is posted.
   std::optional<std::string> studyForPost();

@@ -143,19 +143,27 @@ void MedicineSurveyViewModel::sendKeptAnswersAgain(const std::shared_ptr<platfor
                                                    WebApiType opening, AgainDone done) {
   // The run the kept steps belonged to is gone: every step goes under a key of its own.
   stepKeys.submission()->outlived();
-  if (keptAnswers.steps().empty()) return done(AnswersSentAgain::notAdded);
+  if (keptAnswers.steps().empty()) return done(AnswersSentAgain::notAdded, std::nullopt);
   std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
   std::weak_ptr<platform::UIViewController> weakScreen = screen;
   post(screen, MedicationRoad::medicationType, std::move(opening),
        [weak, weakScreen, done](std::optional<RequestFailure>, std::optional<MedicationSurveyDataModel> reply) {
          auto self = weak.lock();
          if (!self) return;
-         if (!reply || questionNumberOf(*reply) != self->keptAnswers.steps().front().question) {
-           return done(AnswersSentAgain::notAdded);
-         }
-         self->sendKeptFrom(0, weakScreen.lock(), done);
+         if (!reply) return done(AnswersSentAgain::notAdded, std::nullopt);
+         self->sendKeptAnswersAfter(*reply, weakScreen.lock(), done);
        },
        true);
+}
+
+void MedicineSurveyViewModel::sendKeptAnswersAfter(const MedicationSurveyDataModel& opened,
+                                                   const std::shared_ptr<platform::UIViewController>& screen,
+                                                   AgainDone done) {
+  stepKeys.submission()->outlived();
+  if (keptAnswers.steps().empty() || questionNumberOf(opened) != keptAnswers.steps().front().question) {
+    return done(AnswersSentAgain::notAdded, std::nullopt);
+  }
+  sendKeptFrom(0, screen, std::move(done));
 }
 
 void MedicineSurveyViewModel::sendKeptFrom(std::size_t index, const std::shared_ptr<platform::UIViewController>& screen,
@@ -171,16 +179,24 @@ void MedicineSurveyViewModel::sendKeptFrom(std::size_t index, const std::shared_
          auto self = weak.lock();
          if (!self) return;
          if (!reply) {
-           // Only the last step can have added the medicine.
            const bool inDoubt = last && self->stepKeys.awaitsARead();
-           return done(inDoubt ? AnswersSentAgain::lastStepInDoubt : AnswersSentAgain::notAdded);
+           return done(inDoubt ? AnswersSentAgain::lastStepInDoubt : AnswersSentAgain::notAdded, std::nullopt);
          }
          const auto standsOn = questionNumberOf(*reply);
-         if (last) return done(standsOn ? AnswersSentAgain::notAdded : AnswersSentAgain::added);
-         if (standsOn != self->keptAnswers.steps()[index + 1].question) return done(AnswersSentAgain::notAdded);
+         if (last) return done(standsOn ? AnswersSentAgain::wentOn : AnswersSentAgain::added, *reply);
+         if (standsOn != self->keptAnswers.steps()[index + 1].question) {
+           return done(AnswersSentAgain::notAdded, std::nullopt);
+         }
          self->sendKeptFrom(index + 1, weakScreen.lock(), done);
        },
        true);
+}
+
+std::optional<std::string> MedicineSurveyViewModel::medicineBeingAdded() const {
+  if (question.cellType == "SEARCH" && question.enteredThisVisit && !question.answerDescription.empty()) {
+    return question.answerDescription;
+  }
+  return keptAnswers.medicineNamed();
 }
 
 void MedicineSurveyViewModel::applyMedicationReply(const MedicationSurveyDataModel& model) {

@@ -38,7 +38,9 @@ enum class MedicationRoad { task, medicationType, flare };
 // answered with the questionnaire's end (the medicine added); a step refused, failed with nothing
 // of the last step sent, or answered with another question than the next one kept (the medicine
 // not added); or the last step got no reply it could read (the medicine may have been added).
-enum class AnswersSentAgain { added, notAdded, lastStepInDoubt };
+// `wentOn`: the last kept step was answered with the question after it (a step from a middle
+// question, the questionnaire going on from there).
+enum class AnswersSentAgain { added, notAdded, lastStepInDoubt, wentOn };
 
 // The engine of the medication-usage questionnaire: it installs the question of each reply, takes
 // the participant's answers and tells the screen whether Next may be used. It knows no view.
@@ -88,9 +90,16 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
   // Sends the kept answers of a medication type's questionnaire again, in order, on behalf of
   // `screen`: `opening` (the questionnaire opened afresh), then each kept step as first sent, each
   // reply standing on the next kept step's question, under new keys.
-  using AgainDone = std::function<void(AnswersSentAgain)>;
+  // `done` hears how it ended, with the last reply where it went on to a question.
+  using AgainDone = std::function<void(AnswersSentAgain, std::optional<MedicationSurveyDataModel>)>;
   void sendKeptAnswersAgain(const std::shared_ptr<platform::UIViewController>& screen, WebApiType opening,
                             AgainDone done);
+  // The same after a read that has just opened the questionnaire afresh (`opened`, its reply).
+  void sendKeptAnswersAfter(const MedicationSurveyDataModel& opened,
+                            const std::shared_ptr<platform::UIViewController>& screen, AgainDone done);
+  // The medicine the participant is adding on a medication type's questionnaire: picked on the
+  // question on screen, or named by the answers kept; none before one is picked.
+  std::optional<std::string> medicineBeingAdded() const;
   // The question a reply stands on, numbered as the screen counts its questions; none where the
   // reply ends the questionnaire (its closing message).
   static std::optional<std::int64_t> questionNumberOf(const MedicationSurveyDataModel& model);

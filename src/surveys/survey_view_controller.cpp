@@ -133,6 +133,7 @@ void SurveyViewController::viewWillAppear(bool animated) {
 }
 
 void SurveyViewController::loadSurvey() {
+  viewModel->stepKeys.keptAs(std::string(isFlare ? "flare survey " : "survey ") + surveyId);
   sendStep(kOpeningDirection);
   progressLbl->setText(counterText(questionCount, totalQues));
   progressView->setHidden(false);
@@ -180,7 +181,11 @@ void SurveyViewController::sendStepNow(const std::string& direction, bool flare)
   const auto finished = [weak, records](std::optional<RequestFailure> failure, std::optional<SurveyDataModel> reply) {
     auto self = weak.lock();
     if (!self) return;
-    if (reply) return self->installReply(*reply, records);
+    if (reply) {
+      self->installReply(*reply, records);
+      if (!records) self->holdKeptStepAgainst(self->whereItStands(self->isFlare), *reply);
+      return;
+    }
     self->leaveQuestion();
     if (failure) self->stepFailed(*failure, records);
   };

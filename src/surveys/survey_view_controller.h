@@ -88,7 +88,7 @@ class SurveyViewController : public QuestionStepScreen, public SurveyQuesDelegat
     const auto& question = viewModel->question;
     return question.unsent.isGiven() ? std::optional(question.questListData) : std::nullopt;
   }
-  const QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
+  QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
 
  private:
   // Hands a field's text to the question on screen; false when the field refused it, after

@@ -2,7 +2,8 @@
 // a session (the lock's Sign out or "Forgot your passcode?", another phone's sign-in answered 401),
 // a note, a study-drug dose, an adverse event's edit, a consent and a survey answer are named over
 // the sign-in screen as things that may have been saved, and the same thing given after the
-// next sign-in is stored once unless a read has listed it meanwhile. A note whose reply was lost is
+// next sign-in is stored once unless a read has listed it meanwhile; a survey answer so named, or
+// kept in doubt across a restart, is told saved when the survey's opening read finds it stored. A note whose reply was lost is
 // read back before anything is told: found, it is told saved; not found (the read failed too), it
 // may have been saved, until a list read after Back or a restart shows it stored and tells it there,
 // and the same words after that are a note of their own. Each row reads the server's database and
@@ -51,6 +52,18 @@ const std::vector<std::string> weekOneDoseSubmitted = {
     "tap Study Drug Log", "wait-for Week 1 dose", "tap Week 1 dose", "wait-for #submitButton", "tap #datePickerButton",
     "wait-for [Ok]", "alert Ok", "tap #nowButton", "type #locationField Home",
     "type #commentsTextView Evening dose with dinner", "tap #submitButton"};
+
+// What the opening read of POEM tells of W1, found stored after it was last heard of in doubt.
+constexpr const char* w1Saved = "Your answer to 'Demo item W1: How has your skin felt this week?' is saved.";
+
+// W1 "Better" stored once, and told saved at the snapshot "told" on the survey, W2 asked after it.
+void w1StoredOnceAndTold(const LostReplyRoadsTest& test) {
+  const auto stored = test.answers("survey");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored.at(0).description, "Better");
+  EXPECT_THAT(test.shownAt("told"), HasSubstr("SurveyViewController"));
+  EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 8"));
+}
 
 std::vector<Road> heldAtTheEndRoads() {
   using T = const LostReplyRoadsTest&;
@@ -128,14 +141,12 @@ std::vector<Road> heldAtTheEndRoads() {
                 "wait-for " + std::string(sessionEndedElsewhere) + " 30", "snapshot-ended", "alert OK",
                 "wait-for #logInButton"},
                LostReplyRoadsTest::signInAgainCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password),
-               {"tap POEM", "wait-for Demo item W2", "wait-for-gone Loading", "snapshot-end"}}),
+               {"tap POEM", "wait-for " + std::string(w1Saved) + " 30", "snapshot-told", "alert OK",
+                "wait-for Demo item W2", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
          namedInDoubt(test, "Your answer to 'Demo item W1: How has your skin felt this week?'");
-         const auto stored = test.answers("survey");
-         ASSERT_EQ(stored.size(), 1u);
-         EXPECT_EQ(stored.at(0).description, "Better");
-         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 8"));
+         w1StoredOnceAndTold(test);
        },
        signInElsewhereAsItComes("qir/survey/answer-save", 3)},
   };
@@ -230,6 +241,30 @@ std::vector<Road> lostNoteRoads() {
   };
 }
 
+// A survey answer whose reply was lost, the read after it dropped too: it is kept in doubt across
+// a restart, and the survey's opening read after it finds it stored and tells it there.
+std::vector<Road> answerKeptRoads() {
+  using T = const LostReplyRoadsTest&;
+  return {
+      Road{.name = "SurveyAnswerLostThenRestartToldOnOpening",
+           .start = Start::enrolled,
+           .failed = {Fault::replyLost, "POST", "qir/survey/answer-save", 2},
+           .steps = {"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn",
+                     "wait-for may have been saved 30", "snapshot-fault", "alert OK"},
+           .restart = {"tap POEM", "wait-for " + std::string(w1Saved) + " 30", "snapshot-told", "alert OK",
+                       "wait-for Demo item W2", "wait-for-gone Loading", "snapshot-end"},
+           .check =
+               [](T test) {
+                 EXPECT_THAT(test.shownAtFault(), HasSubstr("Your answer to 'Demo item W1: How has your skin felt "
+                                                            "this week?' may have been saved"));
+                 w1StoredOnceAndTold(test);
+               },
+           .alsoFailed = {{Fault::dropped, "POST", "qir/survey/answer-save", 3}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerKept, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(answerKeptRoads())),
+                         roadName);
 INSTANTIATE_TEST_SUITE_P(HeldAtTheEnd, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(heldAtTheEndRoads())), roadName);
 INSTANTIATE_TEST_SUITE_P(LostNote, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(lostNoteRoads())), roadName);
 

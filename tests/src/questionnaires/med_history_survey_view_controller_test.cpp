@@ -221,6 +221,7 @@ TEST_F(MedHistorySurveyTest, AValueTypedOverAStoredAnswerIsShownAfterAFailedStep
       {"HEIGHT_SELECTION", "5 feet 7 inches", "#numTimesField", "1", "51", "51 feet 7 inches"},
   };
   for (const Case& c : cases) {
+    asParticipant(&c - cases + 1);
     ScriptedStep step;
     step.type = c.type;
     step.choices = {{9, ""}};
@@ -505,6 +506,7 @@ TEST_F(MedHistorySurveyTest, FailedStepsAreReportedAndNextWaitsForAChange) {
       {1, "not json", kTakingLonger, true},
   };
   for (const Case& c : cases) {
+    asParticipant(&c - cases + 1);
     ScriptedStep step;
     step.id = c.question;
     auto screen = openOn(step);

@@ -341,15 +341,19 @@ TEST_F(MedicationSurveyTest, TheLastStepInDoubtOnAMedicationTypeIsReadInTheListB
 
 // A medication type's questionnaire opens afresh for each new medication, so the read before a
 // step in doubt starts it again: a step lost on the second question (the read right after it lost
-// too) is never taken as stored, the new start is shown and told, and nothing of the lost step goes.
-// Lost on the first question, the read stands where the step left, and the step goes with the
-// answer on screen under a new key.
-TEST_F(MedicationSurveyTest, AStepInDoubtOnAMedicationTypeIsNeverTakenAsStoredByTheReadThatStartsItAgain) {
+// too) is never taken as stored; the answers kept up to it go again in order, each under a new key,
+// and the questionnaire goes on from the question after it. Where a reply stands elsewhere than the
+// kept answers lead, the questions start again, and the participant hears so.
+TEST_F(MedicationSurveyTest, AStepInDoubtOnAMedicationTypeGoesOnWithTheKeptAnswersAfterTheReadThatStartsItAgain) {
   ScriptedStep first = medicationStep("DICHOTOMOUS", {{601, "Yes"}, {602, "No"}});
   first.id = 300;
   first.index = 1;
   first.question = "Is it a cream?";
   const ScriptedStep second = medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}});
+  ScriptedStep third = medicationStep("DICHOTOMOUS", {{621, "Yes"}, {622, "No"}});
+  third.id = 302;
+  third.index = 3;
+  third.question = "Is it used daily?";
   answerInTurn(kNewMedicationPath, {first.json(true), second.json(true)});
   auto screen = open<MedicationScreen>("Medications", "MedicationSurveyViewController", [](MedicationScreen& opened) {
     opened.receiveMedicationSurveyInputs({"0", true, "Prescription", "4"});
@@ -363,6 +367,25 @@ TEST_F(MedicationSurveyTest, AStepInDoubtOnAMedicationTypeIsNeverTakenAsStoredBy
   ASSERT_THAT(alertTitle(), testing::HasSubstr("may have been saved"));
   dismissAlert();
 
+  answerInTurn(kNewMedicationPath, {first.json(true), second.json(true), third.json(true)});
+  tapAndAwait("Next");
+  awaitRequests(7);
+  EXPECT_EQ(screen->progressLbl->text(), "Question 3 of 6");
+  EXPECT_TRUE(showsText("Is it used daily?"));
+  EXPECT_EQ(driver.currentAlert(), nullptr) << "nothing to tell: the questions go on";
+  const auto key = [&](std::size_t n) { return backEnd.requests().at(n).headers.value("Idempotency-Key").value_or(""); };
+  const auto sent = stepBodies(kNewMedicationPath);
+  ASSERT_EQ(sent.size(), 7u) << "the reads, then the two kept answers";
+  EXPECT_EQ(sent[4]["forward"], "NONE");
+  EXPECT_EQ(sent[5]["answerDescription"], "Yes");
+  EXPECT_EQ(sent[6]["answerDescription"], "No");
+  EXPECT_NE(key(5), key(1)) << "a step of the run started again is a new one";
+  EXPECT_NE(key(6), key(2));
+
+  tap("Yes");
+  backEnd.reply("POST", kNewMedicationPath, ScriptedReply().closedWithoutReply());
+  tapAndAwait("Next");
+  dismissAlert();
   answer(kNewMedicationPath, first.json(true));
   tapAndAwait("Next");
   EXPECT_EQ(alertTitle(), "These questions start again");
@@ -370,21 +393,6 @@ TEST_F(MedicationSurveyTest, AStepInDoubtOnAMedicationTypeIsNeverTakenAsStoredBy
   dismissAlert();
   EXPECT_EQ(screen->progressLbl->text(), "Question 1 of 6");
   EXPECT_TRUE(showsText("Is it a cream?"));
-  const auto key = [&](std::size_t n) { return backEnd.requests().at(n).headers.value("Idempotency-Key").value_or(""); };
-  ASSERT_EQ(backEnd.requests().size(), 5u) << "the reads, and nothing of the lost step after them";
-  EXPECT_EQ(stepBodies(kNewMedicationPath).back()["forward"], "NONE");
-
-  tap("Yes");
-  backEnd.reply("POST", kNewMedicationPath, ScriptedReply().closedWithoutReply());
-  tapAndAwait("Next");
-  dismissAlert();
-  answerInTurn(kNewMedicationPath, {first.json(true), second.json(true)});
-  tapAndAwait("Next");
-  awaitRequests(9);
-  EXPECT_EQ(screen->progressLbl->text(), "Question 2 of 6");
-  EXPECT_EQ(stepBodies(kNewMedicationPath).back()["answerDescription"], "Yes");
-  EXPECT_NE(key(8), key(5)) << "a step of the run started again is a new one";
-  EXPECT_NE(key(8), key(2));
 }
 
 // An answer that ends the questionnaire before its last question adds no medicine: the closing
@@ -428,6 +436,7 @@ TEST_F(MedicationSurveyTest, FailuresAreReportedAndTheAnswerStays) {
       {"[]", reply_texts::unexpectedReply},
   };
   for (const Case& c : cases) {
+    asParticipant(&c - cases + 1);
     auto screen = openForTask(medicationStep("DICHOTOMOUS", {{611, "Yes"}, {612, "No"}}));
     tap("No");
     answer(kMedicationPath, c.reply);
@@ -536,6 +545,7 @@ TEST_F(MedicationSurveyTest, AValueTypedOverAStoredAnswerIsShownAfterAFailedStep
       {"FREQUENCY", "2 times every 1 day", "#numTimesField", "25", "25 times every 1 day"},
   };
   for (const Case& c : cases) {
+    asParticipant(&c - cases + 1);
     ScriptedStep step = medicationStep(c.type, {{1, "Amount"}, {2, "I am not sure"}});
     step.stored = {{"answerChoice", c.stored}, {"answerDescription", c.stored}};
     openForTask(step);

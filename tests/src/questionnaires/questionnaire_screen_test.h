@@ -90,6 +90,11 @@ class QuestionnaireScreenTest : public ScreenTest {
     ScreenTest::TearDown();
   }
 
+  // Each case of a table as a participant of its own: a step one case leaves in doubt stays kept for
+  // its participant, and the next opening of the questionnaire would take it over and read first.
+  static void asParticipant(std::int64_t participant) {
+    platform::UserDefaults::standard().set(participant, SessionKey::userId);
+  }
   void answer(const char* path, const std::string& body, int status = 200) {
     backEnd.reply("POST", path, testing_support::ScriptedReply(status, body));
   }

@@ -1,0 +1,113 @@
+// A questionnaire's step whose reply never came is kept with its questionnaire: the next screen of
+// it takes the step over, with its key and what it left as, after the screen closed, a sign-out or
+// a restart, and only for the participant who gave it; a read that shows it stored settles it,
+// theirs until they are told, once.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/user_defaults.h"
+#include "src/base/session_store.h"
+#include "src/network/idempotency_key.h"
+#include "src/network/kept_things.h"
+#include "tests/support/app_test.h"
+
+namespace app {
+namespace {
+
+constexpr const char* poem = "survey 3";
+constexpr const char* told = "Your answer to 'W1' is saved.";
+
+class QuestionnaireStepKeysTest : public testing_support::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    signIn(7);
+  }
+  static void signIn(std::int64_t participant) { platform::UserDefaults::standard().set(participant, SessionKey::userId); }
+  void restart() {
+    const auto kept = dataFolder();
+    platform::AppFolders::setDataRoot(kept / "elsewhere");
+    KeptThings::shared();
+    platform::AppFolders::setDataRoot(kept);
+  }
+  // A screen of `questionnaire` whose step from W1 left and got no reply; answers its key.
+  static std::string stepLeftInDoubt(const std::string& questionnaire = poem, const std::string& stamp = "1 F a -") {
+    QuestionnaireStepKeys screen;
+    screen.keptAs(questionnaire);
+    screen.leaving(stamp, told);
+    const std::string key = screen.submission()->key();
+    screen.submission()->sending();
+    screen.submission()->unanswered();
+    return key;
+  }
+  static QuestionnaireStepKeys nextScreen(const std::string& questionnaire = poem) {
+    QuestionnaireStepKeys screen;
+    screen.keptAs(questionnaire);
+    return screen;
+  }
+};
+
+TEST_F(QuestionnaireStepKeysTest, TheNextScreenTakesOverAStepInDoubtAfterARestartOrASignOut) {
+  const std::string key = stepLeftInDoubt();
+  restart();
+  QuestionnaireStepKeys other = nextScreen("survey 4");
+  EXPECT_FALSE(other.takeOverKeptStep()) << "another questionnaire's";
+  signIn(8);
+  QuestionnaireStepKeys someoneElse = nextScreen();
+  EXPECT_FALSE(someoneElse.takeOverKeptStep()) << "another participant's";
+  signIn(7);
+  QuestionnaireStepKeys next = nextScreen();
+  EXPECT_EQ(next.takeOverKeptStep(), "1 F a -");
+  EXPECT_TRUE(next.awaitsARead());
+  EXPECT_EQ(next.submission()->key(), key) << "it goes again under its key once a read shows it missing";
+}
+
+TEST_F(QuestionnaireStepKeysTest, AStepAnsweredOrUnnamedIsNotKept) {
+  QuestionnaireStepKeys answered = nextScreen();
+  answered.leaving("1 F a -", told);
+  answered.submission()->key();
+  answered.submission()->sending();
+  answered.replyArrived();
+  QuestionnaireStepKeys unnamed;
+  unnamed.leaving("2 F b -", told);
+  unnamed.submission()->key();
+  unnamed.submission()->sending();
+  unnamed.submission()->unanswered();
+  restart();
+  EXPECT_FALSE(nextScreen().takeOverKeptStep());
+}
+
+TEST_F(QuestionnaireStepKeysTest, AStepFromTheNextQuestionIsANewThingKeptAsItLeft) {
+  QuestionnaireStepKeys screen = nextScreen();
+  screen.leaving("1 F a -", told);
+  const std::string first = screen.submission()->key();
+  screen.submission()->sending();
+  screen.replyArrived();
+  screen.leaving("2 F b -", "Your answer to 'W2' is saved.");
+  EXPECT_NE(screen.submission()->key(), first);
+  screen.submission()->sending();
+  screen.submission()->unanswered();
+  restart();
+  EXPECT_EQ(nextScreen().takeOverKeptStep(), "2 F b -");
+}
+
+TEST_F(QuestionnaireStepKeysTest, AStepShownStoredIsToldOnceHereOrOnTheNextScreen) {
+  stepLeftInDoubt();
+  QuestionnaireStepKeys onShow = nextScreen();
+  ASSERT_TRUE(onShow.takeOverKeptStep());
+  EXPECT_EQ(onShow.keptStepStored(true), told);
+  EXPECT_FALSE(onShow.isInDoubt());
+  EXPECT_TRUE(FormThingKeys::tellSettled().empty()) << "told already";
+
+  stepLeftInDoubt();
+  QuestionnaireStepKeys covered = nextScreen();
+  ASSERT_TRUE(covered.takeOverKeptStep());
+  EXPECT_FALSE(covered.keptStepStored(false));
+  restart();
+  EXPECT_FALSE(nextScreen().takeOverKeptStep()) << "settled: nothing goes again";
+  EXPECT_EQ(FormThingKeys::tellSettled(), std::vector<std::string>{told});
+  EXPECT_TRUE(FormThingKeys::tellSettled().empty());
+}
+
+}  // namespace
+}  // namespace app
