@@ -95,7 +95,11 @@ void tellSubmitInDoubt(const std::shared_ptr<Form>& form, const std::shared_ptr<
           const auto named = firstHeld(alive);
           if (named) return askWhereTheListCannotTell<Form>(weak.lock(), key, *named, sendAgain);
         }
-        if (outcome == ReadBack::absent) return showNotSavedAlert(alive);
+        if (outcome == ReadBack::absent) {
+          // Told here: no list nor start tells it again.
+          if (key) FormThingKeys::toldMissing(key);
+          return showNotSavedAlert(alive);
+        }
         if (outcome != ReadBack::stored) return showInDoubtAlert(alive);
         if (key) key->succeeded();
         // Told here, where it was told it may have been saved: nothing more is owed of it.

@@ -179,6 +179,10 @@ bool FormThingKeys::tellSavedAgain(std::string_view form, std::string_view words
 
 void FormThingKeys::toldSaved(const std::shared_ptr<SubmissionKey>& key) { KeptThings::shared()->toldUnder(key); }
 
+void FormThingKeys::toldMissing(const std::shared_ptr<SubmissionKey>& key) {
+  KeptThings::shared()->toldMissingUnder(key);
+}
+
 std::vector<std::string> FormThingKeys::tellSettled() {
   return KeptThings::shared()->tellEveryUntold(KeptThings::currentOwner());
 }

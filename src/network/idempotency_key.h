@@ -272,6 +272,9 @@ class FormThingKeys {
   static bool tellSavedAgain(std::string_view form, std::string_view words);
   // The thing that went under `key` was told saved by its form: nothing more is owed of it.
   static void toldSaved(const std::shared_ptr<SubmissionKey>& key);
+  // The thing that went under `key` was told not saved by its form, a read there showing it
+  // missing: no list nor start tells it again, unless it goes again.
+  static void toldMissing(const std::shared_ptr<SubmissionKey>& key);
   // What reads settled and the participant was not told yet, for the participant signed in now,
   // each as its form wrote it; the answer tells them.
   static std::vector<std::string> tellSettled();

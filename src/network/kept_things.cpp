@@ -209,6 +209,8 @@ bool KeptThings::decode(std::string_view bytes) {
       const auto atTheNextStart = entry.find("nameAtStart");
       kept.namedAtTheNextStart =
           atTheNextStart != entry.end() && atTheNextStart->is_boolean() && atTheNextStart->get<bool>();
+      const auto toldMissing = entry.find("toldMissing");
+      kept.toldMissingOnItsForm = toldMissing != entry.end() && toldMissing->is_boolean() && toldMissing->get<bool>();
       // The program ended with it in doubt, and its words with it.
       if (inDoubt && kept.named && kept.namedAtTheNextStart) kept.leftBehind = true;
       if (const auto before = entry.find("listedBefore"); before != entry.end()) {
@@ -332,6 +334,7 @@ void KeptThings::keepFormThing(const Owner& owner, const std::string& name, cons
     // Going again, it is named at the next start again, should the program end with it in doubt.
     Kept& again = found->second;
     again.onItsForm = again.namedAtTheNextStart = true;
+    again.toldMissingOnItsForm = false;
     if (named && !again.named) again.named = named;
     return save();
   }
@@ -403,7 +406,9 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
         // Missing, where the participant looks and no form holds its words: nothing can send it
         // again, so they are told it was not saved. A form that holds them reads for it itself,
         // and a call still out is told by its own reply.
-        if (told.undetermined || kept.onItsForm || !kept.named || kept.key->isOut()) continue;
+        if (told.undetermined || kept.onItsForm || kept.toldMissingOnItsForm || !kept.named || kept.key->isOut()) {
+          continue;
+        }
         missing.push_back(kept.key);
         kept.shownMissing = true;
         kept.leftBehind = false;
@@ -464,6 +469,14 @@ bool KeptThings::settledElsewhere(const Owner& owner, const std::string& name, c
   return true;
 }
 
+void KeptThings::toldMissingUnder(const std::shared_ptr<SubmissionKey>& key) {
+  const std::lock_guard lock(guard_);
+  for (auto& [thing, kept] : things_) {
+    if (kept.key == key) kept.toldMissingOnItsForm = true;
+  }
+  save();
+}
+
 void KeptThings::toldUnder(const std::shared_ptr<SubmissionKey>& key) {
   const std::lock_guard lock(guard_);
   std::vector<Thing> toldOf;
@@ -499,7 +512,7 @@ std::vector<std::string> KeptThings::tellEveryUntold(const Owner& whose) {
       Kept& kept = things_.at(thing);
       if (thing.owner != owner || !kept.leftBehind) continue;
       kept.leftBehind = false;
-      if (!kept.isInDoubt() || kept.key->isOut()) continue;
+      if (!kept.isInDoubt() || kept.key->isOut() || kept.toldMissingOnItsForm) continue;
       if (kept.named) {
         // A form's thing stays in doubt: its words given again are read for before they go.
         words.push_back(kept.named->inDoubt() + ". " + reply_texts::formThingInDoubtAtTheEnd);
@@ -667,6 +680,7 @@ std::string KeptThings::written() const {
       if (!kept.toldSaved.empty()) entry["toldSaved"] = sealed(kept.toldSaved);
       if (kept.named) entry["givenAs"] = sealed(nameText(*kept.named));
       if (kept.namedAtTheNextStart && kept.isInDoubt()) entry["nameAtStart"] = true;
+      if (kept.toldMissingOnItsForm && kept.isInDoubt()) entry["toldMissing"] = true;
     }
     keys.push_back(std::move(entry));
   }

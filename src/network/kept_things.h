@@ -117,6 +117,9 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
                         const std::string& toldSaved, const std::optional<Owner>& from = std::nullopt);
   // The form's thing that went under `key` was told saved by its form.
   void toldUnder(const std::shared_ptr<SubmissionKey>& key);
+  // The form's thing that went under `key` was told not saved by its form, a read there showing it
+  // missing: nothing more is owed of it, at a list or a start, until it goes again.
+  void toldMissingUnder(const std::shared_ptr<SubmissionKey>& key);
   // What reads settled or showed missing of `owner`'s and they were not told yet, as each form
   // wrote it, then each thing of theirs the program left in doubt when it last ended and nothing on
   // the phone can send again, in the words it was named with (`nameWhileInDoubt`, a form's thing
@@ -173,6 +176,8 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
     bool onItsForm = false;
     bool namedAtTheNextStart = false;
     bool shownMissing = false;
+    // Its form told it not saved, a read there showing it missing (kept in the file).
+    bool toldMissingOnItsForm = false;
 
     bool isInDoubt() const { return key->isInDoubt(); }
     // Owed a word: settled, or shown missing, and not told.

@@ -266,7 +266,8 @@ TEST_F(ThingLifeExitTest, AFormsThingInDoubtAtTheProgramsEndIsNamedAtTheNextStar
 // A list read that holds nothing new like a note in doubt proves it missing. Where the participant
 // looks, its form closed and nothing on the phone able to send it again, they are told it was not
 // saved, once, across a restart too; while its form holds its words, where the read cannot tell,
-// or while its call is out, nothing is told and it stays in doubt.
+// while its call is out, or where its form told it not saved already, nothing is told (nor at the
+// next start) and it stays in doubt.
 TEST_F(ThingLifeExitTest, AReadElsewhereTellsAFormsThingMissingOnceItsFormIsClosed) {
   struct Case {
     std::string name;
@@ -274,14 +275,16 @@ TEST_F(ThingLifeExitTest, AReadElsewhereTellsAFormsThingMissingOnceItsFormIsClos
     // The list as read before it left holds a note just like it; then, unknown, nothing tells.
     bool listBeforeUnknown;
     bool callOut;
+    bool toldOnItsForm;
     bool told;
   };
   const std::string missing =
       "Your note 'After lunch' was not saved. " + std::string(reply_texts::formThingMissingWordsGone);
-  for (const Case& row : std::vector<Case>{{"closed", true, false, false, true},
-                                           {"on its form", false, false, false, false},
-                                           {"no list before", true, true, false, false},
-                                           {"its call out", true, false, true, false}}) {
+  for (const Case& row : std::vector<Case>{{"closed", true, false, false, false, true},
+                                           {"on its form", false, false, false, false, false},
+                                           {"no list before", true, true, false, false, false},
+                                           {"its call out", true, false, true, false, false},
+                                           {"told on its form", true, false, false, true, false}}) {
     std::filesystem::remove(file());
     auto store = KeptThings::readFrom(file());
     auto key = std::make_shared<SubmissionKey>();
@@ -292,12 +295,16 @@ TEST_F(ThingLifeExitTest, AReadElsewhereTellsAFormsThingMissingOnceItsFormIsClos
     key->key();
     key->sending();
     if (!row.callOut) key->unanswered();
+    if (row.toldOnItsForm) store->toldMissingUnder(key);
     if (row.formClosed) store->formClosed(robin, "notes");
     store->listed(robin, "notes", {{"1", "After lunch"}});
     EXPECT_EQ(store->stateOf(robin, "note after lunch"), row.told ? S::missingUntold : key->state()) << row.name;
     if (!row.told) {
       EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << row.name;
       EXPECT_TRUE(key->isInDoubt()) << row.name;
+      if (row.toldOnItsForm) {
+        EXPECT_TRUE(KeptThings::readFrom(file())->tellEveryUntold(robin).empty()) << "not named at the next start";
+      }
       continue;
     }
     EXPECT_FALSE(key->isInDoubt()) << "nothing can send it again";
