@@ -84,7 +84,7 @@ struct Road {
   // steps begin at the sign-in screen.
   bool restartsSignedOut = false;
   // Whether the first walk ends with a form's thing in doubt: the restart names it first, on home,
-  // and its alert is answered before the start's own ("snapshot-named").
+  // and its alert is answered before the start's own (the picture "<row>-named").
   bool namedAtTheNextStart = false;
   // Whether the gateway answers as the study's own back end (`answerAsTheStudysBackEnd`): no repeat
   // key reaches the server, so only the phone's reads keep a thing from being stored twice.
@@ -141,7 +141,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
     std::vector<std::string> start = ParticipantWalkTest::secondStart();
     if (GetParam().namedAtTheNextStart) {
       const auto passcodeTyped = std::find(start.begin(), start.end(), "tap #submitBtn") + 1;
-      start.insert(passcodeTyped, {"wait-for may have been saved. The app closed 30", "snapshot-named", "alert OK"});
+      start.insert(passcodeTyped,
+                   {"wait-for may have been saved. The app closed 30", snapshot(GetParam().name + "-named"), "alert OK"});
     }
     return start;
   }
