@@ -18,6 +18,7 @@
 #include "platform/security/secure_random.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
+#include "src/network/listed_things.h"
 #include "src/network/reply_texts.h"
 
 namespace app {
@@ -392,6 +393,9 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
   std::vector<std::shared_ptr<SubmissionKey>> missing;
   std::vector<std::pair<std::string, std::string>> shown;
   for (const ListedThing& listed : things) shown.emplace_back(listed.id, listedName(kind, listed.members));
+  // Notes and tickets are never edited: a list without one as it was sent proves it missing. An
+  // appointment or an event may have been edited since, on another phone.
+  const bool listProvesMissing = kind == nameOf({"form", noteForm}) || kind == nameOf({"form", ticketForm});
   {
     const std::lock_guard lock(guard_);
     for (auto& [thing, kept] : things_) {
@@ -406,7 +410,7 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
         // Missing, where the participant looks and no form holds its words: nothing can send it
         // again, so they are told it was not saved. A form that holds them reads for it itself,
         // and a call still out is told by its own reply.
-        if (told.undetermined || kept.onItsForm || kept.toldMissingOnItsForm || !kept.named || kept.key->isOut()) {
+        if (!listProvesMissing || told.undetermined || kept.onItsForm || kept.toldMissingOnItsForm || !kept.named || kept.key->isOut()) {
           continue;
         }
         missing.push_back(kept.key);

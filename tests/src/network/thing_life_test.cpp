@@ -9,6 +9,7 @@
 
 #include "platform/foundation/app_folders.h"
 #include "src/network/kept_things.h"
+#include "src/network/listed_things.h"
 #include "src/network/reply_texts.h"
 #include "src/network/thing_life.h"
 #include "tests/support/app_test.h"
@@ -17,6 +18,9 @@ namespace app {
 namespace {
 
 using Lifetime = SubmissionKey::Lifetime;
+
+// The kind the notes' form keeps its things under, named with the install's secret.
+std::string notesKind() { return KeptThings::readFrom(std::nullopt)->nameOf({"form", noteForm}); }
 using S = ThingState;
 using E = ThingEvent;
 
@@ -63,15 +67,15 @@ TEST_F(ThingLifeExitTest, EachExitIsTheMoveTheKeyAndTheStoreMake) {
   };
   // A note sent from its form, its list read before it left.
   const auto keptNote = [&](Thing& thing) {
-    thing.store->listed(robin, "notes", {});
-    thing.store->keepFormThing(robin, thing.formName, "notes", thing.key,
-                               {"", "After lunch", thing.store->twinsListed(robin, "notes", "After lunch"),
+    thing.store->listed(robin, notesKind(), {});
+    thing.store->keepFormThing(robin, thing.formName, notesKind(), thing.key,
+                               {"", "After lunch", thing.store->twinsListed(robin, notesKind(), "After lunch"),
                                 "Your note 'After lunch' is saved.", UnsentThing("note", "After lunch")});
   };
   // Its form closed, the list read where the participant looks holds nothing of it.
   const auto shownMissingElsewhere = [&](Thing& thing) {
-    thing.store->formClosed(robin, "notes");
-    thing.store->listed(robin, "notes", {});
+    thing.store->formClosed(robin, notesKind());
+    thing.store->listed(robin, notesKind(), {});
   };
   // Each state made as the app makes it, on a fresh store.
   const std::map<S, std::function<void(Thing&)>> make = {
@@ -84,7 +88,7 @@ TEST_F(ThingLifeExitTest, EachExitIsTheMoveTheKeyAndTheStoreMake) {
        [&](Thing& thing) {
          keptNote(thing);
          inDoubt(thing);
-         thing.store->listed(robin, "notes", {{"1", "After lunch"}});
+         thing.store->listed(robin, notesKind(), {{"1", "After lunch"}});
        }},
       {S::missingUntold,
        [&](Thing& thing) {
@@ -103,7 +107,7 @@ TEST_F(ThingLifeExitTest, EachExitIsTheMoveTheKeyAndTheStoreMake) {
       {E::readShowsHeld,
        [&](Thing& thing) {
          // Its list as read before it left, then the read that shows it.
-         thing.store->listed(robin, "notes", {{"1", "After lunch"}});
+         thing.store->listed(robin, notesKind(), {{"1", "After lunch"}});
        }},
       {E::readShowsMissing, [](Thing& thing) { thing.key->outlived(); }},
       {E::readShowsMissingElsewhere, shownMissingElsewhere},
@@ -238,7 +242,7 @@ TEST_F(ThingLifeExitTest, AFormsThingInDoubtAtTheProgramsEndIsNamedAtTheNextStar
   auto store = KeptThings::readFrom(file());
   auto key = std::make_shared<SubmissionKey>();
   const auto submit = [&] {
-    store->keepFormThing(robin, "note after lunch", "notes", key,
+    store->keepFormThing(robin, "note after lunch", notesKind(), key,
                          {"", "After lunch", std::nullopt, "", UnsentThing("note", "After lunch")});
     key->key();
     key->sending();
@@ -288,16 +292,16 @@ TEST_F(ThingLifeExitTest, AReadElsewhereTellsAFormsThingMissingOnceItsFormIsClos
     std::filesystem::remove(file());
     auto store = KeptThings::readFrom(file());
     auto key = std::make_shared<SubmissionKey>();
-    if (!row.listBeforeUnknown) store->listed(robin, "notes", {{"1", "After lunch"}});
-    store->keepFormThing(robin, "note after lunch", "notes", key,
-                         {"", "After lunch", store->twinsListed(robin, "notes", "After lunch"), "",
+    if (!row.listBeforeUnknown) store->listed(robin, notesKind(), {{"1", "After lunch"}});
+    store->keepFormThing(robin, "note after lunch", notesKind(), key,
+                         {"", "After lunch", store->twinsListed(robin, notesKind(), "After lunch"), "",
                           UnsentThing("note", "After lunch")});
     key->key();
     key->sending();
     if (!row.callOut) key->unanswered();
     if (row.toldOnItsForm) store->toldMissingUnder(key);
-    if (row.formClosed) store->formClosed(robin, "notes");
-    store->listed(robin, "notes", {{"1", "After lunch"}});
+    if (row.formClosed) store->formClosed(robin, notesKind());
+    store->listed(robin, notesKind(), {{"1", "After lunch"}});
     EXPECT_EQ(store->stateOf(robin, "note after lunch"), row.told ? S::missingUntold : key->state()) << row.name;
     if (!row.told) {
       EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << row.name;
