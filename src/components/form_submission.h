@@ -157,7 +157,8 @@ class FormSubmission {
     }
     const bool pictured = giving.picture.has_value();
     FormThingKeys::sending(form_, giving.words, key_,
-                           {giving.stamp, pictured ? std::nullopt : giving.listedAs, listedBefore_, giving.toldSaved});
+                           {giving.stamp, pictured ? std::nullopt : giving.listedAs, listedBefore_, giving.toldSaved,
+                            giving.named});
     sent_.leaving(key_, giving.words);
     latest_ = giving;
     return {key_, std::move(giving.stamp)};
@@ -171,6 +172,8 @@ class FormSubmission {
     // A fresh key rather than the old one ended: a reply still on its way settles the thing it
     // was sent for, never the next one, and a thing in doubt stays kept under its words.
     if (!isBeingClosed(form)) return;
+    // Its words go with it: a read elsewhere that shows its thing missing tells the participant.
+    FormThingKeys::formClosed(form_);
     key_ = std::make_shared<SubmissionKey>();
     sent_ = {};
     latest_ = FormGiving(std::string());

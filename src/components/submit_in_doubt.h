@@ -99,7 +99,11 @@ void tellSubmitInDoubt(const std::shared_ptr<Form>& form, const std::shared_ptr<
       form, std::move(read),
       [key, saved = std::move(saved), cannotTell](Form& alive, ReadBack outcome) {
         if (outcome == ReadBack::cannotTell && cannotTell) return cannotTell(alive);
-        if (outcome == ReadBack::absent) return showNotSavedAlert(alive);
+        if (outcome == ReadBack::absent) {
+          // Told here: no list nor start tells it again.
+          if (key) FormThingKeys::toldMissing(key);
+          return showNotSavedAlert(alive);
+        }
         if (outcome != ReadBack::stored) return showInDoubtAlert(alive);
         if (key) key->succeeded();
         // Told here, where it was told it may have been saved: nothing more is owed of it.

@@ -141,6 +141,11 @@ std::optional<FormThingKeys::Sent> FormThingKeys::inDoubt(std::string_view form,
   return store->formThingInDoubt(KeptThings::currentOwner(), store->nameOf({"form", form, words}));
 }
 
+void FormThingKeys::formClosed(std::string_view form) {
+  const auto store = KeptThings::shared();
+  store->formClosed(KeptThings::currentOwner(), store->nameOf({"form", form}));
+}
+
 void FormThingKeys::sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key,
                             Leaving leaving) {
   const auto store = KeptThings::shared();
@@ -181,6 +186,10 @@ bool FormThingKeys::tellSavedAgain(std::string_view form, std::string_view words
 }
 
 void FormThingKeys::toldSaved(const std::shared_ptr<SubmissionKey>& key) { KeptThings::shared()->toldUnder(key); }
+
+void FormThingKeys::toldMissing(const std::shared_ptr<SubmissionKey>& key) {
+  KeptThings::shared()->toldMissingUnder(key);
+}
 
 std::vector<std::string> FormThingKeys::tellSettled() {
   return KeptThings::shared()->tellEveryUntold(KeptThings::currentOwner());

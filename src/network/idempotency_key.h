@@ -11,6 +11,7 @@
 
 #include "platform/foundation/date.h"
 #include "platform/net/http_headers.h"
+#include "src/base/unsent_words.h"
 #include "src/network/listed_before.h"
 #include "src/network/thing_life.h"
 
@@ -241,7 +242,9 @@ class FormThingKeys {
   // doubt within the kept-keys file's bound.
   static constexpr std::size_t longestStamp = 64;
   // The longest words told once a thing is saved that are kept with it; longer ones are cut.
-  static constexpr std::size_t longestToldSaved = 240;
+  static constexpr std::size_t longestToldSaved = 160;
+  // The longest title a thing is kept named by (`Leaving::named`); a longer one is cut.
+  static constexpr std::size_t longestTitle = 64;
   // What a thing in doubt went out as.
   struct Sent {
     // The key as the store keeps it: a read that settles the thing settles this very key.
@@ -263,10 +266,17 @@ class FormThingKeys {
     std::optional<ListedBefore> listedBefore;
     // What the participant is told once a read shows it saved ("Your note 'After lunch' is saved.").
     std::string toldSaved = {};
+    // The thing as the participant knows it ("note" 'After lunch'): what a read elsewhere that shows
+    // it missing, and the start after the program ended with it in doubt, name it by.
+    std::optional<UnsentThing> named = std::nullopt;
   };
 
-  // What a Submit of `words` on the form `form` went out as, while its thing is in doubt.
+  // What a Submit of `words` on the form `form` went out as, while its thing is in doubt. Asked by
+  // a form that holds these words: from now on the thing's words are on a form again.
   static std::optional<Sent> inDoubt(std::string_view form, std::string_view words);
+  // The form of the kind `form` was closed: the words it held are no longer on the phone, so a read
+  // elsewhere that shows its thing missing tells the participant so (`KeptThings::listed`).
+  static void formClosed(std::string_view form);
   // A Submit of `words` on `form` leaves under `key`, as `leaving` tells.
   static void sending(std::string_view form, std::string_view words, const std::shared_ptr<SubmissionKey>& key,
                       Leaving leaving);
@@ -288,6 +298,9 @@ class FormThingKeys {
   static bool tellSavedAgain(std::string_view form, std::string_view words);
   // The thing that went under `key` was told saved by its form: nothing more is owed of it.
   static void toldSaved(const std::shared_ptr<SubmissionKey>& key);
+  // The thing that went under `key` was told not saved by its form, a read there showing it
+  // missing: no list nor start tells it again, unless it goes again.
+  static void toldMissing(const std::shared_ptr<SubmissionKey>& key);
   // What reads settled and the participant was not told yet, for the participant signed in now,
   // each as its form wrote it; the answer tells them.
   static std::vector<std::string> tellSettled();

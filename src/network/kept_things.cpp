@@ -18,6 +18,7 @@
 #include "platform/security/secure_random.h"
 #include "src/base/app_config.h"
 #include "src/base/session_store.h"
+#include "src/network/listed_things.h"
 #include "src/network/reply_texts.h"
 
 namespace app {
@@ -156,7 +157,10 @@ bool KeptThings::decode(std::string_view bytes) {
     // Settled by a read and not told yet: its key is done with, the thing stays until told.
     const auto untoldFlag = entry.find("untold");
     const bool untold = untoldFlag != entry.end() && untoldFlag->is_boolean() && untoldFlag->get<bool>();
-    if (!untold) {
+    // Shown missing by a read and not told yet: its key is done with too.
+    const auto missingFlag = entry.find("missing");
+    const bool missing = missingFlag != entry.end() && missingFlag->is_boolean() && missingFlag->get<bool>();
+    if (!untold && !missing) {
       key->key_ = textAt(entry, "key");
       if (!isIdempotencyKeyText(*key->key_)) throw std::invalid_argument("a kept key that is not one");
     }
@@ -183,12 +187,13 @@ bool KeptThings::decode(std::string_view bytes) {
     // A settled key older than the back end keeps keys names nothing there, and goes below unless
     // it is held; a thing in doubt, or settled and not yet told, is kept however old, as only a
     // read can settle it.
-    if (!inDoubt && !untold && isExpired(key->madeAt_)) expired.insert(thing);
+    if (!inDoubt && !untold && !missing && isExpired(key->madeAt_)) expired.insert(thing);
     const auto whileInDoubt = entry.find("whileInDoubt");
     Kept kept{std::move(key), place, whileInDoubt != entry.end() ? whileInDoubt->is_boolean() && whileInDoubt->get<bool>()
                                                                  : inDoubt};
     if (entry.contains("together")) kept.together = textAt(entry, "together");
     kept.untold = untold;
+    kept.shownMissing = missing;
     if (entry.contains("named")) {
       kept.namedSealed = textAt(entry, "named");
       kept.namedWhileInDoubt = opened(kept.namedSealed);
@@ -201,6 +206,14 @@ bool KeptThings::decode(std::string_view bytes) {
       kept.stamp = textAt(entry, "stamp");
       if (kept.stamp.size() > FormThingKeys::longestStamp) throw std::invalid_argument("a stamp past its bound");
       if (entry.contains("listedAs")) kept.listedAs = textAt(entry, "listedAs");
+      if (entry.contains("givenAs")) kept.named = nameOfText(opened(textAt(entry, "givenAs")));
+      const auto atTheNextStart = entry.find("nameAtStart");
+      kept.namedAtTheNextStart =
+          atTheNextStart != entry.end() && atTheNextStart->is_boolean() && atTheNextStart->get<bool>();
+      const auto toldMissing = entry.find("toldMissing");
+      kept.toldMissingOnItsForm = toldMissing != entry.end() && toldMissing->is_boolean() && toldMissing->get<bool>();
+      // The program ended with it in doubt, and its words with it.
+      if (inDoubt && kept.named && kept.namedAtTheNextStart) kept.leftBehind = true;
       if (const auto before = entry.find("listedBefore"); before != entry.end()) {
         // Earlier files listed every id, in the clear or as a filter.
         kept.readInTheClear = before->is_array();
@@ -317,9 +330,19 @@ void KeptThings::keepFormThing(const Owner& owner, const std::string& name, cons
   if (leaving.stamp.size() > FormThingKeys::longestStamp) throw std::invalid_argument("a stamp past its bound");
   const std::lock_guard lock(guard_);
   const Thing thing{ownerAsKept(owner), name};
-  if (const auto found = things_.find(thing); found != things_.end() && found->second.key == key) return;
+  const auto named = leaving.named ? keptName(*leaving.named) : std::nullopt;
+  if (const auto found = things_.find(thing); found != things_.end() && found->second.key == key) {
+    // Going again, it is named at the next start again, should the program end with it in doubt.
+    Kept& again = found->second;
+    again.onItsForm = again.namedAtTheNextStart = true;
+    again.toldMissingOnItsForm = false;
+    if (named && !again.named) again.named = named;
+    return save();
+  }
   forget(thing);
   Kept kept{key, "", true, kind, std::move(leaving.stamp)};
+  kept.named = named;
+  kept.onItsForm = kept.namedAtTheNextStart = true;
   if (leaving.listedAs) kept.listedAs = listedName(kind, *leaving.listedAs);
   kept.listedBefore = std::move(leaving.listedBefore);
   kept.toldSaved = std::move(leaving.toldSaved);
@@ -336,9 +359,18 @@ std::optional<FormThingKeys::Sent> KeptThings::formThingInDoubt(const Owner& own
   const std::lock_guard lock(guard_);
   const auto found = things_.find(Thing{ownerAsKept(owner), name});
   if (found == things_.end() || !found->second.isInDoubt()) return std::nullopt;
-  const Kept& kept = found->second;
+  Kept& kept = found->second;
   if (!kept.key->key_) return std::nullopt;
+  kept.onItsForm = true;
   return FormThingKeys::Sent{kept.key, kept.stamp, kept.listedBefore, kept.toldSaved};
+}
+
+void KeptThings::formClosed(const Owner& whose, const std::string& kind) {
+  const Owner owner = ownerAsKept(whose);
+  const std::lock_guard lock(guard_);
+  for (auto& [thing, kept] : things_) {
+    if (thing.owner == owner && kept.kind == kind) kept.onItsForm = false;
+  }
 }
 
 std::optional<ListedBefore> KeptThings::twinsListed(const Owner& whose, const std::string& kind,
@@ -358,8 +390,12 @@ std::optional<ListedBefore> KeptThings::twinsListed(const Owner& whose, const st
 void KeptThings::listed(const Owner& whose, const std::string& kind, const std::vector<ListedThing>& things) {
   const Owner owner = ownerAsKept(whose);
   std::vector<std::shared_ptr<SubmissionKey>> stored;
+  std::vector<std::shared_ptr<SubmissionKey>> missing;
   std::vector<std::pair<std::string, std::string>> shown;
   for (const ListedThing& listed : things) shown.emplace_back(listed.id, listedName(kind, listed.members));
+  // Notes and tickets are never edited: a list without one as it was sent proves it missing. An
+  // appointment or an event may have been edited since, on another phone.
+  const bool listProvesMissing = kind == nameOf({"form", noteForm}) || kind == nameOf({"form", ticketForm});
   {
     const std::lock_guard lock(guard_);
     for (auto& [thing, kept] : things_) {
@@ -369,7 +405,19 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
       for (const auto& [id, shownAs] : shown) {
         if (shownAs == *kept.listedAs) alike.push_back(id);
       }
-      if (!tellByListBefore(kept.listedBefore, alike).oneIsNew) continue;
+      const ListedBefore::Told told = tellByListBefore(kept.listedBefore, alike);
+      if (!told.oneIsNew) {
+        // Missing, where the participant looks and no form holds its words: nothing can send it
+        // again, so they are told it was not saved. A form that holds them reads for it itself,
+        // and a call still out is told by its own reply.
+        if (!listProvesMissing || told.undetermined || kept.onItsForm || kept.toldMissingOnItsForm || !kept.named || kept.key->isOut()) {
+          continue;
+        }
+        missing.push_back(kept.key);
+        kept.shownMissing = true;
+        kept.leftBehind = false;
+        continue;
+      }
       stored.push_back(kept.key);
       // It stays theirs until they are told what this read shows: by the notice, the form it is
       // given on again, or the reply of a call still out, where its screen is there to hear it.
@@ -379,6 +427,7 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
   // Settled outside the guard: a key's change writes the file under it. Then the list is noted, as
   // it holds the things it settled.
   for (const auto& key : stored) key->succeeded();
+  for (const auto& key : missing) key->outlived();
   const std::lock_guard lock(guard_);
   lastListed_.insert_or_assign(std::pair{owner, kind}, std::move(shown));
 }
@@ -424,6 +473,14 @@ bool KeptThings::settledElsewhere(const Owner& owner, const std::string& name, c
   return true;
 }
 
+void KeptThings::toldMissingUnder(const std::shared_ptr<SubmissionKey>& key) {
+  const std::lock_guard lock(guard_);
+  for (auto& [thing, kept] : things_) {
+    if (kept.key == key) kept.toldMissingOnItsForm = true;
+  }
+  save();
+}
+
 void KeptThings::toldUnder(const std::shared_ptr<SubmissionKey>& key) {
   const std::lock_guard lock(guard_);
   std::vector<Thing> toldOf;
@@ -442,8 +499,14 @@ std::vector<std::string> KeptThings::tellEveryUntold(const Owner& whose) {
     std::vector<Thing> untold;
     for (const Thing& thing : oldestFirst_) {
       const Kept& kept = things_.at(thing);
-      if (thing.owner != owner || !kept.untold) continue;
+      if (thing.owner != owner || !kept.isUntold()) continue;
       untold.push_back(thing);
+      if (kept.shownMissing) {
+        UnsentThing missing = *kept.named;
+        missing.outcome = SendOutcome::notSaved;
+        words.push_back(missing.notice() + " " + reply_texts::formThingMissingWordsGone);
+        continue;
+      }
       // Sealed under another install's secret, the words are lost; that it is saved is not.
       words.push_back(kept.toldSaved.empty() ? "Something you gave that may have been saved is saved."
                                              : kept.toldSaved);
@@ -453,10 +516,17 @@ std::vector<std::string> KeptThings::tellEveryUntold(const Owner& whose) {
       Kept& kept = things_.at(thing);
       if (thing.owner != owner || !kept.leftBehind) continue;
       kept.leftBehind = false;
-      if (!kept.isInDoubt() || kept.key->isOut()) continue;
+      if (!kept.isInDoubt() || kept.key->isOut() || kept.toldMissingOnItsForm) continue;
+      if (kept.named) {
+        // A form's thing stays in doubt: its words given again are read for before they go.
+        words.push_back(kept.named->inDoubt() + ". " + reply_texts::formThingInDoubtAtTheEnd);
+        kept.namedAtTheNextStart = false;
+        continue;
+      }
       words.push_back(kept.namedWhileInDoubt);
       leftBehind.push_back(kept.key);
     }
+    save();
   }
   // Outside the guard: a key's change writes the file under it.
   for (const auto& key : leftBehind) key->leave(ThingEvent::leftBehind);
@@ -477,13 +547,14 @@ std::optional<ThingState> KeptThings::stateOf(const Owner& owner, const std::str
   const std::lock_guard lock(guard_);
   const auto found = things_.find(Thing{ownerAsKept(owner), name});
   if (found == things_.end()) return std::nullopt;
+  if (found->second.shownMissing) return ThingState::missingUntold;
   return found->second.untold ? ThingState::settledUntold : found->second.key->state();
 }
 
 void KeptThings::told(const Thing& thing) {
   const auto found = things_.find(thing);
   if (found == things_.end()) return;
-  found->second.untold = false;
+  found->second.untold = found->second.shownMissing = false;
   // Its key may still serve the form that holds it; the thing itself is done with.
   if (!found->second.isInDoubt()) forget(thing);
   save();
@@ -509,6 +580,34 @@ std::string KeptThings::opened(const std::string& sealedWords) const {
   const platform::Data cipher(both->begin() + platform::AesCbc::blockSize, both->end());
   const auto words = platform::AesCbc::decrypt(sealing.finish(), iv, cipher);
   return words.ok() ? platform::stringFromData(words.bytes) : std::string();
+}
+
+std::optional<UnsentThing> KeptThings::keptName(const UnsentThing& named) {
+  if (named.what.size() + named.whose.size() > largestName - FormThingKeys::longestTitle - 8) return std::nullopt;
+  UnsentThing kept(named.what, named.title, SendOutcome::maybeSaved, named.plural, false, named.whose);
+  if (kept.title && kept.title->size() > FormThingKeys::longestTitle) {
+    std::size_t cut = FormThingKeys::longestTitle - 3;
+    while (cut > 0 && (static_cast<unsigned char>((*kept.title)[cut]) & 0xC0) == 0x80) --cut;
+    kept.title = kept.title->substr(0, cut) + "...";
+  }
+  return kept;
+}
+
+// One member a line, the title last, as it may hold anything.
+std::string KeptThings::nameText(const UnsentThing& named) {
+  return named.whose + "\n" + named.what + "\n" + (named.plural ? "1" : "0") + "\n" +
+         (named.title ? "=" + *named.title : std::string());
+}
+
+std::optional<UnsentThing> KeptThings::nameOfText(const std::string& text) {
+  const auto first = text.find('\n');
+  const auto second = first == std::string::npos ? first : text.find('\n', first + 1);
+  const auto third = second == std::string::npos ? second : text.find('\n', second + 1);
+  if (third == std::string::npos) return std::nullopt;
+  const std::string title = text.substr(third + 1);
+  return UnsentThing(text.substr(first + 1, second - first - 1),
+                     title.empty() ? std::nullopt : std::optional(title.substr(1)), SendOutcome::maybeSaved,
+                     text.substr(second + 1, third - second - 1) == "1", false, text.substr(0, first));
 }
 
 void KeptThings::forgetThingsOfNoParticipant() {
@@ -559,7 +658,7 @@ std::string KeptThings::written() const {
   json keys = json::array();
   for (const Thing& thing : oldestFirst_) {
     const Kept& kept = things_.at(thing);
-    if (!kept.untold && (!kept.key->key_ || (kept.whileInDoubt && !kept.key->isInDoubt()))) continue;
+    if (!kept.isUntold() && (!kept.key->key_ || (kept.whileInDoubt && !kept.key->isInDoubt()))) continue;
     json entry{{"participant", thing.owner.participant},
                {"backEnd", thing.owner.backEnd},
                {"thing", thing.name},
@@ -567,6 +666,7 @@ std::string KeptThings::written() const {
                {"madeAt", kept.key->madeAt_.timeIntervalSince1970()},
                {"lifetime", lifetimeName(kept.key->lifetime_)}};
     if (kept.untold) entry["untold"] = true;
+    else if (kept.shownMissing) entry["missing"] = true;
     else entry["key"] = *kept.key->key_;
     if (kept.key->isInDoubt()) entry["inDoubt"] = true;
     if (kept.key->wasLatestAccepted()) entry["accepted"] = true;
@@ -582,6 +682,9 @@ std::string KeptThings::written() const {
       if (kept.listedAs) entry["listedAs"] = *kept.listedAs;
       if (kept.listedBefore) entry["listedBefore"] = kept.listedBefore->text();
       if (!kept.toldSaved.empty()) entry["toldSaved"] = sealed(kept.toldSaved);
+      if (kept.named) entry["givenAs"] = sealed(nameText(*kept.named));
+      if (kept.namedAtTheNextStart && kept.isInDoubt()) entry["nameAtStart"] = true;
+      if (kept.toldMissingOnItsForm && kept.isInDoubt()) entry["toldMissing"] = true;
     }
     keys.push_back(std::move(entry));
   }

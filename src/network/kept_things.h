@@ -44,8 +44,11 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // The most a thing takes in the file: its names, key and marks; a form's thing, kept only while
   // in doubt or not yet told, its longest stamp, its list before and its sealed words told once saved.
   static constexpr std::size_t largestKeyEntry = 1024;
+  // A form's thing's name as kept (`FormThingKeys::Leaving::named`): its title and what it is.
+  static constexpr std::size_t largestName = FormThingKeys::longestTitle + 64;
   static constexpr std::size_t largestEntry = largestKeyEntry + FormThingKeys::longestStamp + ListedBefore::textSize +
-                                              (FormThingKeys::longestToldSaved + 32) * 4 / 3 + 4;
+                                              (FormThingKeys::longestToldSaved + 32) * 4 / 3 + 4 +
+                                              (largestName + 32) * 4 / 3 + 4;
   static_assert(ThingKeys::mostInDoubtOnThePhone * largestEntry + ThingKeys::kept * largestKeyEntry <= largestFile,
                 "every thing held for doubt, on the whole phone, and the others kept fit within the file's bound");
 
@@ -86,13 +89,19 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // under its key keeps what it first left as.
   void keepFormThing(const Owner& owner, const std::string& name, const std::string& kind,
                      const std::shared_ptr<SubmissionKey>& key, FormThingKeys::Leaving leaving);
-  // What the form's thing `name` of `owner` went out as, while it is in doubt.
+  // What the form's thing `name` of `owner` went out as, while it is in doubt; a form holds its
+  // words again.
   std::optional<FormThingKeys::Sent> formThingInDoubt(const Owner& owner, const std::string& name);
+  // The form of `kind` was closed: the words of `owner`'s things of the kind are on no form now.
+  void formClosed(const Owner& owner, const std::string& kind);
   // The entries the list of `kind` showed `owner` last that it gives back as `members` (a thing's
   // twins, `ListedBefore`); none before any read this run, or since a thing of the kind was accepted.
   std::optional<ListedBefore> twinsListed(const Owner& owner, const std::string& kind,
                                           const std::optional<std::string>& members);
-  // A read of the list of `kind` showed `owner` `things` (`FormThingKeys::listed`).
+  // A read of the list of `kind` showed `owner` `things` (`FormThingKeys::listed`): a thing in
+  // doubt listed as sent and new since it left is settled, not yet told; one the read shows
+  // missing whose words no form holds (`ThingEvent::readShowsMissingElsewhere`) is done with, and
+  // theirs until told it was not saved.
   void listed(const Owner& owner, const std::string& kind, const std::vector<ListedThing>& things);
   // A read settled the form's thing `name` of `owner` and the participant has not been told: they
   // are now (true), and it is done with.
@@ -108,9 +117,14 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
                         const std::string& toldSaved, const std::optional<Owner>& from = std::nullopt);
   // The form's thing that went under `key` was told saved by its form.
   void toldUnder(const std::shared_ptr<SubmissionKey>& key);
-  // What reads settled of `owner`'s and they were not told yet, as each form wrote it, then each
-  // thing of theirs the program left in doubt when it last ended and nothing on the phone can
-  // send again, in the words it was named with (`nameWhileInDoubt`); told now, and those left.
+  // The form's thing that went under `key` was told not saved by its form, a read there showing it
+  // missing: nothing more is owed of it, at a list or a start, until it goes again.
+  void toldMissingUnder(const std::shared_ptr<SubmissionKey>& key);
+  // What reads settled or showed missing of `owner`'s and they were not told yet, as each form
+  // wrote it, then each thing of theirs the program left in doubt when it last ended and nothing on
+  // the phone can send again, in the words it was named with (`nameWhileInDoubt`, a form's thing
+  // by its name); told now, and those left, but for a form's thing: it stays in doubt, so its words
+  // given again are read for first.
   std::vector<std::string> tellEveryUntold(const Owner& owner);
   // While the thing that goes under `key` is in doubt, the program ending leaves it behind: the
   // next start tells `words` and leaves it (`ThingEvent::leftBehind`).
@@ -154,10 +168,22 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
     std::string namedWhileInDoubt = {};
     std::string namedSealed = {};
     bool leftBehind = false;
+    // A form's thing as the participant knows it, sealed in the file; whether a form holds its
+    // words in this run; whether the next start names it, should the program end with it in
+    // doubt (once for each time it goes); and whether a read elsewhere showed it missing and the
+    // participant was not told yet.
+    std::optional<UnsentThing> named = {};
+    bool onItsForm = false;
+    bool namedAtTheNextStart = false;
+    bool shownMissing = false;
+    // Its form told it not saved, a read there showing it missing (kept in the file).
+    bool toldMissingOnItsForm = false;
 
     bool isInDoubt() const { return key->isInDoubt(); }
-    // Still the participant's: in doubt, or settled and not told.
-    bool isHeldForTheParticipant() const { return untold || isInDoubt(); }
+    // Owed a word: settled, or shown missing, and not told.
+    bool isUntold() const { return untold || shownMissing; }
+    // Still the participant's: in doubt, or settled or shown missing and not told.
+    bool isHeldForTheParticipant() const { return isUntold() || isInDoubt(); }
     // Let go in doubt by the participant (or left behind): it counts toward no bound, yet is kept,
     // so the same thing given again is asked about.
     bool isLeft() const { return !isInDoubt() && key->mayBeHeld(); }
@@ -185,6 +211,10 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // The words told once saved, sealed under a key drawn from the install's secret, and opened.
   std::string sealed(const std::string& words) const;
   std::string opened(const std::string& sealedWords) const;
+  // A form's thing's name as the file keeps it (cut to its bound), and read back.
+  static std::optional<UnsentThing> keptName(const UnsentThing& named);
+  static std::string nameText(const UnsentThing& named);
+  static std::optional<UnsentThing> nameOfText(const std::string& text);
   // Under `guard_`: the participant was told of `thing`; it goes.
   void told(const Thing& thing);
   void forget(Thing thing);

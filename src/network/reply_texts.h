@@ -22,4 +22,16 @@ inline constexpr const char* tooManyInDoubtOnThePhone =
     "Too many things given on this phone, by you and others who sign in on it, are waiting for the study's "
     "answer. Please connect to the internet; each of you can then give theirs again before anything new.";
 
+// After "Your note 'After lunch' was not saved.": a read where the participant looks shows the study
+// lacks a form's thing, and the words went with the form that held them.
+inline constexpr const char* formThingMissingWordsGone =
+    "The study does not have it, and its words went with its form: write it again to save it.";
+
+// After "Your note 'After lunch' may have been saved": the program ended with a form's thing in
+// doubt, so the start after it names the thing; it stays in doubt, read for before it goes again.
+inline constexpr const char* formThingInDoubtAtTheEnd =
+    "The app closed before a reply came to say whether the study has it, and its words were not kept on this "
+    "phone. Look for it where the app shows it; if it is not there, give it again: the app checks what the "
+    "study holds first and sends it only if the study does not have it.";
+
 }  // namespace app::reply_texts

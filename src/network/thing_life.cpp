@@ -22,11 +22,14 @@ constexpr std::array exits = {
     ThingExit{S::inDoubt, E::accepted, S::stored, "'... is saved.' on the screen whose read found it"},
     ThingExit{S::inDoubt, E::readShowsHeld, S::settledUntold, "nothing yet: told on the next screen seen"},
     ThingExit{S::inDoubt, E::readShowsMissing, S::given, "'... was not saved.', and what is given in its place goes"},
+    ThingExit{S::inDoubt, E::readShowsMissingElsewhere, S::missingUntold, "nothing yet: told on the next screen seen"},
     ThingExit{S::inDoubt, E::participantLeaves, S::left,
               "'... was not sent again': the study may not have it, and how to give it anew"},
     ThingExit{S::inDoubt, E::leftBehind, S::left,
               "at the next start: '... may have been saved', not sent again, and how to give it anew"},
     ThingExit{S::settledUntold, E::told, S::stored, "'... is saved.'"},
+    ThingExit{S::missingUntold, E::told, S::given,
+              "'... was not saved.': its words went with its form, so it is written again to be saved"},
     ThingExit{S::stored, E::sent, S::sending, "given again: a new thing, or a repeat its key names"},
     ThingExit{S::refused, E::sent, S::sending, "given again: the participant's next act"},
     ThingExit{S::left, E::sent, S::sending, "given again: asked first ([Don't Send] [Send Again]), as the study may hold it"},
@@ -57,6 +60,8 @@ std::string_view toString(ThingState state) {
       return "inDoubt";
     case S::settledUntold:
       return "settledUntold";
+    case S::missingUntold:
+      return "missingUntold";
     case S::left:
       return "left";
   }

@@ -12,7 +12,7 @@ namespace app {
 // through these states and no others, by the exits in `thingExits`; a key (`SubmissionKey`) and the
 // kept things (`KeptThings`) move only along them. Every state has an exit, and every end is told.
 enum class ThingState {
-  // On the participant's screen, not sent (or sent and shown missing by a read).
+  // On the participant's screen, not sent (or sent and shown missing by a read, and told so).
   given,
   // A call under its key has left; its reply is not read yet.
   sending,
@@ -24,6 +24,9 @@ enum class ThingState {
   inDoubt,
   // A read showed it stored where the participant was not looking: theirs until told.
   settledUntold,
+  // A read showed it missing where the participant was not looking, its words gone with the form
+  // that held them: theirs until told it was not saved.
+  missingUntold,
   // The participant let it go in doubt ("Don't Send"), or the program ended with it in doubt and
   // nothing on the phone could send it again: told at the next start. It counts toward no bound.
   left,
@@ -45,11 +48,15 @@ enum class ThingEvent {
   // A read shows it missing and the participant gives another in its place (a new take), or what
   // it belonged to was started afresh: it is given anew.
   readShowsMissing,
+  // A read shows a form's thing missing while the participant looks elsewhere, the form that held
+  // its words closed: nothing on the phone can send it again.
+  readShowsMissingElsewhere,
   // The participant is told what a read settled.
   told,
   // The participant answers "Don't Send", or leaves its form before it went.
   participantLeaves,
-  // The program ended with it in doubt and what would send it gone: named at the next start.
+  // The program ended with it in doubt and what would send it gone: named at the next start. A
+  // form's thing is named too, and stays in doubt: its words given again are read for first.
   leftBehind,
 };
 

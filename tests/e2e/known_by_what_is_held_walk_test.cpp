@@ -86,6 +86,8 @@ std::vector<Road> knownByWhatIsHeldRoads() {
         EXPECT_EQ(callsMade(test, "POST", noteSave), 65u) << "none sent again";
       }};
   sixtyFifth.alsoFailed = dropped;
+  // The sixty-fifth is named at the start; the others, told not saved on their forms, are not.
+  sixtyFifth.namedAtTheNextStart = true;
   sixtyFifth.whileReplyLost = readAfterItFails(notesRead);
   sixtyFifth.beforeRestart = [](LostReplyRoadsTest& test) { test.failingGateway().fail("GET", notesRead, 1, 502); };
 

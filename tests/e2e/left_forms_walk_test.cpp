@@ -145,7 +145,10 @@ std::vector<Road> leftFormRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(LeftForms, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(leftFormRoads())), roadName);
+INSTANTIATE_TEST_SUITE_P(LeftForms, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(namedAtTheNextStart(
+                             leftFormRoads(), {"AppointmentLostThenRestartAndANewAppointment",
+                                               "AppointmentLostThenEditedElsewhereAndANewAppointment"}))),
+                         roadName);
 
 }  // namespace
 }  // namespace e2e

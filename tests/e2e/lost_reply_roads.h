@@ -83,6 +83,9 @@ struct Road {
   // Whether the restart finds the phone signed out (the first walk ended with a sign-out), so its
   // steps begin at the sign-in screen.
   bool restartsSignedOut = false;
+  // Whether the first walk ends with a form's thing in doubt: the restart names it first, on home,
+  // and its alert is answered before the start's own (the picture "<row>-named").
+  bool namedAtTheNextStart = false;
   // Whether the gateway answers as the study's own back end (`answerAsTheStudysBackEnd`): no repeat
   // key reaches the server, so only the phone's reads keep a thing from being stored twice.
   bool onTheStudysBackEnd = false;
@@ -98,6 +101,13 @@ inline std::vector<Road> onBothBackEnds(std::vector<Road> roads) {
     keyless.onTheStudysBackEnd = true;
     roads.push_back(std::move(keyless));
   }
+  return roads;
+}
+
+// `roads`, those named `named` ending their first walk with a form's thing in doubt, which the
+// restart names first (`Road::namedAtTheNextStart`).
+inline std::vector<Road> namedAtTheNextStart(std::vector<Road> roads, const std::set<std::string>& named) {
+  for (Road& road : roads) road.namedAtTheNextStart = road.namedAtTheNextStart || named.contains(road.name);
   return roads;
 }
 
@@ -128,7 +138,13 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
       return {"wait-for Enter personal passcode", "type #passcodeTextField1 " + std::string(passcode), "tap #submitBtn"};
     }
     if (GetParam().start == Start::newcomer || GetParam().restartsSignedOut) return {"wait-for #logInButton"};
-    return ParticipantWalkTest::secondStart();
+    std::vector<std::string> start = ParticipantWalkTest::secondStart();
+    if (GetParam().namedAtTheNextStart) {
+      const auto passcodeTyped = std::find(start.begin(), start.end(), "tap #submitBtn") + 1;
+      start.insert(passcodeTyped,
+                   {"wait-for may have been saved. The app closed 30", snapshot(GetParam().name + "-named"), "alert OK"});
+    }
+    return start;
   }
   // The screen the program printed at the row's last snapshot, of the first walk or the restart.
   std::string shownAtEnd() const { return shownAt("end"); }

@@ -166,7 +166,10 @@ std::vector<Road> restartedKeyRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(RestartedKeys, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(restartedKeyRoads())), roadName);
+INSTANTIATE_TEST_SUITE_P(RestartedKeys, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(namedAtTheNextStart(
+                             restartedKeyRoads(), {"TicketLostThenGivenAgainAfterARestart",
+                                                   "AdverseEventEditLostThenCorrectedAfterARestart"}))),
+                         roadName);
 
 }  // namespace
 }  // namespace e2e

@@ -124,22 +124,34 @@ KindOfThing voiceTake(const std::string& name, const std::vector<std::string>& t
           }};
 }
 
+// What the look showed from `screen` on, past what the start named (a thing of the same title).
+std::string lookedAt(const std::string& shown, const std::string& screen) {
+  const auto at = shown.find(screen);
+  return at == std::string::npos ? std::string() : shown.substr(at);
+}
+
 // A text note: the phone keeps its key, and its words while it is in doubt; after a kill the
-// participant writes it again only when the list lacks it.
+// start names it where it was left in doubt, and the participant writes it again only when the
+// list lacks it.
 KindOfThing textNote() {
   const std::vector<std::string> form = {"tap #addVoiceNoteBtn", "wait-for #titleTextField",
                                          "type #titleTextField After lunch", "type #descTextField Hands itchy"};
   const std::vector<std::string> submit = {"tap #submitBtn", "wait-for Note saved successfully 30", "alert OK",
                                            "wait-for #addVoiceNoteBtn"};
-  return {"TextNote", "textNote", "After lunch", joined({toTextNotes, form}), submit, joined({toTextNotes, {"settle"}}),
-          [form, submit](const std::string& shown) -> std::vector<std::string> {
-            if (shows(shown, "After lunch")) return {};
-            return joined({toTextNotes, {"settle"}, form, submit});
-          }};
+  KindOfThing note{"TextNote", "textNote", "After lunch", joined({toTextNotes, form}), submit,
+                   joined({toTextNotes, {"settle"}}), [form, submit](const std::string& shown) -> std::vector<std::string> {
+                     // Listed, and not told missing there.
+                     const std::string list = lookedAt(shown, "MyDiaryViewController");
+                     if (shows(list, "After lunch") && !shows(list, "was not saved")) return {};
+                     return joined({toTextNotes, {"settle"}, form, submit});
+                   }};
+  note.namedAtTheStart = true;
+  return note;
 }
 
 // A photo-diary entry from the body map's camera: the phone keeps its key while it goes; after a
-// kill the participant takes and keeps it again only when the diary's photographs lack it.
+// kill the start names it where it was left in doubt, and the participant takes and keeps it again
+// only when the diary's photographs lack it.
 KindOfThing photoDiaryEntry() {
   const std::vector<std::string> entry = joined(
       {{"tap Body Map", "wait-for NEXT", "tap NEXT", "wait-for #rightthighBtn"}, bodyMapPhotograph("#rightthighBtn"),
@@ -147,16 +159,19 @@ KindOfThing photoDiaryEntry() {
         "type #titleField Right thigh"}});
   const std::vector<std::string> submit = {"tap #saveBtn", "wait-for Image saved to your diary 30", "alert OK",
                                            "wait-for Right thigh"};
-  return {"PhotoDiaryEntry", "photoDiary", "Right thigh", entry, submit,
-          joined({toMyDiary, {"tap Photos", "settle"}}),
-          [entry, submit](const std::string& shown) -> std::vector<std::string> {
-            if (shows(shown, "Right thigh")) return {};
-            return joined({entry, submit});
-          }};
+  KindOfThing diaryEntry{"PhotoDiaryEntry", "photoDiary", "Right thigh", entry, submit,
+                         joined({toMyDiary, {"tap Photos", "settle"}}),
+                         [entry, submit](const std::string& shown) -> std::vector<std::string> {
+                           if (shows(lookedAt(shown, "MyDiaryViewController"), "Right thigh")) return {};
+                           return joined({entry, submit});
+                         }};
+  diaryEntry.namedAtTheStart = true;
+  return diaryEntry;
 }
 
 // A support ticket with a library photograph: the phone keeps its key while it goes; after a kill
-// the participant raises it again only when the list lacks it.
+// the start names it where it was left in doubt, and the participant raises it again only when the
+// list lacks it.
 KindOfThing supportTicket() {
   const std::vector<std::string> form = {"tap Raise a ticket", "wait-for #titleField", "type #titleField Rash photo",
                                          "type #descriptionField The rash on my wrist this morning.",
@@ -164,12 +179,14 @@ KindOfThing supportTicket() {
                                          "tap #libraryPhoto2", "wait-for Change the photograph"};
   const std::vector<std::string> submit = {"tap Submit", "wait-for we have received your ticket 30", "alert OK",
                                            "wait-for Rash photo"};
-  return {"SupportTicket", "ticket", "Rash photo", joined({toSupportTickets, form}), submit,
-          joined({toSupportTickets, {"settle"}}),
-          [form, submit](const std::string& shown) -> std::vector<std::string> {
-            if (shows(shown, "Rash photo")) return {};
-            return joined({toSupportTickets, {"settle"}, form, submit});
-          }};
+  KindOfThing ticket{"SupportTicket", "ticket", "Rash photo", joined({toSupportTickets, form}), submit,
+                     joined({toSupportTickets, {"settle"}}),
+                     [form, submit](const std::string& shown) -> std::vector<std::string> {
+                       if (shows(lookedAt(shown, "SupportViewController"), "Rash photo")) return {};
+                       return joined({toSupportTickets, {"settle"}, form, submit});
+                     }};
+  ticket.namedAtTheStart = true;
+  return ticket;
 }
 
 // Email notifications switched off in Settings: the phone keeps the switch in its defaults and its

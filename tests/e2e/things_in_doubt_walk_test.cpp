@@ -220,6 +220,7 @@ std::vector<Road> lostNoteRoads() {
     firstNoteDate() = notes.empty() ? std::string() : notes[0].value("date", "");
   };
   restarted.whileReplyLost = readAfterItFails(notesRead);
+  restarted.namedAtTheNextStart = true;
 
   return {
       back,

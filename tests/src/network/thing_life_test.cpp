@@ -9,6 +9,7 @@
 
 #include "platform/foundation/app_folders.h"
 #include "src/network/kept_things.h"
+#include "src/network/listed_things.h"
 #include "src/network/reply_texts.h"
 #include "src/network/thing_life.h"
 #include "tests/support/app_test.h"
@@ -17,10 +18,14 @@ namespace app {
 namespace {
 
 using Lifetime = SubmissionKey::Lifetime;
+
+// The kind the notes' form keeps its things under, named with the install's secret.
+std::string notesKind() { return KeptThings::readFrom(std::nullopt)->nameOf({"form", noteForm}); }
 using S = ThingState;
 using E = ThingEvent;
 
-constexpr S everyState[] = {S::given, S::sending, S::stored, S::refused, S::inDoubt, S::settledUntold, S::left};
+constexpr S everyState[] = {S::given,         S::sending,       S::stored, S::refused,
+                            S::inDoubt,       S::settledUntold, S::missingUntold, S::left};
 
 TEST(ThingLifeTest, EveryStateHasAnExitAndEachExitIsWrittenOnce) {
   std::set<std::pair<S, E>> seen;
@@ -60,6 +65,18 @@ TEST_F(ThingLifeExitTest, EachExitIsTheMoveTheKeyAndTheStoreMake) {
     sent(thing);
     thing.key->unanswered();
   };
+  // A note sent from its form, its list read before it left.
+  const auto keptNote = [&](Thing& thing) {
+    thing.store->listed(robin, notesKind(), {});
+    thing.store->keepFormThing(robin, thing.formName, notesKind(), thing.key,
+                               {"", "After lunch", thing.store->twinsListed(robin, notesKind(), "After lunch"),
+                                "Your note 'After lunch' is saved.", UnsentThing("note", "After lunch")});
+  };
+  // Its form closed, the list read where the participant looks holds nothing of it.
+  const auto shownMissingElsewhere = [&](Thing& thing) {
+    thing.store->formClosed(robin, notesKind());
+    thing.store->listed(robin, notesKind(), {});
+  };
   // Each state made as the app makes it, on a fresh store.
   const std::map<S, std::function<void(Thing&)>> make = {
       {S::given, [](Thing&) {}},
@@ -69,12 +86,15 @@ TEST_F(ThingLifeExitTest, EachExitIsTheMoveTheKeyAndTheStoreMake) {
       {S::inDoubt, inDoubt},
       {S::settledUntold,
        [&](Thing& thing) {
-         thing.store->listed(robin, "notes", {});
-         thing.store->keepFormThing(robin, thing.formName, "notes", thing.key,
-                                    {"", "After lunch", thing.store->twinsListed(robin, "notes", "After lunch"),
-                                     "Your note 'After lunch' is saved."});
+         keptNote(thing);
          inDoubt(thing);
-         thing.store->listed(robin, "notes", {{"1", "After lunch"}});
+         thing.store->listed(robin, notesKind(), {{"1", "After lunch"}});
+       }},
+      {S::missingUntold,
+       [&](Thing& thing) {
+         keptNote(thing);
+         inDoubt(thing);
+         shownMissingElsewhere(thing);
        }},
       {S::left, [&](Thing& thing) { inDoubt(thing); thing.key->leave(); }},
   };
@@ -87,10 +107,11 @@ TEST_F(ThingLifeExitTest, EachExitIsTheMoveTheKeyAndTheStoreMake) {
       {E::readShowsHeld,
        [&](Thing& thing) {
          // Its list as read before it left, then the read that shows it.
-         thing.store->listed(robin, "notes", {{"1", "After lunch"}});
+         thing.store->listed(robin, notesKind(), {{"1", "After lunch"}});
        }},
       {E::readShowsMissing, [](Thing& thing) { thing.key->outlived(); }},
-      {E::told, [&](Thing& thing) { EXPECT_TRUE(thing.store->tellUntold(robin, thing.formName)); }},
+      {E::readShowsMissingElsewhere, shownMissingElsewhere},
+      {E::told, [&](Thing& thing) { EXPECT_EQ(thing.store->tellEveryUntold(robin).size(), 1u); }},
       {E::participantLeaves, [](Thing& thing) { thing.key->leave(); }},
       {E::leftBehind,
        [&](Thing& thing) {
@@ -105,24 +126,20 @@ TEST_F(ThingLifeExitTest, EachExitIsTheMoveTheKeyAndTheStoreMake) {
   for (const ThingExit& exit : thingExits()) {
     std::filesystem::remove(file());
     Thing thing{KeptThings::readFrom(file()), nullptr, "note after lunch"};
-    if (exit.from == S::settledUntold || exit.by == E::readShowsHeld) {
+    const bool untoldFrom = exit.from == S::settledUntold || exit.from == S::missingUntold;
+    const bool toUntold = exit.by == E::readShowsHeld || exit.by == E::readShowsMissingElsewhere;
+    if (untoldFrom || toUntold) {
       thing.key = std::make_shared<SubmissionKey>();
-      if (exit.by == E::readShowsHeld) {
-        thing.store->listed(robin, "notes", {});
-        thing.store->keepFormThing(robin, thing.formName, "notes", thing.key,
-                                   {"", "After lunch", thing.store->twinsListed(robin, "notes", "After lunch")});
-      }
+      if (toUntold) keptNote(thing);
     } else {
       thing.key = thing.store->keyOf(robin, "area", "", Lifetime::whileTheThingLasts);
     }
     make.at(exit.from)(thing);
     const std::string exitName = std::string(toString(exit.from)) + " to " + std::string(toString(exit.to));
-    const auto before = exit.from == S::settledUntold ? thing.store->stateOf(robin, thing.formName)
-                                                      : std::optional(thing.key->state());
+    const auto before = untoldFrom ? thing.store->stateOf(robin, thing.formName) : std::optional(thing.key->state());
     ASSERT_EQ(before, exit.from) << exitName;
     bring.at(exit.by)(thing);
-    const auto after = exit.by == E::readShowsHeld ? thing.store->stateOf(robin, thing.formName)
-                                                   : std::optional(thing.key->state());
+    const auto after = toUntold ? thing.store->stateOf(robin, thing.formName) : std::optional(thing.key->state());
     EXPECT_EQ(after, exit.to) << exitName;
   }
 }
@@ -216,6 +233,90 @@ TEST_F(ThingLifeExitTest, AThingInDoubtAtTheProgramsEndIsToldAtTheNextStartAndLe
   EXPECT_EQ(later->tellEveryUntold(sam), std::vector<std::string>{"Your photograph of 'Head' may have been saved."});
   EXPECT_TRUE(later->tellEveryUntold(robin).empty()) << "left, it is not told again";
   EXPECT_EQ(later->stateOf(robin, "thigh"), S::left);
+}
+
+// A note in doubt when the program ended is named at its owner's next start by the name its form
+// gave, once, and stays in doubt: its words given again are read for first. Sent again and ended
+// again in doubt, it is named again.
+TEST_F(ThingLifeExitTest, AFormsThingInDoubtAtTheProgramsEndIsNamedAtTheNextStartAndStaysInDoubt) {
+  auto store = KeptThings::readFrom(file());
+  auto key = std::make_shared<SubmissionKey>();
+  const auto submit = [&] {
+    store->keepFormThing(robin, "note after lunch", notesKind(), key,
+                         {"", "After lunch", std::nullopt, "", UnsentThing("note", "After lunch")});
+    key->key();
+    key->sending();
+    key->unanswered();
+  };
+  submit();
+  EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << "in this run its form holds it";
+
+  const std::string named = "Your note 'After lunch' may have been saved. " +
+                            std::string(reply_texts::formThingInDoubtAtTheEnd);
+  store = KeptThings::readFrom(file());
+  EXPECT_EQ(store->tellEveryUntold(robin), std::vector<std::string>{named});
+  EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << "told once";
+  EXPECT_EQ(store->stateOf(robin, "note after lunch"), S::inDoubt);
+  ASSERT_TRUE(store->formThingInDoubt(robin, "note after lunch")) << "its words given again are read for";
+
+  store = KeptThings::readFrom(file());
+  EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << "named at one start only";
+  key = store->formThingInDoubt(robin, "note after lunch")->key;
+  submit();
+  store = KeptThings::readFrom(file());
+  EXPECT_EQ(store->tellEveryUntold(robin), std::vector<std::string>{named}) << "sent again, it is named again";
+}
+
+// A list read that holds nothing new like a note in doubt proves it missing. Where the participant
+// looks, its form closed and nothing on the phone able to send it again, they are told it was not
+// saved, once, across a restart too; while its form holds its words, where the read cannot tell,
+// while its call is out, or where its form told it not saved already, nothing is told (nor at the
+// next start) and it stays in doubt.
+TEST_F(ThingLifeExitTest, AReadElsewhereTellsAFormsThingMissingOnceItsFormIsClosed) {
+  struct Case {
+    std::string name;
+    bool formClosed;
+    // The list as read before it left holds a note just like it; then, unknown, nothing tells.
+    bool listBeforeUnknown;
+    bool callOut;
+    bool toldOnItsForm;
+    bool told;
+  };
+  const std::string missing =
+      "Your note 'After lunch' was not saved. " + std::string(reply_texts::formThingMissingWordsGone);
+  for (const Case& row : std::vector<Case>{{"closed", true, false, false, false, true},
+                                           {"on its form", false, false, false, false, false},
+                                           {"no list before", true, true, false, false, false},
+                                           {"its call out", true, false, true, false, false},
+                                           {"told on its form", true, false, false, true, false}}) {
+    std::filesystem::remove(file());
+    auto store = KeptThings::readFrom(file());
+    auto key = std::make_shared<SubmissionKey>();
+    if (!row.listBeforeUnknown) store->listed(robin, notesKind(), {{"1", "After lunch"}});
+    store->keepFormThing(robin, "note after lunch", notesKind(), key,
+                         {"", "After lunch", store->twinsListed(robin, notesKind(), "After lunch"), "",
+                          UnsentThing("note", "After lunch")});
+    key->key();
+    key->sending();
+    if (!row.callOut) key->unanswered();
+    if (row.toldOnItsForm) store->toldMissingUnder(key);
+    if (row.formClosed) store->formClosed(robin, notesKind());
+    store->listed(robin, notesKind(), {{"1", "After lunch"}});
+    EXPECT_EQ(store->stateOf(robin, "note after lunch"), row.told ? S::missingUntold : key->state()) << row.name;
+    if (!row.told) {
+      EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << row.name;
+      EXPECT_TRUE(key->isInDoubt()) << row.name;
+      if (row.toldOnItsForm) {
+        EXPECT_TRUE(KeptThings::readFrom(file())->tellEveryUntold(robin).empty()) << "not named at the next start";
+      }
+      continue;
+    }
+    EXPECT_FALSE(key->isInDoubt()) << "nothing can send it again";
+    store = KeptThings::readFrom(file());
+    EXPECT_EQ(store->tellEveryUntold(robin), std::vector<std::string>{missing}) << "told after a restart";
+    EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << "told once";
+    EXPECT_EQ(store->stateOf(robin, "note after lunch"), std::nullopt);
+  }
 }
 
 }  // namespace
