@@ -8,31 +8,15 @@
 
 #include <filesystem>
 
-#include "platform/foundation/app_folders.h"
-#include "platform/foundation/user_defaults.h"
-#include "src/base/session_store.h"
 #include "src/network/kept_things.h"
 #include "tests/src/components/submission_replies.h"
-#include "tests/support/app_test.h"
+#include "tests/src/network/kept_keys_fixture.h"
 
 namespace app {
 namespace {
 
-class FormInDoubtTest : public testing_support::AppTest {
+class FormInDoubtTest : public KeptKeysFixture {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    signIn(7);
-  }
-  static void signIn(std::int64_t participant) { platform::UserDefaults::standard().set(participant, SessionKey::userId); }
-  // The program started again on the same data folder: the kept keys are read from their file.
-  void restart() {
-    const auto kept = dataFolder();
-    platform::AppFolders::setDataRoot(kept / "elsewhere");
-    KeptThings::shared();
-    platform::AppFolders::setDataRoot(kept);
-  }
-
   // A new form of notes, its Submit of `words` leaving, and what became of it; answers its key.
   using Reply = SubmitReply;
   static std::string submitted(const std::string& words, Reply reply, FormSubmission form = FormSubmission("notes")) {

@@ -4,12 +4,9 @@
 // theirs until they are told, once.
 #include <gtest/gtest.h>
 
-#include "platform/foundation/app_folders.h"
-#include "platform/foundation/user_defaults.h"
-#include "src/base/session_store.h"
 #include "src/network/idempotency_key.h"
 #include "src/network/kept_things.h"
-#include "tests/support/app_test.h"
+#include "tests/src/network/kept_keys_fixture.h"
 
 namespace app {
 namespace {
@@ -17,19 +14,8 @@ namespace {
 constexpr const char* poem = "survey 3";
 constexpr const char* told = "Your answer to 'W1' is saved.";
 
-class QuestionnaireStepKeysTest : public testing_support::AppTest {
+class QuestionnaireStepKeysTest : public KeptKeysFixture {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    signIn(7);
-  }
-  static void signIn(std::int64_t participant) { platform::UserDefaults::standard().set(participant, SessionKey::userId); }
-  void restart() {
-    const auto kept = dataFolder();
-    platform::AppFolders::setDataRoot(kept / "elsewhere");
-    KeptThings::shared();
-    platform::AppFolders::setDataRoot(kept);
-  }
   // A screen of `questionnaire` whose step from W1 left and got no reply; answers its key.
   static std::string stepLeftInDoubt(const std::string& questionnaire = poem, const std::string& stamp = "1 F a -") {
     QuestionnaireStepKeys screen;
