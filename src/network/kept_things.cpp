@@ -410,9 +410,8 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
         // Missing, where the participant looks and no form holds its words: nothing can send it
         // again, so they are told it was not saved. A form that holds them reads for it itself,
         // and a call still out is told by its own reply.
-        if (!listProvesMissing || told.undetermined || kept.onItsForm || kept.toldMissingOnItsForm || !kept.named || kept.key->isOut()) {
-          continue;
-        }
+        const bool tellable = listProvesMissing && !told.undetermined && kept.named && !kept.key->isOut();
+        if (!tellable || kept.onItsForm || kept.toldMissingOnItsForm) continue;
         missing.push_back(kept.key);
         kept.shownMissing = true;
         kept.leftBehind = false;

@@ -3,11 +3,11 @@
 // a note, a study-drug dose, an adverse event's edit, a consent and a survey answer are named over
 // the sign-in screen as things that may have been saved, and the same thing given after the
 // next sign-in is stored once unless a read has listed it meanwhile; a survey answer so named, or
-// kept in doubt across a restart, is told saved when the survey's opening read finds it stored. A note whose reply was lost is
-// read back before anything is told: found, it is told saved; not found (the read failed too), it
-// may have been saved, until a list read after Back or a restart shows it stored and tells it there,
-// and the same words after that are a note of their own. Each row reads the server's database and
-// the screen.
+// kept in doubt across a restart, is told saved when the survey's opening read finds it stored. A
+// note whose reply was lost is read back before anything is told: found, it is told saved; not
+// found (the read failed too), it may have been saved, until a list read after Back or a restart
+// shows it stored and tells it there, and the same words after that are a note of their own. Each
+// row reads the server's database and the screen.
 #include <gmock/gmock.h>
 
 #include "tests/e2e/lost_reply_roads.h"
