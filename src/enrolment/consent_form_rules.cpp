@@ -29,15 +29,31 @@ std::shared_ptr<SubmissionKey> consentKey(ConsentFormKind kind) {
                        SubmissionKey::Lifetime::whileTheThingLasts);
 }
 
+namespace {
+
+// The signed-in participant's consent of `kind`, shown held by a read of another screen: settled,
+// and told in the words of everything its form asks for.
+void consentSettledElsewhere(ConsentFormKind kind) {
+  ConsentGiven given{.signature = true};
+  // The adult's form asks for no name: the stored one goes with it.
+  given.age = kind == ConsentFormKind::assent;
+  given.participantName = kind != ConsentFormKind::adult;
+  given.parentName = kind == ConsentFormKind::belowEighteen;
+  const auto thing = consentGivenThing(kind, given, consentFormTexts(kind).title, SendOutcome::saved);
+  if (thing) {
+    ThingKeys::settledElsewhere({consentCall, Stored::userId.valueOr(""), consentKindName(kind)}, thing->isSaved());
+  }
+}
+
+}  // namespace
+
 void consentsSettledByEnrolment() {
-  const std::string participant = Stored::userId.valueOr("");
-  const ConsentGiven signedWhole{.age = true, .participantName = true, .signature = true};
-  for (const ConsentFormKind kind : {ConsentFormKind::assent, ConsentFormKind::adult}) {
-    // The adult's form asks for no name: the stored one goes with it.
-    ConsentGiven given = signedWhole;
-    if (kind == ConsentFormKind::adult) given.age = given.participantName = false;
-    const auto thing = consentGivenThing(kind, given, consentFormTexts(kind).title, SendOutcome::saved);
-    if (thing) ThingKeys::settledElsewhere({consentCall, participant, consentKindName(kind)}, thing->isSaved());
+  for (const ConsentFormKind kind : {ConsentFormKind::assent, ConsentFormKind::adult}) consentSettledElsewhere(kind);
+}
+
+void parentsConsentSettledByTheDocumentDue(const std::optional<std::string>& dueConsentType) {
+  if (consentShownHeld(ConsentFormKind::belowEighteen, dueConsentType, false)) {
+    consentSettledElsewhere(ConsentFormKind::belowEighteen);
   }
 }
 

@@ -44,6 +44,10 @@ std::shared_ptr<SubmissionKey> consentKey(ConsentFormKind kind);
 // either of them in doubt (or left) is stored, and theirs to be told so ("Your age, name and
 // signature on the 'Assent Form' are saved.") on the next screen that holds nothing of theirs.
 void consentsSettledByEnrolment();
+// A read of the document due shows `dueConsentType`: another than the parent's consent, a parent's
+// consent in doubt (or left) is stored, and theirs to be told so ("The participant's name, parent's
+// name and parent's signature on the 'Consent Form' are saved.").
+void parentsConsentSettledByTheDocumentDue(const std::optional<std::string>& dueConsentType);
 
 // The six text members of the consent save for the kind of form.
 std::map<std::string, std::string> consentBody(ConsentFormKind kind, const ConsentInputs& inputs);

@@ -10,6 +10,7 @@
 #include "src/components/screen_header.h"
 #include "src/base/screen_routing.h"
 #include "src/base/styling.h"
+#include "src/enrolment/consent_form_rules.h"
 #include "src/enrolment/consent_form_view_controller.h"
 #include "src/enrolment/scroll_indicator.h"
 #include "src/components/screen_request.h"
@@ -108,6 +109,8 @@ void StudyDescriptionViewController::handleConsentFormReply(const std::optional<
   consentType = document->consentType.value_or("");
   contentStr = document->content.value_or("");
   showContent(contentStr);
+  parentsConsentSettledByTheDocumentDue(document->consentType);
+  tellWhatReadsSettled(*this);
 }
 
 void StudyDescriptionViewController::showContent(const std::string& html) {

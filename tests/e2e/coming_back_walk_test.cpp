@@ -69,13 +69,14 @@ std::vector<Road> comingBackRoads() {
            }})),
       // The parent's consent, its reply lost and the read after it dropped, so it is told it may
       // have been saved;
-      // OK, then Back: the description reads the document due anew, the assent, whose form is
-      // signed and enrols. On the old road Next led to the parent's form again, refused as not the
-      // assent.
+      // OK, then Back: the description reads the document due anew, the assent, which shows the
+      // parent's consent stored: told there. The assent's form is signed and enrols. On the old
+      // road Next led to the parent's form again, refused as not the assent.
       {"ParentsConsentLostThenBackToTheAssent", Start::newcomer,
        {Fault::replyLost, "POST", "consent/saveUserConsent", 1},
        joined({minorToParentsConsentSent("Robin Newman"), okAlert,
-               {"tap #backBtn", "wait-for Demo assent 30", "wait-for-gone Loading", "tap Next",
+               {"tap #backBtn", "wait-for Demo assent 30", "wait-for on the 'Consent Form' are saved. 30",
+                "snapshot-told", "alert OK", "wait-for-gone Loading", "tap Next",
                 "wait-for Assent Form", "type #ageField 15", "type #minorNameField Robin Newman",
                 "draw #signatureView", "snapshot-end", "tap Submit", "wait-for Participant Information survey 30"}}),
        {},
@@ -89,6 +90,9 @@ std::vector<Road> comingBackRoads() {
          EXPECT_EQ(test.output.find("The parent's consent is saved"), std::string::npos)
              << "the parent's form was offered again";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Adolesent's Signature for Consent"));
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("The participant's name, parent's name and parent's signature on "
+                                                     "the 'Consent Form' are saved."));
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("StudyDescriptionViewController"));
        },
        nullptr, nullptr, {{Fault::dropped, "GET", "consent/getConsentForm", 2}}},
       // The registration, its reply lost; Retry, back to sign-in, and a new form with the last

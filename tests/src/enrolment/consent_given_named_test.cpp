@@ -55,6 +55,26 @@ TEST_F(EnrolmentScreenTest, AnAssentInDoubtIsToldSavedOnceTheStatusShowsEnrolmen
   EXPECT_THAT(FormThingKeys::tellSettled(), testing::IsEmpty()) << "told once";
 }
 
+// The document due read shows the assent due: the parent's consent in doubt is stored, and told
+// once; a read that still shows the parent's consent due settles nothing.
+TEST_F(EnrolmentScreenTest, AParentsConsentInDoubtIsToldSavedOnceTheAssentIsDue) {
+  Stored::userId.set("41");
+  const auto parents = consentKey(ConsentFormKind::belowEighteen);
+  parents->key();
+  parents->sending();
+  parents->unanswered();
+  parentsConsentSettledByTheDocumentDue("CONSENT_FORM_FOR_BELOW_18");
+  parentsConsentSettledByTheDocumentDue(std::nullopt);
+  EXPECT_TRUE(parents->isInDoubt());
+  parentsConsentSettledByTheDocumentDue("ASSENT_FORM");
+  EXPECT_FALSE(parents->isInDoubt());
+  EXPECT_THAT(FormThingKeys::tellSettled(),
+              testing::ElementsAre("The participant's name, parent's name and parent's signature on the 'Consent "
+                                   "Form' are saved."));
+  parentsConsentSettledByTheDocumentDue("ASSENT_FORM");
+  EXPECT_THAT(FormThingKeys::tellSettled(), testing::IsEmpty()) << "told once";
+}
+
 class ConsentGivenNamedTest : public EnrolmentScreenTest {
  protected:
   std::vector<std::string> notices() { return unsentNotices(navigation); }
