@@ -333,6 +333,26 @@ KindOfThing profilePhotograph() {
           "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'", "DELETE FROM files WHERE kind = 'profilePhoto'"};
 }
 
+// A medicine added by the medications screen's "+" questionnaire, its last answer then Submit: the
+// phone keeps the last step's key, and the answers kept before it, while it goes; after a kill the
+// participant looks at the medications list and adds the medicine again only where it lacks it.
+KindOfThing addedMedicine() {
+  const std::vector<std::string> toMedications = {"tap #sideMenuBtn", "wait-for Medications", "tap Medications",
+                                                  "wait-for #addNewMedBtn", "wait-for-gone Loading", "settle"};
+  const std::vector<std::string> ready =
+      joined({addPrescriptionMedication, medicationM1ToM4, {"tap Every day", "wait-for-gone Loading"}});
+  const std::vector<std::string> submit = {"tap Submit", "wait-for Medication added successfully. 30", "alert OK",
+                                           "wait-for #addNewMedBtn"};
+  KindOfThing medicine{"AddedMedicine", "medicine", "Demo mild steroid cream", ready, submit, toMedications,
+                       [ready, submit](const std::string& shown) -> std::vector<std::string> {
+                         if (shows(lookedAt(shown, "MedTakenViewController"), "Demo mild steroid cream")) return {};
+                         return joined({ready, submit});
+                       }};
+  medicine.titleMember = "medicineName";
+  medicine.namedAtTheStart = true;
+  return medicine;
+}
+
 // From the study list after a start to the screening's part list; the newcomer's sign-up up to
 // the screening handed in; and where they look after a kill, the study's own button.
 const std::vector<std::string> toTheScreeningParts = {
@@ -389,7 +409,7 @@ std::vector<KillRow> killRows() {
                                  "Night flare"),
                        textNote(), photoDiaryEntry(), supportTicket(), emailSwitch(), bodyMapArea(), bodyMapCameraArea(),
                        guidedPhotograph(), reviewRetake(), screeningPhotograph(), specialArea(),
-                       profilePhotograph()}) {
+                       profilePhotograph(), addedMedicine()}) {
       rows.push_back({std::move(thing), studysBackEnd});
     }
   }
