@@ -201,12 +201,16 @@ void AddSideEffectViewController::sendStep(const TextParameters& body) {
 // The opening request reads where the report stands, and so does the screen whenever a step is
 // in doubt: under a step's key its other words would undo a step whose reply was lost.
 void AddSideEffectViewController::readWhereItStands() {
+  stepKeys->keptAs(std::string(rules.isFollowup ? "adverse event follow-up " : "adverse event ") + rules.studyId +
+                   ' ' + rules.taskId + ' ' + std::to_string(rules.adverseEventId));
   auto stands = whereItStands();
   requestForScreen<AddSideEffectViewController, AddSideEffectModel>(
       sharedAs<AddSideEffectViewController>(), std::move(stands.read), std::move(stands.decode),
       [](AddSideEffectViewController& screen, AddSideEffectModel reply) {
         screen.stepKeys->replyArrived();
+        const bool ownStepOut = screen.stepSent().has_value();
         screen.takeReply([&screen, &reply] { screen.takeWhereItStands(reply, screen.stepSent()); });
+        if (!ownStepOut) screen.holdKeptStepAgainst(screen.whereItStands(), reply);
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
         screen.leaveQuestion();

@@ -43,7 +43,11 @@ void QuestionStepScreen::showStepStored(bool changeNotSent, const std::function<
 }
 
 void QuestionStepScreen::stepLeaving(const StepTaken& step) {
-  stepKeysOnScreen().leaving(keptStamp(step), answerOnScreen(SendOutcome::saved).isSaved());
+  // Named by the whole it gives only where this step gives it (the last); else by its own answer.
+  auto whole = givenWhole();
+  const bool givesTheWhole = whole && whole->outcome == SendOutcome::maybeSaved;
+  stepKeysOnScreen().leaving(keptStamp(step), answerOnScreen(SendOutcome::saved).isSaved(),
+                             givesTheWhole ? std::move(*whole) : answerOnScreen(SendOutcome::maybeSaved));
 }
 
 namespace {

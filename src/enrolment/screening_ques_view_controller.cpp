@@ -113,6 +113,7 @@ void ScreeningQuesViewController::readStandingThenAsk() {
   // A Submit still out is answered by what this read finds: a reply to it that comes later is
   // stale, and the question the read brings is no outcome.
   isSubmitting_ = false;
+  if (const auto studyId = storedStudyId()) viewModel->stepKeys.keptAs(screeningKeptAs(*studyId));
   // Without a list to read, the step is asked for all the same: the back end takes no answer to
   // a screening it holds as handed in.
   requestForScreen(
@@ -121,6 +122,8 @@ void ScreeningQuesViewController::readStandingThenAsk() {
         const auto decided = decidedScreening(studies, storedStudyId().value_or(""), storedShowWaitingScreen());
         if (decided) {
           screen.stepToldLost_.settledAsHandedIn();
+          // The screen's own step in doubt went with it.
+          if (screen.viewModel->stepKeys.isInDoubt()) screen.viewModel->stepKeys.replyArrived();
           return openStudyDestination(screen, *decided);
         }
         screen.fetchQuestion("NONE");
@@ -223,6 +226,8 @@ void ScreeningQuesViewController::handleQuestionResult(const std::optional<std::
   }
   stepToldLost_.settledBy(questionCount);
   showQuestionResult(reply->data);
+  const auto studyId = storedStudyId();
+  if (!recordingStep && studyId) holdKeptStepAgainst(whereItStands(*studyId), *reply);
 }
 
 void ScreeningQuesViewController::showConflict(const std::string& reason) {

@@ -6,6 +6,7 @@
 #include "src/base/session_store.h"
 #include "src/enrolment/consent_form_rules.h"
 #include "src/enrolment/thankyou_screen_view_controller.h"
+#include "src/network/idempotency_key.h"
 
 namespace app {
 
@@ -52,7 +53,12 @@ std::optional<std::string> studyButtonTitle(const std::string& status, std::opti
   return std::nullopt;
 }
 
+std::string screeningKeptAs(const std::string& studyId) { return "screening " + studyId; }
+
 void openStudyDestination(platform::UIViewController& from, StudyDestination destination) {
+  if (destination != StudyDestination::welcome) {
+    if (const auto studyId = storedStudyId()) QuestionnaireStepKeys::handedIn(screeningKeptAs(*studyId));
+  }
   if (destination == StudyDestination::tabBar) {
     markEnrolmentFinished();
     consentsSettledByEnrolment();

@@ -27,8 +27,12 @@ std::optional<std::string> studyButtonTitle(const std::string& status, std::opti
                                             bool showWaitingScreen);
 
 // Opens the destination over `from`, as the study list does: the screening outcome without its
-// photo offer hidden, and the tab bar once the participant is enrolled.
+// photo offer hidden, and the tab bar once the participant is enrolled. Each holds the screening
+// of the study chosen handed in.
 void openStudyDestination(platform::UIViewController& from, StudyDestination destination);
+
+// The screening of the study `studyId`, as the kept keys name it.
+std::string screeningKeptAs(const std::string& studyId);
 
 // Where a screening stands by the study list's record of the study `studyNumber` names (its
 // one-based position): none while the screening is open ("0", "1") or the list does not say;

@@ -201,7 +201,7 @@ constexpr std::string_view questionnaireStep = "questionnaire step";
 
 }  // namespace
 
-void QuestionnaireStepKeys::leaving(std::string stamp, std::string toldSaved) {
+void QuestionnaireStepKeys::leaving(std::string stamp, std::string toldSaved, UnsentThing named) {
   if (questionnaire_.empty()) return;
   // A step from a question whose last step was settled is a thing of its own, kept as it leaves.
   if (!step_->isInDoubt()) step_ = std::make_shared<SubmissionKey>();
@@ -209,7 +209,8 @@ void QuestionnaireStepKeys::leaving(std::string stamp, std::string toldSaved) {
                          {.stamp = std::move(stamp),
                           .listedAs = std::nullopt,
                           .listedBefore = std::nullopt,
-                          .toldSaved = std::move(toldSaved)});
+                          .toldSaved = std::move(toldSaved),
+                          .named = std::move(named)});
 }
 
 std::optional<std::string> QuestionnaireStepKeys::takeOverKeptStep() {
@@ -226,6 +227,12 @@ std::optional<std::string> QuestionnaireStepKeys::keptStepStored(bool tellNow) {
   if (!kept || !FormThingKeys::settledElsewhere(questionnaireStep, questionnaire_)) return std::nullopt;
   if (!tellNow || !FormThingKeys::tellSavedAgain(questionnaireStep, questionnaire_)) return std::nullopt;
   return kept->toldSaved;
+}
+
+void QuestionnaireStepKeys::handedIn(const std::string& questionnaire) {
+  if (FormThingKeys::inDoubt(questionnaireStep, questionnaire)) {
+    FormThingKeys::settledElsewhere(questionnaireStep, questionnaire);
+  }
 }
 
 std::string QuestionnaireStepKeys::digestOf(std::string_view answer) {

@@ -149,8 +149,9 @@ class QuestionnaireStepKeys {
   // the questionnaire stands can settle it. While it is out, its own reply will.
   bool awaitsARead() const { return step_->isInDoubt() && !step_->isOut(); }
   // A step leaves now, as `stamp` tells (what a read after a restart is held against), to be told
-  // `toldSaved` once a read elsewhere shows it stored. One that follows a settled step is a new thing.
-  void leaving(std::string stamp, std::string toldSaved);
+  // `toldSaved` once a read elsewhere shows it stored, and named as `named` by the start after the
+  // program ended with it in doubt. One that follows a settled step is a new thing.
+  void leaving(std::string stamp, std::string toldSaved, UnsentThing named);
   // The step an earlier screen of the questionnaire left in doubt (before Back, a session's end or
   // a restart), while none of this screen's is: its key is this screen's from now on, and the answer
   // is what it left as (its stamp).
@@ -161,6 +162,9 @@ class QuestionnaireStepKeys {
   std::optional<std::string> keptStepStored(bool tellNow);
   // A keyed digest of an answer, so what a step left as names no answer a guess could confirm.
   static std::string digestOf(std::string_view answer);
+  // A read shows `questionnaire` handed in: a step of it kept in doubt went with it, settled and
+  // theirs until the next screen that holds nothing of theirs tells it.
+  static void handedIn(const std::string& questionnaire);
 
  private:
   std::string questionnaire_;

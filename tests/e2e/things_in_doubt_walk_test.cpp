@@ -3,7 +3,8 @@
 // a note, a study-drug dose, an adverse event's edit, a consent and a survey answer are named over
 // the sign-in screen as things that may have been saved, and the same thing given after the
 // next sign-in is stored once unless a read has listed it meanwhile; a survey answer so named, or
-// kept in doubt across a restart, is told saved when the survey's opening read finds it stored. A
+// an answer of a survey, the screening or an adverse event's report kept in doubt across a restart,
+// is told saved when its questionnaire's opening read finds it stored. A
 // note whose reply was lost is read back before anything is told: found, it is told saved; not
 // found (the read failed too), it may have been saved, until a list read after Back or a restart
 // shows it stored and tells it there, and the same words after that are a note of their own. Each
@@ -55,6 +56,9 @@ const std::vector<std::string> weekOneDoseSubmitted = {
 
 // What the opening read of POEM tells of W1, found stored after it was last heard of in doubt.
 constexpr const char* w1Saved = "Your answer to 'Demo item W1: How has your skin felt this week?' is saved.";
+
+constexpr const char* s1Saved = "Your answer to 'Demo item S1: Has a doctor told you that you have eczema?' is saved.";
+constexpr const char* a1Saved = "Your answer to 'Demo item A1: What happened?' is saved.";
 
 // W1 "Better" stored once, and told saved at the snapshot "told" on the survey, W2 asked after it.
 void w1StoredOnceAndTold(const LostReplyRoadsTest& test) {
@@ -242,8 +246,8 @@ std::vector<Road> lostNoteRoads() {
   };
 }
 
-// A survey answer whose reply was lost, the read after it dropped too: it is kept in doubt across
-// a restart, and the survey's opening read after it finds it stored and tells it there.
+// A questionnaire's answer whose reply was lost, the read after it dropped too: it is kept in doubt
+// across a restart, and the questionnaire's opening read after it finds it stored and tells it there.
 std::vector<Road> answerKeptRoads() {
   using T = const LostReplyRoadsTest&;
   return {
@@ -260,7 +264,53 @@ std::vector<Road> answerKeptRoads() {
                                                             "this week?' may have been saved"));
                  w1StoredOnceAndTold(test);
                },
-           .alsoFailed = {{Fault::dropped, "POST", "qir/survey/answer-save", 3}}},
+           .alsoFailed = {{Fault::dropped, "POST", "qir/survey/answer-save", 3}},
+           .namedAtTheNextStart = true},
+      // The same on the screening: S1's answer kept in doubt across a restart, told on its opening.
+      Road{.name = "ScreeningAnswerLostThenRestartToldOnOpening",
+           .start = Start::newcomer,
+           .failed = {Fault::replyLost, "POST", "answers/save", 2},
+           .steps = joined({toStudyList(), toScreening,
+                            {"tap Yes", "tap Next", "wait-for may have been saved 30", "snapshot-fault", "alert OK"}}),
+           .restart = joined({{"wait-for may have been saved. The app closed 30", "snapshot-named", "alert OK",
+                               "wait-for List of Studies", "wait-for-gone Loading"},
+                              {toScreening.begin(), toScreening.end() - 1},
+                              {"wait-for " + std::string(s1Saved) + " 30", "snapshot-told", "alert OK",
+                               "wait-for Demo item S2", "wait-for-gone Loading", "snapshot-end"}}),
+           .check =
+               [](T test) {
+                 const auto stored = test.answers("screening");
+                 ASSERT_EQ(stored.size(), 1u);
+                 EXPECT_EQ(stored.at(0).description, "Yes");
+                 EXPECT_THAT(test.shownAt("named"),
+                             HasSubstr("Your answer to 'Demo item S1: Has a doctor told you that you have eczema?' may "
+                                       "have been saved. The app closed"));
+                 EXPECT_THAT(test.shownAt("told"), HasSubstr("ScreeningQuesViewController"));
+                 EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
+               },
+           .alsoFailed = {{Fault::dropped, "POST", "answers/save", 3}},
+           // The newcomer chose a passcode as they signed up: the start opens the lock onto the study list.
+           .restartEndsAtThePasscode = true},
+      // And on an adverse event's report: A1's answer told on the next opening of "+".
+      Road{.name = "AdverseEventAnswerLostThenRestartToldOnOpening",
+           .start = Start::enrolled,
+           .failed = {Fault::replyLost, "POST", "adverseEventAnswers/save", 2},
+           .steps = joined({firstAnswerGiven, {"wait-for may have been saved 30", "snapshot-fault", "alert OK"}}),
+           .restart = joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 5},
+                              {"wait-for " + std::string(a1Saved) + " 30", "snapshot-told", "alert OK",
+                               "wait-for \"Question 2 of 5\"", "wait-for-gone Loading", "snapshot-end"}}),
+           .check =
+               [](T test) {
+                 const auto stored = test.answers("adverseEvent");
+                 ASSERT_EQ(stored.size(), 1u);
+                 EXPECT_EQ(stored.at(0).answer, "Itchy rash on both wrists");
+                 EXPECT_THAT(test.shownAt("named"),
+                             HasSubstr("Your answer to 'Demo item A1: What happened?' may have been saved. The app "
+                                       "closed"));
+                 EXPECT_THAT(test.shownAt("told"), HasSubstr("AddSideEffectViewController"));
+               },
+           .alsoFailed = {{Fault::dropped, "POST", "adverseEventAnswers/save", 3}},
+           .namedAtTheNextStart = true},
   };
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* poem = "survey 3";
 constexpr const char* told = "Your answer to 'W1' is saved.";
+const UnsentThing w1{"answer to", "W1", SendOutcome::maybeSaved};
 
 class QuestionnaireStepKeysTest : public KeptKeysFixture {
  protected:
@@ -20,7 +21,7 @@ class QuestionnaireStepKeysTest : public KeptKeysFixture {
   static std::string stepLeftInDoubt(const std::string& questionnaire = poem, const std::string& stamp = "1 F a -") {
     QuestionnaireStepKeys screen;
     screen.keptAs(questionnaire);
-    screen.leaving(stamp, told);
+    screen.leaving(stamp, told, w1);
     const std::string key = screen.submission()->key();
     screen.submission()->sending();
     screen.submission()->unanswered();
@@ -48,14 +49,34 @@ TEST_F(QuestionnaireStepKeysTest, TheNextScreenTakesOverAStepInDoubtAfterARestar
   EXPECT_EQ(next.submission()->key(), key) << "it goes again under its key once a read shows it missing";
 }
 
+TEST_F(QuestionnaireStepKeysTest, AStepInDoubtAsTheProgramEndedIsNamedOnceAtTheStartAndStaysInDoubt) {
+  stepLeftInDoubt();
+  restart();
+  const auto named = FormThingKeys::tellSettled();
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].rfind("Your answer to 'W1' may have been saved. The app closed", 0), 0u) << named[0];
+  EXPECT_TRUE(FormThingKeys::tellSettled().empty()) << "named once";
+  EXPECT_EQ(nextScreen().takeOverKeptStep(), "1 F a -") << "still in doubt: read for before it goes again";
+}
+
+TEST_F(QuestionnaireStepKeysTest, AStepOfAQuestionnaireFoundHandedInIsSettledAndToldOnce) {
+  stepLeftInDoubt();
+  QuestionnaireStepKeys::handedIn("survey 4");
+  EXPECT_TRUE(FormThingKeys::tellSettled().empty()) << "another questionnaire's";
+  QuestionnaireStepKeys::handedIn(poem);
+  EXPECT_EQ(FormThingKeys::tellSettled(), std::vector<std::string>{told});
+  EXPECT_TRUE(FormThingKeys::tellSettled().empty()) << "told once";
+  EXPECT_FALSE(nextScreen().takeOverKeptStep()) << "nothing left in doubt";
+}
+
 TEST_F(QuestionnaireStepKeysTest, AStepAnsweredOrUnnamedIsNotKept) {
   QuestionnaireStepKeys answered = nextScreen();
-  answered.leaving("1 F a -", told);
+  answered.leaving("1 F a -", told, w1);
   answered.submission()->key();
   answered.submission()->sending();
   answered.replyArrived();
   QuestionnaireStepKeys unnamed;
-  unnamed.leaving("2 F b -", told);
+  unnamed.leaving("2 F b -", told, w1);
   unnamed.submission()->key();
   unnamed.submission()->sending();
   unnamed.submission()->unanswered();
@@ -65,11 +86,11 @@ TEST_F(QuestionnaireStepKeysTest, AStepAnsweredOrUnnamedIsNotKept) {
 
 TEST_F(QuestionnaireStepKeysTest, AStepFromTheNextQuestionIsANewThingKeptAsItLeft) {
   QuestionnaireStepKeys screen = nextScreen();
-  screen.leaving("1 F a -", told);
+  screen.leaving("1 F a -", told, w1);
   const std::string first = screen.submission()->key();
   screen.submission()->sending();
   screen.replyArrived();
-  screen.leaving("2 F b -", "Your answer to 'W2' is saved.");
+  screen.leaving("2 F b -", "Your answer to 'W2' is saved.", w1);
   EXPECT_NE(screen.submission()->key(), first);
   screen.submission()->sending();
   screen.submission()->unanswered();
