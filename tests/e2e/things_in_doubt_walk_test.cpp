@@ -57,8 +57,6 @@ const std::vector<std::string> weekOneDoseSubmitted = {
 // What the opening read of POEM tells of W1, found stored after it was last heard of in doubt.
 constexpr const char* w1Saved = "Your answer to 'Demo item W1: How has your skin felt this week?' is saved.";
 
-constexpr const char* s1Saved = "Your answer to 'Demo item S1: Has a doctor told you that you have eczema?' is saved.";
-constexpr const char* a1Saved = "Your answer to 'Demo item A1: What happened?' is saved.";
 
 // W1 "Better" stored once, and told saved at the snapshot "told" on the survey, W2 asked after it.
 void w1StoredOnceAndTold(const LostReplyRoadsTest& test) {
@@ -246,71 +244,74 @@ std::vector<Road> lostNoteRoads() {
   };
 }
 
-// A questionnaire's answer whose reply was lost, the read after it dropped too: it is kept in doubt
-// across a restart, and the questionnaire's opening read after it finds it stored and tells it there.
+// An answer of a questionnaire, as a row below gives it and finds it again after a restart.
+struct KeptAnswer {
+  std::string name;
+  Start start;
+  // The call its steps go by: the opening read is the first, the answer's step the second.
+  std::string path;
+  // From the start: the answer given and its Next; from the restart's home (or study list): the
+  // questionnaire opened again.
+  std::vector<std::string> answered;
+  std::vector<std::string> reopened;
+  std::string question;
+  // Where the server keeps the answer, and how.
+  std::string questionnaire;
+  std::string StoredAnswer::*storedIn;
+  std::string stored;
+  // The screen that tells it, and what it shows of the next question.
+  std::string screen;
+  std::string next;
+};
+
+// The answer's step loses its reply, and the read after it drops too: told it may have been saved.
+// It is kept in doubt across a restart, which names it, and the questionnaire's opening read after
+// it finds it stored and tells it there; the next question is asked.
+Road keptAcrossARestart(const KeptAnswer& kept) {
+  const std::string answer = "Your answer to '" + kept.question + "'";
+  const std::vector<std::string> namedAtTheStart = {"wait-for may have been saved. The app closed 30", "snapshot-named",
+                                                    "alert OK"};
+  const bool newcomer = kept.start == Start::newcomer;
+  Road road{.name = kept.name,
+            .start = kept.start,
+            .failed = {Fault::replyLost, "POST", kept.path, 2},
+            .steps = joined({kept.answered, {"wait-for may have been saved 30", "snapshot-fault", "alert OK"}}),
+            .restart = joined({newcomer ? namedAtTheStart : std::vector<std::string>{}, kept.reopened,
+                               {"wait-for " + answer + " is saved. 30", "snapshot-told", "alert OK",
+                                "wait-for " + kept.next, "wait-for-gone Loading", "snapshot-end"}}),
+            .check =
+                [kept, answer](const LostReplyRoadsTest& test) {
+                  EXPECT_THAT(test.shownAtFault(), HasSubstr(answer + " may have been saved"));
+                  EXPECT_THAT(test.shownAt("named"), HasSubstr(answer + " may have been saved. The app closed"));
+                  const auto stored = test.answers(kept.questionnaire);
+                  ASSERT_EQ(stored.size(), 1u);
+                  EXPECT_EQ(stored.begin()->second.*kept.storedIn, kept.stored);
+                  EXPECT_THAT(test.shownAt("told"), HasSubstr(kept.screen));
+                  EXPECT_THAT(test.shownAtEnd(), HasSubstr(kept.next));
+                },
+            .alsoFailed = {{Fault::dropped, "POST", kept.path, 3}},
+            // A newcomer chose a passcode as they signed up: the start opens the lock onto the study list.
+            .restartEndsAtThePasscode = newcomer,
+            .namedAtTheNextStart = !newcomer};
+  return road;
+}
+
 std::vector<Road> answerKeptRoads() {
-  using T = const LostReplyRoadsTest&;
   return {
-      Road{.name = "SurveyAnswerLostThenRestartToldOnOpening",
-           .start = Start::enrolled,
-           .failed = {Fault::replyLost, "POST", "qir/survey/answer-save", 2},
-           .steps = {"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn",
-                     "wait-for may have been saved 30", "snapshot-fault", "alert OK"},
-           .restart = {"tap POEM", "wait-for " + std::string(w1Saved) + " 30", "snapshot-told", "alert OK",
-                       "wait-for Demo item W2", "wait-for-gone Loading", "snapshot-end"},
-           .check =
-               [](T test) {
-                 EXPECT_THAT(test.shownAtFault(), HasSubstr("Your answer to 'Demo item W1: How has your skin felt "
-                                                            "this week?' may have been saved"));
-                 w1StoredOnceAndTold(test);
-               },
-           .alsoFailed = {{Fault::dropped, "POST", "qir/survey/answer-save", 3}},
-           .namedAtTheNextStart = true},
-      // The same on the screening: S1's answer kept in doubt across a restart, told on its opening.
-      Road{.name = "ScreeningAnswerLostThenRestartToldOnOpening",
-           .start = Start::newcomer,
-           .failed = {Fault::replyLost, "POST", "answers/save", 2},
-           .steps = joined({toStudyList(), toScreening,
-                            {"tap Yes", "tap Next", "wait-for may have been saved 30", "snapshot-fault", "alert OK"}}),
-           .restart = joined({{"wait-for may have been saved. The app closed 30", "snapshot-named", "alert OK",
-                               "wait-for List of Studies", "wait-for-gone Loading"},
-                              {toScreening.begin(), toScreening.end() - 1},
-                              {"wait-for " + std::string(s1Saved) + " 30", "snapshot-told", "alert OK",
-                               "wait-for Demo item S2", "wait-for-gone Loading", "snapshot-end"}}),
-           .check =
-               [](T test) {
-                 const auto stored = test.answers("screening");
-                 ASSERT_EQ(stored.size(), 1u);
-                 EXPECT_EQ(stored.at(0).description, "Yes");
-                 EXPECT_THAT(test.shownAt("named"),
-                             HasSubstr("Your answer to 'Demo item S1: Has a doctor told you that you have eczema?' may "
-                                       "have been saved. The app closed"));
-                 EXPECT_THAT(test.shownAt("told"), HasSubstr("ScreeningQuesViewController"));
-                 EXPECT_THAT(test.shownAtEnd(), HasSubstr("Question 2 of 5"));
-               },
-           .alsoFailed = {{Fault::dropped, "POST", "answers/save", 3}},
-           // The newcomer chose a passcode as they signed up: the start opens the lock onto the study list.
-           .restartEndsAtThePasscode = true},
-      // And on an adverse event's report: A1's answer told on the next opening of "+".
-      Road{.name = "AdverseEventAnswerLostThenRestartToldOnOpening",
-           .start = Start::enrolled,
-           .failed = {Fault::replyLost, "POST", "adverseEventAnswers/save", 2},
-           .steps = joined({firstAnswerGiven, {"wait-for may have been saved 30", "snapshot-fault", "alert OK"}}),
-           .restart = joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 5},
-                              {"wait-for " + std::string(a1Saved) + " 30", "snapshot-told", "alert OK",
-                               "wait-for \"Question 2 of 5\"", "wait-for-gone Loading", "snapshot-end"}}),
-           .check =
-               [](T test) {
-                 const auto stored = test.answers("adverseEvent");
-                 ASSERT_EQ(stored.size(), 1u);
-                 EXPECT_EQ(stored.at(0).answer, "Itchy rash on both wrists");
-                 EXPECT_THAT(test.shownAt("named"),
-                             HasSubstr("Your answer to 'Demo item A1: What happened?' may have been saved. The app "
-                                       "closed"));
-                 EXPECT_THAT(test.shownAt("told"), HasSubstr("AddSideEffectViewController"));
-               },
-           .alsoFailed = {{Fault::dropped, "POST", "adverseEventAnswers/save", 3}},
-           .namedAtTheNextStart = true},
+      keptAcrossARestart({"SurveyAnswerLostThenRestartToldOnOpening", Start::enrolled, "qir/survey/answer-save",
+                          {"tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn"}, {"tap POEM"},
+                          "Demo item W1: How has your skin felt this week?", "survey", &StoredAnswer::description,
+                          "Better", "SurveyViewController", "Demo item W2"}),
+      keptAcrossARestart({"ScreeningAnswerLostThenRestartToldOnOpening", Start::newcomer, "answers/save",
+                          joined({toStudyList(), toScreening, {"tap Yes", "tap Next"}}),
+                          joined({{"wait-for List of Studies", "wait-for-gone Loading"},
+                                  {toScreening.begin(), toScreening.end() - 1}}),
+                          "Demo item S1: Has a doctor told you that you have eczema?", "screening",
+                          &StoredAnswer::description, "Yes", "ScreeningQuesViewController", "Demo item S2"}),
+      keptAcrossARestart({"AdverseEventAnswerLostThenRestartToldOnOpening", Start::enrolled, "adverseEventAnswers/save",
+                          firstAnswerGiven, {reportAdverseEvent.begin(), reportAdverseEvent.begin() + 5},
+                          "Demo item A1: What happened?", "adverseEvent", &StoredAnswer::answer,
+                          "Itchy rash on both wrists", "AddSideEffectViewController", "Demo item A2"}),
   };
 }
 
