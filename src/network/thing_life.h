@@ -56,7 +56,8 @@ enum class ThingEvent {
   // The participant answers "Don't Send", or leaves its form before it went.
   participantLeaves,
   // The program ended with it in doubt and what would send it gone: named at the next start. A
-  // form's thing is named too, and stays in doubt: its words given again are read for first.
+  // form's thing or a question's step is named too, and stays in doubt: given again, it is read for
+  // first.
   leftBehind,
 };
 
