@@ -43,7 +43,8 @@ void QuestionStepScreen::showStepStored(bool changeNotSent, const std::function<
 }
 
 void QuestionStepScreen::stepLeaving(const StepTaken& step) {
-  // Named by the whole it gives only where this step gives it (the last); else by its own answer.
+  // Named by its own answer, or by the whole it gives where the whole is already in doubt (a last
+  // step sent again after a read): a first step from the last question is named by its answer.
   auto whole = givenWhole();
   const bool givesTheWhole = whole && whole->outcome == SendOutcome::maybeSaved;
   stepKeysOnScreen().leaving(keptStamp(step), answerOnScreen(SendOutcome::saved).isSaved(),
