@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 #include <utility>
 
 #include "src/base/account_names.h"
@@ -43,9 +44,76 @@ std::map<std::string, std::string>& passwordSent() {
   return passwords;
 }
 
+// What a sign-in with the address finds of an account a registration in doubt may have made: the
+// number of the password among those tried that signed in to it, or none where none did (`found`,
+// the account as the sign-in read it, is set then). A sign-in that cannot tell runs `unread`.
+// An account that signs in with an address this program saw registered before is that one, and
+// tells nothing of the registration since.
+void signInWithEach(const std::shared_ptr<platform::UIViewController>& screen, std::string email,
+                    std::vector<std::string> passwords, std::shared_ptr<std::optional<LoginDataClass>> found,
+                    std::function<void(platform::UIViewController&, std::optional<std::size_t>)> told,
+                    std::function<void(platform::UIViewController&)> unread, std::size_t tried = 0) {
+  if (tried == passwords.size()) {
+    if (screen) told(*screen, std::nullopt);
+    return;
+  }
+  const bool registeredBefore = registeredHere().contains(lowercased(email));
+  const auto signsIn = [found, registeredBefore](platform::UIViewController&, const PasswordCheck& check) {
+    if (check.signsIn && !registeredBefore) *found = check.account;
+    return HeldThere{.recordHeld = found->has_value()};
+  };
+  const std::string password = passwords[tried];
+  readBackBeforeLost<platform::UIViewController, PasswordCheck>(
+      screen, {.read = passwordCheckStart(email, password), .decode = &decodePasswordCheck, .shows = signsIn},
+      [weak = std::weak_ptr<platform::UIViewController>(screen), email, passwords, found, told, unread,
+       tried](platform::UIViewController& alive, ReadBack outcome) {
+        if (outcome == ReadBack::stored) return told(alive, tried);
+        if (outcome != ReadBack::absent) return unread(alive);
+        signInWithEach(weak.lock(), email, passwords, found, told, unread, tried + 1);
+      });
+}
+
+// The account a registration in doubt made, found by a sign-in: the sign-in's session is the new
+// participant's, as the registration's reply's would have been.
+void takeTheAccountFound(const LoginDataClass& account, const Parameters& body, bool withFirstPassword,
+                         const SignupViewModel::Completion& completion) {
+  const std::string address = lowercased(textIn(body, "email"));
+  registeredHere().insert(address);
+  passwordSent().erase(address);
+  LoginViewModel::handleLoginResponse(SuccessModel{account}, std::nullopt, std::nullopt, [](auto, auto, auto) {});
+  completion({.asFirstGiven = withFirstPassword || !holdsTheDetails(account, body), .firstPassword = withFirstPassword});
+}
+
+// The passwords that may sign in to an account a registration of the address in doubt made: the one
+// typed now, then the one it went out with where this program knows it and it is another.
+std::vector<std::string> passwordsToTry(const std::string& typed, const std::optional<std::string>& sentBefore) {
+  std::vector<std::string> passwords{typed};
+  if (sentBefore && *sentBefore != typed) passwords.push_back(*sentBefore);
+  return passwords;
+}
+
 void sendRegistration(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body,
-                      const std::shared_ptr<SubmissionKey>& registration, const SignupViewModel::Completion& completion) {
+                      const std::shared_ptr<SubmissionKey>& registration, std::optional<std::string> sentBefore,
+                      const SignupViewModel::Completion& completion) {
   passwordSent().insert_or_assign(lowercased(textIn(body, "email")), textIn(body, "password"));
+  // Refused as an address with an account while the registration was in doubt: the earlier one may
+  // have reached the back end since the sign-in before this send found nothing (late on its way),
+  // so a sign-in with its passwords tells whose the account is.
+  const auto refusedWhileInDoubt = [weak = std::weak_ptr<platform::UIViewController>(screen), body, sentBefore,
+                                    completion](const RequestFailure& failure) {
+    auto found = std::make_shared<std::optional<LoginDataClass>>();
+    const std::vector<std::string> passwords = passwordsToTry(textIn(body, "password"), sentBefore);
+    signInWithEach(
+        weak.lock(), textIn(body, "email"), passwords, found,
+        [found, body, failure, completion, sentBefore](platform::UIViewController&, std::optional<std::size_t> which) {
+          if (which) return takeTheAccountFound(**found, body, *which > 0, completion);
+          // Neither signs in: the earlier registration made it only where its password is not known.
+          completion({.failure = failure, .earlierSignUpMayHaveMadeIt = !sentBefore});
+        },
+        [failure, completion](platform::UIViewController&) {
+          completion({.failure = failure, .earlierSignUpMayHaveMadeIt = true});
+        });
+  };
   requestForScreen<platform::UIViewController, SignupSuccessModel>(
       screen,
       routerStart(WebApiType::UserRegister(body).withIdempotencyKey(registration->key()),
@@ -57,10 +125,11 @@ void sendRegistration(const std::shared_ptr<platform::UIViewController>& screen,
         completion({});
       },
       // No reply, or an accepted one that brought no session: the account may have been made.
-      [completion, wasInDoubt = registration->isInDoubt()](platform::UIViewController&, const RequestFailure& failure) {
+      [completion, refusedWhileInDoubt, wasInDoubt = registration->isInDoubt()](platform::UIViewController&,
+                                                                                 const RequestFailure& failure) {
         if (failure.transport || failure.text == reply_texts::unexpectedReply) return completion({.inDoubt = true});
-        completion({.failure = failure,
-                    .earlierSignUpMayHaveMadeIt = wasInDoubt && failure.stated && failure.code == refusedAsTooLate});
+        if (wasInDoubt && failure.stated && failure.code == refusedAsTooLate) return refusedWhileInDoubt(failure);
+        completion({.failure = failure});
       },
       {.offlineTitle = "Please Connect to Internet!", .submission = registration});
 }
@@ -71,43 +140,21 @@ void SignupViewModel::signUp(const std::shared_ptr<platform::UIViewController>& 
                              Completion completion) {
   const std::string email = textIn(body, "email");
   const auto registration = registrationKey(email);
-  if (!registration->isInDoubt()) return sendRegistration(screen, body, registration, completion);
-  const bool registeredBefore = registeredHere().contains(lowercased(email));
-  const std::string typed = textIn(body, "password");
   const auto sent = passwordSent().find(lowercased(email));
-  // The password the registration went out with, where the form holds another now.
-  const std::optional<std::string> firstPassword =
-      sent != passwordSent().end() && sent->second != typed ? std::optional(sent->second) : std::nullopt;
+  const std::optional<std::string> sentBefore =
+      sent != passwordSent().end() ? std::optional(sent->second) : std::nullopt;
+  if (!registration->isInDoubt()) return sendRegistration(screen, body, registration, sentBefore, completion);
+  // No call changes a registration: held with the password it went out with, that one signs in.
   auto found = std::make_shared<std::optional<LoginDataClass>>();
-  const auto signsIn = [found, registeredBefore](platform::UIViewController&, const PasswordCheck& check) {
-    if (check.signsIn && !registeredBefore) *found = check.account;
-    return HeldThere{.recordHeld = found->has_value()};
-  };
-  const auto held = [found, body, email, completion](bool withFirstPassword) {
-    registeredHere().insert(lowercased(email));
-    passwordSent().erase(lowercased(email));
-    // The sign-in's session is the new participant's, as the registration's reply's would have been.
-    LoginViewModel::handleLoginResponse(SuccessModel{**found}, std::nullopt, std::nullopt, [](auto, auto, auto) {});
-    completion({.asFirstGiven = withFirstPassword || !holdsTheDetails(**found, body),
-                .firstPassword = withFirstPassword});
-  };
-  const auto send = [weak = std::weak_ptr<platform::UIViewController>(screen), body, registration, completion] {
-    sendRegistration(weak.lock(), body, registration, completion);
-  };
-  const auto unread = [completion](platform::UIViewController&) { completion({.inDoubt = true}); };
-  askBeforeSending<platform::UIViewController, PasswordCheck>(
-      screen, registration, {.read = passwordCheckStart(email, typed), .decode = &decodePasswordCheck, .shows = signsIn},
-      [weak = std::weak_ptr<platform::UIViewController>(screen), email, firstPassword, registration, signsIn, held,
-       send, unread](platform::UIViewController&) {
-        if (!firstPassword) return send();
-        // No call changes a registration: held with the password it went out with, that one signs in.
-        askBeforeSending<platform::UIViewController, PasswordCheck>(
-            weak.lock(), registration,
-            {.read = passwordCheckStart(email, *firstPassword), .decode = &decodePasswordCheck, .shows = signsIn},
-            [send](platform::UIViewController&) { send(); }, [held](platform::UIViewController&) { held(true); },
-            unread);
+  signInWithEach(
+      screen, email, passwordsToTry(textIn(body, "password"), sentBefore), found,
+      [weak = std::weak_ptr<platform::UIViewController>(screen), found, body, registration, sentBefore,
+       completion](platform::UIViewController&, std::optional<std::size_t> which) {
+        if (!which) return sendRegistration(weak.lock(), body, registration, sentBefore, completion);
+        registration->succeeded();
+        takeTheAccountFound(**found, body, *which > 0, completion);
       },
-      [held](platform::UIViewController&) { held(false); }, unread);
+      [completion](platform::UIViewController&) { completion({.inDoubt = true}); });
 }
 
 bool holdsTheDetails(const LoginDataClass& account, const Parameters& body) {

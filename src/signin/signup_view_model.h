@@ -38,7 +38,9 @@ class SignupViewModel {
   // it says so and sends nothing); an accepted one writes the session first. A registration of the
   // address in doubt is never sent again before a sign-in with its address and password tells
   // whether the back end holds it: held, the session the sign-in opened is the participant's and
-  // nothing is sent; not held, it goes as it stands; the sign-in failing too, nothing goes.
+  // nothing is sent; not held, it goes as it stands; the sign-in failing too, nothing goes. Sent so
+  // and refused as an address with an account, the earlier one may have arrived since the sign-in:
+  // a sign-in after the refusal tells whether the account is the participant's.
   void signUp(const std::shared_ptr<platform::UIViewController>& screen, const Parameters& body, Completion completion);
 
   // Decodes the registration reply and writes the session. A reply without the token, the names,

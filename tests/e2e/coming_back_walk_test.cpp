@@ -153,9 +153,47 @@ std::vector<Road> restartedRegistrationRoads() {
   return {corrected, refused};
 }
 
+// The registration late on its way: the program gives up on it, and the sign-in before Sign Up
+// again finds no account, so the form goes a second time; the first reaches the server just
+// before it. Our server knows the second for a repeat by its key; the study's back end refuses the
+// address as taken, and a sign-in after that refusal finds the account the first made: one account,
+// the participant's, never "already exists" about their own.
+std::vector<Road> lateRegistrationRoads() {
+  using T = const LostReplyRoadsTest&;
+  const FailedCall late{Fault::lateOnItsWay, "POST", "qir/registerUser", 1};
+  Road again{"RegistrationLateOnItsWayThenSentAgain", Start::newcomer, late,
+             joined({registrationFormSent("Newman"), okAlert,
+                     {"tap #signUpButton", "wait-for Email code to 30", "snapshot-end"}}),
+             {},
+             [](T test) {
+               EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
+               EXPECT_EQ(callsMade(test, "POST", "qir/registerUser"), 2u);
+               EXPECT_EQ(test.output.find("already exists"), std::string::npos);
+               EXPECT_THAT(test.shownAtEnd(), HasSubstr("ReceiveVerificationCodeViewController"));
+               EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 200);
+             }};
+  // Its password changed on the form before Sign Up again: the study's back end refuses the
+  // address, the sign-in with the new password is refused, the one with the first signs in.
+  Road changed{"RegistrationLateOnItsWayThenItsPasswordChangedOnTheStudysBackEnd", Start::newcomer, late,
+               joined({registrationFormSent("Newman"), okAlert,
+                       {"type #passwordTextField x9", "tap #signUpButton"}, registrationToldAsFirstGiven}),
+               {},
+               [](T test) {
+                 EXPECT_EQ(test.count("SELECT COUNT(*) FROM users"), 1);
+                 EXPECT_EQ(test.output.find("already exists"), std::string::npos);
+                 EXPECT_THAT(test.shownAt("told"), HasSubstr("the password you first gave is the one that signs in"));
+                 EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 200) << "the first password signs in";
+               }};
+  changed.onTheStudysBackEnd = true;
+  std::vector<Road> roads = onBothBackEnds({again});
+  roads.push_back(changed);
+  return roads;
+}
+
 INSTANTIATE_TEST_SUITE_P(ComingBack, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(comingBackRoads())), roadName);
 INSTANTIATE_TEST_SUITE_P(RestartedRegistration, LostReplyRoadsTest, testing::ValuesIn(restartedRegistrationRoads()),
                          roadName);
+INSTANTIATE_TEST_SUITE_P(LateRegistration, LostReplyRoadsTest, testing::ValuesIn(lateRegistrationRoads()), roadName);
 
 }  // namespace
 }  // namespace e2e

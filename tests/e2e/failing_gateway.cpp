@@ -225,6 +225,21 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
       ++lost_;
       return;
     }
+    if (fate == Fate::late) {
+      waiting.stop();
+      turn.pass();
+      awaitNextCall({request.method, request.path}, admission.number);
+      client.send(passed);
+      {
+        std::lock_guard lock(mutex_);
+        --lateAhead_[{request.method, request.path}];
+        ++lost_;
+      }
+      letOn_.notify_all();
+      awaitGivingUp(servedSocket);
+      ::shutdown(servedSocket, SHUT_RDWR);
+      return;
+    }
     const auto answer = client.send(passed);
     if (fate == Fate::answeredLate) {
       turn.pass();
@@ -351,6 +366,12 @@ void FailingGateway::answerAfterTheNextCall(const std::string& method, const std
   answeringLate_[call].insert(counted_[call] + nth);
 }
 
+void FailingGateway::deliverBeforeTheNextCall(const std::string& method, const std::string& path, int nth) {
+  std::lock_guard lock(mutex_);
+  const Call call{method, "/api/" + path};
+  delivering_[call].insert(counted_[call] + nth);
+}
+
 void FailingGateway::awaitNextAnswer(const Call& call, int number) {
   std::unique_lock lock(mutex_);
   letOn_.wait_for(lock, std::chrono::minutes(2), [&] { return lastAnswered_[call] > number; });
@@ -402,6 +423,8 @@ FailingGateway::Admission FailingGateway::admit(const std::string& method, const
   letOn_.notify_all();
   const std::uint64_t ticket = nextTicket_++;
   letOn_.wait(lock, [&] { return ticket == ticketLetOn_; });
+  // A call late on its way to this address reaches the server first.
+  letOn_.wait(lock, [&] { return lateAhead_[call] == 0; });
   const auto chosen = [&call, number](std::map<Call, std::set<int>>& calls) {
     const auto found = calls.find(call);
     return found != calls.end() && found->second.erase(number) > 0;
@@ -409,6 +432,10 @@ FailingGateway::Admission FailingGateway::admit(const std::string& method, const
   if (chosen(dropping_)) return {Fate::dropped, number};
   if (chosen(holding_)) return {Fate::heldPastTimeOut, number};
   if (chosen(answeringLate_)) return {Fate::answeredLate, number};
+  if (chosen(delivering_)) {
+    ++lateAhead_[call];
+    return {Fate::late, number};
+  }
   if (const auto withheld = withholding_.find(call); withheld != withholding_.end()) {
     if (const auto releasing = withheld->second.extract(number)) {
       return {Fate::replyWithheld, number, releasing.mapped(), counted_[releasing.mapped()]};

@@ -72,6 +72,10 @@ class FailingGateway {
   // hears its reply only once the next call to the same address has had its own: two reads in
   // flight answered the other way round.
   void answerAfterTheNextCall(const std::string& method, const std::string& path, int nth);
+  // The `nth` call from now of `method` to `path` is late on its way: the program hears nothing
+  // and gives up on it by its time-out, the calls after it go on, and it reaches the server only
+  // when the next call to the same address comes, just before that one.
+  void deliverBeforeTheNextCall(const std::string& method, const std::string& path, int nth);
   // A call as it came to the gateway: whether it named a thing with an Idempotency-Key, and when.
   struct Arrival {
     std::string method;
@@ -104,7 +108,7 @@ class FailingGateway {
  private:
   // The status a call gets from the gateway itself, or 0 when it goes on to the server.
   int failureFor(const std::string& method, const std::string& path);
-  enum class Fate { passed, replyLost, replyWithheld, heldPastTimeOut, dropped, answeredLate };
+  enum class Fate { passed, replyLost, replyWithheld, heldPastTimeOut, dropped, answeredLate, late };
   // Counts the call of `method` to `path` and tells what becomes of it, and its number among the
   // calls to that address. Waits for its turn: calls go on one at a time in the order they came,
   // none while calls are held.
@@ -153,6 +157,9 @@ class FailingGateway {
   std::map<Call, std::map<int, Call>> withholding_;
   std::map<Call, std::set<int>> holding_;
   std::map<Call, std::set<int>> answeringLate_;
+  std::map<Call, std::set<int>> delivering_;
+  // Late calls to each address not yet at the server: the next call there waits for them.
+  std::map<Call, int> lateAhead_;
   // The highest number of a call to each address whose reply has been written to the program.
   std::map<Call, int> lastAnswered_;
   std::uint64_t nextTicket_ = 0;

@@ -49,14 +49,15 @@ class RecordingBackEnd {
   std::vector<std::string> heard_;
 };
 
-// Sends `body` to the gateway's "answer" address, keyed or not, giving up after `seconds` as the
-// program does; the answer's body, or none when it gave up.
-std::optional<std::string> post(const FailingGateway& gateway, const std::string& body, bool keyed, int seconds) {
+// Sends `body` to the gateway's `address` ("answer" unless told), keyed or not, giving up after
+// `seconds` as the program does; the answer's body, or none when it gave up.
+std::optional<std::string> post(const FailingGateway& gateway, const std::string& body, bool keyed, int seconds,
+                                const std::string& address = "answer") {
   httplib::Client client(gateway.baseURL());
   client.set_read_timeout(seconds, 0);
   httplib::Headers headers;
   if (keyed) headers.emplace("Idempotency-Key", "step-key");
-  const auto answer = client.Post("/api/answer", headers, body, "text/plain");
+  const auto answer = client.Post("/api/" + address, headers, body, "text/plain");
   if (!answer) return std::nullopt;
   return answer->body;
 }
@@ -94,6 +95,20 @@ TEST(FailingGatewayTest, AReplyAnsweredAfterTheNextCallWaitsForItsReply) {
   EXPECT_EQ(post(gateway, "second", false, 30), "second");
   EXPECT_EQ(first.get(), "first");
   EXPECT_THAT(backEnd.heard(), testing::ElementsAre("first", "second"));
+}
+
+// A call late on its way: the program gives up on it, a call elsewhere goes on meanwhile, and it
+// reaches the server only just before the next call to its address.
+TEST(FailingGatewayTest, ACallLateOnItsWayReachesTheServerJustBeforeTheNextToItsAddress) {
+  RecordingBackEnd backEnd;
+  FailingGateway gateway(backEnd.port());
+  gateway.deliverBeforeTheNextCall("POST", "answer", 1);
+
+  EXPECT_EQ(post(gateway, "first", true, 1), std::nullopt);
+  EXPECT_EQ(post(gateway, "check", false, 30, "check"), "check");
+  EXPECT_THAT(backEnd.heard(), testing::ElementsAre("check"));
+  EXPECT_EQ(post(gateway, "second", true, 30), "second");
+  EXPECT_THAT(backEnd.heard(), testing::ElementsAre("check", "first", "second"));
 }
 
 }  // namespace

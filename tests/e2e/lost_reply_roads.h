@@ -38,7 +38,9 @@ inline constexpr int timeOutSeconds = 5;
 // `none` for a row whose refusal or interruption comes from the server or another phone, not the
 // gateway. `replyWithheldUntilNextCall`: the server does the call at once, and the program, kept
 // waiting until its next call to the same address has left, then runs into its time-out.
-enum class Fault { replyLost, heldPastTimeOut, replyWithheldUntilNextCall, dropped, none };
+// `lateOnItsWay`: the program hears nothing and gives up; the call reaches the server only just
+// before the next call to the same address, after whatever the program sent in between.
+enum class Fault { replyLost, heldPastTimeOut, replyWithheldUntilNextCall, dropped, lateOnItsWay, none };
 
 // The call a row fails: the `nth` from the start of the walk of `method` to `path`.
 struct FailedCall {
@@ -215,6 +217,8 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
                                                    call.releasingPath);
       case Fault::dropped:
         return gateway->dropCall(call.method, call.path, call.nth);
+      case Fault::lateOnItsWay:
+        return gateway->deliverBeforeTheNextCall(call.method, call.path, call.nth);
       case Fault::none:
         return;
     }
