@@ -43,12 +43,11 @@ void QuestionStepScreen::showStepStored(bool changeNotSent, const std::function<
 }
 
 void QuestionStepScreen::stepLeaving(const StepTaken& step) {
-  // Named by its own answer, or by the whole it gives where the whole is already in doubt (a last
-  // step sent again after a read): a first step from the last question is named by its answer.
-  auto whole = givenWhole();
-  const bool givesTheWhole = whole && whole->outcome == SendOutcome::maybeSaved;
+  // Named by the whole it gives (the medicine its Submit adds), else by its own answer.
+  auto whole = step.forward && stepGivesTheWhole() ? givenWhole() : std::nullopt;
+  if (whole) whole->outcome = SendOutcome::maybeSaved;
   stepKeysOnScreen().leaving(keptStamp(step), answerOnScreen(SendOutcome::saved).isSaved(),
-                             givesTheWhole ? std::move(*whole) : answerOnScreen(SendOutcome::maybeSaved));
+                             whole ? std::move(*whole) : answerOnScreen(SendOutcome::maybeSaved));
 }
 
 namespace {

@@ -121,6 +121,8 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   // What the questionnaire gives as a whole, named at a session's end in place of the answer on
   // screen (a medicine being added, which no single answer is); none where each answer stands alone.
   virtual std::optional<UnsentThing> givenWhole() const { return std::nullopt; }
+  // Whether a step sent on from the question on screen gives that whole (the last question's Submit).
+  virtual bool stepGivesTheWhole() const { return false; }
   // "Your answer to '...' may have been saved": the answer on screen, in doubt.
   std::string answerInDoubt() const { return answerOnScreen(SendOutcome::maybeSaved).inDoubt(); }
   // The keys of the steps sent from the question on screen.

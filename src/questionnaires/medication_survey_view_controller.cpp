@@ -375,6 +375,10 @@ std::optional<UnsentThing> MedicationSurveyViewController::givenWhole() const {
   return UnsentThing("medication", *medicine, lastInDoubt ? SendOutcome::maybeSaved : SendOutcome::notSaved);
 }
 
+bool MedicationSurveyViewController::stepGivesTheWhole() const {
+  return road() == MedicationRoad::medicationType && isLastQues == true;
+}
+
 void MedicationSurveyViewController::reachedFirstQuestion() { backBtnOutlt->setHidden(false); }
 
 void MedicationSurveyViewController::showMedicationQuestion(std::int64_t questionId, bool isLast,

@@ -70,6 +70,7 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
   }
   QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
   std::optional<UnsentThing> givenWhole() const override;
+  bool stepGivesTheWhole() const override;
   void styleOwnViews() override;
   bool openOwnPicker(const std::string& type) override;
   void reachedFirstQuestion() override;

@@ -66,6 +66,8 @@ struct KindOfThing {
   // Whether the start after a kill may name what the program ended with: that start is walked
   // alone first, and what it showed goes before the look's in what the participant saw.
   bool namedAtTheStart = false;
+  // The words that start names it by, where it names it; unchecked unless set.
+  std::string namedAs = "";
   // What another phone of the participant's sent before, over the server at `port` in the session
   // enrolment left (`token`); none unless set.
   std::function<void(int port, const std::string& token)> sentBefore = nullptr;
@@ -350,6 +352,7 @@ KindOfThing addedMedicine() {
                        }};
   medicine.titleMember = "medicineName";
   medicine.namedAtTheStart = true;
+  medicine.namedAs = "Your medication 'Demo mild steroid cream' may have been saved";
   return medicine;
 }
 
@@ -519,6 +522,9 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
         continue;
       }
       shown = printedAt(started);
+      if (!thing().namedAs.empty() && shows(shown, "may have been saved")) {
+        EXPECT_THAT(shown, testing::HasSubstr(thing().namedAs)) << "named as the participant knows it";
+      }
     }
     if (!thing().lookFirst.empty()) {
       const std::string lookedFirst = "looked-first-" + std::to_string(point);
