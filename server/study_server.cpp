@@ -336,12 +336,23 @@ void StudyServer::start() {
 
 void StudyServer::run() {
   bind();
-  state_.announce("velm-study-server answers on http://" + state_.settings().host + ":" + std::to_string(port_) +
-                  "/api/ (data in " + state_.settings().dataDir.string() + ")");
+  // The listener ignores a stop until it runs, so the server says it answers only once it does
+  // (whoever waits for that line may stop it then), and a stop asked for sooner is made again.
+  std::atomic<bool> listened = false;
+  std::thread announcing([this, &listened] {
+    while (!http_->is_running() && !listened) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (listened) return;
+    if (stopAsked_) return http_->stop();
+    state_.announce("velm-study-server answers on http://" + state_.settings().host + ":" + std::to_string(port_) +
+                    "/api/ (data in " + state_.settings().dataDir.string() + ")");
+  });
   http_->listen_after_bind();
+  listened = true;
+  announcing.join();
 }
 
 void StudyServer::stop() {
+  stopAsked_ = true;
   http_->stop();
   if (thread_.joinable()) thread_.join();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,7 +29,8 @@ class StudyServer {
 
   // Binds the port (a free one when the settings say 0) and answers on a thread of its own.
   void start();
-  // Answers on the calling thread until `stop`.
+  // Answers on the calling thread until `stop`, which may come from another thread at any time,
+  // before the server answers too.
   void run();
   void stop();
   int port() const { return port_; }
@@ -51,6 +53,7 @@ class StudyServer {
   std::unique_ptr<GuardedServer> http_;
   std::thread thread_;
   int port_ = 0;
+  std::atomic<bool> stopAsked_ = false;
 };
 
 }  // namespace study_server

@@ -42,8 +42,7 @@ class ScreenTest : public ShellTest {
   }
   void dismissAlert() {
     auto alert = driver.alert();
-    if (alert && !alert->buttons.empty()) driver.tapAlertButton(alert->buttons.front());
-    settle();
+    if (alert && !alert->buttons.empty()) tapAlertButton(alert->buttons.front());
   }
 
   // Waits until the screen's loading indicators are gone: its reply has been handled.
@@ -83,8 +82,13 @@ class ScreenTest : public ShellTest {
     auto alert = driver.alert();
     return alert ? alert->message.value_or("") : "(no alert)";
   }
+  // Taps the button and waits until the alert is gone: a busy machine can leave its dismissal for a
+  // later turn of the main loop, and the next check would meet it still up.
   void tapAlertButton(const std::string& title) {
+    const auto answered = driver.currentAlert();
     ASSERT_TRUE(driver.tapAlertButton(title)) << title;
+    EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return driver.currentAlert() != answered; }))
+        << "the alert stayed up after " << title;
     settle();
   }
   bool showsText(const std::string& text) const {

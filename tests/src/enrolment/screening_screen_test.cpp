@@ -322,15 +322,16 @@ TEST_F(ScreeningTest, AStepToldLostIsTakenBackByAReadShowingItStored) {
       {"the next question", "1", question(2, "DICHOTOMOUS", yesNo),
        [](ScreeningQuesViewController& screen) { return screen.progressLbl->text() == "Question 2 of 3"; },
        false},
-      // The participant's unsent tick stays on the question as it was shown, whatever the read brings.
+      {"the screening handed in", "2", "",
+       [this](ScreeningQuesViewController&) { return topScreen() == "ThankyouScreenViewController"; },
+       false},
+      // Last, as it leaves its step in doubt for the next screen to take over. The participant's
+      // unsent tick stays on the question as it was shown, whatever the read brings.
       {"the same question", "1", question(1, "DICHOTOMOUS", threeChoices),
        [this, &readsSentFrom](ScreeningQuesViewController&) {
          return backEnd.requests().size() >= readsSentFrom + 2;
        },
        true},
-      {"the screening handed in", "2", "",
-       [this](ScreeningQuesViewController&) { return topScreen() == "ThankyouScreenViewController"; },
-       false},
   };
   for (const Case& c : cases) {
     backEnd.reply("GET", "study/fetchStudies", ScriptedReply(200, studyListWith("1")));
@@ -347,7 +348,12 @@ TEST_F(ScreeningTest, AStepToldLostIsTakenBackByAReadShowingItStored) {
     readsSentFrom = backEnd.requests().size();
     screen->viewWillAppear(false);
     EXPECT_TRUE(testing_support::waitOnMainLoop([&] { return c.readShown(*screen); })) << c.read;
-    EXPECT_EQ(alertTitle(testing_support::quietMoment), c.alertStands ? told : "(no alert)") << c.read;
+    if (c.alertStands) {
+      EXPECT_EQ(alertTitle(testing_support::quietMoment), told) << c.read;
+    } else {
+      // Taken back as it is dismissed, which ends after the read's screen is up on a busy machine.
+      EXPECT_TRUE(testing_support::waitOnMainLoop([this] { return driver.currentAlert() == nullptr; })) << c.read;
+    }
     if (c.alertStands) {
       EXPECT_EQ(screen->quesTableView->numberOfRows(0), 3) << c.read;
       EXPECT_TRUE(screen->viewModel->question.rowLook(1).chosen) << c.read;
