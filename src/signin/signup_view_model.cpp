@@ -2,8 +2,8 @@
 
 #include <map>
 #include <set>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "src/base/account_names.h"
 #include "src/base/session_store.h"
@@ -44,9 +44,9 @@ std::map<std::string, std::string>& passwordSent() {
   return passwords;
 }
 
-// What a sign-in with the address finds of an account a registration in doubt may have made: the
-// number of the password among those tried that signed in to it, or none where none did (`found`,
-// the account as the sign-in read it, is set then). A sign-in that cannot tell runs `unread`.
+// What a sign-in with the address finds of an account a registration in doubt may have made, trying
+// `passwords` in turn: the index of the one that signed in (`found` then holds the account as the
+// sign-in read it), or none where none did. A sign-in that cannot tell runs `unread`.
 // An account that signs in with an address this program saw registered before is that one, and
 // tells nothing of the registration since.
 void signInWithEach(const std::shared_ptr<platform::UIViewController>& screen, std::string email,
