@@ -371,7 +371,7 @@ std::optional<UnsentThing> MedicationSurveyViewController::givenWhole() const {
   const auto medicine = viewModel->medicineBeingAdded();
   if (!medicine) return std::nullopt;
   // Only the last step adds the medicine: one from a middle question in doubt added nothing.
-  const bool lastInDoubt = isLastQues == true && viewModel->stepKeys.isInDoubt();
+  const bool lastInDoubt = stepGivesTheWhole() && viewModel->stepKeys.isInDoubt();
   return UnsentThing("medication", *medicine, lastInDoubt ? SendOutcome::maybeSaved : SendOutcome::notSaved);
 }
 
