@@ -334,22 +334,33 @@ void FailingGateway::dropCall(const std::string& method, const std::string& path
 }
 
 void FailingGateway::withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth) {
-  withholdReplyUntilNextCall(method, path, nth, method, path);
+  std::lock_guard lock(mutex_);
+  const Call call{method, "/api/" + path};
+  withholding_[call][counted_[call] + nth] = Release{call};
 }
 
 void FailingGateway::withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth,
-                                                const std::string& releasingMethod,
-                                                const std::string& releasingPath) {
+                                                const std::string& releasingMethod, const std::string& releasingPath,
+                                                int releasingNth) {
   std::lock_guard lock(mutex_);
   const Call call{method, "/api/" + path};
-  withholding_[call][counted_[call] + nth] = Call{releasingMethod, "/api/" + releasingPath};
+  const Call releasingCall{releasingMethod, "/api/" + releasingPath};
+  const int number = counted_[call] + nth;
+  const int releasingNumber = counted_[releasingCall] + releasingNth;
+  withholding_[call][number] = Release{releasingCall, releasingNumber};
+  releasing_[releasingCall][releasingNumber] = {call, number};
 }
 
 void FailingGateway::letAWithheldCallAhead(const std::string& method, const std::string& path, bool keyed) {
-  if (keyed) return;
   std::unique_lock lock(mutex_);
   const Call call{method, path};
   letOn_.wait_for(lock, std::chrono::minutes(2), [&] {
+    if (const auto releases = releasing_.find(call); releases != releasing_.end()) {
+      if (const auto withheld = releases->second.find(counted_[call] + 1); withheld != releases->second.end()) {
+        return counted_[withheld->second.first] >= withheld->second.second;
+      }
+    }
+    if (keyed) return true;
     const auto withheld = withholding_.find(call);
     return withheld == withholding_.end() || !withheld->second.contains(counted_[call] + 1);
   });
@@ -437,8 +448,9 @@ FailingGateway::Admission FailingGateway::admit(const std::string& method, const
     return {Fate::late, number};
   }
   if (const auto withheld = withholding_.find(call); withheld != withholding_.end()) {
-    if (const auto releasing = withheld->second.extract(number)) {
-      return {Fate::replyWithheld, number, releasing.mapped(), counted_[releasing.mapped()]};
+    if (const auto release = withheld->second.extract(number)) {
+      const Release& by = release.mapped();
+      return {Fate::replyWithheld, number, by.by, by.number > 0 ? by.number - 1 : counted_[by.by]};
     }
   }
   return {chosen(losing_) ? Fate::replyLost : Fate::passed, number};

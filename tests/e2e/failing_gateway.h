@@ -60,10 +60,13 @@ class FailingGateway {
   // hears nothing more, so that it gives up on the call by its own time-out only after the next
   // one has left it. The connection ends once the program has given up.
   void withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth);
-  // The same, released by the next call of `releasingMethod` to `releasingPath` in place of the
-  // next to the same address: for a screen whose next read goes elsewhere first.
+  // The same, released by the `releasingNth` call from now of `releasingMethod` to `releasingPath`
+  // in place of the next to the same address: for a screen whose next read goes elsewhere first.
+  // The program sends that call after this one, but over a connection of its own it may come
+  // first; it waits here until this one has come, so the reply is always withheld until it.
   void withholdReplyUntilNextCall(const std::string& method, const std::string& path, int nth,
-                                  const std::string& releasingMethod, const std::string& releasingPath);
+                                  const std::string& releasingMethod, const std::string& releasingPath,
+                                  int releasingNth);
   // The `nth` call from now of `method` to `path` hears nothing until the program has given up on
   // it (its time-out); then it reaches the server, whose reply goes nowhere. The calls after it
   // wait their turn behind it.
@@ -125,7 +128,8 @@ class FailingGateway {
   // A withheld call names a thing (it carries an Idempotency-Key). A read to the same address that
   // the program sends while that call is on its way may come first, over a connection of its own;
   // it waits here until the withheld call has come, so both are counted in the order they were
-  // sent and the read is the one that releases the reply.
+  // sent and the read is the one that releases the reply. A call named to release a withheld one
+  // elsewhere waits for it the same way.
   void letAWithheldCallAhead(const std::string& method, const std::string& path, bool keyed);
   // Returns once a call to the address of `call` after its `number`th has come, or after two minutes.
   void awaitNextCall(const std::pair<std::string, std::string>& call, int number);
@@ -153,8 +157,16 @@ class FailingGateway {
   bool onlyTheStudysHeaders_ = false;
   std::vector<Arrival> arrivals_;
   std::map<Call, std::set<int>> dropping_;
-  // Withheld calls by their number, each with the call that releases it.
-  std::map<Call, std::map<int, Call>> withholding_;
+  // Withheld calls by their number, each with the address of the call that releases it and that
+  // call's number (0: the next to come after it).
+  struct Release {
+    Call by;
+    int number = 0;
+  };
+  std::map<Call, std::map<int, Release>> withholding_;
+  // The calls named to release a withheld call elsewhere, by their number, each with the withheld
+  // call and its number, which must come first.
+  std::map<Call, std::map<int, std::pair<Call, int>>> releasing_;
   std::map<Call, std::set<int>> holding_;
   std::map<Call, std::set<int>> answeringLate_;
   std::map<Call, std::set<int>> delivering_;

@@ -79,6 +79,25 @@ TEST(FailingGatewayTest, AReadThatOvertakesAWithheldStepWaitsForItAndReleasesIt)
   EXPECT_THAT(backEnd.heard(), testing::ElementsAre("step", "read"));
 }
 
+// The same where the read that releases the step goes to another address: named by its number, it
+// waits for the step it overtook, and an earlier call there goes on at once.
+TEST(FailingGatewayTest, AReadElsewhereNamedToReleaseAWithheldStepWaitsForIt) {
+  RecordingBackEnd backEnd;
+  FailingGateway gateway(backEnd.port());
+  gateway.withholdReplyUntilNextCall("POST", "answer", 1, "POST", "read", 2);
+  EXPECT_EQ(post(gateway, "earlier read", false, 30, "read"), "earlier read");
+
+  auto read = std::async(std::launch::async, [&] { return post(gateway, "read", false, 30, "read"); });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (gateway.arrivals().size() < 2 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  ASSERT_EQ(gateway.arrivals().size(), 2u) << "the read never reached the gateway";
+  EXPECT_THAT(backEnd.heard(), testing::ElementsAre("earlier read")) << "the read went on before the step";
+
+  EXPECT_EQ(post(gateway, "step", true, 1), std::nullopt);
+  EXPECT_EQ(read.get(), "read");
+  EXPECT_THAT(backEnd.heard(), testing::ElementsAre("earlier read", "step", "read"));
+}
+
 // Two reads in flight heard the other way round: the first reaches the server first, and the
 // program hears its reply only after the next call's.
 TEST(FailingGatewayTest, AReplyAnsweredAfterTheNextCallWaitsForItsReply) {

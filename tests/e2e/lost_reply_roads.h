@@ -49,9 +49,11 @@ struct FailedCall {
   std::string path;
   int nth = 1;
   // For `replyWithheldUntilNextCall`, the call whose coming releases the reply, when it is not the
-  // next to the same address.
+  // next to the same address, and which of the walk's calls to it that is (the program sends it
+  // after the failed call; the gateway keeps them in that order).
   std::string releasingMethod = "";
   std::string releasingPath = "";
+  int releasingNth = 1;
 };
 
 // Where a road's walk begins: an enrolled participant's first start on the phone, to the home tab,
@@ -214,7 +216,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
       case Fault::replyWithheldUntilNextCall:
         if (call.releasingPath.empty()) return gateway->withholdReplyUntilNextCall(call.method, call.path, call.nth);
         return gateway->withholdReplyUntilNextCall(call.method, call.path, call.nth, call.releasingMethod,
-                                                   call.releasingPath);
+                                                   call.releasingPath, call.releasingNth);
       case Fault::dropped:
         return gateway->dropCall(call.method, call.path, call.nth);
       case Fault::lateOnItsWay:

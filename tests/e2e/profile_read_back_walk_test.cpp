@@ -71,10 +71,11 @@ std::vector<Road> profileRoads() {
        joined({passwordChangeTyped(withTheLastNameChanged),
                {"background 600", "wait-for Enter personal passcode", "settle 30"}, passcodeAndTheReadBack}),
        {}, storedAndToldUpdated},
-      // Its reply kept waiting until the unlock's read has left: the read shows it stored while it
-      // is still out, and its late time-out tells nothing.
+      // Its reply kept waiting until the unlock's read (the walk's second of the account, after the
+      // profile's own) has left: the read shows it stored while it is still out, and its late
+      // time-out tells nothing.
       {"ProfilePasswordHeldWhileLockedTimesOutAfterTheUnlocksRead", Start::enrolled,
-       {Fault::replyWithheldUntilNextCall, "POST", "users/editPatient/1", 1, "POST", "users/getAccountSettingData"},
+       {Fault::replyWithheldUntilNextCall, "POST", "users/editPatient/1", 1, "POST", "users/getAccountSettingData", 2},
        joined({passwordChangeTyped(withTheLastNameChanged), {"background 600", "wait-for Enter personal passcode"},
                passcodeAndTheReadBack}),
        {},

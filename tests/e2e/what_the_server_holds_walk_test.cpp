@@ -148,14 +148,15 @@ std::vector<Road> whatTheServerHoldsRoads() {
        {Fault::replyWithheldUntilNextCall, "POST", "answers/save", 2},
        stepAcrossTheLock(screening, {"background 600", "wait-for Enter personal passcode"}), {},
        firstStoredAndSecondShownUntold(screening, "screening", "Yes", "1 to 5 years")},
-      // The screening's finishing step the same way: the unlock's read finds the screening handed
-      // in and shows its outcome once, with no time-out told over it, in either order.
+      // The screening's finishing step the same way: the unlock's read (the walk's third of the
+      // studies, after the list's and the screening's) finds the screening handed in and shows its
+      // outcome once, with no time-out told over it, in either order.
       {"ScreeningFinishingStepHeldWhileLockedTimesOutBeforeTheUnlocksRead", Start::newcomer,
        {Fault::heldPastTimeOut, "POST", "answers/save", 6},
        finishingStepAcrossTheLock({"background 600", "wait-for Enter personal passcode", "settle 30"}), {},
        screeningHandedInAndToldOnce, nullptr, nullptr, {}, nullptr, 3600},
       {"ScreeningFinishingStepHeldWhileLockedTimesOutAfterTheUnlocksRead", Start::newcomer,
-       {Fault::replyWithheldUntilNextCall, "POST", "answers/save", 6, "GET", "study/fetchStudies"},
+       {Fault::replyWithheldUntilNextCall, "POST", "answers/save", 6, "GET", "study/fetchStudies", 3},
        finishingStepAcrossTheLock({"background 600", "wait-for Enter personal passcode"}), {},
        screeningHandedInAndToldOnce, nullptr, nullptr, {}, nullptr, 3600},
       // Two parts stored, the third's reply lost: the count read back after the failure finds
