@@ -47,9 +47,10 @@ struct RequestFailure {
 // A screen's reads of what the back end holds (a questionnaire's question on screen), counted as
 // its requests leave. A reply to a request that left before the screen's latest read is stale: the
 // read tells the state, so the reply must tell nothing the state contradicts. Its value is dropped;
-// a refusal in the back end's words is still told; a step whose outcome is left unknown (no reply,
-// or one that could not be read) reads the state once more, since the read may have reached the
-// back end before the step did. A stale read's failure tells nothing: a later read is on its way.
+// a refusal in the back end's words is still told; a step that was stored, or whose outcome is left
+// unknown (no reply, or one that could not be read), reads the state once more, since the read may
+// have reached the back end before the step did. A stale read tells nothing: a later read is on its
+// way.
 class StateReads {
  public:
   explicit StateReads(std::function<void()> readAgain) : readAgain_(std::move(readAgain)) {}
@@ -190,8 +191,9 @@ void guardAgainstStaleReplies(ValueHandler<Screen, Model>& onValue, FailureHandl
   if (!options.stateReads) return;
   const auto reads = options.stateReads;
   const std::uint64_t mark = reads->leaving(options.readsState);
-  onValue = [reads, mark, onValue = std::move(onValue)](Screen& onScreen, Model value) {
-    if (!reads->isStale(mark)) onValue(onScreen, std::move(value));
+  onValue = [reads, mark, isRead = options.readsState, onValue = std::move(onValue)](Screen& onScreen, Model value) {
+    if (!reads->isStale(mark)) return onValue(onScreen, std::move(value));
+    if (!isRead) reads->readAgain();
   };
   onFailure = [reads, mark, isRead = options.readsState, onFailure = std::move(onFailure)](
                   Screen& onScreen, const RequestFailure& failure) {

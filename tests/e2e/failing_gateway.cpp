@@ -135,10 +135,13 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
   const httplib::Server::Handler handler = [this](const httplib::Request& request, httplib::Response& response) {
     KeptWaiting waiting(servedSocket);
     const bool keyed = request.has_header("Idempotency-Key");
+    int arrival = 0;
     {
       std::lock_guard lock(mutex_);
       arrivals_.push_back({request.method, request.path, keyed, std::chrono::system_clock::now(), request.body});
+      arrival = ++arrived_[{request.method, request.path}];
     }
+    letTheOvertakingCallGoFirst({request.method, request.path}, arrival);
     letAWithheldCallAhead(request.method, request.path, keyed);
     std::function<void(const std::string&, const std::string&)> comes;
     {
@@ -381,6 +384,24 @@ void FailingGateway::deliverBeforeTheNextCall(const std::string& method, const s
   std::lock_guard lock(mutex_);
   const Call call{method, "/api/" + path};
   delivering_[call].insert(counted_[call] + nth);
+}
+
+void FailingGateway::holdUntilAnswered(const std::string& method, const std::string& path, int nth,
+                                       const std::string& byMethod, const std::string& byPath, int byNth) {
+  std::lock_guard lock(mutex_);
+  const Call call{method, "/api/" + path};
+  const Call by{byMethod, "/api/" + byPath};
+  overtaken_[call][arrived_[call] + nth] = {by, counted_[by] + byNth};
+}
+
+void FailingGateway::letTheOvertakingCallGoFirst(const Call& call, int arrival) {
+  std::unique_lock lock(mutex_);
+  const auto overtaken = overtaken_.find(call);
+  if (overtaken == overtaken_.end()) return;
+  const auto by = overtaken->second.find(arrival);
+  if (by == overtaken->second.end()) return;
+  const auto [first, number] = by->second;
+  letOn_.wait_for(lock, std::chrono::minutes(2), [&] { return lastAnswered_[first] >= number; });
 }
 
 void FailingGateway::awaitNextAnswer(const Call& call, int number) {

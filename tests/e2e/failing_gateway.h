@@ -75,6 +75,12 @@ class FailingGateway {
   // hears its reply only once the next call to the same address has had its own: two reads in
   // flight answered the other way round.
   void answerAfterTheNextCall(const std::string& method, const std::string& path, int nth);
+  // The `nth` call from now of `method` to `path` to come is overtaken: it waits here, unheard,
+  // until the `byNth` call from now of `byMethod` to `byPath` has had its reply, then goes on as
+  // usual. Two calls the program sent in one order reach the back end the other way round, as they
+  // may over connections of their own.
+  void holdUntilAnswered(const std::string& method, const std::string& path, int nth, const std::string& byMethod,
+                         const std::string& byPath, int byNth);
   // The `nth` call from now of `method` to `path` is late on its way: the program hears nothing
   // and gives up on it by its time-out, the calls after it go on, and it reaches the server only
   // when the next call to the same address comes, just before that one.
@@ -125,6 +131,8 @@ class FailingGateway {
   };
   Admission admit(const std::string& method, const std::string& path);
   void passTurn();
+  // Holds the call that came as the `arrival`th to its address while it is to be overtaken.
+  void letTheOvertakingCallGoFirst(const std::pair<std::string, std::string>& call, int arrival);
   // A withheld call names a thing (it carries an Idempotency-Key). A read to the same address that
   // the program sends while that call is on its way may come first, over a connection of its own;
   // it waits here until the withheld call has come, so both are counted in the order they were
@@ -174,6 +182,10 @@ class FailingGateway {
   std::map<Call, int> lateAhead_;
   // The highest number of a call to each address whose reply has been written to the program.
   std::map<Call, int> lastAnswered_;
+  // Calls as they came, before any waits for its turn; and those to be overtaken by their number
+  // among them, each with the call that goes first and its number.
+  std::map<Call, int> arrived_;
+  std::map<Call, std::map<int, std::pair<Call, int>>> overtaken_;
   std::uint64_t nextTicket_ = 0;
   std::uint64_t ticketLetOn_ = 0;
   std::condition_variable letOn_;

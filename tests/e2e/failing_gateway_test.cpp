@@ -116,6 +116,24 @@ TEST(FailingGatewayTest, AReplyAnsweredAfterTheNextCallWaitsForItsReply) {
   EXPECT_THAT(backEnd.heard(), testing::ElementsAre("first", "second"));
 }
 
+// A step overtaken by a read sent after it: the read reaches the server and is answered first, then
+// the step goes on and its reply comes back as usual.
+TEST(FailingGatewayTest, AnOvertakenStepGoesOnOnceTheReadHasItsReply) {
+  RecordingBackEnd backEnd;
+  FailingGateway gateway(backEnd.port());
+  gateway.holdUntilAnswered("POST", "answer", 1, "POST", "read", 1);
+
+  auto step = std::async(std::launch::async, [&] { return post(gateway, "step", true, 30); });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (gateway.arrivals().empty() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  ASSERT_EQ(gateway.arrivals().size(), 1u) << "the step never reached the gateway";
+  EXPECT_EQ(step.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "the step went on first";
+
+  EXPECT_EQ(post(gateway, "read", false, 30, "read"), "read");
+  EXPECT_EQ(step.get(), "step");
+  EXPECT_THAT(backEnd.heard(), testing::ElementsAre("read", "step"));
+}
+
 // A call late on its way: the program gives up on it, a call elsewhere goes on meanwhile, and it
 // reaches the server only just before the next call to its address.
 TEST(FailingGatewayTest, ACallLateOnItsWayReachesTheServerJustBeforeTheNextToItsAddress) {

@@ -159,6 +159,16 @@ std::vector<Road> whatTheServerHoldsRoads() {
        {Fault::replyWithheldUntilNextCall, "POST", "answers/save", 6, "GET", "study/fetchStudies", 3},
        finishingStepAcrossTheLock({"background 600", "wait-for Enter personal passcode"}), {},
        screeningHandedInAndToldOnce, nullptr, nullptr, {}, nullptr, 3600},
+      // The other way round: the finishing step, sent before the lock, reaches the server only once
+      // the unlock's read has had its reply (showing the screening not handed in). The step's reply,
+      // come after that read, reads again, and the outcome is shown once.
+      {"ScreeningFinishingStepOvertakenByTheUnlocksRead", Start::newcomer, {Fault::none, "", ""},
+       finishingStepAcrossTheLock({"background 600", "wait-for Enter personal passcode"}), {},
+       screeningHandedInAndToldOnce,
+       [](LostReplyRoadsTest& test) {
+         test.failingGateway().holdUntilAnswered("POST", "answers/save", 6, "GET", "study/fetchStudies", 3);
+       },
+       nullptr, {}, nullptr, 3600},
       // Two parts stored, the third's reply lost: the count read back after the failure finds
       // three, and the screen hands over as after a stored third, asking for no fourth and saying
 // nothing of a loss the count shows did not happen.

@@ -102,8 +102,9 @@ TEST_F(ScreenRequestTest, AReplyWithNothingInItIsAnEmptyFailure) {
 }
 
 // A reply to a request that left before the screen's latest read of the state is stale: its value
-// is dropped, a refusal is still told in its words, a step whose outcome is unknown reads the state
-// again, and a stale read's failure tells nothing (a later read is on its way).
+// is dropped, a refusal is still told in its words, a step stored or whose outcome is unknown reads
+// the state again (the read may have gone before it), and a stale read tells nothing (a later read
+// is on its way).
 TEST_F(ScreenRequestTest, AReplyAfterALaterReadTellsNothingTheReadContradicts) {
   struct Case {
     const char* why;
@@ -117,7 +118,8 @@ TEST_F(ScreenRequestTest, AReplyAfterALaterReadTellsNothingTheReadContradicts) {
   const std::string list = R"({"data":{"notificationsList":[]}})";
   const Case cases[] = {
       {"a step's value, no read since", testing_support::ScriptedReply(200, list), false, false, 1, false, 0},
-      {"a step's value after a read", testing_support::ScriptedReply(200, list), false, true, 0, false, 0},
+      {"a step's value after a read", testing_support::ScriptedReply(200, list), false, true, 0, false, 1},
+      {"a read's value after a later read", testing_support::ScriptedReply(200, list), true, true, 0, false, 0},
       {"a step's refusal after a read", testing_support::ScriptedReply(400, R"({"error":{"code":400,"message":"No"}})"),
        false, true, 0, true, 0},
       {"a step lost after a read", testing_support::ScriptedReply(200, list).droppedAfter(4), false, true, 0, false, 1},
