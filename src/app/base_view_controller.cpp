@@ -61,7 +61,7 @@ void BaseViewController::viewWillAppear(bool animated) {
 
 void BaseViewController::viewDidAppear(bool animated) {
   platform::UIViewController::viewDidAppear(animated);
-  tellWhatReadsSettled(*this);
+  tellOwedWords(*this);
 }
 
 void BaseViewController::didSelectSideMenuItem(const std::optional<std::string>& row) {

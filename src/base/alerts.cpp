@@ -254,6 +254,22 @@ void withdrawAlert(const std::string& title, const std::string& message,
   }
 }
 
+bool isAlertAsked(const std::string& title, const std::string& message, const std::optional<std::string>& buttonTitle) {
+  const std::string key = title + '\n' + message + (buttonTitle ? '\n' + *buttonTitle : std::string());
+  const auto& held = alertCover().held;
+  if (std::any_of(held.begin(), held.end(), [&key](const HeldAlert& one) { return one.alert && one.alert->key == key; })) {
+    return true;
+  }
+  for (bool ofCover : {false, true}) {
+    auto& line = alertLine(ofCover);
+    if (const auto shown = alertAwaitingAnswer(line); shown && shown->key == key) return true;
+    for (const auto& waiting : line.waiting) {
+      if (waiting->key == key) return true;
+    }
+  }
+  return false;
+}
+
 void postAlert(const std::string& title, const std::string& buttonTitle) {
   platform::RunLoop::main().post([title, buttonTitle] { showAlert(title, "", buttonTitle); });
 }

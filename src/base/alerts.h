@@ -46,6 +46,11 @@ void showAlertWithTwoActions(const std::string& title, const std::string& messag
 void withdrawAlert(const std::string& title, const std::string& message,
                    const std::optional<std::string>& buttonTitle);
 
+// Whether the alert with these texts (asked with or without a handler) waits for an answer: on
+// screen, in the line of alerts, or held behind the lock. One the participant answered, or one
+// dropped with what presented it (a sign-out), is not.
+bool isAlertAsked(const std::string& title, const std::string& message, const std::optional<std::string>& buttonTitle);
+
 // Queues `showAlert` (title only, one button) on the main queue, so it comes up after the action
 // that asked for it has returned.
 void postAlert(const std::string& title, const std::string& buttonTitle);

@@ -165,8 +165,12 @@ class FormSubmission {
   }
   // Where the form's `words` now stand (`WordsSent::outcome`).
   SendOutcome outcome(const std::string& words) const { return sent_.outcome(words); }
-  // The participant let the thing that carried `words` go in doubt (`WordsSent::left`).
-  void left(const std::string& words) { sent_.left(words); }
+  // The participant let the thing that went under `key` carrying `words` go in doubt
+  // (`WordsSent::left`): the next Submit on this form is a new thing, under a new key.
+  void left(const std::shared_ptr<SubmissionKey>& key, const std::string& words) {
+    sent_.left(words);
+    if (key == key_) key_ = std::make_shared<SubmissionKey>();
+  }
   // The form went off screen; called from its viewDidDisappear.
   void disappeared(const platform::UIViewController& form) {
     // A fresh key rather than the old one ended: a reply still on its way settles the thing it

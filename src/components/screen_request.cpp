@@ -39,16 +39,46 @@ bool refuseWhenOffline(const std::shared_ptr<platform::UIViewController>& screen
   return refuseWhenOffline(screen->view(), options);
 }
 
-void tellWhatReadsSettled(const platform::UIViewController& screen) {
+namespace {
+
+// The owed words' alert asked last: while it waits for its OK, no other is asked, so no word is
+// shown twice; words owed since come after it.
+std::optional<std::pair<std::string, std::string>>& owedWordsAsked() {
+  static std::optional<std::pair<std::string, std::string>> asked;
+  return asked;
+}
+
+}  // namespace
+
+void tellOwedWords(const platform::UIViewController& screen) {
   if (!dynamic_cast<const HoldsNoParticipantWords*>(&screen)) return;
-  // Under the lock it waits: what the lock holds back goes unseen with a sign-out from it.
+  // Under the lock it waits: nothing is told over a screen the participant cannot see.
   const auto view = screen.viewIfLoaded();
   if (!view || !view->window() || shownAlertCover()) return;
-  const std::vector<std::string> settled = FormThingKeys::tellSettled();
-  if (settled.empty()) return;
+  auto& asked = owedWordsAsked();
+  if (asked && isAlertAsked(asked->first, asked->second, "OK")) return;
+  const std::vector<OwedWords> owed = FormThingKeys::owed();
+  if (owed.empty()) return;
   std::string message;
-  for (std::size_t each = 1; each < settled.size(); ++each) message += (message.empty() ? "" : "\n") + settled[each];
-  showAlert(settled.front(), message, "OK");
+  for (std::size_t each = 1; each < owed.size(); ++each) message += (message.empty() ? "" : "\n") + owed[each].words;
+  asked.emplace(owed.front().words, message);
+  std::weak_ptr<const platform::UIViewController> weak =
+      std::static_pointer_cast<const platform::UIViewController>(screen.shared_from_this());
+  // Crossed out only now: whatever ends the program or the session first leaves them owed.
+  showAlertWithAction(owed.front().words, message, "OK", [owed, weak] {
+    FormThingKeys::seen(owed);
+    owedWordsAsked().reset();
+    if (auto alive = weak.lock()) tellOwedWords(*alive);
+  });
+}
+
+void settleWithoutItsScreen(const std::shared_ptr<SubmissionKey>& submission, bool valueRecordsTheThing,
+                            bool accepted, const std::optional<FailureModel>& envelope) {
+  if (envelope) return FormThingKeys::repliedWithoutItsScreen(submission, envelope->error.message);
+  if (accepted && valueRecordsTheThing) return FormThingKeys::repliedWithoutItsScreen(submission, std::nullopt);
+  // No reply it could read, or one only its screen could judge: in doubt, so a read can settle it
+  // and tell them, rather than wait for good on a call nobody will answer.
+  submission->unanswered();
 }
 
 }  // namespace app

@@ -137,11 +137,20 @@ inline bool saysSessionEnded(const std::optional<FailureModel>& envelope, const 
   return envelope && session && envelope->error.code == sessionEndedStatus;
 }
 
-// What reads have settled of the things the participant last heard may have been saved, told over
-// `screen` when it takes nothing of theirs (a list, a menu) and is on show: the screen whose read
-// settled them, or the next such screen to appear. A form never tells them: the very words given on
-// it are told saved by its Submit. Told once; from then on the same words are a new thing.
-void tellWhatReadsSettled(const platform::UIViewController& screen);
+// The words the phone owes the participant and they have not seen (what reads or late replies
+// settled, showed missing or refused; what the program left in doubt when it last ended), told over
+// `screen` when it takes nothing of theirs (a list, a menu, home) and is on show past the lock: the
+// screen whose read settled them, or the next such screen to appear. A form never tells them: the
+// very words given on it are told saved by its Submit. One telling at a time, and each word stays
+// owed until the participant taps its OK: a start that ends at the lock, a kill before OK, a
+// sign-out and another participant's sign-in leave it owed to its owner.
+void tellOwedWords(const platform::UIViewController& screen);
+
+// The reply to a thing that went under `submission` came after the screen that sent it had gone:
+// a reason in the back end's words refuses it, a value that records it accepts it, each told to
+// its owner when next seen; anything else leaves it in doubt, for a read to settle.
+void settleWithoutItsScreen(const std::shared_ptr<SubmissionKey>& submission, bool valueRecordsTheThing,
+                            bool accepted, const std::optional<FailureModel>& envelope);
 
 // The completion the road hands a decoder: on the main loop, while the screen lives, it hides the
 // loader and passes the model or the failure on. A call of the signed-in `session` answered that
@@ -152,15 +161,17 @@ template <typename Screen, typename Model>
 ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bool transport,
                                      ValueHandler<Screen, Model> onValue, FailureHandler<Screen> onFailure,
                                      std::optional<std::string> session = signedInSession(),
-                                     std::shared_ptr<SubmissionKey> submission = nullptr) {
+                                     std::shared_ptr<SubmissionKey> submission = nullptr,
+                                     bool valueRecordsTheThing = true) {
   return [weak = std::move(weak), loader, transport, onValue = std::move(onValue), onFailure = std::move(onFailure),
-          session = std::move(session), submission = std::move(submission)](
+          session = std::move(session), submission = std::move(submission), valueRecordsTheThing](
              std::optional<Model> model, std::optional<FailureModel> envelope, std::optional<std::string> text) {
     auto self = weak.lock();
     if (!self) {
-      // No screen is left to hear it: the thing is in doubt, as after a reply never read, so a read
-      // can settle it and tell them, rather than wait for good on a call nobody will answer.
-      if (submission && submission->isOut()) submission->unanswered();
+      // No screen is left to hear it: the reply is still the thing's, and its owner is told.
+      if (submission && submission->isOut()) {
+        settleWithoutItsScreen(submission, valueRecordsTheThing, model.has_value() && !text, envelope);
+      }
       return;
     }
     // What the reply taught is recorded by the handlers below before the keys it settles leave the
@@ -180,7 +191,7 @@ ModelCallback<Model> deliverToScreen(std::weak_ptr<Screen> weak, bool loader, bo
     onValue(*self, std::move(*model));
     // A read (a list that shows the thing) may have settled something the participant was told
     // may have been saved: they hear it here, where it is seen.
-    if constexpr (std::is_base_of_v<platform::UIViewController, Screen>) tellWhatReadsSettled(*self);
+    if constexpr (std::is_base_of_v<platform::UIViewController, Screen>) tellOwedWords(*self);
   };
 }
 
@@ -231,8 +242,8 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
     onFailure = [submission = options.submission, onFailure = std::move(onFailure)](Screen& onScreen,
                                                                                       const RequestFailure& failure) {
       // Without the back end's own reason the call may have been carried out.
-      if (!failure.stated) submission->unanswered();
-      submission->refused(failure.code);
+      if (failure.stated) submission->refused(failure.code);
+      else submission->unanswered();
       onFailure(onScreen, failure);
     };
   }
@@ -240,11 +251,13 @@ void requestForScreen(const std::shared_ptr<Screen>& screen, RequestStart start,
   if (options.submission) options.submission->sending();
   std::weak_ptr<Screen> weak = screen;
   start([weak, loader, decode = std::move(decode), onValue = std::move(onValue), onFailure = std::move(onFailure),
-         session = signedInSession(),
-         submission = options.submission](ReplyBody body, ReplyResponse response, ReplyFailure failure) {
+         session = signedInSession(), submission = options.submission,
+         valueRecordsTheThing = options.valueRecordsTheThing](ReplyBody body, ReplyResponse response,
+                                                               ReplyFailure failure) {
     const bool transport = failure && failure->kind() == RequestError::Kind::transport;
     decode(body, response, failure,
-           deliverToScreen<Screen, Model>(weak, loader, transport, onValue, onFailure, session, submission));
+           deliverToScreen<Screen, Model>(weak, loader, transport, onValue, onFailure, session, submission,
+                                          valueRecordsTheThing));
   });
 }
 

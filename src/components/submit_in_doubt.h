@@ -76,8 +76,8 @@ void askWhereTheListCannotTell(const std::shared_ptr<Form>& form, FormSubmission
       },
       [weak, submission, key = thing.key, words = thing.words, named,
        leftMessage = formThingLeftMessage(form->sendingButton())] {
-        if (key) key->outlived();
-        if (auto alive = weak.lock()) ((*alive).*submission).left(words);
+        if (key) key->leave();
+        if (auto alive = weak.lock()) ((*alive).*submission).left(key, words);
         showAlert(named.notSentAgain(), leftMessage, "OK");
       },
       twinsCannotTellMessage);

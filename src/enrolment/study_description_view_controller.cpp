@@ -110,7 +110,7 @@ void StudyDescriptionViewController::handleConsentFormReply(const std::optional<
   contentStr = document->content.value_or("");
   showContent(contentStr);
   parentsConsentSettledByTheDocumentDue(document->consentType);
-  tellWhatReadsSettled(*this);
+  tellOwedWords(*this);
 }
 
 void StudyDescriptionViewController::showContent(const std::string& html) {

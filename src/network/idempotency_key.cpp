@@ -24,7 +24,7 @@ const std::string& SubmissionKey::key() {
   if (key_ && platform::Date::now().timeIntervalSince(madeAt_) < keyLifetimeSeconds) return *key_;
   key_ = newIdempotencyKey();
   madeAt_ = platform::Date::now();
-  if (changed_) changed_();
+  notify();
   return *key_;
 }
 
@@ -38,72 +38,96 @@ void SubmissionKey::carryOn(const CarriedKey& carried) {
   if (!isIdempotencyKeyText(carried.key) || expired || key_ == carried.key) return;
   key_ = carried.key;
   madeAt_ = carried.madeAt;
+  notify();
+}
+
+bool SubmissionKey::move(ThingEvent event) {
+  const auto next = thingStateAfter(state_, event);
+  if (!next) return false;
+  state_ = *next;
+  return true;
+}
+
+void SubmissionKey::endKey() { key_.reset(); }
+
+void SubmissionKey::notify() {
   if (changed_) changed_();
 }
 
+bool SubmissionKey::isInDoubt() const {
+  switch (state_) {
+    case ThingState::sending:
+    case ThingState::sendingAgain:
+    case ThingState::inDoubt:
+    case ThingState::inDoubtLatestRefused:
+    case ThingState::inDoubtNamedUntold:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SubmissionKey::mayBeHeld() const {
+  return isInDoubt() || state_ == ThingState::left || state_ == ThingState::leftUntold;
+}
+
+bool SubmissionKey::isOwed() const {
+  switch (state_) {
+    case ThingState::inDoubtNamedUntold:
+    case ThingState::settledUntold:
+    case ThingState::missingUntold:
+    case ThingState::refusedUntold:
+    case ThingState::leftUntold:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SubmissionKey::isLatestUnanswered() const {
+  return isInDoubt() && state_ != ThingState::inDoubtLatestRefused;
+}
+
 void SubmissionKey::sending() {
-  if (!key_) return;
-  out_ = true;
-  latestAccepted_ = refused_ = false;
-  leftFrom_.reset();
+  if (!key_ || !move(ThingEvent::sent)) return;
   // What the screen recorded as it goes (a switch's turn) is on disk before the thing is in doubt.
   platform::UserDefaults::standard().synchronize();
-  if (changed_) changed_();
+  notify();
   // It leaves now: on disk in doubt first, whatever a handler holds back.
   KeptThings::writeHeldBack();
 }
 
 void SubmissionKey::unanswered() {
-  out_ = latestAccepted_ = refused_ = false;
-  if (key_) leftFrom_.reset();
-  if (key_) inDoubt_ = latestUnanswered_ = true;
-  if (changed_) changed_();
+  if (move(ThingEvent::unanswered)) notify();
 }
 
 void SubmissionKey::succeeded() {
-  out_ = inDoubt_ = latestUnanswered_ = refused_ = false;
-  leftFrom_.reset();
-  latestAccepted_ = true;
-  if (lifetime_ == Lifetime::untilAccepted) return end();
-  if (changed_) changed_();
+  if (!move(ThingEvent::accepted)) return;
+  if (lifetime_ == Lifetime::untilAccepted) endKey();
+  notify();
 }
 
 void SubmissionKey::refused(std::optional<std::int64_t> status) {
-  out_ = latestAccepted_ = false;
-  if (status) latestUnanswered_ = false;
-  // What an earlier call left in doubt stands: the back end kept nothing of this one alone.
-  const bool refusedAlone = !inDoubt_;
-  if (status == refusedAsTooLate) end();
-  refused_ = refusedAlone;
-  if (status == refusedAsTooLate) return;
-  if (changed_) changed_();
+  const bool tooLate = status == refusedAsTooLate;
+  if (!move(tooLate ? ThingEvent::refusedAsTooLate : ThingEvent::refused)) return;
+  if (tooLate) endKey();
+  notify();
 }
 
-void SubmissionKey::outlived() { end(); }
+void SubmissionKey::outlived() {
+  move(ThingEvent::startedAfresh);
+  endKey();
+  notify();
+}
 
-ThingState SubmissionKey::state() const {
-  if (out_) return ThingState::sending;
-  if (inDoubt_) return ThingState::inDoubt;
-  if (leftFrom_) return ThingState::left;
-  if (latestAccepted_) return ThingState::stored;
-  if (refused_) return ThingState::refused;
-  return ThingState::given;
+void SubmissionKey::replacedAfterShownMissing() {
+  move(ThingEvent::readShowsMissing);
+  endKey();
+  notify();
 }
 
 void SubmissionKey::leave(ThingEvent why) {
-  const ThingState from = state();
-  if (thingStateAfter(from, why) != ThingState::left) return;
-  inDoubt_ = latestUnanswered_ = false;
-  leftFrom_ = from;
-  if (changed_) changed_();
-}
-
-void SubmissionKey::end() {
-  out_ = inDoubt_ = latestUnanswered_ = refused_ = false;
-  leftFrom_.reset();
-  if (!key_) return;
-  key_.reset();
-  if (changed_) changed_();
+  if (move(why)) notify();
 }
 
 std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_view> what,
@@ -191,8 +215,13 @@ void FormThingKeys::toldMissing(const std::shared_ptr<SubmissionKey>& key) {
   KeptThings::shared()->toldMissingUnder(key);
 }
 
-std::vector<std::string> FormThingKeys::tellSettled() {
-  return KeptThings::shared()->tellEveryUntold(KeptThings::currentOwner());
+std::vector<OwedWords> FormThingKeys::owed() { return KeptThings::shared()->owedTo(KeptThings::currentOwner()); }
+
+void FormThingKeys::seen(const std::vector<OwedWords>& owed) { KeptThings::shared()->seen(owed); }
+
+void FormThingKeys::repliedWithoutItsScreen(const std::shared_ptr<SubmissionKey>& key,
+                                            const std::optional<std::string>& refusal) {
+  KeptThings::shared()->repliedWithoutItsScreen(key, refusal);
 }
 
 namespace {

@@ -45,8 +45,10 @@ struct CarriedKey {
   platform::Date madeAt;
 };
 
-// The key of one thing the participant gives. A form's submission lives until a reply accepts it:
-// the same on every Submit until one succeeds, a new one for the submission after that. A thing
+// The key of one thing the participant gives, and where the thing stands in its life
+// (`ThingState`): the key holds its state, and every change to it is an exit of `thingExits`, so a
+// call the state has no exit for leaves it as it is. A form's submission lives until a reply accepts
+// it: the same on every Submit until one succeeds, a new one for the submission after that. A thing
 // named by what it is (a photograph of an area) lives as long as it can be given again, its reply
 // accepted too, so the same thing kept again is known for a repeat and never stored twice.
 class SubmissionKey {
@@ -58,67 +60,70 @@ class SubmissionKey {
 
   // Made on first use, and anew once it is older than the back end keeps keys.
   const std::string& key();
-  // A call under the key leaves now. From this moment the back end may hold the thing: until its
-  // reply is read the thing is in doubt, as after a reply that never came.
+  // A call under the key leaves now (`ThingEvent::sent`). From this moment the back end may hold
+  // the thing: until its reply is read the thing is in doubt, as after a reply that never came.
   void sending();
-  // The back end has recorded the thing: nothing of it is in doubt any more.
+  // The back end has recorded the thing, by its reply or a read on the screen that gave it
+  // (`ThingEvent::accepted`): nothing of it is in doubt any more.
   void succeeded();
-  // The back end refused the call with `status`. Refused as too late, the thing as it was sent is
-  // done with: the screen reads what the server holds, and the participant's next act is a new
-  // thing under a new key. Any other refusal kept nothing, so the key may go out again.
+  // The back end refused the call with `status` and said why. Refused as too late, the thing as it
+  // was sent is done with: the screen reads what the server holds, and the participant's next act
+  // is a new thing under a new key. Any other refusal kept nothing of this call, so the key may go
+  // out again; what an earlier call left in doubt stands.
   void refused(std::optional<std::int64_t> status);
   // A call under the key got no reply it could read, so the back end may hold the thing; until a
   // reply accepts or ends it.
   void unanswered();
   // Nothing of the thing goes again: what it belonged to was started afresh by the back end (a
-  // questionnaire opened anew), or a read showed it missing and the participant put another in its
-  // place (a new take). Its key is done with and the next call is a new thing.
+  // questionnaire opened anew). Its key is done with and the next call is a new thing.
   void outlived();
-  // Whether a call under the key is out, or got no reply it could read, and no reply has settled
-  // the thing since.
-  bool isInDoubt() const { return inDoubt_ || out_; }
-  // Whether a call under the key has left in this run and its reply is not read yet.
-  bool isOut() const { return out_; }
-  // Where the thing stands in its life, as its key knows it (`ThingState`; settled and not yet
-  // told is known to the kept things, `KeptThings::stateOf`).
-  ThingState state() const;
+  // A read showed the thing missing and the participant gives another in its place (a new take):
+  // its key is done with and the next call is a new thing.
+  void replacedAfterShownMissing();
   // The thing in doubt ends without a reply (`ThingEvent::participantLeaves`: their "Don't Send";
   // `ThingEvent::leftBehind`: the program ended with it and nothing on the phone can send it
-  // again): it is in doubt no more and counts toward no bound, though the back end may hold it.
-  // A thing not in doubt stays as it is.
+  // again, left once its naming is seen): it counts toward no bound, though the back end may hold
+  // it. A thing with no such exit stays as it is.
   void leave(ThingEvent why = ThingEvent::participantLeaves);
+
+  ThingState state() const { return state_; }
+  // Whether a call under the key is out, or got no reply it could read, and no reply nor read has
+  // settled the thing since.
+  bool isInDoubt() const;
+  // Whether a call under the key has left in this run and its reply is not read yet.
+  bool isOut() const { return state_ == ThingState::sending || state_ == ThingState::sendingAgain; }
   // Whether the back end may hold what went under the key and no reply said so: in doubt, or left
   // while it was. Given again, such a thing is asked about (or read for) before it goes.
-  bool mayBeHeld() const { return isInDoubt() || leftFrom_ == ThingState::inDoubt; }
+  bool mayBeHeld() const;
+  // Whether the participant is owed words about the thing that they have not seen yet.
+  bool isOwed() const;
+  // Whether the latest call under the key got no reply it could read; a refusal with a reason
+  // since says the back end kept nothing of that later call (what an earlier one left stands).
+  bool isLatestUnanswered() const;
+  // Whether the latest call under the key was accepted, by its reply or by a read that shows it
+  // stored: the back end holds what it carried, whatever the key has become since.
+  bool wasLatestAccepted() const { return state_ == ThingState::stored || state_ == ThingState::settledUntold; }
   // The key as the thing carries it, made first when it has none.
   CarriedKey carried();
   // The thing went out under `carried` before (in another session, or before this store knew of
   // it) and its answer is not known: that key is taken in place of this one's. One that is no key,
   // or older than the back end keeps keys, is not.
   void carryOn(const CarriedKey& carried);
-  // Whether the latest call under the key got no reply it could read; a refusal with a reason
-  // since says the back end kept nothing of that later call (what an earlier one left stands).
-  bool isLatestUnanswered() const { return latestUnanswered_ || out_; }
-  // Whether the latest call under the key was accepted, by its reply or by a read that shows it
-  // stored: the back end holds what it carried, whatever the key has become since.
-  bool wasLatestAccepted() const { return latestAccepted_; }
 
  private:
   friend class KeptThings;
-  void end();
+  // Moves the thing by `event` where its state has that exit; false (and nothing changes) where it
+  // has none.
+  bool move(ThingEvent event);
+  // The key text goes: the next call under it is a new thing.
+  void endKey();
+  void notify();
 
   Lifetime lifetime_ = Lifetime::untilAccepted;
+  ThingState state_ = ThingState::given;
   std::optional<std::string> key_;
-  bool inDoubt_ = false;
-  bool latestUnanswered_ = false;
-  bool latestAccepted_ = false;
-  // A call under the key has left and its reply is not read yet.
-  bool out_ = false;
-  // Left (`leave`), from the state it was left in, and refused with a reason, since the latest call.
-  std::optional<ThingState> leftFrom_;
-  bool refused_ = false;
   platform::Date madeAt_;
-  // A kept thing's store hears of every change, so its file follows the key and its doubt.
+  // A kept thing's store hears of every change, so its file follows the key and its state.
   std::function<void()> changed_;
 };
 
@@ -221,6 +226,15 @@ class ThingKeys {
   static void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words);
 };
 
+// Words the phone owes the participant about one thing (it is saved; it was not; it may have been
+// saved as the program closed), kept with the thing until they tap OK on them: the thing's key, and
+// the state that owes them, so that words seen after the thing moved on cross nothing out.
+struct OwedWords {
+  std::string words;
+  std::shared_ptr<SubmissionKey> key;
+  ThingState owedAs;
+};
+
 // A thing named only by its form as a read of its list shows it: its id there, its members that
 // the list gives back, as one text (the same text its form writes of what it sent), and the
 // address of its picture where it holds one, which only the picture's bytes can tell.
@@ -305,9 +319,14 @@ class FormThingKeys {
   // The thing that went under `key` was told not saved by its form, a read there showing it
   // missing: no list nor start tells it again, unless it goes again.
   static void toldMissing(const std::shared_ptr<SubmissionKey>& key);
-  // What reads settled and the participant was not told yet, for the participant signed in now,
-  // each as its form wrote it; the answer tells them.
-  static std::vector<std::string> tellSettled();
+  // The words the participant signed in now is owed and has not seen (`KeptThings::owedTo`).
+  static std::vector<OwedWords> owed();
+  // They tapped OK on `owed`: crossed out, each thing goes where its telling takes it.
+  static void seen(const std::vector<OwedWords>& owed);
+  // The reply to the thing that went under `key` came after its screen had gone
+  // (`KeptThings::repliedWithoutItsScreen`).
+  static void repliedWithoutItsScreen(const std::shared_ptr<SubmissionKey>& key,
+                                      const std::optional<std::string>& refusal);
 };
 
 // While one lives on a thread, what the kept keys' file would be given is held back until it ends:

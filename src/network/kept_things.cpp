@@ -64,6 +64,20 @@ std::string textAt(const json& entry, const char* member) {
   return found->get<std::string>();
 }
 
+// `words` cut at a character's start to fit `bound` bytes with "..." after them.
+std::string cutToBound(std::string words, std::size_t bound) {
+  if (words.size() <= bound) return words;
+  std::size_t cut = bound - 3;
+  while (cut > 0 && (static_cast<unsigned char>(words[cut]) & 0xC0) == 0x80) --cut;
+  return words.substr(0, cut) + "...";
+}
+
+// A member that is true; absent, or anything but a boolean, is false.
+bool flagAt(const json& entry, const char* member) {
+  const auto found = entry.find(member);
+  return found != entry.end() && found->is_boolean() && found->get<bool>();
+}
+
 bool isExpired(platform::Date madeAt) { return platform::Date::now().timeIntervalSince(madeAt) >= keyLifetimeSeconds; }
 
 bool isDigest(std::string_view text) {
@@ -154,13 +168,13 @@ bool KeptThings::decode(std::string_view bytes) {
     const auto madeAt = entry.find("madeAt");
     if (madeAt == entry.end() || !madeAt->is_number()) throw std::invalid_argument("a kept key without its time");
     auto key = std::make_shared<SubmissionKey>(lifetimeOf(textAt(entry, "lifetime")));
-    // Settled by a read and not told yet: its key is done with, the thing stays until told.
-    const auto untoldFlag = entry.find("untold");
-    const bool untold = untoldFlag != entry.end() && untoldFlag->is_boolean() && untoldFlag->get<bool>();
-    // Shown missing by a read and not told yet: its key is done with too.
-    const auto missingFlag = entry.find("missing");
-    const bool missing = missingFlag != entry.end() && missingFlag->is_boolean() && missingFlag->get<bool>();
-    if (!untold && !missing) {
+    // Settled by a read or a late reply and not told yet, shown missing and not told yet, or
+    // refused while the participant looked elsewhere: the thing stays until they have seen it.
+    const bool untold = flagAt(entry, "untold");
+    const bool missing = flagAt(entry, "missing");
+    const bool refusedUntold = entry.contains("toldRefused");
+    const bool owed = untold || missing || refusedUntold;
+    if (!owed || entry.contains("key")) {
       key->key_ = textAt(entry, "key");
       if (!isIdempotencyKeyText(*key->key_)) throw std::invalid_argument("a kept key that is not one");
     }
@@ -173,47 +187,39 @@ bool KeptThings::decode(std::string_view bytes) {
     const Thing thing{{participant, backEnd}, textAt(entry, "thing")};
     const std::string place = textAt(entry, "place");
     // Written while its thing was in doubt, and nothing has settled it since.
-    const auto flag = entry.find("inDoubt");
-    const bool inDoubt = flag != entry.end() && flag->is_boolean() && flag->get<bool>();
-    if (inDoubt) key->inDoubt_ = key->latestUnanswered_ = true;
-    // Accepted by its reply or a read, and nothing sent under it since: a thing the back end lists
-    // nowhere (a body-map area) is known held across a restart by this alone.
-    const auto accepted = entry.find("accepted");
-    if (!inDoubt && accepted != entry.end() && accepted->is_boolean()) key->latestAccepted_ = accepted->get<bool>();
-    // Let go in doubt by the participant: the back end may hold it.
-    const auto left = entry.find("left");
-    if (!inDoubt && left != entry.end() && left->is_boolean() && left->get<bool>()) key->leftFrom_ = ThingState::inDoubt;
+    const bool inDoubt = !owed && flagAt(entry, "inDoubt");
+    key->state_ = untold              ? ThingState::settledUntold
+                  : missing           ? ThingState::missingUntold
+                  : refusedUntold     ? ThingState::refusedUntold
+                  : !inDoubt          ? (flagAt(entry, "left")       ? ThingState::left
+                                         : flagAt(entry, "accepted") ? ThingState::stored
+                                         : flagAt(entry, "refused")  ? ThingState::refused
+                                                                     : ThingState::given)
+                  : flagAt(entry, "latestRefused") ? ThingState::inDoubtLatestRefused
+                                                   : ThingState::inDoubt;
     if (things.contains(thing)) continue;
     // A settled key older than the back end keeps keys names nothing there, and goes below unless
-    // it is held; a thing in doubt, or settled and not yet told, is kept however old, as only a
-    // read can settle it.
-    if (!inDoubt && !untold && !missing && isExpired(key->madeAt_)) expired.insert(thing);
+    // it is held; a thing in doubt, or owed words, is kept however old, as only a read or the
+    // participant's OK ends it.
+    if (!inDoubt && !owed && isExpired(key->madeAt_)) expired.insert(thing);
     const auto whileInDoubt = entry.find("whileInDoubt");
     Kept kept{std::move(key), place, whileInDoubt != entry.end() ? whileInDoubt->is_boolean() && whileInDoubt->get<bool>()
                                                                  : inDoubt};
     if (entry.contains("together")) kept.together = textAt(entry, "together");
-    kept.untold = untold;
-    kept.shownMissing = missing;
+    if (refusedUntold) kept.toldWords = opened(textAt(entry, "toldRefused"));
     if (entry.contains("named")) {
       kept.namedSealed = textAt(entry, "named");
       kept.namedWhileInDoubt = opened(kept.namedSealed);
-      // The program ended with it in doubt: what would have sent it again went with it.
-      kept.leftBehind = inDoubt && !kept.namedWhileInDoubt.empty();
     }
     if (entry.contains("kind")) {
       kept.kind = textAt(entry, "kind");
-      if (entry.contains("toldSaved")) kept.toldSaved = opened(textAt(entry, "toldSaved"));
+      if (entry.contains("toldSaved")) kept.toldWords = opened(textAt(entry, "toldSaved"));
       kept.stamp = textAt(entry, "stamp");
       if (kept.stamp.size() > FormThingKeys::longestStamp) throw std::invalid_argument("a stamp past its bound");
       if (entry.contains("listedAs")) kept.listedAs = textAt(entry, "listedAs");
       if (entry.contains("givenAs")) kept.named = nameOfText(opened(textAt(entry, "givenAs")));
-      const auto atTheNextStart = entry.find("nameAtStart");
-      kept.namedAtTheNextStart =
-          atTheNextStart != entry.end() && atTheNextStart->is_boolean() && atTheNextStart->get<bool>();
-      const auto toldMissing = entry.find("toldMissing");
-      kept.toldMissingOnItsForm = toldMissing != entry.end() && toldMissing->is_boolean() && toldMissing->get<bool>();
-      // The program ended with it in doubt, and its words with it.
-      if (inDoubt && kept.named && kept.namedAtTheNextStart) kept.leftBehind = true;
+      kept.namedAtTheNextStart = flagAt(entry, "nameAtStart");
+      kept.toldMissingOnItsForm = flagAt(entry, "toldMissing");
       if (const auto before = entry.find("listedBefore"); before != entry.end()) {
         // Earlier files listed every id, in the clear or as a filter.
         kept.readInTheClear = before->is_array();
@@ -222,6 +228,14 @@ bool KeptThings::decode(std::string_view bytes) {
                                 : ListedBefore::read(secret_, kept.kind, before->get<std::string>());
         if (!kept.listedBefore) throw std::invalid_argument("a list before that is none");
       }
+    }
+    // The program ended with it in doubt: what would have sent it again went with it, so this start
+    // names it, and owes the naming until the participant has seen it. A form's thing or a step
+    // stays in doubt, read for before it goes again; any other is left once seen.
+    if (inDoubt && kept.named && kept.namedAtTheNextStart && !kept.toldMissingOnItsForm) {
+      kept.key->move(ThingEvent::namedAtTheStart);
+    } else if (inDoubt && !kept.namedWhileInDoubt.empty()) {
+      kept.key->move(ThingEvent::leftBehind);
     }
     things.emplace(thing, std::move(kept));
     order.push_back(thing);
@@ -345,12 +359,7 @@ void KeptThings::keepFormThing(const Owner& owner, const std::string& name, cons
   kept.onItsForm = kept.namedAtTheNextStart = true;
   if (leaving.listedAs) kept.listedAs = listedName(kind, *leaving.listedAs);
   kept.listedBefore = std::move(leaving.listedBefore);
-  kept.toldSaved = std::move(leaving.toldSaved);
-  if (kept.toldSaved.size() > FormThingKeys::longestToldSaved) {
-    std::size_t cut = FormThingKeys::longestToldSaved - 3;
-    while (cut > 0 && (static_cast<unsigned char>(kept.toldSaved[cut]) & 0xC0) == 0x80) --cut;
-    kept.toldSaved = kept.toldSaved.substr(0, cut) + "...";
-  }
+  kept.toldWords = cutToBound(std::move(leaving.toldSaved), FormThingKeys::longestToldSaved);
   remember(thing, std::move(kept));
   save();
 }
@@ -362,7 +371,7 @@ std::optional<FormThingKeys::Sent> KeptThings::formThingInDoubt(const Owner& own
   Kept& kept = found->second;
   if (!kept.key->key_) return std::nullopt;
   kept.onItsForm = true;
-  return FormThingKeys::Sent{kept.key, kept.stamp, kept.listedBefore, kept.toldSaved};
+  return FormThingKeys::Sent{kept.key, kept.stamp, kept.listedBefore, kept.toldWords};
 }
 
 void KeptThings::formClosed(const Owner& whose, const std::string& kind) {
@@ -413,20 +422,17 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
         const bool tellable = listProvesMissing && !told.undetermined && kept.named && !kept.key->isOut();
         if (!tellable || kept.onItsForm || kept.toldMissingOnItsForm) continue;
         missing.push_back(kept.key);
-        kept.shownMissing = true;
-        kept.leftBehind = false;
         continue;
       }
-      stored.push_back(kept.key);
       // It stays theirs until they are told what this read shows: by the notice, the form it is
       // given on again, or the reply of a call still out, where its screen is there to hear it.
-      kept.untold = true;
+      stored.push_back(kept.key);
     }
   }
   // Settled outside the guard: a key's change writes the file under it. Then the list is noted, as
   // it holds the things it settled.
-  for (const auto& key : stored) key->succeeded();
-  for (const auto& key : missing) key->outlived();
+  for (const auto& key : stored) settle(*key, ThingEvent::readShowsHeld);
+  for (const auto& key : missing) settle(*key, ThingEvent::readShowsMissingElsewhere);
   const std::lock_guard lock(guard_);
   lastListed_.insert_or_assign(std::pair{owner, kind}, std::move(shown));
 }
@@ -436,11 +442,14 @@ std::string KeptThings::listedName(const std::string& kind, const std::string& m
 }
 
 bool KeptThings::tellUntold(const Owner& owner, const std::string& name) {
-  const std::lock_guard lock(guard_);
-  const Thing thing{ownerAsKept(owner), name};
-  const auto found = things_.find(thing);
-  if (found == things_.end() || !found->second.untold) return false;
-  told(thing);
+  std::shared_ptr<SubmissionKey> key;
+  {
+    const std::lock_guard lock(guard_);
+    const auto found = things_.find(Thing{ownerAsKept(owner), name});
+    if (found == things_.end() || found->second.key->state() != ThingState::settledUntold) return false;
+    key = found->second.key;
+  }
+  seen({{"", key, ThingState::settledUntold}});
   return true;
 }
 
@@ -453,22 +462,19 @@ bool KeptThings::settledElsewhere(const Owner& owner, const std::string& name, c
     const auto found = things_.find(was);
     // A call still out is told by its own reply, on the screen that sent it.
     const bool held = found != things_.end() && found->second.key->mayBeHeld() && !found->second.key->isOut();
-    if (!held || found->second.untold) return false;
+    if (!held) return false;
     settledKey = found->second.key;
+    Kept settled = found->second;
+    settled.kind = kind;
+    settled.toldWords = cutToBound(toldSaved, FormThingKeys::longestToldSaved);
     forget(was);
-    // Its words are what is kept of it now: the key is done with.
-    Kept untold{std::make_shared<SubmissionKey>(settledKey->lifetime_), ""};
-    untold.key->madeAt_ = settledKey->madeAt_;
-    untold.kind = kind;
-    untold.toldSaved = toldSaved.substr(0, FormThingKeys::longestToldSaved);
-    untold.untold = true;
     const Thing thing{ownerAsKept(owner), name};
     forget(thing);
-    remember(thing, std::move(untold));
+    remember(thing, std::move(settled));
     save();
   }
   // Outside the guard: a key's change writes the file under it.
-  settledKey->succeeded();
+  settle(*settledKey, ThingEvent::readShowsHeld);
   return true;
 }
 
@@ -481,55 +487,98 @@ void KeptThings::toldMissingUnder(const std::shared_ptr<SubmissionKey>& key) {
 }
 
 void KeptThings::toldUnder(const std::shared_ptr<SubmissionKey>& key) {
-  const std::lock_guard lock(guard_);
-  std::vector<Thing> toldOf;
-  for (const auto& [thing, kept] : things_) {
-    if (kept.key == key && kept.untold) toldOf.push_back(thing);
-  }
-  for (const Thing& thing : toldOf) told(thing);
+  if (key->state() == ThingState::settledUntold) seen({{"", key, ThingState::settledUntold}});
 }
 
-std::vector<std::string> KeptThings::tellEveryUntold(const Owner& whose) {
-  const Owner owner = ownerAsKept(whose);
-  std::vector<std::string> words;
-  std::vector<std::shared_ptr<SubmissionKey>> leftBehind;
+void KeptThings::repliedWithoutItsScreen(const std::shared_ptr<SubmissionKey>& key,
+                                         const std::optional<std::string>& refusal) {
+  bool owesWords = false;
   {
     const std::lock_guard lock(guard_);
-    std::vector<Thing> untold;
-    for (const Thing& thing : oldestFirst_) {
-      const Kept& kept = things_.at(thing);
-      if (thing.owner != owner || !kept.isUntold()) continue;
-      untold.push_back(thing);
-      if (kept.shownMissing) {
-        UnsentThing missing = *kept.named;
-        missing.outcome = SendOutcome::notSaved;
-        words.push_back(missing.notice() + " " + reply_texts::formThingMissingWordsGone);
+    for (auto& [thing, kept] : things_) {
+      if (kept.key != key) continue;
+      if (!refusal) {
+        owesWords = owesWords || !kept.toldWords.empty();
         continue;
       }
-      // Sealed under another install's secret, the words are lost; that it is saved is not.
-      words.push_back(kept.toldSaved.empty() ? "Something you gave that may have been saved is saved."
-                                             : kept.toldSaved);
-    }
-    for (const Thing& thing : untold) told(thing);
-    for (const Thing& thing : oldestFirst_) {
-      Kept& kept = things_.at(thing);
-      if (thing.owner != owner || !kept.leftBehind) continue;
-      kept.leftBehind = false;
-      if (!kept.isInDoubt() || kept.key->isOut() || kept.toldMissingOnItsForm) continue;
+      // Whose screen has gone hears it by name, in the server's words.
+      std::string notice = "Something you gave was not saved.";
       if (kept.named) {
-        // A form's thing stays in doubt: its words given again are read for before they go.
-        words.push_back(kept.named->inDoubt() + ". " + reply_texts::formThingInDoubtAtTheEnd);
-        kept.namedAtTheNextStart = false;
-        continue;
+        UnsentThing named = *kept.named;
+        named.outcome = SendOutcome::notSaved;
+        notice = named.notice();
       }
-      words.push_back(kept.namedWhileInDoubt);
-      leftBehind.push_back(kept.key);
+      kept.toldWords = cutToBound(notice + " " + *refusal, FormThingKeys::longestToldSaved);
+      owesWords = true;
     }
+  }
+  // Outside the guard: a key's change writes the file under it. With no words of it kept, nothing
+  // is owed: an accepted thing is saved, and nothing called it otherwise.
+  if (refusal) return settle(*key, owesWords ? ThingEvent::refusedElsewhere : ThingEvent::refused);
+  settle(*key, owesWords ? ThingEvent::acceptedElsewhere : ThingEvent::accepted);
+}
+
+std::string KeptThings::owedWordsOf(const Kept& kept) const {
+  switch (kept.key->state()) {
+    case ThingState::settledUntold:
+      // Sealed under another install's secret, the words are lost; that it is saved is not.
+      return kept.toldWords.empty() ? "Something you gave that may have been saved is saved." : kept.toldWords;
+    case ThingState::missingUntold: {
+      if (!kept.named) return std::string("Something you gave was not saved. ") + reply_texts::formThingMissingWordsGone;
+      UnsentThing missing = *kept.named;
+      missing.outcome = SendOutcome::notSaved;
+      return missing.notice() + " " + reply_texts::formThingMissingWordsGone;
+    }
+    case ThingState::refusedUntold:
+      return kept.toldWords.empty() ? "Something you gave was not saved." : kept.toldWords;
+    case ThingState::inDoubtNamedUntold:
+      // A form's thing stays in doubt: its words given again are read for before they go.
+      return kept.named->inDoubt() + ". " + reply_texts::formThingInDoubtAtTheEnd;
+    case ThingState::leftUntold:
+      return kept.namedWhileInDoubt.empty() ? reply_texts::thingInDoubtAtTheEnd : kept.namedWhileInDoubt;
+    default:
+      return {};
+  }
+}
+
+std::vector<OwedWords> KeptThings::owedTo(const Owner& whose) {
+  const Owner owner = ownerAsKept(whose);
+  const std::lock_guard lock(guard_);
+  std::vector<OwedWords> owed;
+  for (const Thing& thing : oldestFirst_) {
+    const Kept& kept = things_.at(thing);
+    if (thing.owner != owner || !kept.isOwed()) continue;
+    // One key may name several things (a form's words and their correction): one telling.
+    const bool named = std::any_of(owed.begin(), owed.end(), [&kept](const OwedWords& one) { return one.key == kept.key; });
+    if (named) continue;
+    if (kept.key->state() == ThingState::inDoubtNamedUntold && !kept.named) continue;
+    owed.push_back({owedWordsOf(kept), kept.key, kept.key->state()});
+  }
+  return owed;
+}
+
+void KeptThings::seen(const std::vector<OwedWords>& owed) {
+  for (const OwedWords& one : owed) {
+    // Words seen after the thing moved on (settled since its naming) cross nothing out.
+    if (!one.key || one.key->state() != one.owedAs) continue;
+    // Outside the guard: a key's change writes the file under it.
+    one.key->move(ThingEvent::told);
+    const std::lock_guard lock(guard_);
+    afterTold(one.key);
     save();
   }
-  // Outside the guard: a key's change writes the file under it.
-  for (const auto& key : leftBehind) key->leave(ThingEvent::leftBehind);
-  return words;
+}
+
+void KeptThings::afterTold(const std::shared_ptr<SubmissionKey>& key) {
+  std::vector<Thing> done;
+  for (auto& [thing, kept] : things_) {
+    if (kept.key != key) continue;
+    kept.namedAtTheNextStart = false;
+    // Its key may still serve the form that holds it, or know the thing for a repeat; without
+    // either the thing is done with.
+    if (!key->key_ && !key->mayBeHeld()) done.push_back(thing);
+  }
+  for (const Thing& thing : done) forget(thing);
 }
 
 void KeptThings::nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words) {
@@ -546,17 +595,19 @@ std::optional<ThingState> KeptThings::stateOf(const Owner& owner, const std::str
   const std::lock_guard lock(guard_);
   const auto found = things_.find(Thing{ownerAsKept(owner), name});
   if (found == things_.end()) return std::nullopt;
-  if (found->second.shownMissing) return ThingState::missingUntold;
-  return found->second.untold ? ThingState::settledUntold : found->second.key->state();
+  return found->second.key->state();
 }
 
-void KeptThings::told(const Thing& thing) {
-  const auto found = things_.find(thing);
-  if (found == things_.end()) return;
-  found->second.untold = found->second.shownMissing = false;
-  // Its key may still serve the form that holds it; the thing itself is done with.
-  if (!found->second.isInDoubt()) forget(thing);
-  save();
+void KeptThings::settle(SubmissionKey& key, ThingEvent event) {
+  if (!key.move(event)) return;
+  const bool held = event == ThingEvent::readShowsHeld || event == ThingEvent::acceptedElsewhere ||
+                    event == ThingEvent::accepted;
+  // Done with as an accepting reply would leave it; shown missing, the same words are a new thing.
+  if ((held && key.lifetime_ == SubmissionKey::Lifetime::untilAccepted) ||
+      event == ThingEvent::readShowsMissingElsewhere) {
+    key.endKey();
+  }
+  key.notify();
 }
 
 std::string KeptThings::sealed(const std::string& words) const {
@@ -652,38 +703,46 @@ void KeptThings::outdateListBefore(const Thing& thing) {
 }
 
 // Only keys in use are written: a thing not yet sent, or accepted and done with, has none; one
-// kept while in doubt only while it is.
+// kept while in doubt only while it is. A thing that owes words is written until they are seen: one
+// named at this start as the program left it is written as it was read, in doubt, so a start that
+// ends before its naming is seen names it again.
 std::string KeptThings::written() const {
   json keys = json::array();
   for (const Thing& thing : oldestFirst_) {
     const Kept& kept = things_.at(thing);
-    if (!kept.isUntold() && (!kept.key->key_ || (kept.whileInDoubt && !kept.key->isInDoubt()))) continue;
+    const ThingState state = kept.key->state();
+    const bool owed = kept.isOwed();
+    if (!owed && (!kept.key->key_ || (kept.whileInDoubt && !kept.key->isInDoubt()))) continue;
     json entry{{"participant", thing.owner.participant},
                {"backEnd", thing.owner.backEnd},
                {"thing", thing.name},
                {"place", kept.place},
                {"madeAt", kept.key->madeAt_.timeIntervalSince1970()},
                {"lifetime", lifetimeName(kept.key->lifetime_)}};
-    if (kept.untold) entry["untold"] = true;
-    else if (kept.shownMissing) entry["missing"] = true;
-    else entry["key"] = *kept.key->key_;
-    if (kept.key->isInDoubt()) entry["inDoubt"] = true;
-    if (kept.key->wasLatestAccepted()) entry["accepted"] = true;
-    if (kept.isLeft()) entry["left"] = true;
-    if (!kept.namedWhileInDoubt.empty() && kept.isInDoubt()) entry["named"] = kept.namedSealed;
+    if (kept.key->key_) entry["key"] = *kept.key->key_;
+    const bool inDoubt = kept.isInDoubt() || state == ThingState::leftUntold;
+    if (state == ThingState::settledUntold) entry["untold"] = true;
+    if (state == ThingState::missingUntold) entry["missing"] = true;
+    if (state == ThingState::refusedUntold) entry["toldRefused"] = sealed(kept.toldWords);
+    if (inDoubt) entry["inDoubt"] = true;
+    if (state == ThingState::inDoubtLatestRefused) entry["latestRefused"] = true;
+    if (state == ThingState::stored) entry["accepted"] = true;
+    if (state == ThingState::left) entry["left"] = true;
+    if (state == ThingState::refused) entry["refused"] = true;
+    if (!kept.namedWhileInDoubt.empty() && inDoubt) entry["named"] = kept.namedSealed;
     // Said of every thing in doubt: one without it is read as an earlier version wrote it, kept
     // only while in doubt, and would go once left or settled.
-    if (kept.whileInDoubt || kept.key->isInDoubt()) entry["whileInDoubt"] = kept.whileInDoubt;
+    if (kept.whileInDoubt || inDoubt) entry["whileInDoubt"] = kept.whileInDoubt;
     if (!kept.together.empty()) entry["together"] = kept.together;
     if (!kept.kind.empty()) {
       entry["kind"] = kept.kind;
       entry["stamp"] = kept.stamp;
       if (kept.listedAs) entry["listedAs"] = *kept.listedAs;
       if (kept.listedBefore) entry["listedBefore"] = kept.listedBefore->text();
-      if (!kept.toldSaved.empty()) entry["toldSaved"] = sealed(kept.toldSaved);
+      if (!kept.toldWords.empty() && state != ThingState::refusedUntold) entry["toldSaved"] = sealed(kept.toldWords);
       if (kept.named) entry["givenAs"] = sealed(nameText(*kept.named));
-      if (kept.namedAtTheNextStart && kept.isInDoubt()) entry["nameAtStart"] = true;
-      if (kept.toldMissingOnItsForm && kept.isInDoubt()) entry["toldMissing"] = true;
+      if (kept.namedAtTheNextStart && inDoubt) entry["nameAtStart"] = true;
+      if (kept.toldMissingOnItsForm && inDoubt) entry["toldMissing"] = true;
     }
     keys.push_back(std::move(entry));
   }

@@ -104,15 +104,14 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // theirs until told it was not saved.
   void listed(const Owner& owner, const std::string& kind, const std::vector<ListedThing>& things);
   // A read settled the form's thing `name` of `owner` and the participant has not been told: they
-  // are now (true), and it is done with.
+  // are now (true), by the form they gave the same words on again.
   bool tellUntold(const Owner& owner, const std::string& name);
   // A read or a sign-in showed the thing `name` of `owner` held while the participant looked
   // elsewhere (`ThingEvent::readShowsHeld`): where the back end may hold it (in doubt, or left) and
-  // no reply said so, its key is done with as an accepting reply would leave it, and the thing
-  // stays theirs, settled and not told, of the kind `kind`, until the next screen that holds
-  // nothing of theirs tells `toldSaved`. `from` is whose it was, where it was another's (a
-  // registration, of no participant before its owner signs in). False where nothing of it was
-  // held so, or where a call of it is still out: its own reply tells it.
+  // no reply said so, it is settled as an accepting reply would leave its key, and stays theirs,
+  // settled and not told, of the kind `kind`, until they have seen `toldSaved`. `from` is whose it
+  // was, where it was another's (a registration, of no participant before its owner signs in).
+  // False where nothing of it was held so, or where a call of it is still out: its own reply tells it.
   bool settledElsewhere(const Owner& owner, const std::string& name, const std::string& kind,
                         const std::string& toldSaved, const std::optional<Owner>& from = std::nullopt);
   // The form's thing that went under `key` was told saved by its form.
@@ -120,12 +119,18 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // The form's thing that went under `key` was told not saved by its form, a read there showing it
   // missing: nothing more is owed of it, at a list or a start, until it goes again.
   void toldMissingUnder(const std::shared_ptr<SubmissionKey>& key);
-  // What reads settled or showed missing of `owner`'s and they were not told yet, as each form
-  // wrote it, then each thing of theirs the program left in doubt when it last ended and nothing on
-  // the phone can send again, in the words it was named with (`nameWhileInDoubt`, a form's thing
-  // by its name); told now, and those left, but for a form's thing: it stays in doubt, so its words
-  // given again are read for first.
-  std::vector<std::string> tellEveryUntold(const Owner& owner);
+  // The reply to the thing that went under `key` came after the screen that sent it had gone: it
+  // accepts the thing, or, with `refusal`, refuses it in those words. The thing is settled for its
+  // owner, whoever is signed in now, and owes them the words they have not heard yet (it is saved;
+  // it was not, and why), where it was kept with them.
+  void repliedWithoutItsScreen(const std::shared_ptr<SubmissionKey>& key, const std::optional<std::string>& refusal);
+  // The words `owner` is owed and has not seen, oldest first, one for each thing: what reads or late
+  // replies settled, showed missing or refused, and each thing the program left in doubt when it
+  // last ended, named (a form's thing by its name). Nothing is crossed out by reading them.
+  std::vector<OwedWords> owedTo(const Owner& owner);
+  // The participant tapped OK on `owed`: each thing still owing those words is told, and goes where
+  // its telling takes it (`ThingEvent::told`).
+  void seen(const std::vector<OwedWords>& owed);
   // While the thing that goes under `key` is in doubt, the program ending leaves it behind: the
   // next start tells `words` and leaves it (`ThingEvent::leftBehind`).
   void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words);
@@ -159,34 +164,30 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
     std::string together = {};
     // Read from a file that named the ids of its list before in the clear.
     bool readInTheClear = false;
-    // What the participant is told once a read shows it saved, and whether a read did so and they
-    // were not told yet: kept until they are, across a restart, sealed in the file.
-    std::string toldSaved = {};
-    bool untold = false;
+    // What the participant is told once a read shows it saved, or, refused while they looked
+    // elsewhere, the refusal they are owed (sealed in the file).
+    std::string toldWords = {};
     // What the next start tells of a thing the program left in doubt when it ended, sealed in the
-    // file; and whether this run's start found it so.
+    // file.
     std::string namedWhileInDoubt = {};
     std::string namedSealed = {};
-    bool leftBehind = false;
     // A form's thing as the participant knows it, sealed in the file; whether a form holds its
-    // words in this run; whether the next start names it, should the program end with it in
-    // doubt (once for each time it goes); and whether a read elsewhere showed it missing and the
-    // participant was not told yet.
+    // words in this run; and whether the next start names it, should the program end with it in
+    // doubt (once for each time it goes).
     std::optional<UnsentThing> named = {};
     bool onItsForm = false;
     bool namedAtTheNextStart = false;
-    bool shownMissing = false;
     // Its form told it not saved, a read there showing it missing (kept in the file).
     bool toldMissingOnItsForm = false;
 
     bool isInDoubt() const { return key->isInDoubt(); }
-    // Owed a word: settled, or shown missing, and not told.
-    bool isUntold() const { return untold || shownMissing; }
-    // Still the participant's: in doubt, or settled or shown missing and not told.
-    bool isHeldForTheParticipant() const { return isUntold() || isInDoubt(); }
-    // Let go in doubt by the participant (or left behind): it counts toward no bound, yet is kept,
-    // so the same thing given again is asked about.
-    bool isLeft() const { return !isInDoubt() && key->mayBeHeld(); }
+    // Owed words the participant has not seen.
+    bool isOwed() const { return key->isOwed(); }
+    // Still the participant's: in doubt, or owed words.
+    bool isHeldForTheParticipant() const { return isOwed() || isInDoubt(); }
+    // Let go in doubt by the participant (or left behind and seen so): it counts toward no bound,
+    // yet is kept, so the same thing given again is asked about.
+    bool isLeft() const { return key->state() == ThingState::left; }
   };
 
   explicit KeptThings(std::optional<std::filesystem::path> file);
@@ -215,8 +216,13 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   static std::optional<UnsentThing> keptName(const UnsentThing& named);
   static std::string nameText(const UnsentThing& named);
   static std::optional<UnsentThing> nameOfText(const std::string& text);
-  // Under `guard_`: the participant was told of `thing`; it goes.
-  void told(const Thing& thing);
+  // Moves `key` by `event`, a read's or a late reply's settling, ending its key as that settling
+  // does, and writes. Outside `guard_`.
+  static void settle(SubmissionKey& key, ThingEvent event);
+  // The words `kept` owes, as its state says.
+  std::string owedWordsOf(const Kept& kept) const;
+  // Under `guard_`: what is left of the things under `key` once their owed words were seen.
+  void afterTold(const std::shared_ptr<SubmissionKey>& key);
   void forget(Thing thing);
   void watch(const Thing& thing, SubmissionKey& key);
   // Under `guard_`.

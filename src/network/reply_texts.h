@@ -34,4 +34,9 @@ inline constexpr const char* formThingInDoubtAtTheEnd =
     "phone. Look for it where the app shows it; if it is not there, give it again: the app checks what the "
     "study holds first and sends it only if the study does not have it.";
 
+// What the start names of a thing the program left in doubt whose own naming could not be read back
+// (kept under another install's secret).
+inline constexpr const char* thingInDoubtAtTheEnd =
+    "Something you gave may have been saved. The app closed before a reply came to say whether the study has it.";
+
 }  // namespace app::reply_texts

@@ -246,7 +246,8 @@ FailingGateway::FailingGateway(int serverPort) : serverPort_(serverPort), server
     const auto answer = client.send(passed);
     if (fate == Fate::answeredLate) {
       turn.pass();
-      awaitNextAnswer({request.method, request.path}, admission.number);
+      if (admission.releasedBy.first.empty()) awaitNextAnswer({request.method, request.path}, admission.number);
+      else awaitNextCall(admission.releasedBy, admission.releasedAfter);
     }
     waiting.stop();
     if (answer && fate == Fate::replyLost) {
@@ -380,6 +381,13 @@ void FailingGateway::answerAfterTheNextCall(const std::string& method, const std
   answeringLate_[call].insert(counted_[call] + nth);
 }
 
+void FailingGateway::answerOnceCalled(const std::string& method, const std::string& path, int nth,
+                                      const std::string& byMethod, const std::string& byPath) {
+  std::lock_guard lock(mutex_);
+  const Call call{method, "/api/" + path};
+  answeringOnceCalled_[call][counted_[call] + nth] = {byMethod, "/api/" + byPath};
+}
+
 void FailingGateway::deliverBeforeTheNextCall(const std::string& method, const std::string& path, int nth) {
   std::lock_guard lock(mutex_);
   const Call call{method, "/api/" + path};
@@ -464,6 +472,11 @@ FailingGateway::Admission FailingGateway::admit(const std::string& method, const
   if (chosen(dropping_)) return {Fate::dropped, number};
   if (chosen(holding_)) return {Fate::heldPastTimeOut, number};
   if (chosen(answeringLate_)) return {Fate::answeredLate, number};
+  if (const auto late = answeringOnceCalled_.find(call); late != answeringOnceCalled_.end()) {
+    if (const auto release = late->second.extract(number)) {
+      return {Fate::answeredLate, number, release.mapped(), counted_[release.mapped()]};
+    }
+  }
   if (chosen(delivering_)) {
     ++lateAhead_[call];
     return {Fate::late, number};

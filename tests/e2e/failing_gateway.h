@@ -75,6 +75,10 @@ class FailingGateway {
   // hears its reply only once the next call to the same address has had its own: two reads in
   // flight answered the other way round.
   void answerAfterTheNextCall(const std::string& method, const std::string& path, int nth);
+  // The same, heard only once the next call of `byMethod` to `byPath` has come: a reply that comes
+  // back after the screen that sent it has gone (the lock's Sign out, whose logout call releases it).
+  void answerOnceCalled(const std::string& method, const std::string& path, int nth, const std::string& byMethod,
+                        const std::string& byPath);
   // The `nth` call from now of `method` to `path` to come is overtaken: it waits here, unheard,
   // until the `byNth` call from now of `byMethod` to `byPath` has had its reply, then goes on as
   // usual. Two calls the program sent in one order reach the back end the other way round, as they
@@ -177,6 +181,8 @@ class FailingGateway {
   std::map<Call, std::map<int, std::pair<Call, int>>> releasing_;
   std::map<Call, std::set<int>> holding_;
   std::map<Call, std::set<int>> answeringLate_;
+  // Calls whose replies wait for a call elsewhere: by their number, that call.
+  std::map<Call, std::map<int, Call>> answeringOnceCalled_;
   std::map<Call, std::set<int>> delivering_;
   // Late calls to each address not yet at the server: the next call there waits for them.
   std::map<Call, int> lateAhead_;

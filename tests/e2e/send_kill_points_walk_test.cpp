@@ -10,12 +10,14 @@
 // earlier points stored of the kind.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/database.h"
@@ -526,9 +528,20 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
         EXPECT_THAT(shown, testing::HasSubstr(thing().namedAs)) << "named as the participant knows it";
       }
     }
+    // A naming stays owed until it is seen: the next start names it again, and the participant
+    // taps its OK there.
+    bool namingOwed = thing().namedAtTheStart && shows(shown, "may have been saved");
+    const auto startedOnce = [&] {
+      std::vector<std::string> start = started();
+      if (std::exchange(namingOwed, false)) {
+        start.insert(std::find(start.begin(), start.end(), "tap #submitBtn") + 1,
+                     {"wait-for may have been saved 30", "alert OK"});
+      }
+      return start;
+    };
     if (!thing().lookFirst.empty()) {
       const std::string lookedFirst = "looked-first-" + std::to_string(point);
-      if (walk(lines(joined({started(), thing().lookFirst, {snapshot(lookedFirst)}}))) != 0) {
+      if (walk(lines(joined({startedOnce(), thing().lookFirst, {snapshot(lookedFirst)}}))) != 0) {
         ADD_FAILURE() << "the first look after the kill: " << output;
         continue;
       }
@@ -536,7 +549,7 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
     }
     const std::string look = "look-" + std::to_string(point);
     const auto lookEnd = thing().lookEndsAtItsTap ? std::vector<std::string>{} : std::vector{snapshot(look)};
-    if (walk(lines(joined({started(), thing().look, lookEnd}))) != 0) {
+    if (walk(lines(joined({startedOnce(), thing().look, lookEnd}))) != 0) {
       ADD_FAILURE() << "the look after the kill: " << output;
       continue;
     }

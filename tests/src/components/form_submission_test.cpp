@@ -135,8 +135,9 @@ TEST_F(FormSubmissionTest, WordsTheParticipantLeftAreNamedNoMoreUntilSentAgain) 
     settle(*key, SubmitReply::none);
     return key;
   };
-  unanswered("A")->outlived();
-  submission.left("A");
+  const auto left = unanswered("A");
+  left->leave();
+  submission.left(left, "A");
   EXPECT_EQ(submission.outcome("A"), SendOutcome::left);
   EXPECT_EQ(submission.outcome("A, later"), SendOutcome::notSaved) << "changed since: not the thing left";
   unanswered("A");

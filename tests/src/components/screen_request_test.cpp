@@ -359,6 +359,7 @@ TEST_F(ThingKeysTest, TheSameThingTakesTheSameKeyAndAnyOtherThingItsOwn) {
   code->succeeded();
   EXPECT_NE(ThingKeys::of({"SentOTP", "robin@example.org", "email"})->key(), codeKey) << "a code asked for again";
 
+  first->sending();
   first->refused(refusedAsTooLate);
   const std::string next = photographKey("SaveAffectedImage", "front_head", photo)->key();
   EXPECT_NE(next, key) << "refused as too late, the photograph kept again is a new act";

@@ -6,6 +6,7 @@
 #include "src/enrolment/consent_form_rules.h"
 #include "src/enrolment/consent_form_view_controller.h"
 #include "tests/src/enrolment/enrolment_screen_test.h"
+#include "tests/support/owed_words.h"
 
 namespace app {
 namespace {
@@ -49,10 +50,10 @@ TEST_F(EnrolmentScreenTest, AnAssentInDoubtIsToldSavedOnceTheStatusShowsEnrolmen
   adult->succeeded();
   consentsSettledByEnrolment();
   EXPECT_FALSE(assent->isInDoubt());
-  EXPECT_THAT(FormThingKeys::tellSettled(),
+  EXPECT_THAT(testing_support::readOwedWordsAndTapOK(),
               testing::ElementsAre("Your age, name and signature on the 'Assent Form' are saved."));
   consentsSettledByEnrolment();
-  EXPECT_THAT(FormThingKeys::tellSettled(), testing::IsEmpty()) << "told once";
+  EXPECT_THAT(testing_support::readOwedWordsAndTapOK(), testing::IsEmpty()) << "told once";
 }
 
 // The document due read shows the assent due: the parent's consent in doubt is stored, and told
@@ -68,11 +69,11 @@ TEST_F(EnrolmentScreenTest, AParentsConsentInDoubtIsToldSavedOnceTheAssentIsDue)
   EXPECT_TRUE(parents->isInDoubt());
   parentsConsentSettledByTheDocumentDue("ASSENT_FORM");
   EXPECT_FALSE(parents->isInDoubt());
-  EXPECT_THAT(FormThingKeys::tellSettled(),
+  EXPECT_THAT(testing_support::readOwedWordsAndTapOK(),
               testing::ElementsAre("The participant's name, parent's name and parent's signature on the 'Consent "
                                    "Form' are saved."));
   parentsConsentSettledByTheDocumentDue("ASSENT_FORM");
-  EXPECT_THAT(FormThingKeys::tellSettled(), testing::IsEmpty()) << "told once";
+  EXPECT_THAT(testing_support::readOwedWordsAndTapOK(), testing::IsEmpty()) << "told once";
 }
 
 class ConsentGivenNamedTest : public EnrolmentScreenTest {

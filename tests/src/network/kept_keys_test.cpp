@@ -21,6 +21,7 @@
 #include "src/network/kept_things.h"
 #include "src/network/reply_texts.h"
 #include "tests/platform/foundation/exhausted_descriptors.h"
+#include "tests/support/owed_words.h"
 #include "tests/support/app_test.h"
 #include "tests/support/planted_files.h"
 
@@ -71,6 +72,7 @@ TEST_F(KeptKeysTest, AThingKeepsItsKeyAcrossARestartUntilItIsDoneWith) {
   EXPECT_EQ(again->key(), photograph) << "a photograph keeps its key after its reply";
   EXPECT_NE(second->keyOf(robin, "note", "", Lifetime::untilAccepted)->key(), note) << "accepted: a new note";
 
+  again->sending();
   again->refused(refusedAsTooLate);
   EXPECT_NE(restarted()->keyOf(robin, "front photo", "", Lifetime::whileTheThingLasts)->key(), photograph)
       << "refused as too late, its key is gone from the file too";
@@ -157,11 +159,11 @@ TEST_F(KeptKeysTest, AThingSettledElsewhereIsKeptForItsParticipantUntilTold) {
   EXPECT_EQ(second->stateOf(robin, "registration"), ThingState::settledUntold);
   EXPECT_EQ(second->stateOf(beforeSignIn, "registration"), std::nullopt) << "nothing left of no participant";
   for (const auto& entry : keptInFile()) EXPECT_NE(entry.value("participant", ""), "") << entry.dump();
-  EXPECT_THAT(second->tellEveryUntold({"8", robin.backEnd}), testing::IsEmpty()) << "another's";
-  EXPECT_THAT(second->tellEveryUntold(robin),
+  EXPECT_THAT(testing_support::readOwedWordsAndTapOK(*second, {"8", robin.backEnd}), testing::IsEmpty()) << "another's";
+  EXPECT_THAT(testing_support::readOwedWordsAndTapOK(*second, robin),
               testing::ElementsAre("Your registration details are saved.", "Your assent is saved."));
-  EXPECT_THAT(second->tellEveryUntold(robin), testing::IsEmpty()) << "told once";
-  EXPECT_EQ(restarted()->stateOf(robin, "assent"), std::nullopt);
+  EXPECT_THAT(testing_support::readOwedWordsAndTapOK(*second, robin), testing::IsEmpty()) << "told once";
+  EXPECT_EQ(restarted()->stateOf(robin, "assent"), ThingState::stored) << "told, it is kept as an accepted one is";
 }
 
 TEST_F(KeptKeysTest, AThingTakingThePlaceOfOthersLetsTheirKeysGoAcrossARestart) {
@@ -466,14 +468,14 @@ TEST_F(KeptKeysTest, ASettledThingStaysUntilItsParticipantIsTold) {
   EXPECT_EQ(keptInFile().dump().find("After lunch"), std::string::npos) << "the words sealed, never plain";
 
   auto after = restarted();
-  EXPECT_TRUE(after->tellEveryUntold({"8", robin.backEnd}).empty()) << "another participant's";
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*after, {"8", robin.backEnd}).empty()) << "another participant's";
   EXPECT_FALSE(after->formThingInDoubt(robin, "given again").has_value()) << "settled";
   EXPECT_TRUE(after->tellUntold(robin, "given again"));
   EXPECT_FALSE(after->tellUntold(robin, "given again")) << "told once: the same words are new now";
   EXPECT_FALSE(after->tellUntold(robin, "told by its form"));
-  EXPECT_EQ(after->tellEveryUntold(robin), std::vector<std::string>{"Your note 'After lunch' is saved."});
-  EXPECT_TRUE(after->tellEveryUntold(robin).empty());
-  EXPECT_TRUE(restarted()->tellEveryUntold(robin).empty()) << "told, it goes from the file too";
+  EXPECT_EQ(testing_support::readOwedWordsAndTapOK(*after, robin), std::vector<std::string>{"Your note 'After lunch' is saved."});
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*after, robin).empty());
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*restarted(), robin).empty()) << "told, it goes from the file too";
 }
 
 // A file an earlier version wrote, whose lists before name every id, in the clear or as a filter, is

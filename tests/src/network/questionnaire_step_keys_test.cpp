@@ -7,6 +7,7 @@
 #include "src/network/idempotency_key.h"
 #include "src/network/kept_things.h"
 #include "tests/src/network/kept_keys_fixture.h"
+#include "tests/support/owed_words.h"
 
 namespace app {
 namespace {
@@ -52,20 +53,20 @@ TEST_F(QuestionnaireStepKeysTest, TheNextScreenTakesOverAStepInDoubtAfterARestar
 TEST_F(QuestionnaireStepKeysTest, AStepInDoubtAsTheProgramEndedIsNamedOnceAtTheStartAndStaysInDoubt) {
   stepLeftInDoubt();
   restart();
-  const auto named = FormThingKeys::tellSettled();
+  const auto named = testing_support::readOwedWordsAndTapOK();
   ASSERT_EQ(named.size(), 1u);
   EXPECT_EQ(named[0].rfind("Your answer to 'W1' may have been saved. The app closed", 0), 0u) << named[0];
-  EXPECT_TRUE(FormThingKeys::tellSettled().empty()) << "named once";
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK().empty()) << "named once";
   EXPECT_EQ(nextScreen().takeOverKeptStep(), "1 F a -") << "still in doubt: read for before it goes again";
 }
 
 TEST_F(QuestionnaireStepKeysTest, AStepOfAQuestionnaireFoundHandedInIsSettledAndToldOnce) {
   stepLeftInDoubt();
   QuestionnaireStepKeys::handedIn("survey 4");
-  EXPECT_TRUE(FormThingKeys::tellSettled().empty()) << "another questionnaire's";
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK().empty()) << "another questionnaire's";
   QuestionnaireStepKeys::handedIn(poem);
-  EXPECT_EQ(FormThingKeys::tellSettled(), std::vector<std::string>{told});
-  EXPECT_TRUE(FormThingKeys::tellSettled().empty()) << "told once";
+  EXPECT_EQ(testing_support::readOwedWordsAndTapOK(), std::vector<std::string>{told});
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK().empty()) << "told once";
   EXPECT_FALSE(nextScreen().takeOverKeptStep()) << "nothing left in doubt";
 }
 
@@ -104,7 +105,7 @@ TEST_F(QuestionnaireStepKeysTest, AStepShownStoredIsToldOnceHereOrOnTheNextScree
   ASSERT_TRUE(onShow.takeOverKeptStep());
   EXPECT_EQ(onShow.keptStepStored(true), told);
   EXPECT_FALSE(onShow.isInDoubt());
-  EXPECT_TRUE(FormThingKeys::tellSettled().empty()) << "told already";
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK().empty()) << "told already";
 
   stepLeftInDoubt();
   QuestionnaireStepKeys covered = nextScreen();
@@ -112,8 +113,8 @@ TEST_F(QuestionnaireStepKeysTest, AStepShownStoredIsToldOnceHereOrOnTheNextScree
   EXPECT_FALSE(covered.keptStepStored(false));
   restart();
   EXPECT_FALSE(nextScreen().takeOverKeptStep()) << "settled: nothing goes again";
-  EXPECT_EQ(FormThingKeys::tellSettled(), std::vector<std::string>{told});
-  EXPECT_TRUE(FormThingKeys::tellSettled().empty());
+  EXPECT_EQ(testing_support::readOwedWordsAndTapOK(), std::vector<std::string>{told});
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK().empty());
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // the real key and the kept things make, driven the way the app drives them.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "platform/foundation/app_folders.h"
@@ -12,6 +15,7 @@
 #include "src/network/listed_things.h"
 #include "src/network/reply_texts.h"
 #include "src/network/thing_life.h"
+#include "tests/support/owed_words.h"
 #include "tests/support/app_test.h"
 
 namespace app {
@@ -24,8 +28,10 @@ std::string notesKind() { return KeptThings::readFrom(std::nullopt)->nameOf({"fo
 using S = ThingState;
 using E = ThingEvent;
 
-constexpr S everyState[] = {S::given,         S::sending,       S::stored, S::refused,
-                            S::inDoubt,       S::settledUntold, S::missingUntold, S::left};
+constexpr S everyState[] = {S::given,         S::sending,       S::sendingAgain,  S::stored,
+                            S::refused,       S::inDoubt,       S::inDoubtLatestRefused,
+                            S::inDoubtNamedUntold, S::settledUntold, S::missingUntold,
+                            S::refusedUntold, S::leftUntold,    S::left};
 
 TEST(ThingLifeTest, EveryStateHasAnExitAndEachExitIsWrittenOnce) {
   std::set<std::pair<S, E>> seen;
@@ -40,6 +46,29 @@ TEST(ThingLifeTest, EveryStateHasAnExitAndEachExitIsWrittenOnce) {
   }
   EXPECT_EQ(thingStateAfter(S::sending, E::participantLeaves), std::nullopt) << "a call out is never left";
   EXPECT_EQ(thingStateAfter(S::stored, E::leftBehind), std::nullopt);
+  for (const S owing : {S::inDoubtNamedUntold, S::settledUntold, S::missingUntold, S::refusedUntold, S::leftUntold}) {
+    EXPECT_TRUE(thingStateAfter(owing, E::told)) << toString(owing) << " owes words until they are seen";
+  }
+}
+
+// The README's table of the life of a thing is this table, row for row.
+TEST(ThingLifeTest, TheReadmesTableIsTheCodesTable) {
+  const char* source = std::getenv("VELM_SOURCE_DIR");
+  ASSERT_NE(source, nullptr) << "the tests run with the checkout named";
+  std::ifstream readme(std::filesystem::path(source) / "README.md");
+  ASSERT_TRUE(readme) << "README.md is read";
+  std::set<std::string> documented;
+  const std::regex row(R"(^\| `(\w+)` \| `(\w+)` \| `(\w+)` \|)");
+  for (std::string line; std::getline(readme, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, row)) documented.insert(match[1].str() + " " + match[2].str() + " " + match[3].str());
+  }
+  std::set<std::string> coded;
+  for (const ThingExit& exit : thingExits()) {
+    coded.insert(std::string(toString(exit.from)) + " " + std::string(toString(exit.by)) + " " +
+                 std::string(toString(exit.to)));
+  }
+  EXPECT_EQ(documented, coded);
 }
 
 class ThingLifeExitTest : public testing_support::AppTest {
@@ -48,99 +77,191 @@ class ThingLifeExitTest : public testing_support::AppTest {
   const KeptThings::Owner robin{"7", "http://127.0.0.1:8080/api/"};
 };
 
-// A thing in each state as the app makes it, and each event as the app brings it: the state the
-// real key or store reaches is the exit's own.
-TEST_F(ThingLifeExitTest, EachExitIsTheMoveTheKeyAndTheStoreMake) {
-  struct Thing {
-    std::shared_ptr<KeptThings> store;
-    std::shared_ptr<SubmissionKey> key;
-    // The form's thing a list read settles, by its name in the store.
-    std::string formName;
-  };
-  const auto sent = [](Thing& thing) {
-    thing.key->key();
-    thing.key->sending();
-  };
-  const auto inDoubt = [&](Thing& thing) {
-    sent(thing);
-    thing.key->unanswered();
-  };
-  // A note sent from its form, its list read before it left.
-  const auto keptNote = [&](Thing& thing) {
-    thing.store->listed(robin, notesKind(), {});
-    thing.store->keepFormThing(robin, thing.formName, notesKind(), thing.key,
-                               {"", "After lunch", thing.store->twinsListed(robin, notesKind(), "After lunch"),
-                                "Your note 'After lunch' is saved.", UnsentThing("note", "After lunch")});
-  };
-  // Its form closed, the list read where the participant looks holds nothing of it.
-  const auto shownMissingElsewhere = [&](Thing& thing) {
-    thing.store->formClosed(robin, notesKind());
-    thing.store->listed(robin, notesKind(), {});
-  };
-  // Each state made as the app makes it, on a fresh store.
-  const std::map<S, std::function<void(Thing&)>> make = {
-      {S::given, [](Thing&) {}},
-      {S::sending, sent},
-      {S::stored, [&](Thing& thing) { sent(thing); thing.key->succeeded(); }},
-      {S::refused, [&](Thing& thing) { sent(thing); thing.key->refused(400); }},
-      {S::inDoubt, inDoubt},
-      {S::settledUntold,
-       [&](Thing& thing) {
-         keptNote(thing);
-         inDoubt(thing);
-         thing.store->listed(robin, notesKind(), {{"1", "After lunch"}});
-       }},
-      {S::missingUntold,
-       [&](Thing& thing) {
-         keptNote(thing);
-         inDoubt(thing);
-         shownMissingElsewhere(thing);
-       }},
-      {S::left, [&](Thing& thing) { inDoubt(thing); thing.key->leave(); }},
-  };
-  // Each event as the app brings it.
-  const std::map<E, std::function<void(Thing&)>> bring = {
-      {E::sent, [](Thing& thing) { thing.key->key(); thing.key->sending(); }},
-      {E::accepted, [](Thing& thing) { thing.key->succeeded(); }},
-      {E::refused, [](Thing& thing) { thing.key->refused(400); }},
-      {E::unanswered, [](Thing& thing) { thing.key->unanswered(); }},
-      {E::readShowsHeld,
-       [&](Thing& thing) {
-         // Its list as read before it left, then the read that shows it.
-         thing.store->listed(robin, notesKind(), {{"1", "After lunch"}});
-       }},
-      {E::readShowsMissing, [](Thing& thing) { thing.key->outlived(); }},
-      {E::readShowsMissingElsewhere, shownMissingElsewhere},
-      {E::told, [&](Thing& thing) { EXPECT_EQ(thing.store->tellEveryUntold(robin).size(), 1u); }},
-      {E::participantLeaves, [](Thing& thing) { thing.key->leave(); }},
-      {E::leftBehind,
-       [&](Thing& thing) {
-         thing.store->nameWhileInDoubt(thing.key, "Your photograph of 'Face' may have been saved.");
-         // The program ends and starts again.
-         thing.store = KeptThings::readFrom(file());
-         thing.key = thing.store->keyOf(robin, "area", "", Lifetime::whileTheThingLasts);
-         EXPECT_EQ(thing.store->tellEveryUntold(robin),
-                   std::vector<std::string>{"Your photograph of 'Face' may have been saved."});
-       }},
-  };
-  for (const ThingExit& exit : thingExits()) {
-    std::filesystem::remove(file());
-    Thing thing{KeptThings::readFrom(file()), nullptr, "note after lunch"};
-    const bool untoldFrom = exit.from == S::settledUntold || exit.from == S::missingUntold;
-    const bool toUntold = exit.by == E::readShowsHeld || exit.by == E::readShowsMissingElsewhere;
-    if (untoldFrom || toUntold) {
-      thing.key = std::make_shared<SubmissionKey>();
-      if (toUntold) keptNote(thing);
-    } else {
-      thing.key = thing.store->keyOf(robin, "area", "", Lifetime::whileTheThingLasts);
+// A real thing in a real store: a note kept from its form, or an area named while in doubt (what
+// nothing can send again once the program ends).
+struct LivingThing {
+  std::shared_ptr<KeptThings> store;
+  std::shared_ptr<SubmissionKey> key;
+  bool isArea = false;
+  std::string name() const { return isArea ? "area" : "note after lunch"; }
+};
+
+class ThingLifeDriver {
+ public:
+  ThingLifeDriver(std::filesystem::path file, KeptThings::Owner owner) : file_(std::move(file)), owner_(std::move(owner)) {}
+
+  LivingThing fresh(bool isArea) {
+    std::filesystem::remove(file_);
+    LivingThing thing{KeptThings::readFrom(file_), nullptr, isArea};
+    if (isArea) {
+      thing.key = thing.store->keyOf(owner_, thing.name(), "", SubmissionKey::Lifetime::whileTheThingLasts);
+      return thing;
     }
-    make.at(exit.from)(thing);
-    const std::string exitName = std::string(toString(exit.from)) + " to " + std::string(toString(exit.to));
-    const auto before = untoldFrom ? thing.store->stateOf(robin, thing.formName) : std::optional(thing.key->state());
-    ASSERT_EQ(before, exit.from) << exitName;
-    bring.at(exit.by)(thing);
-    const auto after = toUntold ? thing.store->stateOf(robin, thing.formName) : std::optional(thing.key->state());
-    EXPECT_EQ(after, exit.to) << exitName;
+    // Sent from its form, its list read before it left.
+    thing.key = std::make_shared<SubmissionKey>();
+    thing.store->listed(owner_, notesKind(), {});
+    thing.store->keepFormThing(owner_, thing.name(), notesKind(), thing.key,
+                               {"", "After lunch", thing.store->twinsListed(owner_, notesKind(), "After lunch"),
+                                "Your note 'After lunch' is saved.", UnsentThing("note", "After lunch")});
+    return thing;
+  }
+
+  // The program ends and starts again: the thing as the new store holds it.
+  void restart(LivingThing& thing) {
+    thing.store = KeptThings::readFrom(file_);
+    if (thing.isArea) {
+      thing.key = thing.store->keyOf(owner_, thing.name(), "", SubmissionKey::Lifetime::whileTheThingLasts);
+    } else if (const auto kept = thing.store->formThingInDoubt(owner_, thing.name())) {
+      thing.key = kept->key;
+    }
+  }
+
+  // Each state made as the app makes it.
+  void make(LivingThing& thing, S state) {
+    auto& key = *thing.key;
+    const auto send = [&] {
+      key.key();
+      key.sending();
+    };
+    const auto inDoubt = [&] {
+      send();
+      key.unanswered();
+    };
+    switch (state) {
+      case S::given: return;
+      case S::sending: return send();
+      case S::sendingAgain: inDoubt(); return send();
+      case S::stored: send(); return key.succeeded();
+      case S::refused: send(); return key.refused(400);
+      case S::inDoubt: return inDoubt();
+      case S::inDoubtLatestRefused: inDoubt(); send(); return key.refused(400);
+      case S::inDoubtNamedUntold: inDoubt(); return restart(thing);
+      case S::settledUntold: inDoubt(); return thing.store->listed(owner_, notesKind(), {{"1", "After lunch"}});
+      case S::missingUntold:
+        inDoubt();
+        thing.store->formClosed(owner_, notesKind());
+        return thing.store->listed(owner_, notesKind(), {});
+      case S::refusedUntold: send(); return thing.store->repliedWithoutItsScreen(thing.key, "Storage is full.");
+      case S::leftUntold:
+        inDoubt();
+        thing.store->nameWhileInDoubt(thing.key, "Your photograph of 'Face' may have been saved.");
+        return restart(thing);
+      case S::left: inDoubt(); return key.leave();
+    }
+  }
+
+  // Each event as the app brings it.
+  void bring(LivingThing& thing, E event) {
+    auto& key = *thing.key;
+    switch (event) {
+      case E::sent: key.key(); return key.sending();
+      case E::accepted: return key.succeeded();
+      case E::refused: return key.refused(400);
+      case E::refusedAsTooLate: return key.refused(refusedAsTooLate);
+      case E::unanswered: return key.unanswered();
+      case E::readShowsHeld:
+        // A list read, where the thing is a note in doubt its list shows; else a read that tells it by
+        // what it is.
+        if (!thing.isArea && key.isInDoubt()) {
+          return thing.store->listed(owner_, notesKind(), {{"1", "After lunch"}});
+        }
+        thing.store->settledElsewhere(owner_, thing.name(), "area", "Your photograph of 'Face' is saved.");
+        return;
+      case E::readShowsMissing: return key.replacedAfterShownMissing();
+      case E::readShowsMissingElsewhere:
+        thing.store->formClosed(owner_, notesKind());
+        return thing.store->listed(owner_, notesKind(), {});
+      case E::acceptedElsewhere: return thing.store->repliedWithoutItsScreen(thing.key, std::nullopt);
+      case E::refusedElsewhere: return thing.store->repliedWithoutItsScreen(thing.key, "Storage is full.");
+      case E::startedAfresh: return key.outlived();
+      case E::told: testing_support::readOwedWordsAndTapOK(*thing.store, owner_); return;
+      case E::participantLeaves: return key.leave();
+      case E::leftBehind:
+        thing.store->nameWhileInDoubt(thing.key, "Your photograph of 'Face' may have been saved.");
+        return restart(thing);
+      case E::namedAtTheStart: return restart(thing);
+    }
+  }
+
+  // What `event` needs the thing to be: an area for what is left behind by the program's end.
+  static bool needsAnArea(const ThingExit& exit) {
+    return exit.by == E::leftBehind || exit.from == S::leftUntold || exit.to == S::leftUntold;
+  }
+
+ private:
+  std::filesystem::path file_;
+  KeptThings::Owner owner_;
+};
+
+// A thing in each state as the app makes it, and each event as the app brings it: the state the
+// real key and store reach is the exit's own.
+TEST_F(ThingLifeExitTest, EachExitIsTheMoveTheKeyAndTheStoreMake) {
+  ThingLifeDriver driver(file(), robin);
+  for (const ThingExit& exit : thingExits()) {
+    const std::string exitName = std::string(toString(exit.from)) + " by " + std::string(toString(exit.by));
+    LivingThing thing = driver.fresh(ThingLifeDriver::needsAnArea(exit));
+    driver.make(thing, exit.from);
+    ASSERT_EQ(thing.key->state(), exit.from) << exitName;
+    driver.bring(thing, exit.by);
+    EXPECT_EQ(thing.key->state(), exit.to) << exitName;
+  }
+}
+
+// Whatever the app does to a thing in any state, it moves only along an exit of the table: each of
+// the key's and the store's operations either leaves it where it is or takes an exit named by one
+// of the events that operation brings.
+TEST_F(ThingLifeExitTest, NoOperationMovesAThingAlongAPairTheTableLacks) {
+  struct Operation {
+    std::string name;
+    std::vector<E> brings;
+    std::function<void(ThingLifeDriver&, LivingThing&)> run;
+  };
+  const auto event = [](E one) {
+    return [one](ThingLifeDriver& driver, LivingThing& thing) { driver.bring(thing, one); };
+  };
+  const std::vector<Operation> operations = {
+      {"sending", {E::sent}, event(E::sent)},
+      {"succeeded", {E::accepted}, event(E::accepted)},
+      {"refused", {E::refused}, event(E::refused)},
+      {"refused as too late", {E::refusedAsTooLate}, event(E::refusedAsTooLate)},
+      {"unanswered", {E::unanswered}, event(E::unanswered)},
+      {"outlived", {E::startedAfresh}, event(E::startedAfresh)},
+      {"replaced after shown missing", {E::readShowsMissing}, event(E::readShowsMissing)},
+      {"left", {E::participantLeaves}, event(E::participantLeaves)},
+      {"list shows it", {E::readShowsHeld}, event(E::readShowsHeld)},
+      {"list lacks it", {E::readShowsMissingElsewhere}, event(E::readShowsMissingElsewhere)},
+      {"late acceptance", {E::acceptedElsewhere, E::accepted}, event(E::acceptedElsewhere)},
+      {"late refusal", {E::refusedElsewhere, E::refused}, event(E::refusedElsewhere)},
+      {"OK on owed words", {E::told}, event(E::told)},
+      // A call out when the program ends got no reply: it is named at the next start as in doubt.
+      {"the program ends", {E::unanswered, E::leftBehind, E::namedAtTheStart}, event(E::leftBehind)},
+  };
+  // Whether `to` is `from`, or an exit of it, or of that, by the events `brings`.
+  const auto reached = [](S from, S to, const std::vector<E>& brings) {
+    for (const E first : brings) {
+      const auto once = thingStateAfter(from, first);
+      if (!once) continue;
+      if (*once == to) return true;
+      for (const E second : brings) {
+        if (thingStateAfter(*once, second) == to) return true;
+      }
+    }
+    return false;
+  };
+  ThingLifeDriver driver(file(), robin);
+  for (const bool isArea : {false, true}) {
+    for (const S from : everyState) {
+      for (const Operation& operation : operations) {
+        LivingThing thing = driver.fresh(isArea);
+        driver.make(thing, from);
+        if (thing.key->state() != from) continue;  // a state this kind of thing never reaches
+        operation.run(driver, thing);
+        const S to = thing.key->state();
+        if (to == from) continue;
+        EXPECT_TRUE(reached(from, to, operation.brings)) << (isArea ? "area " : "note ") << toString(from) << " by " << operation.name << " to "
+                            << toString(to) << ": a move the table lacks";
+      }
+    }
   }
 }
 
@@ -172,7 +293,7 @@ TEST_F(ThingLifeExitTest, ALeftThingCountsTowardNoBoundAndIsAskedAboutWhenGivenA
 
   auto neverSent = std::make_shared<SubmissionKey>();
   neverSent->leave();
-  EXPECT_EQ(neverSent->state(), S::left);
+  EXPECT_EQ(neverSent->state(), S::given) << "nothing left to let go";
   EXPECT_FALSE(neverSent->mayBeHeld()) << "the back end cannot hold what never left";
 }
 
@@ -221,17 +342,17 @@ TEST_F(ThingLifeExitTest, AThingInDoubtAtTheProgramsEndIsToldAtTheNextStartAndLe
   const KeptThings::Owner sam{"8", robin.backEnd};
   store->nameWhileInDoubt(sentUnanswered(sam, "head"), "Your photograph of 'Head' may have been saved.");
   sentUnanswered(robin, "copy");
-  EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << "in this run its screen holds it";
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*store, robin).empty()) << "in this run its screen holds it";
 
   auto next = KeptThings::readFrom(file());
-  EXPECT_EQ(next->tellEveryUntold(robin), std::vector<std::string>{"Your photograph of 'Thigh' may have been saved."});
-  EXPECT_TRUE(next->tellEveryUntold(robin).empty()) << "told once";
+  EXPECT_EQ(testing_support::readOwedWordsAndTapOK(*next, robin), std::vector<std::string>{"Your photograph of 'Thigh' may have been saved."});
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*next, robin).empty()) << "told once";
   EXPECT_EQ(next->stateOf(robin, "thigh"), S::left);
   EXPECT_EQ(next->stateOf(robin, "copy"), S::inDoubt);
-  EXPECT_EQ(next->stateOf(sam, "head"), S::inDoubt) << "Sam's waits for Sam";
+  EXPECT_EQ(next->stateOf(sam, "head"), S::leftUntold) << "Sam's waits for Sam";
   auto later = KeptThings::readFrom(file());
-  EXPECT_EQ(later->tellEveryUntold(sam), std::vector<std::string>{"Your photograph of 'Head' may have been saved."});
-  EXPECT_TRUE(later->tellEveryUntold(robin).empty()) << "left, it is not told again";
+  EXPECT_EQ(testing_support::readOwedWordsAndTapOK(*later, sam), std::vector<std::string>{"Your photograph of 'Head' may have been saved."});
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*later, robin).empty()) << "left, it is not told again";
   EXPECT_EQ(later->stateOf(robin, "thigh"), S::left);
 }
 
@@ -249,22 +370,22 @@ TEST_F(ThingLifeExitTest, AFormsThingInDoubtAtTheProgramsEndIsNamedAtTheNextStar
     key->unanswered();
   };
   submit();
-  EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << "in this run its form holds it";
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*store, robin).empty()) << "in this run its form holds it";
 
   const std::string named = "Your note 'After lunch' may have been saved. " +
                             std::string(reply_texts::formThingInDoubtAtTheEnd);
   store = KeptThings::readFrom(file());
-  EXPECT_EQ(store->tellEveryUntold(robin), std::vector<std::string>{named});
-  EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << "told once";
+  EXPECT_EQ(testing_support::readOwedWordsAndTapOK(*store, robin), std::vector<std::string>{named});
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*store, robin).empty()) << "told once";
   EXPECT_EQ(store->stateOf(robin, "note after lunch"), S::inDoubt);
   ASSERT_TRUE(store->formThingInDoubt(robin, "note after lunch")) << "its words given again are read for";
 
   store = KeptThings::readFrom(file());
-  EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << "named at one start only";
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*store, robin).empty()) << "named at one start only";
   key = store->formThingInDoubt(robin, "note after lunch")->key;
   submit();
   store = KeptThings::readFrom(file());
-  EXPECT_EQ(store->tellEveryUntold(robin), std::vector<std::string>{named}) << "sent again, it is named again";
+  EXPECT_EQ(testing_support::readOwedWordsAndTapOK(*store, robin), std::vector<std::string>{named}) << "sent again, it is named again";
 }
 
 // A list read that holds nothing new like a note in doubt proves it missing. Where the participant
@@ -304,17 +425,17 @@ TEST_F(ThingLifeExitTest, AReadElsewhereTellsAFormsThingMissingOnceItsFormIsClos
     store->listed(robin, notesKind(), {{"1", "After lunch"}});
     EXPECT_EQ(store->stateOf(robin, "note after lunch"), row.told ? S::missingUntold : key->state()) << row.name;
     if (!row.told) {
-      EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << row.name;
+      EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*store, robin).empty()) << row.name;
       EXPECT_TRUE(key->isInDoubt()) << row.name;
       if (row.toldOnItsForm) {
-        EXPECT_TRUE(KeptThings::readFrom(file())->tellEveryUntold(robin).empty()) << "not named at the next start";
+        EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*KeptThings::readFrom(file()), robin).empty()) << "not named at the next start";
       }
       continue;
     }
     EXPECT_FALSE(key->isInDoubt()) << "nothing can send it again";
     store = KeptThings::readFrom(file());
-    EXPECT_EQ(store->tellEveryUntold(robin), std::vector<std::string>{missing}) << "told after a restart";
-    EXPECT_TRUE(store->tellEveryUntold(robin).empty()) << "told once";
+    EXPECT_EQ(testing_support::readOwedWordsAndTapOK(*store, robin), std::vector<std::string>{missing}) << "told after a restart";
+    EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*store, robin).empty()) << "told once";
     EXPECT_EQ(store->stateOf(robin, "note after lunch"), std::nullopt);
   }
 }
