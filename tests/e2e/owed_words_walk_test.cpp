@@ -5,6 +5,7 @@
 // as the study's own back end answers, and reads what the server stored.
 #include <gmock/gmock.h>
 
+#include "tests/e2e/body_map_keeps.h"
 #include "tests/e2e/kept_recording_walks.h"
 #include "tests/e2e/kill_points.h"
 #include "tests/e2e/lost_reply_roads.h"
@@ -83,6 +84,38 @@ TEST_P(OwedWordsWalkTest, ANamingOutlivesAStartThatEndsAtTheLockAndOneThatEndsBe
   EXPECT_THAT(shownAt("end"), Not(HasSubstr("may have been saved"))) << "named no more once seen";
   expectEachStoredAndListed(*this, "textNote", {"After lunch"});
   EXPECT_EQ(callsMade(*this, "POST", noteSave), 1u) << "nothing sent again unasked";
+}
+
+// A camera photograph's area whose reply was lost, the program killed at its question: a start that
+// ends at the lock leaves its naming owed and the area in doubt; the next names it, and the body map
+// offers the held photograph again, so its gallery copy is made and the area stored once.
+TEST_P(OwedWordsWalkTest, AnAreasNamingOutlivesAStartThatEndsAtTheLockAndItsCopyIsMade) {
+  gateway->loseReply("POST", "images/save-affected-image", 1);
+  const auto settings = killedAfter("area-kill-armed");
+  // The question's Don't Send is the kill's moment: its first change to a file never happens.
+  EXPECT_NE(walk(scriptOf({}, joined({firstStart(email, password), toBodyMap, bodyMapPhotograph("#rightthighBtn"),
+                                      {"alert Keep (Save to Gallery)", "wait-for [Don't Send] 30",
+                                       snapshot("area-kill-armed"), "alert Don't Send", "wait-for NEVER SHOWN 30"}}))),
+            0);
+  programSettings = settings;
+  ASSERT_FALSE(killPointsIn(folder / "kill-points.log").empty()) << "the program was killed at a change to its files";
+
+  EXPECT_EQ(walk(scriptOf({}, {"wait-for Enter personal passcode", "snapshot-lock"})), 0) << whereItStopped();
+  EXPECT_THAT(shownAt("lock"), HasSubstr("SetPasscodeViewController"));
+  EXPECT_EQ(walk(scriptOf({}, joined({unlocked(),
+                                      {"wait-for may have been saved 30", "snapshot-named", "alert OK",
+                                       "wait-for Apple health", "alert NO", "wait-for POEM"},
+                                      toBodyMap,
+                                      {"wait-for Keep (Save to Gallery)", "alert Keep (Save to Gallery)",
+                                       "wait-for [Don't Send] 30", "alert Don't Send",
+                                       "wait-for " + areaLeftConfirmation + " 30", "alert OK"}}))),
+            0)
+      << whereItStopped();
+  EXPECT_THAT(shownAt("named"), HasSubstr("Your photograph of 'Front right thigh' may have been saved"));
+  EXPECT_THAT(shownAt("named"), HasSubstr("open the Body Map to keep it again"));
+  EXPECT_EQ(records("affectedImage").size(), 1u) << "the lost reply's area, never sent again";
+  EXPECT_EQ(records("galleryImage").size(), 1u) << "its copy, made once its naming was seen";
+  EXPECT_EQ(callsMade(*this, "POST", "images/save-affected-image"), 1u);
 }
 
 // A note a list read settled, its words on screen when the program ended: the lock's "Forgot your
