@@ -53,6 +53,8 @@ endif()
 
 if(VELM_BUILD_TESTS OR VELM_BUILD_BENCHMARKS)
   find_package(GTest REQUIRED)
+  # The generated walks over the bookkeeping of things given.
+  find_package(rapidcheck REQUIRED)
   # The test back end compresses replies itself to send gzip bombs.
   find_package(ZLIB REQUIRED)
 endif()

@@ -121,8 +121,8 @@ void Self::uploadAffectedImage(const std::string& partImage, const std::string& 
   // Each save names the photograph and the area it shows: the same photograph of the same area
   // sent again is a repeat; another area or another photograph is a record of its own.
   const auto key = keyOf(KeptHalf::area, description, partImage);
-  ThingKeys::nameWhileInDoubt(key, named(KeptHalf::area, SendOutcome::maybeSaved).inDoubt() +
-                                       whenClosed(description, partImage));
+  const UnsentThing area = named(KeptHalf::area, SendOutcome::maybeSaved);
+  ThingKeys::nameWhileInDoubt(key, area, area.inDoubt() + whenClosed(description, partImage));
   requestForScreen(
       sharedAs<Self>(), WebApiType::SaveAffectedImage(BodyMapKeep::areaBody(description, partImage)),
       &DataViewModel::decodeAffectedImageReply,
@@ -172,8 +172,8 @@ void Self::askTheGalleryMonths(const std::string& study, const std::shared_ptr<S
 }
 
 void Self::sendGalleryCopy(const std::string& study, const std::shared_ptr<SubmissionKey>& key) {
-  ThingKeys::nameWhileInDoubt(key, named(KeptHalf::galleryCopy, SendOutcome::maybeSaved).inDoubt() +
-                                       whenClosed(keep.area(), keep.photo()));
+  const UnsentThing copy = named(KeptHalf::galleryCopy, SendOutcome::maybeSaved);
+  ThingKeys::nameWhileInDoubt(key, copy, copy.inDoubt() + whenClosed(keep.area(), keep.photo()));
   requestForScreen(
       sharedAs<Self>(), WebApiType::SaveAffectedImgToPhotoGallery(keep.galleryCopyBody(study)),
       &DataViewModel::decodeGalleryImageReply,

@@ -181,8 +181,9 @@ std::optional<std::string> ThingKeys::refusalOfAnotherInDoubt() {
   return KeptThings::shared()->refusalOfAnotherInDoubt(KeptThings::currentOwner());
 }
 
-void ThingKeys::nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words) {
-  KeptThings::shared()->nameWhileInDoubt(key, words);
+void ThingKeys::nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const UnsentThing& named,
+                                 const std::string& words) {
+  KeptThings::shared()->nameWhileInDoubt(key, named, words);
 }
 
 std::optional<ListedBefore> FormThingKeys::listedBefore(std::string_view form,

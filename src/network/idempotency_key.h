@@ -221,9 +221,11 @@ class ThingKeys {
   static bool settledElsewhere(std::initializer_list<std::string_view> what, const std::string& toldSaved,
                                bool ofNoParticipant = false);
   // A thing that nothing could send again once the program ends (its bytes live on the screen
-  // only) names itself: should the program end while it is in doubt, the next start tells
-  // `words` and leaves it (`KeptThings::nameWhileInDoubt`).
-  static void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words);
+  // only) names itself, `named` as the participant knows it: should the program end while it is in
+  // doubt, the next start tells `words` and leaves it once seen; a reply that comes after its
+  // screen has gone tells it by that name (`KeptThings::nameWhileInDoubt`).
+  static void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const UnsentThing& named,
+                               const std::string& words);
 };
 
 // Words the phone owes the participant about one thing (it is saved; it was not; it may have been
@@ -345,7 +347,9 @@ class LearntBeforeKeysGo {
 // The session is over (a sign-out, a withdrawal, a session the back end ended): the keys asked
 // before any sign-in go, from memory and from the file. A participant's keys stay with them, handed
 // to them alone: a thing whose answer never came, given again at their next sign-in, goes under
-// the key it had, and one accepted under a key that lasts with it is still known for a repeat.
+// the key it had, and one accepted under a key that lasts with it is still known for a repeat. The
+// screens went with the session: no form holds the words of a thing in doubt any more, so a read of
+// its list that shows it missing tells them it was not saved.
 void forgetKeysOfNoParticipant();
 
 // One photograph of one view or area: a retake is another photograph and takes another key, the

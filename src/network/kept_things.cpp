@@ -163,6 +163,7 @@ bool KeptThings::decode(std::string_view bytes) {
   std::map<Thing, Kept> things;
   std::deque<Thing> order;
   std::set<Thing> expired;
+  std::map<std::pair<Owner, std::string>, std::shared_ptr<SubmissionKey>> sharedKeys;
   for (const json& entry : stored["keys"]) {
     if (!entry.is_object()) throw std::invalid_argument("a kept key that is not an object");
     const auto madeAt = entry.find("madeAt");
@@ -198,6 +199,12 @@ bool KeptThings::decode(std::string_view bytes) {
                   : flagAt(entry, "latestRefused") ? ThingState::inDoubtLatestRefused
                                                    : ThingState::inDoubt;
     if (things.contains(thing)) continue;
+    // Several things under one key (a form's words and their correction) are one thing, as they
+    // were before the restart: they share its key and its state.
+    if (key->key_) {
+      const auto [shared, first] = sharedKeys.try_emplace({thing.owner, *key->key_}, key);
+      if (!first) key = shared->second;
+    }
     // A settled key older than the back end keeps keys names nothing there, and goes below unless
     // it is held; a thing in doubt, or owed words, is kept however old, as only a read or the
     // participant's OK ends it.
@@ -207,17 +214,17 @@ bool KeptThings::decode(std::string_view bytes) {
                                                                  : inDoubt};
     if (entry.contains("together")) kept.together = textAt(entry, "together");
     if (refusedUntold) kept.toldWords = opened(textAt(entry, "toldRefused"));
+    if (entry.contains("toldSaved")) kept.toldWords = opened(textAt(entry, "toldSaved"));
+    if (entry.contains("givenAs")) kept.named = nameOfText(opened(textAt(entry, "givenAs")));
     if (entry.contains("named")) {
       kept.namedSealed = textAt(entry, "named");
       kept.namedWhileInDoubt = opened(kept.namedSealed);
     }
     if (entry.contains("kind")) {
       kept.kind = textAt(entry, "kind");
-      if (entry.contains("toldSaved")) kept.toldWords = opened(textAt(entry, "toldSaved"));
       kept.stamp = textAt(entry, "stamp");
       if (kept.stamp.size() > FormThingKeys::longestStamp) throw std::invalid_argument("a stamp past its bound");
       if (entry.contains("listedAs")) kept.listedAs = textAt(entry, "listedAs");
-      if (entry.contains("givenAs")) kept.named = nameOfText(opened(textAt(entry, "givenAs")));
       kept.namedAtTheNextStart = flagAt(entry, "nameAtStart");
       kept.toldMissingOnItsForm = flagAt(entry, "toldMissing");
       if (const auto before = entry.find("listedBefore"); before != entry.end()) {
@@ -345,15 +352,29 @@ void KeptThings::keepFormThing(const Owner& owner, const std::string& name, cons
   const std::lock_guard lock(guard_);
   const Thing thing{ownerAsKept(owner), name};
   const auto named = leaving.named ? keptName(*leaving.named) : std::nullopt;
-  if (const auto found = things_.find(thing); found != things_.end() && found->second.key == key) {
+  const auto found = things_.find(thing);
+  if (found != things_.end() && found->second.key == key && key->mayBeHeld()) {
     // Going again, it is named at the next start again, should the program end with it in doubt.
+    // (Under a key whose thing was settled, the same words are a new thing, with its own list before.)
     Kept& again = found->second;
     again.onItsForm = again.namedAtTheNextStart = true;
+    // The newest of what went under its key: the words a reply accepting the key's latest call holds.
+    oldestFirst_.erase(std::remove(oldestFirst_.begin(), oldestFirst_.end(), thing), oldestFirst_.end());
+    oldestFirst_.push_back(thing);
     again.toldMissingOnItsForm = false;
     if (named && !again.named) again.named = named;
     return save();
   }
   forget(thing);
+  // Words that went under the key before and that the back end cannot hold (refused, never sent)
+  // are no thing of its: the key names these words alone from now on.
+  if (!key->mayBeHeld()) {
+    std::vector<Thing> earlier;
+    for (const auto& [other, kept] : things_) {
+      if (kept.key == key) earlier.push_back(other);
+    }
+    for (const Thing& other : earlier) forget(other);
+  }
   Kept kept{key, "", true, kind, std::move(leaving.stamp)};
   kept.named = named;
   kept.onItsForm = kept.namedAtTheNextStart = true;
@@ -400,6 +421,7 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
   const Owner owner = ownerAsKept(whose);
   std::vector<std::shared_ptr<SubmissionKey>> stored;
   std::vector<std::shared_ptr<SubmissionKey>> missing;
+  std::vector<Thing> shownHeld;
   std::vector<std::pair<std::string, std::string>> shown;
   for (const ListedThing& listed : things) shown.emplace_back(listed.id, listedName(kind, listed.members));
   // Notes and tickets are never edited: a list without one as it was sent proves it missing. An
@@ -427,7 +449,11 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
       // It stays theirs until they are told what this read shows: by the notice, the form it is
       // given on again, or the reply of a call still out, where its screen is there to hear it.
       stored.push_back(kept.key);
+      shownHeld.push_back(thing);
     }
+    // The words the read shows held are the thing: other words under its key (a correction the
+    // read does not show) were never held beside them.
+    for (const Thing& held : shownHeld) keepOnly(held);
   }
   // Settled outside the guard: a key's change writes the file under it. Then the list is noted, as
   // it holds the things it settled.
@@ -495,6 +521,12 @@ void KeptThings::repliedWithoutItsScreen(const std::shared_ptr<SubmissionKey>& k
   bool owesWords = false;
   {
     const std::lock_guard lock(guard_);
+    if (!refusal) {
+      // The back end holds what the latest call carried: the words that went under the key last.
+      const auto latest = std::find_if(oldestFirst_.rbegin(), oldestFirst_.rend(),
+                                       [&](const Thing& thing) { return things_.at(thing).key == key; });
+      if (latest != oldestFirst_.rend()) keepOnly(*latest);
+    }
     for (auto& [thing, kept] : things_) {
       if (kept.key != key) continue;
       if (!refusal) {
@@ -548,10 +580,14 @@ std::vector<OwedWords> KeptThings::owedTo(const Owner& whose) {
   for (const Thing& thing : oldestFirst_) {
     const Kept& kept = things_.at(thing);
     if (thing.owner != owner || !kept.isOwed()) continue;
-    // One key may name several things (a form's words and their correction): one telling.
-    const bool named = std::any_of(owed.begin(), owed.end(), [&kept](const OwedWords& one) { return one.key == kept.key; });
-    if (named) continue;
     if (kept.key->state() == ThingState::inDoubtNamedUntold && !kept.named) continue;
+    // One key may name several things (a form's words and their correction): one telling, in the
+    // words that went under it last.
+    const auto same = std::find_if(owed.begin(), owed.end(), [&kept](const OwedWords& one) { return one.key == kept.key; });
+    if (same != owed.end()) {
+      same->words = owedWordsOf(kept);
+      continue;
+    }
     owed.push_back({owedWordsOf(kept), kept.key, kept.key->state()});
   }
   return owed;
@@ -581,10 +617,14 @@ void KeptThings::afterTold(const std::shared_ptr<SubmissionKey>& key) {
   for (const Thing& thing : done) forget(thing);
 }
 
-void KeptThings::nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words) {
+void KeptThings::nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const UnsentThing& named,
+                                  const std::string& words) {
   const std::lock_guard lock(guard_);
   for (auto& [thing, kept] : things_) {
-    if (kept.key != key || kept.namedWhileInDoubt == words) continue;
+    if (kept.key != key) continue;
+    if (!kept.named) kept.named = keptName(named);
+    if (kept.toldWords.empty() && kept.named) kept.toldWords = cutToBound(kept.named->isSaved(), FormThingKeys::longestToldSaved);
+    if (kept.namedWhileInDoubt == words) continue;
     kept.namedWhileInDoubt = words;
     kept.namedSealed = sealed(words);
   }
@@ -663,11 +703,23 @@ std::optional<UnsentThing> KeptThings::nameOfText(const std::string& text) {
 void KeptThings::forgetThingsOfNoParticipant() {
   const std::lock_guard lock(guard_);
   std::vector<Thing> unowned;
-  for (const auto& [thing, kept] : things_) {
+  for (auto& [thing, kept] : things_) {
+    kept.onItsForm = false;
     if (thing.owner.participant.empty()) unowned.push_back(thing);
   }
   for (const Thing& thing : unowned) forget(thing);
   save();
+}
+
+void KeptThings::keepOnly(const Thing& thing) {
+  const auto found = things_.find(thing);
+  if (found == things_.end()) return;
+  const auto key = found->second.key;
+  std::vector<Thing> others;
+  for (const auto& [other, kept] : things_) {
+    if (kept.key == key && other != thing) others.push_back(other);
+  }
+  for (const Thing& other : others) forget(other);
 }
 
 // By value: the thing may be the deque's own, which this removes.
@@ -734,13 +786,13 @@ std::string KeptThings::written() const {
     // only while in doubt, and would go once left or settled.
     if (kept.whileInDoubt || inDoubt) entry["whileInDoubt"] = kept.whileInDoubt;
     if (!kept.together.empty()) entry["together"] = kept.together;
+    if (!kept.toldWords.empty() && state != ThingState::refusedUntold) entry["toldSaved"] = sealed(kept.toldWords);
+    if (kept.named) entry["givenAs"] = sealed(nameText(*kept.named));
     if (!kept.kind.empty()) {
       entry["kind"] = kept.kind;
       entry["stamp"] = kept.stamp;
       if (kept.listedAs) entry["listedAs"] = *kept.listedAs;
       if (kept.listedBefore) entry["listedBefore"] = kept.listedBefore->text();
-      if (!kept.toldWords.empty() && state != ThingState::refusedUntold) entry["toldSaved"] = sealed(kept.toldWords);
-      if (kept.named) entry["givenAs"] = sealed(nameText(*kept.named));
       if (kept.namedAtTheNextStart && inDoubt) entry["nameAtStart"] = true;
       if (kept.toldMissingOnItsForm && inDoubt) entry["toldMissing"] = true;
     }

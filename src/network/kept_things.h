@@ -132,14 +132,15 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // its telling takes it (`ThingEvent::told`).
   void seen(const std::vector<OwedWords>& owed);
   // While the thing that goes under `key` is in doubt, the program ending leaves it behind: the
-  // next start tells `words` and leaves it (`ThingEvent::leftBehind`).
-  void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const std::string& words);
+  // next start tells `words` and leaves it once seen (`ThingEvent::leftBehind`). It is `named` so
+  // wherever it is told: a late reply saves it ("... is saved.") or refuses it by that name.
+  void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const UnsentThing& named, const std::string& words);
   // Where the thing `name` of `owner` stands in its life; none when nothing of it is kept.
   std::optional<ThingState> stateOf(const Owner& owner, const std::string& name);
   // Writes what `LearntBeforeKeysGo` held back on this thread, of every store.
   static void writeHeldBack();
-  // Forgets the keys that belong to no participant (asked before a sign-in), in memory and in the
-  // file; each participant's stay theirs.
+  // The session is over: forgets the keys that belong to no participant (asked before a sign-in),
+  // in memory and in the file, each participant's staying theirs; and no form holds words now.
   void forgetThingsOfNoParticipant();
 
  private:
@@ -224,6 +225,8 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // Under `guard_`: what is left of the things under `key` once their owed words were seen.
   void afterTold(const std::shared_ptr<SubmissionKey>& key);
   void forget(Thing thing);
+  // Under `guard_`: `thing` alone stays of the things its key names.
+  void keepOnly(const Thing& thing);
   void watch(const Thing& thing, SubmissionKey& key);
   // Under `guard_`.
   void outdateListBefore(const Thing& thing);

@@ -144,7 +144,7 @@ class ThingLifeDriver {
       case S::refusedUntold: send(); return thing.store->repliedWithoutItsScreen(thing.key, "Storage is full.");
       case S::leftUntold:
         inDoubt();
-        thing.store->nameWhileInDoubt(thing.key, "Your photograph of 'Face' may have been saved.");
+        thing.store->nameWhileInDoubt(thing.key, photographOf("Face"), "Your photograph of 'Face' may have been saved.");
         return restart(thing);
       case S::left: inDoubt(); return key.leave();
     }
@@ -177,7 +177,7 @@ class ThingLifeDriver {
       case E::told: testing_support::readOwedWordsAndTapOK(*thing.store, owner_); return;
       case E::participantLeaves: return key.leave();
       case E::leftBehind:
-        thing.store->nameWhileInDoubt(thing.key, "Your photograph of 'Face' may have been saved.");
+        thing.store->nameWhileInDoubt(thing.key, photographOf("Face"), "Your photograph of 'Face' may have been saved.");
         return restart(thing);
       case E::namedAtTheStart: return restart(thing);
     }
@@ -338,9 +338,9 @@ TEST_F(ThingLifeExitTest, AThingInDoubtAtTheProgramsEndIsToldAtTheNextStartAndLe
     key->unanswered();
     return key;
   };
-  store->nameWhileInDoubt(sentUnanswered(robin, "thigh"), "Your photograph of 'Thigh' may have been saved.");
+  store->nameWhileInDoubt(sentUnanswered(robin, "thigh"), photographOf("Thigh"), "Your photograph of 'Thigh' may have been saved.");
   const KeptThings::Owner sam{"8", robin.backEnd};
-  store->nameWhileInDoubt(sentUnanswered(sam, "head"), "Your photograph of 'Head' may have been saved.");
+  store->nameWhileInDoubt(sentUnanswered(sam, "head"), photographOf("Head"), "Your photograph of 'Head' may have been saved.");
   sentUnanswered(robin, "copy");
   EXPECT_TRUE(testing_support::readOwedWordsAndTapOK(*store, robin).empty()) << "in this run its screen holds it";
 
