@@ -254,6 +254,7 @@ void PhoneUnderTest::present() {
     const bool notSaved = words.owedAs == ThingState::missingUntold || words.owedAs == ThingState::refusedUntold;
     told(kind, titleIn(words.words), saved ? Claim::saved : notSaved ? Claim::notSaved : Claim::mayBeSaved,
          words.words);
+    unseen_.insert({participant_, kind, titleIn(words.words)});
   }
   shown_ = std::move(owed);
 }
@@ -295,6 +296,10 @@ void PhoneUnderTest::tapOK() {
   if (!shown_ || locked_) return;
   const auto owed = *std::exchange(shown_, std::nullopt);
   app::FormThingKeys::seen(owed);
+  for (const app::OwedWords& words : owed) {
+    unseen_.erase({participant_, words.words.starts_with("Your photograph") ? Kind::area : Kind::note,
+                   titleIn(words.words)});
+  }
   for (const app::OwedWords& words : owed) {
     if (words.owedAs != ThingState::missingUntold && words.owedAs != ThingState::refusedUntold) continue;
     const bool ofAnArea = words.words.starts_with("Your photograph");
@@ -390,6 +395,9 @@ void PhoneUnderTest::endFor(const std::string& participant) {
     while (shown_) tapOK();
   }
   if (!app::FormThingKeys::owed().empty()) fail("participant " + participant + " is still owed words at the end");
+  for (const auto& [whose, kind, title] : unseen_) {
+    if (whose == participant) fail("words about '" + title + "' left before participant " + participant + " saw them");
+  }
   std::ifstream file(platform::AppFolders::library() / "kept-keys.json");
   const auto kept = nlohmann::json::parse(file, nullptr, false);
   if (kept.is_object() && kept.contains("keys")) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/foundation/clock.h"
@@ -132,6 +133,9 @@ class PhoneUnderTest {
   // Each key's intent, by the key in this run and by its text across runs.
   std::map<const app::SubmissionKey*, int> intentOfKey_;
   std::map<std::string, int> intentOfKeyText_;
+  // What each participant was shown and has not tapped OK on, by the thing it names: each must be
+  // shown again (or newer words of the thing) until they do.
+  std::set<std::tuple<std::string, Kind, std::string>> unseen_;
   // The keys each call went under, and the state each was last seen in.
   std::vector<std::pair<std::shared_ptr<app::SubmissionKey>, app::ThingState>> keys_;
   std::string fault_;
