@@ -559,12 +559,28 @@ TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
   exchange("GET /api/caf%c3%a9 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   exchange("GET /api/x%e2%80%aecba%9b HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   EXPECT_NE(console.find("/api/caf\xc3\xa9 404"), std::string::npos) << console;
-  EXPECT_NE(console.find("/api/x\\u202Ecba\\x9B 404"), std::string::npos) << console;
-  // Every invisible character is shown by its number, the format characters' and those ignored
-  // by default: nothing a caller sends hides among what the console shows.
-  console.clear();
-  exchange("GET /api/x%e2%80%8b%e2%80%8d%e2%81%a0%ef%bb%bf%ef%bf%b9 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-  EXPECT_NE(console.find("/api/x\\u200B\\u200D\\u2060\\uFEFF\\uFFF9 404"), std::string::npos) << console;
+  EXPECT_NE(console.find("/api/x\\u{202E}cba\\x9B 404"), std::string::npos) << console;
+  // Every character outside printable text is shown by its number, in braces, so that one past
+  // four digits is never read as four and the next character ("\\uE0001" read as U+E000 and "1"):
+  // the format characters, those ignored by default (a tag character among them), private use,
+  // noncharacters and what Unicode has not assigned. Nothing a caller sends hides among what the
+  // console shows.
+  const struct {
+    const char* sent;
+    const char* shown;
+  } invisible[] = {
+      {"%e2%80%8b%e2%80%8d%e2%81%a0%ef%bb%bf%ef%bf%b9", "\\u{200B}\\u{200D}\\u{2060}\\u{FEFF}\\u{FFF9}"},
+      {"%f3%a0%80%81", "\\u{E0001}"},
+      {"%ee%80%80" "1", "\\u{E000}1"},
+      {"%f3%b0%80%80%f4%8f%bf%bd", "\\u{F0000}\\u{10FFFD}"},
+      {"%ef%b7%90%ef%bf%be%f0%9f%bf%bf", "\\u{FDD0}\\u{FFFE}\\u{1FFFF}"},
+      {"%cd%b8%f1%80%80%80", "\\u{378}\\u{40000}"},
+  };
+  for (const auto& [sent, shown] : invisible) {
+    console.clear();
+    exchange("GET /api/x" + std::string(sent) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    EXPECT_NE(console.find("/api/x" + std::string(shown) + " 404"), std::string::npos) << sent << ": " << console;
+  }
 }
 
 }  // namespace
