@@ -310,6 +310,16 @@ void handOnFormAsBytes(httplib::Request& request) {
   for (std::string& type : types) request.headers.emplace(formTypeHeader, std::move(type));
 }
 
+// Puts in the request's headers, as httplib read them, the values of `fields` as they came in their
+// place: nothing a caller sends is read percent-decoded. A field without a value stays out, as
+// httplib keeps none.
+void asReceived(httplib::Request& request, const std::vector<std::pair<std::string, std::string>>& fields) {
+  for (const auto& [name, value] : fields) request.headers.erase(name);
+  for (const auto& [name, value] : fields) {
+    if (!value.empty()) request.headers.emplace(name, value);
+  }
+}
+
 }  // namespace
 
 GuardedServer::GuardedServer(ConnectionGuard& guard, std::function<void(const std::string&)> announce)
@@ -381,8 +391,12 @@ bool GuardedServer::serve(int socket) {
       return false;
     }
     bool endedByClient = false;
+    const auto setUp = [&head](httplib::Request& request) {
+      asReceived(request, head.fields);
+      handOnFormAsBytes(request);
+    };
     try {
-      served = process_request(stream, head.closes || left == 1, endedByClient, handOnFormAsBytes);
+      served = process_request(stream, head.closes || left == 1, endedByClient, setUp);
     } catch (...) {
       if (!stream.answerStarted()) stream.writeWhole(rawRefusal(500, faultReason));
       announce_("A fault while a call was answered ended its connection: " + faultText(std::current_exception()));

@@ -386,6 +386,53 @@ TEST_F(StudyServerFramingTest, AHeaderReadOnceComesOnceAnEmptyCopyCounted) {
   EXPECT_EQ(once.answers[0].statusLine, "HTTP/1.1 200 OK");
 }
 
+// Every header the server reads is read as it came: httplib percent-decodes each value it reads,
+// and the server once took "Idempotency-Key: k%31" for "k1" (a second ticket under it was answered
+// as the first and never made), "Authorization: Bearer%20<token>" for the session, a zone
+// "Pacific%2FAuckland" for Auckland and a form's boundary "a%62" for "ab".
+TEST_F(StudyServerFramingTest, AHeaderValueIsReadAsItCameNeverPercentDecoded) {
+  signUp();
+  enrol();
+  const std::string ticketPath = "/api/suggestionTicket/saveSuggestionTicket";
+  const auto ticket = [&](const std::string& title, const std::string& key) {
+    const auto reply = call("POST", ticketPath, {{"title", title}, {"description", "It froze"}, {"attachment", ""}},
+                            {{"Idempotency-Key", key}});
+    return reply ? reply->status : 0;
+  };
+  EXPECT_EQ(ticket("Camera", "k1"), 200);
+  EXPECT_EQ(ticket("Screen", "k%31"), 200);
+
+  httplib::Client client = loopbackClient();
+  const auto taskList = [&](const std::string& authorization) {
+    const auto reply = client.Get("/api/qir/patient/task-list", {{"Authorization", authorization}});
+    return reply ? reply->status : 0;
+  };
+  EXPECT_EQ(taskList("Bearer%20" + token), 401);
+  EXPECT_EQ(taskList("Bearer " + token), 200);
+
+  const json day{{"date", "2026-03-05"}, {"steps", "4000"}, {"exercise", "35"}, {"move", "310"}, {"stand", "9"},
+                 {"status", "InBed:Asleep"}, {"time", "420:390"}, {"studyId", "1"}};
+  const auto upload = [&](const std::string& zone) {
+    const auto reply = call("POST", "/api/appleHealth/saveAppleHeathAndSleepData", json::array({day}),
+                            {{"X-Health-Day-Zone", zone}});
+    return reply ? reply->status : 0;
+  };
+  EXPECT_EQ(upload("Pacific%2FAuckland"), 400);
+  EXPECT_EQ(upload("Pacific/Auckland"), 200);
+
+  // A form whose boundary holds "%62" is read by that boundary.
+  const std::string form = "--a%62\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nBoundary\r\n"
+                           "--a%62\r\nContent-Disposition: form-data; name=\"description\"\r\n\r\nIt froze\r\n--a%62--\r\n";
+  const auto posted = client.Post(ticketPath, {{"Authorization", "Bearer " + token}}, form, "multipart/form-data; boundary=a%62");
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 200) << posted->body;
+
+  const std::string tickets = call("GET", "/api/suggestionTicket/getAllSuggestionTicket")->body;
+  for (const char* title : {"\"Camera\"", "\"Screen\"", "\"Boundary\""}) {
+    EXPECT_NE(tickets.find(title), std::string::npos) << title << " was not made: " << tickets;
+  }
+}
+
 // "100-continue" has no case: a sender waiting to be told to go on is told so however it asks,
 // unless its call is refused from its head alone, a call that needs a session its bearer does not
 // hold among them: that one is answered at once, and its body is never asked for.
