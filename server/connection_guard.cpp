@@ -34,8 +34,25 @@ std::string peerAddress(int socket) {
 
 void makeRoomFor(std::string& bytes, std::size_t more) {
   const std::size_t needed = bytes.size() + more;
-  if (needed <= bytes.capacity() || needed <= pooledBody) return;
-  bytes.reserve(std::max({needed, ownMapping, 2 * bytes.capacity()}));
+  if (needed <= bytes.capacity()) return;
+  if (needed > pooledBody) return bytes.reserve(std::max({needed, ownMapping, 2 * bytes.capacity()}));
+  constexpr std::size_t step = 4 * 1024;
+  std::size_t room = step;
+  if (needed > step) {
+    room = (needed + step - 1) / step * step;
+  } else {
+    while (room / 2 >= needed && room > 32) room /= 2;
+  }
+  // A string asked for more room takes twice what it had, whatever was asked; one made anew
+  // takes what is asked.
+  std::string grown;
+  grown.reserve(room);
+  grown.append(bytes);
+  bytes.swap(grown);
+}
+
+void fitHeld(std::string& bytes) {
+  if (bytes.capacity() > bytes.size() && bytes.capacity() <= pooledBody) bytes.shrink_to_fit();
 }
 
 void endAnswered(int socket) {
@@ -51,6 +68,10 @@ ConnectionGuard::ConnectionGuard(ConnectionLimits limits, const CallerAddresses&
   // it is let go; left to itself, the allocator raises this bound after each large body freed
   // and keeps a flood's bodies in its pools.
   mallopt(M_MMAP_THRESHOLD, ownMapping);
+  // Each arena the allocator adds for threads that meet in it keeps its own free blocks: a thousand
+  // connections' threads spread over the default eight an core kept some 10 MiB more over a flood
+  // of forms than over four, and the calls that share the state's lock gain nothing from more.
+  mallopt(M_ARENA_MAX, 4);
 }
 
 ConnectionGuard::~ConnectionGuard() {

@@ -33,8 +33,9 @@ using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// What one read takes from the socket at most.
-constexpr std::size_t readAhead = 16 * 1024;
+// What one read takes from the socket at most: httplib reads a body 4 KiB at a time, and each
+// connection holds this much all its life.
+constexpr std::size_t readAhead = 4 * 1024;
 // How often a connection waiting for its next request looks whether the server is stopping.
 constexpr milliseconds stopCheck{100};
 
