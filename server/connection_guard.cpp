@@ -91,11 +91,9 @@ bool ConnectionGuard::admit(int socket) {
   std::lock_guard guard(mutex_);
   if (!carriesOthers && holds(peer) >= limits_.connectionsPerAddress && !cutStalled(peer)) return false;
   if (counted_ >= limits_.connections && !cutForNewcomer(peer)) return false;
-  const int watched = dup(socket);
-  if (watched < 0) return false;
   const std::uint64_t id = nextId_++;
   Connection& connection = connections_.emplace(id, Connection{}).first->second;
-  connection.watched = watched;
+  connection.socket = socket;
   connection.peer = peer;
   connection.carriesOthers = carriesOthers;
   connection.address = peer;
@@ -158,9 +156,9 @@ void ConnectionGuard::answered() {
     // Between requests a proxy's connection is the proxy's again.
     attribute(*connection, connection->peer);
     if (connection->endsAfterAnswer) {
-      endAnswered(connection->watched);
+      endAnswered(connection->socket);
       // The server's next read of it finds its end.
-      shutdown(connection->watched, SHUT_RD);
+      shutdown(connection->socket, SHUT_RD);
     }
   }
 }
@@ -192,7 +190,6 @@ void ConnectionGuard::release() {
     letGo(found->second);
   }
   if (perAddress_[found->second.address] == 0) perAddress_.erase(found->second.address);
-  close(found->second.watched);
   connections_.erase(found);
 }
 
@@ -383,7 +380,7 @@ std::size_t ConnectionGuard::holds(const std::string& address) const {
 }
 
 void ConnectionGuard::cut(Connection& connection) {
-  shutdown(connection.watched, SHUT_RDWR);
+  shutdown(connection.socket, SHUT_RDWR);
   connection.cut = true;
   --perAddress_[connection.address];
   --counted_;

@@ -115,9 +115,11 @@ class ConnectionGuard {
   // Whether the calling thread's connection may be read for a next request: it is neither cut
   // nor to end after its answer.
   bool readsOn();
+  // Ends the calling thread's connection in the count; its socket is closed only after this.
   void release();
   // The bytes of bodies held in memory now, in all.
   std::size_t bodiesHeld();
+  const ConnectionLimits& limits() const { return limits_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -126,7 +128,9 @@ class ConnectionGuard {
   // A body's pace window in slices, each slice's bytes kept apart.
   static constexpr std::size_t paceSlices = 10;
   struct Connection {
-    int watched;  // a duplicate of the socket, so that a cut never reaches a reused number
+    // Its thread closes it only once `release` has taken it out of the guard's count, so that a
+    // cut never reaches a number the system has given to another: one descriptor a connection.
+    int socket;
     std::string peer;  // the socket's, by its bound key (caller_address.h)
     bool carriesOthers = false;  // the peer is a trusted proxy
     // Whom it counts for now: its peer, or the caller a proxy's request names until it is answered.
