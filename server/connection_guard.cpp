@@ -32,10 +32,10 @@ std::string peerAddress(int socket) {
 
 }  // namespace
 
-void makeRoomFor(std::string& bytes, std::size_t more) {
+void makeRoomFor(std::string& bytes, std::size_t more, std::size_t pooled) {
   const std::size_t needed = bytes.size() + more;
   if (needed <= bytes.capacity()) return;
-  if (needed > pooledBody) return bytes.reserve(std::max({needed, ownMapping, 2 * bytes.capacity()}));
+  if (needed > pooled) return bytes.reserve(std::max({needed, ownMapping, 2 * bytes.capacity()}));
   constexpr std::size_t step = 4 * 1024;
   std::size_t room = step;
   if (needed > step) {
@@ -51,8 +51,8 @@ void makeRoomFor(std::string& bytes, std::size_t more) {
   bytes.swap(grown);
 }
 
-void fitHeld(std::string& bytes) {
-  if (bytes.capacity() > bytes.size() && bytes.capacity() <= pooledBody) bytes.shrink_to_fit();
+void fitHeld(std::string& part) {
+  if (part.capacity() > part.size() && part.capacity() <= pooledPart) part.shrink_to_fit();
 }
 
 void endAnswered(int socket) {

@@ -192,7 +192,7 @@ bool FormReader::readContent() {
                               ? pending_.size() - delimiter_.size() + 1
                               : at_;
   if (part_) {
-    makeRoomFor(*part_, end - at_);
+    makeRoomFor(*part_, end - at_, pooledPart);
     part_->append(pending_, at_, end - at_);
   }
   at_ = end;

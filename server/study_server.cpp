@@ -201,7 +201,7 @@ std::optional<Refusal> readBody(const httplib::Request& request, const httplib::
     total += length;
     if (!guard.bodyReceived(length) || total > maximumBody) return false;
     if (form) return form->take({data, length});
-    makeRoomFor(received.body, length);
+    makeRoomFor(received.body, length, pooledBody);
     received.body.append(data, length);
     return true;
   });
