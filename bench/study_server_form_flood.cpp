@@ -49,9 +49,10 @@ constexpr auto tick = std::chrono::milliseconds(100);
 // How far the server's memory may rise over the flood: each connection holds at most a form's
 // first hundred empty parts or a size line's 1 KiB, beside the buffers and stack of its thread.
 constexpr double peakBoundMiB = 64;
-// Bodies that burst as they open hold up to the server's memory for bodies, 128 MiB, beside each
-// connection's buffers and its thread's stack.
-constexpr double burstBoundMiB = 192;
+// Bodies and forms that fill the server's memory for bodies hold up to that, 128 MiB, beside some
+// 96 KiB for each of the 1,024 connections: its thread's stack, its buffers and the allocator's
+// blocks around them, and the threads of connections ended within the last 10 seconds.
+constexpr double floodBoundMiB = 224;
 
 // What a flood's connections send: a chunked body of empty parts, each of a name of its own, or of
 // one size line without end (an extension after ";", leading zeros or blanks), or a body of 5 MB
@@ -356,7 +357,7 @@ void BM_StudyServerCallBesideBurstingBodyFlood(benchmark::State& state) {
   callsBesideFlood(state,
                    {Flooded::burstingBody, argument(state, 0), argument(state, 1), std::size_t(state.range(2)) * 1000,
                     std::size_t(state.range(3)) * 1024},
-                   burstBoundMiB);
+                   floodBoundMiB);
 }
 BENCHMARK(BM_StudyServerCallBesideBurstingBodyFlood)
     ->ArgNames({"addresses", "per_address", "kBps", "burst_KiB"})
@@ -378,7 +379,7 @@ void BM_StudyServerCallBesideSizedPartFlood(benchmark::State& state) {
   callsBesideFlood(state,
                    {state.range(5) != 0 ? Flooded::mixed : Flooded::sizedParts, argument(state, 0), argument(state, 1),
                     std::size_t(state.range(2)) * 1000, std::size_t(state.range(4)) * 1024, std::size_t(state.range(3))},
-                   burstBoundMiB);
+                   floodBoundMiB);
 }
 BENCHMARK(BM_StudyServerCallBesideSizedPartFlood)
     ->ArgNames({"addresses", "per_address", "kBps", "part_bytes", "burst_KiB", "mixed"})
