@@ -43,46 +43,68 @@ std::filesystem::path limitedProgram(const std::filesystem::path& folder, rlim_t
   return wrapper;
 }
 
-// Slow sign-in bodies from 127.0.7.1 onwards, each told to go on or refused, then sending a byte a
-// second for as long as the flood lasts: too slow for a body's floor rate, never silent.
+// Slow sign-in bodies from 127.0.7.1 onwards, each opened again at once when the server refuses or
+// ends it, so that the server is kept at what it can take all the while; a body told to go on sends
+// a byte a second: too slow for a body's floor rate, never silent.
 class SlowBodyFlood {
  public:
-  explicit SlowBodyFlood(int port) {
-    const std::string head =
-        "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-        "Content-Length: 1000000\r\nExpect: 100-continue\r\n\r\n";
-    for (int i = 0; i < floodAddresses * perAddress; ++i) {
-      const std::string source = "127.0.7." + std::to_string(1 + i % floodAddresses);
-      const int socket = loopbackConnection(port, source.c_str());
-      send(socket, head.data(), head.size(), MSG_NOSIGNAL);
-      sockets_.push_back(socket);
-    }
-    // Each is answered as the server takes it in or refuses it.
-    for (const int socket : sockets_) {
-      StudyServerTest::waitForReplies(socket);
-      char line[16] = "";
-      const ssize_t got = recv(socket, line, sizeof line - 1, 0);
-      if (got > 0 && std::string(line).starts_with("HTTP/1.1 100")) ++held_;
-    }
-    trickle_ = std::thread([this] {
-      while (!stopped_) {
-        for (const int socket : sockets_) send(socket, " ", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-      }
-    });
+  explicit SlowBodyFlood(int port) : port_(port), bodies_(floodAddresses * perAddress) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i].socket = open(i);
+    sending_ = std::thread([this] { send(); });
   }
   ~SlowBodyFlood() {
     stopped_ = true;
-    trickle_.join();
-    for (const int socket : sockets_) close(socket);
+    sending_.join();
+    for (const Body& body : bodies_) close(body.socket);
   }
-  int held() const { return held_; }
+  // Whether every body has had its first answer: the server has met the whole flood.
+  bool met() const { return answered_ == bodies_.size(); }
 
  private:
-  std::vector<int> sockets_;
-  int held_ = 0;
+  struct Body {
+    int socket = -1;
+    bool toldToGoOn = false;
+    bool answered = false;
+  };
+  int open(std::size_t number) const {
+    const std::string source = "127.0.7." + std::to_string(1 + number % floodAddresses);
+    const int socket = loopbackConnection(port_, source.c_str());
+    const std::string head =
+        "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        "Content-Length: 1000000\r\nExpect: 100-continue\r\n\r\n";
+    ::send(socket, head.data(), head.size(), MSG_NOSIGNAL);
+    return socket;
+  }
+  void send() {
+    for (int round = 0; !stopped_; ++round) {
+      for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Body& body = bodies_[i];
+        pollfd watched{body.socket, POLLIN, 0};
+        if (poll(&watched, 1, 0) == 1) {
+          char line[64] = "";
+          const ssize_t got = recv(body.socket, line, sizeof line - 1, MSG_DONTWAIT);
+          if (!body.answered) ++answered_;
+          body.answered = true;
+          if (got > 0 && !body.toldToGoOn && std::string(line).starts_with("HTTP/1.1 100")) {
+            body.toldToGoOn = true;
+            continue;
+          }
+          // Refused, cut or ended: opened again.
+          close(body.socket);
+          body.socket = open(i);
+          body.toldToGoOn = false;
+        } else if (body.toldToGoOn && round % 50 == 0) {
+          ::send(body.socket, " ", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  const int port_;
+  std::vector<Body> bodies_;
+  std::atomic<std::size_t> answered_ = 0;
   std::atomic<bool> stopped_ = false;
-  std::thread trickle_;
+  std::thread sending_;
 };
 
 TEST(StudyServerOpenFilesProcessTest, AParticipantsCallsAreAnsweredBesideAFloodAtAThousandOpenFiles) {
@@ -122,7 +144,7 @@ TEST(StudyServerOpenFilesProcessTest, AParticipantsCallsAreAnsweredBesideAFloodA
     ASSERT_TRUE(enrolOver(client, bearer));
 
     auto flood = std::make_unique<SlowBodyFlood>(server.port());
-    EXPECT_GT(flood->held(), 0);
+    ASSERT_TRUE(StudyServerTest::eventually([&] { return flood->met(); }));
     // Every call on a connection of its own, as a phone that comes and goes makes it.
     for (int i = 0; i < 20; ++i) {
       const auto tasks = patientClient(server.port()).Get("/api/qir/patient/task-list", bearer);
