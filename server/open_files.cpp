@@ -15,7 +15,8 @@ constexpr std::uint64_t mostOpenFiles = 1024 * 1024;
 
 OpenFileLimit raiseOpenFileLimit() {
   rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return {};
+  // A limit that cannot be read bounds nothing here: the bound on connections stands alone.
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return {RLIM_INFINITY, RLIM_INFINITY, RLIM_INFINITY};
   OpenFileLimit result{limit.rlim_cur, limit.rlim_cur, limit.rlim_max};
   const rlim_t most = limit.rlim_max == RLIM_INFINITY ? rlim_t{mostOpenFiles} : limit.rlim_max;
   if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < most) {
