@@ -22,9 +22,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,28 +40,82 @@ using bench_support::failBenchmark;
 using bench_support::memoryMiB;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto floodTime = std::chrono::seconds(30);
+// How long a flood lasts: 30 s, or the seconds VELM_FLOOD_SECONDS names, to look at a longer one.
+std::chrono::seconds floodSeconds() {
+  const char* seconds = std::getenv("VELM_FLOOD_SECONDS");
+  return std::chrono::seconds(seconds && std::atoi(seconds) > 0 ? std::atoi(seconds) : 30);
+}
 constexpr auto tick = std::chrono::milliseconds(100);
 // How far the server's memory may rise over the flood: each connection holds at most a form's
 // first hundred empty parts or a size line's 1 KiB, beside the buffers and stack of its thread.
 constexpr double peakBoundMiB = 64;
-// Bodies that burst as they open hold up to the server's memory for bodies, 128 MiB, beside each
-// connection's buffers and its thread's stack.
-constexpr double burstBoundMiB = 192;
+// Bodies and forms that fill the server's memory for bodies hold up to that, 128 MiB, beside some
+// 96 KiB for each of the 1,024 connections: its thread's stack, its buffers and the allocator's
+// blocks around them, and the threads of connections ended within the last 10 seconds.
+constexpr double floodBoundMiB = 224;
 
-// What a flood's connections send in their chunked bodies, or, bursting, in a body of 5 MB with
-// its length.
-enum class Flooded { emptyParts, sizeLineExtension, sizeLineZeros, sizeLineBlanks, burstingBody };
+// What a flood's connections send: a chunked body of empty parts, each of a name of its own, or of
+// one size line without end (an extension after ";", leading zeros or blanks), or a body of 5 MB
+// with its length that may burst as it opens: blanks, a form of parts of a size, each of a name of
+// its own, or (mixed) blanks from every other address and such a form from the rest.
+enum class Flooded { emptyParts, sizeLineExtension, sizeLineZeros, sizeLineBlanks, burstingBody, sizedParts, mixed };
 
-// Connections that each send a chunked body of `flooded`, at `bytesPerSecond` an address shared
-// among its connections, from 127.0.5.1 onwards. A connection the server ends is opened again at
-// once; a piece the socket took only part of is finished first.
+// A form of parts of `partBytes` each without end, as one stream of bytes: its opening delimiter,
+// then each part's head, its content and the delimiter after it. Only an offset into it is kept.
+class EndlessForm {
+ public:
+  explicit EndlessForm(std::size_t partBytes)
+      : partBytes_(partBytes), partLength_(headOf(0).size() + partBytes + closing.size()) {}
+  // The stream's `length` bytes from `offset`.
+  std::string bytesAt(std::size_t offset, std::size_t length) const {
+    std::string bytes;
+    bytes.reserve(length);
+    while (bytes.size() < length) {
+      const std::size_t at = offset + bytes.size();
+      if (at < opening.size()) {
+        bytes.append(opening.substr(at, length - bytes.size()));
+        continue;
+      }
+      const std::size_t part = (at - opening.size()) / partLength_;
+      const std::string whole = headOf(part) + std::string(partBytes_, 'x') + std::string(closing);
+      bytes.append(std::string_view(whole).substr((at - opening.size()) % partLength_, length - bytes.size()));
+    }
+    return bytes;
+  }
+
+ private:
+  static constexpr std::string_view opening = "--b\r\n";
+  static constexpr std::string_view closing = "\r\n--b\r\n";
+  static std::string headOf(std::size_t part) {
+    char head[96];
+    std::snprintf(head, sizeof head, "Content-Disposition: form-data; name=\"p%06zu\"\r\n\r\n", part);
+    return head;
+  }
+  const std::size_t partBytes_;
+  const std::size_t partLength_;
+};
+
+// What a flood sends: `addresses` of `perAddress` connections each, `bytesPerSecond` an address
+// shared among its connections, each body `burst` bytes at once as it opens, a form's parts of
+// `partBytes`.
+struct FloodPlan {
+  Flooded flooded;
+  int addresses;
+  int perAddress;
+  std::size_t bytesPerSecond;
+  std::size_t burst = 0;
+  std::size_t partBytes = 0;
+};
+
+// Connections from 127.0.5.1 onwards that each send a body as `plan` says. A connection the
+// server ends is opened again at once; a piece the socket took only part of is finished first.
 class BodyFlood {
  public:
-  BodyFlood(int port, Flooded flooded, int addresses, int perAddress, std::size_t bytesPerSecond, std::size_t burst = 0)
-      : port_(port), flooded_(flooded), addresses_(addresses), burst_(burst),
-        slice_(bytesPerSecond * static_cast<std::size_t>(tick.count()) / 1000 / static_cast<std::size_t>(perAddress)) {
-    for (int i = 0; i < addresses * perAddress; ++i) connections_.emplace_back(open(i));
+  BodyFlood(int port, const FloodPlan& plan)
+      : port_(port), plan_(plan), form_(plan.partBytes),
+        slice_(plan.bytesPerSecond * static_cast<std::size_t>(tick.count()) / 1000 /
+               static_cast<std::size_t>(plan.perAddress)) {
+    for (int i = 0; i < plan.addresses * plan.perAddress; ++i) connections_.push_back(open(i));
     sending_ = std::thread([this] { send(); });
   }
   ~BodyFlood() {
@@ -79,41 +135,43 @@ class BodyFlood {
 
  private:
   struct Connection {
-    explicit Connection(int socket) : socket(socket) {}
-    int socket;
+    int socket = -1;
+    // A body with its length, its bytes made as they go from where it stands: blanks or a form.
+    bool withLength = false;
+    bool form = false;
+    std::size_t offset = 0;
+    std::size_t owed = 0;
     long nextPart = 0;
-    // Whether a size line's start has gone: the rest of it is its filler.
-    bool lineStarted = false;
-    // What of the last piece the socket has not taken yet; a bursting body's blanks are counted
-    // only, sent from one shared filler, so that the flood's own memory stays small beside the
-    // server's in this process.
+    // Whether a body's or size line's start has gone.
+    bool started = false;
+    // What of the last chunked piece the socket has not taken yet.
     std::string unsent;
-    std::size_t blanksUnsent = 0;
   };
 
-  int open(int number) const {
-    const int socket =
-        bench_support::connectionFrom(port_, (127u << 24) + (5u << 8) + static_cast<unsigned>(1 + number % addresses_));
-    if (socket < 0) return -1;
-    const std::string type = flooded_ == Flooded::emptyParts ? "multipart/form-data; boundary=b" : "application/json";
-    const std::string framing = flooded_ == Flooded::burstingBody ? "Content-Length: 5000000" : "Transfer-Encoding: chunked";
+  Connection open(int number) const {
+    const int address = number % plan_.addresses;
+    Connection connection;
+    connection.withLength = plan_.flooded == Flooded::burstingBody || plan_.flooded == Flooded::sizedParts ||
+                            plan_.flooded == Flooded::mixed;
+    connection.form = plan_.flooded == Flooded::sizedParts || (plan_.flooded == Flooded::mixed && address % 2 == 1);
+    connection.socket = bench_support::connectionFrom(port_, (127u << 24) + (5u << 8) + static_cast<unsigned>(1 + address));
+    if (connection.socket < 0) return connection;
+    const bool form = plan_.flooded == Flooded::emptyParts || connection.form;
+    const std::string type = form ? "multipart/form-data; boundary=b" : "application/json";
+    const std::string framing = connection.withLength ? "Content-Length: 5000000" : "Transfer-Encoding: chunked";
     const std::string head = "POST /api/qir/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type +
                              "\r\n" + framing + "\r\n\r\n";
-    ::send(socket, head.data(), head.size(), MSG_NOSIGNAL);
-    return socket;
+    ::send(connection.socket, head.data(), head.size(), MSG_NOSIGNAL);
+    return connection;
   }
 
-  // A connection's next piece, some `slice_` bytes.
-  std::string pieceOf(Connection& connection) const {
-    if (flooded_ == Flooded::emptyParts) return chunkOf(connection);
-    // One size line, never ended, or one body: its start, then its filler.
-    const bool starting = !connection.lineStarted;
-    connection.lineStarted = true;
-    if (flooded_ == Flooded::burstingBody) {
-      connection.blanksUnsent = starting ? burst_ : slice_;
-      return "";
-    }
-    switch (flooded_) {
+  // A chunked body's next piece, some `slice_` bytes: a chunk of empty parts, or more of one size
+  // line, never ended.
+  std::string chunkedPieceOf(Connection& connection) const {
+    const bool starting = !connection.started;
+    connection.started = true;
+    switch (plan_.flooded) {
+      case Flooded::emptyParts: return chunkOf(connection);
       case Flooded::sizeLineZeros: return std::string(slice_, '0');
       case Flooded::sizeLineBlanks: return (starting ? "1" : "") + std::string(slice_, ' ');
       default: return (starting ? "1;" : "") + std::string(slice_, 'a');
@@ -131,6 +189,30 @@ class BodyFlood {
     return size + parts + "\r\n";
   }
 
+  // Sends what the connection owes now, as much as the socket takes; the bytes sent, or -1 once
+  // the connection has failed.
+  ssize_t sendSome(Connection& connection) {
+    if (!connection.withLength) {
+      if (connection.unsent.empty()) connection.unsent = chunkedPieceOf(connection);
+      const ssize_t went = ::send(connection.socket, connection.unsent.data(), connection.unsent.size(),
+                                  MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (went > 0) connection.unsent.erase(0, static_cast<std::size_t>(went));
+      return went;
+    }
+    if (connection.owed == 0) connection.owed = connection.started ? slice_ : plan_.burst;
+    connection.started = true;
+    if (connection.owed == 0) return 0;
+    const std::size_t size = std::min(connection.owed, blanks_.size());
+    const std::string piece = connection.form ? form_.bytesAt(connection.offset, size) : std::string();
+    const ssize_t went =
+        ::send(connection.socket, connection.form ? piece.data() : blanks_.data(), size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (went > 0) {
+      connection.owed -= static_cast<std::size_t>(went);
+      connection.offset += static_cast<std::size_t>(went);
+    }
+    return went;
+  }
+
   void send() {
     std::unique_lock lock(mutex_);
     while (!stopping_.wait_for(lock, tick, [this] { return stopped_; })) {
@@ -140,21 +222,8 @@ class BodyFlood {
         // The server answers only to end a body.
         bool ended = connection.socket < 0 || poll(&watched, 1, 0) == 1;
         if (!ended) {
-          if (connection.unsent.empty() && connection.blanksUnsent == 0) connection.unsent = pieceOf(connection);
-          const bool blanks = connection.blanksUnsent > 0;
-          const ssize_t went =
-              blanks ? ::send(connection.socket, blanks_.data(), std::min(connection.blanksUnsent, blanks_.size()),
-                              MSG_NOSIGNAL | MSG_DONTWAIT)
-                     : ::send(connection.socket, connection.unsent.data(), connection.unsent.size(),
-                              MSG_NOSIGNAL | MSG_DONTWAIT);
-          if (went > 0) {
-            sent_ += static_cast<std::size_t>(went);
-            if (blanks) {
-              connection.blanksUnsent -= static_cast<std::size_t>(went);
-            } else {
-              connection.unsent.erase(0, static_cast<std::size_t>(went));
-            }
-          }
+          const ssize_t went = sendSome(connection);
+          if (went > 0) sent_ += static_cast<std::size_t>(went);
           ended = went < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
         }
         if (ended) {
@@ -163,18 +232,18 @@ class BodyFlood {
             close(connection.socket);
             ++ended_;
           }
-          connection = Connection(open(static_cast<int>(i)));
+          connection = open(static_cast<int>(i));
         }
       }
     }
   }
 
   const int port_;
-  const Flooded flooded_;
-  const int addresses_;
-  const std::size_t burst_;
+  const FloodPlan plan_;
+  const EndlessForm form_;
   const std::size_t slice_;
-  const std::string blanks_ = std::string(std::max(burst_, slice_), ' ');
+  // A body's blanks, sent from one shared filler.
+  const std::string blanks_ = std::string(std::max(plan_.burst, slice_), ' ');
   std::vector<Connection> connections_;
   std::atomic<long> ended_ = 0;
   std::atomic<std::size_t> sent_ = 0;
@@ -184,13 +253,10 @@ class BodyFlood {
   std::thread sending_;
 };
 
-// `addresses` of `per_address` connections each, each address sending `kBps` of `flooded`, each
-// body `burst` bytes at once as it opens. The memory may rise `peakBound` MiB over the flood.
-void callsBesideFlood(benchmark::State& state, Flooded flooded, std::size_t burst = 0, double peakBound = peakBoundMiB) {
+// The flood `plan` beside the participant's calls. The memory may rise `peakBound` MiB over it.
+void callsBesideFlood(benchmark::State& state, const FloodPlan& plan, double peakBound) {
   bench_support::raiseOpenFileLimit();
-  const int addresses = static_cast<int>(state.range(0));
-  const int perAddress = static_cast<int>(state.range(1));
-  const auto bytesPerSecond = static_cast<std::size_t>(state.range(2)) * 1000;
+  const auto floodTime = floodSeconds();
   for (auto _ : state) {
     const BenchServer server("velm-body-flood-");
     httplib::Client client("127.0.0.1", server.port());
@@ -209,7 +275,7 @@ void callsBesideFlood(benchmark::State& state, Flooded flooded, std::size_t burs
     long ended = 0;
     double floodMegabytes = 0;
     {
-      const BodyFlood flood(server.port(), flooded, addresses, perAddress, bytesPerSecond, burst);
+      const BodyFlood flood(server.port(), plan);
       for (const auto until = Clock::now() + floodTime; Clock::now() < until; ++calls) {
         const auto started = Clock::now();
         const auto reply = calls % 2 == 0 ? client.Get("/api/qir/patient/task-list", *bearer)
@@ -222,7 +288,11 @@ void callsBesideFlood(benchmark::State& state, Flooded flooded, std::size_t burs
       floodMegabytes = flood.megabytesSent();
     }
     const double peak = memoryMiB("VmHWM:");
+    std::printf("%d addresses of %d: the memory rose %.1f MiB over the flood (from %.1f to %.1f), its bound %.0f MiB\n",
+                plan.addresses, plan.perAddress, peak - before, before, peak, peakBound);
     state.counters["peak_MiB"] = peak;
+    state.counters["rise_MiB"] = peak - before;
+    state.counters["bound_MiB"] = peakBound;
     state.counters["after_MiB"] = memoryMiB("VmRSS:");
     if (failures > 0) {
       failBenchmark(state, std::to_string(failures) + " of " + std::to_string(calls) +
@@ -245,7 +315,13 @@ void callsBesideFlood(benchmark::State& state, Flooded flooded, std::size_t burs
   }
 }
 
-void BM_StudyServerCallBesideFormFlood(benchmark::State& state) { callsBesideFlood(state, Flooded::emptyParts); }
+// Rows of a benchmark's arguments, as a plan.
+int argument(const benchmark::State& state, int at) { return static_cast<int>(state.range(at)); }
+
+void BM_StudyServerCallBesideFormFlood(benchmark::State& state) {
+  callsBesideFlood(state, {Flooded::emptyParts, argument(state, 0), argument(state, 1), std::size_t(state.range(2)) * 1000},
+                   peakBoundMiB);
+}
 // Eight addresses of one connection at 300 kB/s each; the same spread over 16 connections each;
 // 64 addresses of 8 at 100 kB/s.
 BENCHMARK(BM_StudyServerCallBesideFormFlood)
@@ -260,7 +336,8 @@ BENCHMARK(BM_StudyServerCallBesideFormFlood)
 // blanks after the size (2).
 void BM_StudyServerCallBesideSizeLineFlood(benchmark::State& state) {
   constexpr Flooded lines[] = {Flooded::sizeLineExtension, Flooded::sizeLineZeros, Flooded::sizeLineBlanks};
-  callsBesideFlood(state, lines[state.range(3)]);
+  callsBesideFlood(state, {lines[state.range(3)], argument(state, 0), argument(state, 1), std::size_t(state.range(2)) * 1000},
+                   peakBoundMiB);
 }
 BENCHMARK(BM_StudyServerCallBesideSizeLineFlood)
     ->ArgNames({"addresses", "per_address", "kBps", "line"})
@@ -271,17 +348,46 @@ BENCHMARK(BM_StudyServerCallBesideSizeLineFlood)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// Bodies of 5 MB that burst `burst_KiB` as they open, again each time the server ends one, then
-// keep coming just above the floor rate (9 KiB a second each, 72 kB/s an address of 8): more than
-// the memory for bodies holds, so the server ends bodies all the while. The memory may rise by
-// what bodies may hold together and what the connections' threads hold beside them.
+// Bodies of 5 MB that burst `burst_KiB` as they open (0: they trickle from the start), again each
+// time the server ends one, then keep coming just above the floor rate (9 KiB a second each,
+// 72 kB/s an address of 8): more than the memory for bodies holds, so the server ends bodies all
+// the while. The memory may rise by what bodies may hold together and what the connections'
+// threads hold beside them.
 void BM_StudyServerCallBesideBurstingBodyFlood(benchmark::State& state) {
-  callsBesideFlood(state, Flooded::burstingBody, static_cast<std::size_t>(state.range(3)) * 1024, burstBoundMiB);
+  callsBesideFlood(state,
+                   {Flooded::burstingBody, argument(state, 0), argument(state, 1), std::size_t(state.range(2)) * 1000,
+                    std::size_t(state.range(3)) * 1024},
+                   floodBoundMiB);
 }
 BENCHMARK(BM_StudyServerCallBesideBurstingBodyFlood)
     ->ArgNames({"addresses", "per_address", "kBps", "burst_KiB"})
     ->Args({64, 8, 72, 128})
     ->Args({128, 8, 72, 128})
+    ->Args({256, 8, 72, 128})
+    ->Args({64, 8, 72, 0})
+    ->Args({128, 8, 72, 0})
+    ->Args({256, 8, 72, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// Forms of 5 MB with their length whose parts of `part_bytes` each have a name of their own (4 KiB,
+// and a byte more), bursting `burst_KiB` as they open and then coming at 9 KiB a second a
+// connection; `mixed` 1 sends bodies of blanks from every other address, so that forms and bodies
+// give way to each other. The last row trickles at 250 bytes a second a connection: what 1,024
+// connections hold beside little of bodies.
+void BM_StudyServerCallBesideSizedPartFlood(benchmark::State& state) {
+  callsBesideFlood(state,
+                   {state.range(5) != 0 ? Flooded::mixed : Flooded::sizedParts, argument(state, 0), argument(state, 1),
+                    std::size_t(state.range(2)) * 1000, std::size_t(state.range(4)) * 1024, std::size_t(state.range(3))},
+                   floodBoundMiB);
+}
+BENCHMARK(BM_StudyServerCallBesideSizedPartFlood)
+    ->ArgNames({"addresses", "per_address", "kBps", "part_bytes", "burst_KiB", "mixed"})
+    ->Args({16, 64, 576, 4096, 128, 0})
+    ->Args({16, 64, 576, 4097, 128, 0})
+    ->Args({64, 8, 72, 4096, 128, 0})
+    ->Args({16, 64, 576, 4096, 128, 1})
+    ->Args({16, 64, 16, 4096, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -1,5 +1,6 @@
 #include "server/call.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace study_server {
@@ -26,9 +27,11 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
 }
 
 std::optional<std::int64_t> idNumber(std::string_view text) {
-  const auto number = wholeNumber(text);
-  if (!number || std::to_string(*number) != text) return std::nullopt;
-  return number;
+  const bool digitsAlone =
+      !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digitsAlone || (text.size() > 1 && text.front() == '0')) return std::nullopt;
+  // None past 2^63 − 1.
+  return wholeNumber(text);
 }
 
 std::optional<std::int64_t> Call::number(const std::string& key) const { return wholeNumber(text(key)); }

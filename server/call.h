@@ -30,8 +30,9 @@ struct StagedMedia {
 
 // A whole decimal number, its sign included, with nothing around it; none for any other text.
 std::optional<std::int64_t> wholeNumber(std::string_view text);
-// An id as the back end writes it and the app sends it back: a whole number without leading zeros
-// ("0" itself, the app's absent id, included); none for any other text, "05" among them.
+// An id as the back end writes it and the app sends it back: ASCII digits alone, without a sign,
+// a blank or a leading zero ("0" itself, the app's absent id, included), at most 2^63 − 1; none
+// for any other text, "05", "-1", "+1", " 1" and "1.0" among them.
 std::optional<std::int64_t> idNumber(std::string_view text);
 
 // The headers in which our phone tells what a back end that does not know them ignores: the

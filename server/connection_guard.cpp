@@ -32,10 +32,27 @@ std::string peerAddress(int socket) {
 
 }  // namespace
 
-void makeRoomFor(std::string& bytes, std::size_t more) {
+void makeRoomFor(std::string& bytes, std::size_t more, std::size_t pooled) {
   const std::size_t needed = bytes.size() + more;
-  if (needed <= bytes.capacity() || needed <= pooledBody) return;
-  bytes.reserve(std::max({needed, ownMapping, 2 * bytes.capacity()}));
+  if (needed <= bytes.capacity()) return;
+  if (needed > pooled) return bytes.reserve(std::max({needed, ownMapping, 2 * bytes.capacity()}));
+  constexpr std::size_t step = 4 * 1024;
+  std::size_t room = step;
+  if (needed > step) {
+    room = (needed + step - 1) / step * step;
+  } else {
+    while (room / 2 >= needed && room > 32) room /= 2;
+  }
+  // A string asked for more room takes twice what it had, whatever was asked; one made anew
+  // takes what is asked.
+  std::string grown;
+  grown.reserve(room);
+  grown.append(bytes);
+  bytes.swap(grown);
+}
+
+void fitHeld(std::string& part) {
+  if (part.capacity() > part.size() && part.capacity() <= pooledPart) part.shrink_to_fit();
 }
 
 void endAnswered(int socket) {
@@ -51,6 +68,10 @@ ConnectionGuard::ConnectionGuard(ConnectionLimits limits, const CallerAddresses&
   // it is let go; left to itself, the allocator raises this bound after each large body freed
   // and keeps a flood's bodies in its pools.
   mallopt(M_MMAP_THRESHOLD, ownMapping);
+  // Each arena the allocator adds for threads that meet in it keeps its own free blocks: a thousand
+  // connections' threads spread over the default eight an core kept some 10 MiB more over a flood
+  // of forms than over four, and the calls that share the state's lock gain nothing from more.
+  mallopt(M_ARENA_MAX, 4);
 }
 
 ConnectionGuard::~ConnectionGuard() {
@@ -70,11 +91,9 @@ bool ConnectionGuard::admit(int socket) {
   std::lock_guard guard(mutex_);
   if (!carriesOthers && holds(peer) >= limits_.connectionsPerAddress && !cutStalled(peer)) return false;
   if (counted_ >= limits_.connections && !cutForNewcomer(peer)) return false;
-  const int watched = dup(socket);
-  if (watched < 0) return false;
   const std::uint64_t id = nextId_++;
   Connection& connection = connections_.emplace(id, Connection{}).first->second;
-  connection.watched = watched;
+  connection.socket = socket;
   connection.peer = peer;
   connection.carriesOthers = carriesOthers;
   connection.address = peer;
@@ -137,9 +156,9 @@ void ConnectionGuard::answered() {
     // Between requests a proxy's connection is the proxy's again.
     attribute(*connection, connection->peer);
     if (connection->endsAfterAnswer) {
-      endAnswered(connection->watched);
+      endAnswered(connection->socket);
       // The server's next read of it finds its end.
-      shutdown(connection->watched, SHUT_RD);
+      shutdown(connection->socket, SHUT_RD);
     }
   }
 }
@@ -171,7 +190,6 @@ void ConnectionGuard::release() {
     letGo(found->second);
   }
   if (perAddress_[found->second.address] == 0) perAddress_.erase(found->second.address);
-  close(found->second.watched);
   connections_.erase(found);
 }
 
@@ -362,7 +380,7 @@ std::size_t ConnectionGuard::holds(const std::string& address) const {
 }
 
 void ConnectionGuard::cut(Connection& connection) {
-  shutdown(connection.watched, SHUT_RDWR);
+  shutdown(connection.socket, SHUT_RDWR);
   connection.cut = true;
   --perAddress_[connection.address];
   --counted_;

@@ -57,15 +57,26 @@ struct ConnectionLimits {
 
 // The allocator maps a block of this size or more on its own, and unmaps it as it is freed.
 inline constexpr std::size_t ownMapping = 1024 * 1024;
-// The most of a body kept in the allocator's pools, which a flood of bodies cut and opened again
-// would leave filled and scattered among the threads.
+// The most of a body kept among the allocator's own blocks, and of a form's part: past it, a page
+// or less of a mapping is left unused. A body is one a connection, so that a page spare beside it
+// is little; a form holds up to a hundred parts, which would each leave most of a page spare.
 inline constexpr std::size_t pooledBody = 4 * 1024;
+inline constexpr std::size_t pooledPart = 64 * 1024;
 
-// Makes room in `bytes`, a body or a part of a form being read, for `more` bytes: past
-// `pooledBody` it is held in a mapping of its own (`ownMapping` at least, doubled as it grows), so
-// that its memory is the pages that came (none reserved for bytes yet to come) and goes back to
-// the system the moment it is let go, whichever thread made it.
-void makeRoomFor(std::string& bytes, std::size_t more);
+// Makes room in `bytes`, a body or a part of a form being read, for `more` bytes, so that what it
+// holds in memory stays near what the guard counts of it. Up to `pooled` it grows by steps of a
+// few sizes, twice its room up to 4 KiB and then 4 KiB at a time: a string's own growth doubles
+// its room whatever it holds (a flood of forms of 4 KiB parts kept 3.5 KiB unused beside each),
+// and growth to the exact size leaves a freed block of every size in each thread's cache. Past it,
+// in a mapping of its own (`ownMapping` at least, doubled as it grows), whose memory is the pages
+// that came, none for bytes yet to come, and which goes back to the system the moment it is let
+// go, whichever thread made it. A body that leaves the allocator's blocks for a mapping leaves a
+// hole among them, and a flood of bodies growing together leaves holes all over them (bodies
+// trickling from 256 addresses of 8 rose 219 MiB so, 155 MiB leaving at 4 KiB): so a body leaves
+// them early, at `pooledBody`.
+void makeRoomFor(std::string& bytes, std::size_t more, std::size_t pooled);
+// Gives back what a form's part, now whole, holds beyond its size while the rest of the form comes.
+void fitHeld(std::string& part);
 
 // Ends a connection whose answer has gone out: the answer is followed by the end of the stream,
 // and what the client already sent is read and dropped, so that closing does not reset the
@@ -108,9 +119,11 @@ class ConnectionGuard {
   // Whether the calling thread's connection may be read for a next request: it is neither cut
   // nor to end after its answer.
   bool readsOn();
+  // Ends the calling thread's connection in the count; its socket is closed only after this.
   void release();
   // The bytes of bodies held in memory now, in all.
   std::size_t bodiesHeld();
+  const ConnectionLimits& limits() const { return limits_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -119,7 +132,9 @@ class ConnectionGuard {
   // A body's pace window in slices, each slice's bytes kept apart.
   static constexpr std::size_t paceSlices = 10;
   struct Connection {
-    int watched;  // a duplicate of the socket, so that a cut never reaches a reused number
+    // Its thread closes it only once `release` has taken it out of the guard's count, so that a
+    // cut never reaches a number the system has given to another: one descriptor a connection.
+    int socket;
     std::string peer;  // the socket's, by its bound key (caller_address.h)
     bool carriesOthers = false;  // the peer is a trusted proxy
     // Whom it counts for now: its peer, or the caller a proxy's request names until it is answered.

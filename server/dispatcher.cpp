@@ -1,6 +1,9 @@
 #include "server/dispatcher.h"
 
+#include <unicode/uchar.h>
+
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +68,46 @@ Match routeFor(const std::string& method, const std::string& path) {
   return {};
 }
 
+// Whether a member names a record by its id: "id", or a name that ends in "Id" or "ID". The push
+// token a sign-in sends as "deviceId" names no record.
+bool namesAnId(std::string_view name) {
+  return name != "deviceId" && (name == "id" || name.ends_with("Id") || name.ends_with("ID"));
+}
+
+// Whether `text` holds a digit of any script, ASCII or Arabic-Indic among them: text that reads
+// as a number.
+bool holdsADigit(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto decoded = codePointAt(text, at);
+    if (decoded && u_isdigit(static_cast<UChar32>(decoded->first))) return true;
+    at += decoded ? decoded->second : 1;
+  }
+  return false;
+}
+
+std::string idReason(const std::string& name) {
+  return "The " + name + " must be written as the study writes ids: digits alone, without a sign, a blank or a leading zero";
+}
+
+// An id is known by its text as the back end writes it and the app sends it back (`idNumber`).
+// Any other number ("05", "-1", "+1", " 1", "1.0", Arabic-Indic digits, 2^64, a JSON number that
+// is negative, fractional or past 2^63 − 1) is no id the study gave, on any route and at any depth
+// of a body, so it names no record: it is refused here, before a route could read it as another
+// number or keep it as sent. Text without a digit is the route's to refuse in its own words, and
+// empty text names none.
+std::optional<std::string> idRefusal(const std::string& name, std::string_view text) {
+  if (!namesAnId(name) || text.empty() || idNumber(text) || !holdsADigit(text)) return std::nullopt;
+  return idReason(name);
+}
+std::optional<std::string> idRefusalOf(const std::string& name, const ordered_json& value) {
+  if (value.is_string()) return idRefusal(name, value.get_ref<const std::string&>());
+  if (!namesAnId(name) || !value.is_number()) return std::nullopt;
+  const bool isId = value.is_number_unsigned() ? value.get<std::uint64_t>() <= std::uint64_t(INT64_MAX)
+                                               : value.is_number_integer() && value.get<std::int64_t>() >= 0;
+  if (isId) return std::nullopt;
+  return idReason(name);
+}
+
 // The deepest a request body may nest: the same bound as the app's reader of replies.
 constexpr std::size_t maximumNesting = 512;
 
@@ -109,7 +152,9 @@ class BoundedTreeBuilder {
       members.emplace_back(name, nullptr);
     }
     // A member named twice keeps the value named last.
-    member_ = &(members.begin() + static_cast<std::ptrdiff_t>(found->second))->second;
+    auto& member = *(members.begin() + static_cast<std::ptrdiff_t>(found->second));
+    memberName_ = &member.first;
+    member_ = &member.second;
     return true;
   }
   bool end_object() { return closed(); }
@@ -132,6 +177,9 @@ class BoundedTreeBuilder {
   }
   bool placed(ordered_json value) {
     if (!counted()) return false;
+    // An id is checked where it stands, a day of a list of days among them.
+    if (!open_.empty() && open_.back().value->is_object()) refusal_ = idRefusalOf(*memberName_, value);
+    if (refusal_) return false;
     *placeForNext() = std::move(value);
     return true;
   }
@@ -161,21 +209,10 @@ class BoundedTreeBuilder {
   ordered_json& tree_;
   std::vector<Open> open_;
   ordered_json* member_ = nullptr;
+  const std::string* memberName_ = nullptr;
   std::size_t values_ = 0;
   std::optional<std::string> refusal_;
 };
-
-// Whether a member names a record by its id: "id", or a name that ends in "Id" or "ID".
-bool namesAnId(std::string_view name) { return name == "id" || name.ends_with("Id") || name.ends_with("ID"); }
-
-// An id is known by its text as the back end writes it and the app sends it back: a whole number
-// without leading zeros. "05" is no id the study gave, on any route, so it names no record: it is
-// refused here, before a route could read it as 5 and keep it as "05". Other text that is no
-// number is the route's to refuse in its own words.
-std::optional<std::string> idRefusal(const std::string& name, const std::string& text) {
-  if (!namesAnId(name) || !wholeNumber(text) || idNumber(text)) return std::nullopt;
-  return "The " + name + " must be a number written without leading zeros";
-}
 
 // The request's fields: a JSON object body, a multipart form's parts, or nothing. A body or
 // query that is not what it should be is refused with the reason.
@@ -211,10 +248,6 @@ std::optional<std::string> readFields(const Request& request, Call& call) {
   if (parsed.is_array()) {
     call.fields["list"] = std::move(parsed);
   } else if (parsed.is_object()) {
-    for (const auto& [name, value] : parsed.get_ref<const ordered_json::object_t&>()) {
-      if (!value.is_string()) continue;
-      if (auto refusal = idRefusal(name, value.get_ref<const std::string&>())) return refusal;
-    }
     call.fields = std::move(parsed);
   } else {
     return "The request body must be a JSON object or list";

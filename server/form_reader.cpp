@@ -54,7 +54,11 @@ std::optional<std::string> formBoundary(std::string_view contentType) {
   return boundary;
 }
 
-FormReader::FormReader(std::string boundary) : delimiter_("\r\n--" + boundary) {}
+FormReader::FormReader(std::string boundary) : delimiter_("\r\n--" + boundary) {
+  // What httplib hands on at once beside what waits for a delimiter: a room that grew by doubling
+  // would stay twice that all through the form.
+  pending_.reserve(4096 + delimiter_.size());
+}
 
 bool FormReader::take(std::string_view bytes) {
   if (state_ == State::refused) return false;
@@ -188,11 +192,12 @@ bool FormReader::readContent() {
                               ? pending_.size() - delimiter_.size() + 1
                               : at_;
   if (part_) {
-    makeRoomFor(*part_, end - at_);
+    makeRoomFor(*part_, end - at_, pooledPart);
     part_->append(pending_, at_, end - at_);
   }
   at_ = end;
   if (found == std::string::npos) return false;
+  if (part_) fitHeld(*part_);
   at_ += delimiter_.size();
   state_ = State::afterDelimiter;
   return true;

@@ -33,8 +33,9 @@ using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// What one read takes from the socket at most.
-constexpr std::size_t readAhead = 16 * 1024;
+// What one read takes from the socket at most: httplib reads a body 4 KiB at a time, and each
+// connection holds this much all its life.
+constexpr std::size_t readAhead = 4 * 1024;
 // How often a connection waiting for its next request looks whether the server is stopping.
 constexpr milliseconds stopCheck{100};
 
@@ -310,6 +311,16 @@ void handOnFormAsBytes(httplib::Request& request) {
   for (std::string& type : types) request.headers.emplace(formTypeHeader, std::move(type));
 }
 
+// Puts in the request's headers, as httplib read them, the values of `fields` as they came in their
+// place: nothing a caller sends is read percent-decoded. A field without a value stays out, as
+// httplib keeps none.
+void asReceived(httplib::Request& request, const std::vector<std::pair<std::string, std::string>>& fields) {
+  for (const auto& [name, value] : fields) request.headers.erase(name);
+  for (const auto& [name, value] : fields) {
+    if (!value.empty()) request.headers.emplace(name, value);
+  }
+}
+
 }  // namespace
 
 GuardedServer::GuardedServer(ConnectionGuard& guard, std::function<void(const std::string&)> announce)
@@ -381,8 +392,12 @@ bool GuardedServer::serve(int socket) {
       return false;
     }
     bool endedByClient = false;
+    const auto setUp = [&head](httplib::Request& request) {
+      asReceived(request, head.fields);
+      handOnFormAsBytes(request);
+    };
     try {
-      served = process_request(stream, head.closes || left == 1, endedByClient, handOnFormAsBytes);
+      served = process_request(stream, head.closes || left == 1, endedByClient, setUp);
     } catch (...) {
       if (!stream.answerStarted()) stream.writeWhole(rawRefusal(500, faultReason));
       announce_("A fault while a call was answered ended its connection: " + faultText(std::current_exception()));

@@ -205,9 +205,11 @@ std::variant<RequestHead, HeadRefusal> readRequestHead(std::string_view head) {
     if (sameName(name, "Expect") && sameName(given, "100-continue")) {
       // httplib tells a sender to go on only when it asks in lower case; the token has no case.
       read.passed.append("Expect: 100-continue\r\n");
+      read.fields.emplace_back("Expect", "100-continue");
     } else if (std::none_of(ignoredHeaders.begin(), ignoredHeaders.end(),
                             [&](const char* ignored) { return sameName(name, ignored); })) {
       read.passed.append(whole);
+      read.fields.emplace_back(name, given);
     }
   }
   return unreadable();

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace study_server {
 
@@ -43,6 +45,10 @@ struct RequestHead {
   // server ignores (a range and its condition, and the encodings a reply may take: every reply is
   // sent whole as written), then the empty line.
   std::string passed;
+  // The header fields passed on, each value as it came but for the blanks around it: httplib
+  // percent-decodes every header value it reads ("k%31" as "k1", "Bearer%20x" as "Bearer x"),
+  // and the server hands httplib these in their place.
+  std::vector<std::pair<std::string, std::string>> fields;
   // The body comes in chunks.
   bool chunked = false;
   // The connection ends after the answer: the caller asked ("Connection: close", in any case,

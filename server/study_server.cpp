@@ -201,7 +201,7 @@ std::optional<Refusal> readBody(const httplib::Request& request, const httplib::
     total += length;
     if (!guard.bodyReceived(length) || total > maximumBody) return false;
     if (form) return form->take({data, length});
-    makeRoomFor(received.body, length);
+    makeRoomFor(received.body, length, pooledBody);
     received.body.append(data, length);
     return true;
   });
@@ -212,14 +212,22 @@ std::optional<Refusal> readBody(const httplib::Request& request, const httplib::
   return std::nullopt;
 }
 
+// The bound on connections as the open files allow it.
+ConnectionLimits withinDescriptors(ConnectionLimits limits, const OpenFileLimit& openFiles) {
+  limits.connections = connectionsWithin(openFiles.now, limits.connections);
+  return limits;
+}
+
 }  // namespace
 
 StudyServer::StudyServer(ServerSettings settings, std::function<void(const std::string&)> console)
     : state_(std::move(settings), std::move(console)),
       dispatcher_(state_),
       callers_(state_.settings().trustedProxies),
-      guard_(state_.settings().connectionLimits, callers_),
+      openFiles_(raiseOpenFileLimit()),
+      guard_(withinDescriptors(state_.settings().connectionLimits, openFiles_), callers_),
       http_(std::make_unique<GuardedServer>(guard_, [this](const std::string& line) { state_.announce(line); })) {
+  state_.announce(openFilesText(openFiles_, guard_.limits().connections));
   const auto received = [this](const httplib::Request& request) { return headOf(request); };
   const auto answer = [this](const Request& request, httplib::Response& response) {
     guard_.requestRead();

@@ -8,6 +8,7 @@
 #include "server/caller_address.h"
 #include "server/connection_guard.h"
 #include "server/dispatcher.h"
+#include "server/open_files.h"
 #include "server/study_state.h"
 
 namespace httplib {
@@ -49,6 +50,8 @@ class StudyServer {
   StudyState state_;
   Dispatcher dispatcher_;
   CallerAddresses callers_;
+  // Raised before the guard is sized by it.
+  OpenFileLimit openFiles_;
   ConnectionGuard guard_;
   std::unique_ptr<GuardedServer> http_;
   std::thread thread_;

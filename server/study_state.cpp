@@ -138,8 +138,10 @@ namespace {
 // A terminal acts on a control, C0 or C1, a format character is unseen or reorders what follows it
 // on the line (a bidirectional control, a zero-width space or joiner, a byte order mark, an
 // annotation mark), other characters are ignored by default and draw nothing (a variation
-// selector, a Hangul filler), and a log viewer may end a line at a line or paragraph separator:
-// each is shown as its number, so that what a caller sent is read as it is.
+// selector, a Hangul filler), a log viewer may end a line at a line or paragraph separator, and a
+// character of private use, a noncharacter or one Unicode has not assigned draws as whatever a
+// font makes of it, or as nothing: each is shown as its number, so that what a caller sent is read
+// as it is.
 bool isShownAsNumber(char32_t point) {
   const auto character = static_cast<UChar32>(point);
   switch (u_charType(character)) {
@@ -147,9 +149,12 @@ bool isShownAsNumber(char32_t point) {
     case U_FORMAT_CHAR:
     case U_LINE_SEPARATOR:
     case U_PARAGRAPH_SEPARATOR:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
       return true;
     default:
-      return u_hasBinaryProperty(character, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0;
+      return u_hasBinaryProperty(character, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0 ||
+             u_hasBinaryProperty(character, UCHAR_NONCHARACTER_CODE_POINT) != 0;
   }
 }
 
@@ -160,13 +165,14 @@ void StudyState::announce(const std::string& line) const {
   shown.reserve(line.size());
   for (std::size_t i = 0; i < line.size();) {
     const auto decoded = codePointAt(line, i);
-    char escaped[12];
+    char escaped[16];
     if (!decoded || (decoded->first < 0x80 && isShownAsNumber(decoded->first))) {
       std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(line[i]));
       shown += escaped;
       ++i;
     } else if (isShownAsNumber(decoded->first)) {
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(decoded->first));
+      // Its digits in braces, however many: "\u{E0001}" is never read as "\u{E000}" and "1".
+      std::snprintf(escaped, sizeof escaped, "\\u{%X}", static_cast<unsigned>(decoded->first));
       shown += escaped;
       i += decoded->second;
     } else {

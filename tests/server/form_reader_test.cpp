@@ -2,6 +2,8 @@
 // whether its bytes come whole, a few at a time or one by one.
 #include "server/form_reader.h"
 
+#include "server/connection_guard.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -83,6 +85,27 @@ TEST(FormReaderTest, AFormIsReadAlikeHoweverItsBytesArrive) {
       EXPECT_EQ(read.refusal, refusal) << what << ", in pieces of " << piece;
       EXPECT_EQ(read.whole, whole) << what << ", in pieces of " << piece;
       EXPECT_EQ(read.parts, expected) << what << ", in pieces of " << piece;
+    }
+  }
+}
+
+// A part kept among the allocator's blocks holds what came and no more once it is whole, however
+// its bytes arrived: a part of 4 KiB that grew as strings grow held 7.5 KiB, and forms of such parts
+// from a thousand connections held twice what the server counted of them.
+TEST(FormReaderTest, AWholePartHoldsWhatCameAndNoRoomBeyond) {
+  for (const std::size_t size : {std::size_t{100}, std::size_t{4096}, std::size_t{4097}, std::size_t{5000},
+                                 study_server::pooledPart}) {
+    const std::string body = "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n" + std::string(size, 'x') +
+                             "\r\n--b\r\nContent-Disposition: form-data; name=\"z\"\r\n\r\n" + std::string(size, 'y') + "\r\n--b";
+    for (const std::size_t piece : {std::size_t{4096}, std::size_t{1000}, std::size_t{7}}) {
+      study_server::FormReader form("b");
+      for (std::size_t at = 0; at < body.size(); at += piece) form.take(std::string_view(body).substr(at, piece));
+      const Parts parts = std::move(form).parts();
+      ASSERT_EQ(parts.size(), 2u) << size;
+      for (const auto& [name, part] : parts) {
+        EXPECT_EQ(part.size(), size) << name << " of " << size << ", in pieces of " << piece;
+        EXPECT_EQ(part.capacity(), size) << name << " of " << size << ", in pieces of " << piece;
+      }
     }
   }
 }

@@ -386,6 +386,53 @@ TEST_F(StudyServerFramingTest, AHeaderReadOnceComesOnceAnEmptyCopyCounted) {
   EXPECT_EQ(once.answers[0].statusLine, "HTTP/1.1 200 OK");
 }
 
+// Every header the server reads is read as it came: httplib percent-decodes each value it reads,
+// and the server once took "Idempotency-Key: k%31" for "k1" (a second ticket under it was answered
+// as the first and never made), "Authorization: Bearer%20<token>" for the session, a zone
+// "Pacific%2FAuckland" for Auckland and a form's boundary "a%62" for "ab".
+TEST_F(StudyServerFramingTest, AHeaderValueIsReadAsItCameNeverPercentDecoded) {
+  signUp();
+  enrol();
+  const std::string ticketPath = "/api/suggestionTicket/saveSuggestionTicket";
+  const auto ticket = [&](const std::string& title, const std::string& key) {
+    const auto reply = call("POST", ticketPath, {{"title", title}, {"description", "It froze"}, {"attachment", ""}},
+                            {{"Idempotency-Key", key}});
+    return reply ? reply->status : 0;
+  };
+  EXPECT_EQ(ticket("Camera", "k1"), 200);
+  EXPECT_EQ(ticket("Screen", "k%31"), 200);
+
+  httplib::Client client = loopbackClient();
+  const auto taskList = [&](const std::string& authorization) {
+    const auto reply = client.Get("/api/qir/patient/task-list", {{"Authorization", authorization}});
+    return reply ? reply->status : 0;
+  };
+  EXPECT_EQ(taskList("Bearer%20" + token), 401);
+  EXPECT_EQ(taskList("Bearer " + token), 200);
+
+  const json day{{"date", "2026-03-05"}, {"steps", "4000"}, {"exercise", "35"}, {"move", "310"}, {"stand", "9"},
+                 {"status", "InBed:Asleep"}, {"time", "420:390"}, {"studyId", "1"}};
+  const auto upload = [&](const std::string& zone) {
+    const auto reply = call("POST", "/api/appleHealth/saveAppleHeathAndSleepData", json::array({day}),
+                            {{"X-Health-Day-Zone", zone}});
+    return reply ? reply->status : 0;
+  };
+  EXPECT_EQ(upload("Pacific%2FAuckland"), 400);
+  EXPECT_EQ(upload("Pacific/Auckland"), 200);
+
+  // A form whose boundary holds "%62" is read by that boundary.
+  const std::string form = "--a%62\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nBoundary\r\n"
+                           "--a%62\r\nContent-Disposition: form-data; name=\"description\"\r\n\r\nIt froze\r\n--a%62--\r\n";
+  const auto posted = client.Post(ticketPath, {{"Authorization", "Bearer " + token}}, form, "multipart/form-data; boundary=a%62");
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 200) << posted->body;
+
+  const std::string tickets = call("GET", "/api/suggestionTicket/getAllSuggestionTicket")->body;
+  for (const char* title : {"\"Camera\"", "\"Screen\"", "\"Boundary\""}) {
+    EXPECT_NE(tickets.find(title), std::string::npos) << title << " was not made: " << tickets;
+  }
+}
+
 // "100-continue" has no case: a sender waiting to be told to go on is told so however it asks,
 // unless its call is refused from its head alone, a call that needs a session its bearer does not
 // hold among them: that one is answered at once, and its body is never asked for.
@@ -559,12 +606,28 @@ TEST_F(StudyServerFramingTest, TheConsoleShowsWhatACallerSentAsOneLine) {
   exchange("GET /api/caf%c3%a9 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   exchange("GET /api/x%e2%80%aecba%9b HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   EXPECT_NE(console.find("/api/caf\xc3\xa9 404"), std::string::npos) << console;
-  EXPECT_NE(console.find("/api/x\\u202Ecba\\x9B 404"), std::string::npos) << console;
-  // Every invisible character is shown by its number, the format characters' and those ignored
-  // by default: nothing a caller sends hides among what the console shows.
-  console.clear();
-  exchange("GET /api/x%e2%80%8b%e2%80%8d%e2%81%a0%ef%bb%bf%ef%bf%b9 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-  EXPECT_NE(console.find("/api/x\\u200B\\u200D\\u2060\\uFEFF\\uFFF9 404"), std::string::npos) << console;
+  EXPECT_NE(console.find("/api/x\\u{202E}cba\\x9B 404"), std::string::npos) << console;
+  // Every character outside printable text is shown by its number, in braces, so that one past
+  // four digits is never read as four and the next character ("\\uE0001" read as U+E000 and "1"):
+  // the format characters, those ignored by default (a tag character among them), private use,
+  // noncharacters and what Unicode has not assigned. Nothing a caller sends hides among what the
+  // console shows.
+  const struct {
+    const char* sent;
+    const char* shown;
+  } invisible[] = {
+      {"%e2%80%8b%e2%80%8d%e2%81%a0%ef%bb%bf%ef%bf%b9", "\\u{200B}\\u{200D}\\u{2060}\\u{FEFF}\\u{FFF9}"},
+      {"%f3%a0%80%81", "\\u{E0001}"},
+      {"%ee%80%80" "1", "\\u{E000}1"},
+      {"%f3%b0%80%80%f4%8f%bf%bd", "\\u{F0000}\\u{10FFFD}"},
+      {"%ef%b7%90%ef%bf%be%f0%9f%bf%bf", "\\u{FDD0}\\u{FFFE}\\u{1FFFF}"},
+      {"%cd%b8%f1%80%80%80", "\\u{378}\\u{40000}"},
+  };
+  for (const auto& [sent, shown] : invisible) {
+    console.clear();
+    exchange("GET /api/x" + std::string(sent) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    EXPECT_NE(console.find("/api/x" + std::string(shown) + " 404"), std::string::npos) << sent << ": " << console;
+  }
 }
 
 }  // namespace

@@ -458,7 +458,7 @@ TEST_F(StudyServerPhotographTest, ASecondEstimateCorrectsTheEstimateItNamesOnIts
     const char* id;
     int status;
   };
-  for (const Refused& refused : {Refused{"12345", 404}, Refused{"seven", 400}, Refused{"-1", 404}}) {
+  for (const Refused& refused : {Refused{"12345", 404}, Refused{"seven", 400}, Refused{"-1", 400}}) {
     const auto reply = estimate(refused.id, "2");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, refused.status) << refused.id;
@@ -509,7 +509,7 @@ TEST_F(StudyServerPhotographTest, AnEstimateIsFiledOnTheTaskItNames) {
   const struct {
     const char* taskId;
     int status;
-  } refused[] = {{"999", 404}, {"203", 404}, {"-103", 404}, {"weekly", 400}};
+  } refused[] = {{"999", 404}, {"203", 404}, {"-103", 400}, {"weekly", 400}};
   for (const auto& named : refused) {
     const auto [status, reason] = estimate(named.taskId, "2");
     EXPECT_EQ(status, named.status) << named.taskId;

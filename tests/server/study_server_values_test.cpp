@@ -101,7 +101,7 @@ class StudyServerValuesTest : public RepeatRuleTest {
 };
 
 struct Refused {
-  const char* what;
+  std::string what;
   Sent sent;
   int status;
   std::string reason;
@@ -250,51 +250,75 @@ TEST_F(StudyServerValuesTest, AValueNoScreenSendsIsRefusedInWordsAndChangesNothi
   expectNoOrphanFile();
 }
 
-// An id is known by its text, as the server writes it and the app sends it back: written with a
-// leading zero it names no record on any route, in a body, a form's query or a path, and changes
-// nothing (the edit of an adverse event once took "05" for event 5 and kept "05").
-TEST_F(StudyServerValuesTest, AnIdWrittenWithALeadingZeroNamesNoRecordOnAnyRoute) {
-  data("POST", medicinePath, medicine);
-  const std::string medicineId = data("GET", "/api/patientMedication/getPatientMedication")["current"][0]["id"].dump();
-  const auto leadingZero = [](const char* name) {
-    return std::string("The ") + name + " must be a number written without leading zeros";
+// An id is known by its text, as the server writes it and the app sends it back: digits alone.
+// Written any other way it names no record on any route, in a body (a day of a list of days among
+// them), a form, a query or a path, and changes nothing (the edit of an adverse event once took
+// "05" for event 5 and kept "05"; a note kept a studyId of "+1", a health day one of " 1", and the
+// lists answered for participant "-1").
+TEST_F(StudyServerValuesTest, AnIdWrittenOtherwiseNamesNoRecordOnAnyRoute) {
+  const auto otherwise = [](const char* name) {
+    return std::string("The ") + name + " must be written as the study writes ids: digits alone, without a sign, a blank or a leading zero";
   };
-  const std::vector<Refused> refused{
+  const json day{{"date", "2026-03-05"}, {"steps", "4000"}, {"exercise", "35"}, {"move", "310"}, {"stand", "9"},
+                 {"status", "InBed:Asleep"}, {"time", "420:390"}, {"studyId", "1"}};
+  std::vector<Refused> refused{
       {"an edit of the reported event", {eventFormPath, {{"id", "0" + reportedEvent}, {"description", "Swelling"}}}, 400,
-       leadingZero("id")},
+       otherwise("id")},
       {"a follow-up of the reported event", {followUpPath, {{"forward", "NONE"}, {"answer", ""}, {"adverseEventId", "0" + reportedEvent}}},
-       400, leadingZero("adverseEventId")},
-      {"an update of the appointment", {appointmentPath, appointment({{"id", "0" + appointmentId}})}, 400, leadingZero("id")},
-      {"a note of study 01", {notePath, note({{"studyId", "01"}})}, 400, leadingZero("studyId")},
+       400, otherwise("adverseEventId")},
+      {"an update of the appointment", {appointmentPath, appointment({{"id", "0" + appointmentId}})}, 400, otherwise("id")},
       {"a dose of week 01", {"/api/studyDrugLog/updateStudyDrugLog",
                              {{"drugLogId", "01"}, {"initiatedDate", "1765600000000"}, {"initiatedTime", "1765630000000"},
                               {"comments", "Late"}}},
-       400, leadingZero("drugLogId")},
-      {"the end of the medicine, in the query", {doseEndPath + "?medicationId=0" + medicineId + "&endDate=1765600000000"}, 400,
-       leadingZero("medicationId")},
+       400, otherwise("drugLogId")},
       {"a survey step of survey 0101", {surveyPath, {{"surveyId", "0101"}, {"forward", "TRUE"}, {"answer", "20101"}}}, 400,
-       leadingZero("surveyId")},
+       otherwise("surveyId")},
       {"a screening photograph of its part's id 04", {"/api/images/save-part-image",
                                                        {{"description", "Back"}, {"id", "04"}, {"partImage", photoBase64()}}},
-       400, leadingZero("id")},
+       400, otherwise("id")},
   };
+  // Each spelling of a number but the study's own, where an id stands: at the top of a body, in a
+  // day of a list of days, as the id of the record an edit names, in a query.
+  for (const json& spelling : {json("01"), json("-1"), json("+1"), json(" 1"), json("1 "), json("1.0"), json("1e0"),
+                               json("\u0661"), json("\uff11"), json("9223372036854775808"), json("18446744073709551616"),
+                               json(-1), json(1.0), json(9223372036854775808u)}) {
+    const std::string text = spelling.is_string() ? spelling.get<std::string>() : spelling.dump();
+    refused.push_back({"a note of study " + text, {notePath, note({{"studyId", spelling}})}, 400, otherwise("studyId")});
+    refused.push_back({"a health day of study " + text, {"/api/appleHealth/saveAppleHeathAndSleepData",
+                                                         json::array({day, withFields(day, {{"date", "2026-03-06"}, {"studyId", spelling}})})},
+                       400, otherwise("studyId")});
+    refused.push_back({"an edit of event " + text, {eventFormPath, {{"id", spelling}, {"description", "Swelling"}}}, 400,
+                       otherwise("id")});
+    refused.push_back({"the end of medicine " + text + ", in the query",
+                       {doseEndPath + "?medicationId=" + httplib::detail::encode_query_param(text) + "&endDate=1765600000000"},
+                       400, otherwise("medicationId")});
+  }
   int number = 0;
   for (const Refused& given : refused) {
     SCOPED_TRACE(given.what);
     const std::string before = everything();
-    const auto reply = send(given.sent, "leading-zero-" + std::to_string(++number));
+    const auto reply = send(given.sent, "written-otherwise-" + std::to_string(++number));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, given.status) << reply->body;
     const json body = json::parse(reply->body, nullptr, false);
     EXPECT_EQ(body.is_object() && body.contains("error") ? body["error"].value("message", "") : "", given.reason);
     EXPECT_EQ(everything(), before);
   }
-  // A path's number likewise: "studyId=01" is no call's path.
-  const auto listed = call("GET", "/api/appointment/getAppointmentsAndTasks/studyId=01");
-  ASSERT_TRUE(listed);
-  EXPECT_EQ(listed->status, 404) << listed->body;
-  // As the app writes it, the same id is taken.
+  // A path's number likewise names no call: "studyId=01" and participant "-1" are no list's.
+  for (const std::string path : {"/api/appointment/getAppointmentsAndTasks/studyId=01", "/api/appointment/getAppointmentsAndTasks/studyId=-1",
+                                 "/api/userTextDiary/getUserTextDiaries/-1", "/api/userVoiceDiary/getUserVoiceDiaries/%2B1",
+                                 "/api/appleHealth/getPatientAppleHeathInfo/-1/2026-03-05", "/api/patientSleep/getPatientSleepInfo/%201/2026-03-05",
+                                 "/api/flareTask/getUserFlareVoiceDiaries/-1/2026-03-05",
+                                 "/api/userTextDiary/getUserTextDiaries/9223372036854775808"}) {
+    const auto listed = call("GET", path);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->status, 404) << path << ": " << listed->body;
+  }
+  // As the app writes them, the same ids are taken: the event's, and a study's at the top of a note
+  // and in a health day.
   data("POST", eventFormPath, {{"id", reportedEvent}, {"description", "Swelling"}});
+  data("POST", notePath, note());
+  data("POST", "/api/appleHealth/saveAppleHeathAndSleepData", json::array({day}));
 }
 
 // The ends of every range are the screen's own answers, and an update may send back what an
