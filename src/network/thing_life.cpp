@@ -86,6 +86,7 @@ constexpr std::array exits = {
     ThingExit{S::leftUntold, E::told, S::left, "its naming at the start, until OK"},
     ThingExit{S::leftUntold, E::sent, S::sendingAgain,
               "given again before its naming was seen: asked first ([Don't Send] [Send Again])"},
+    ThingExit{S::leftUntold, E::accepted, S::stored, "given again before its naming was seen, found held there"},
     ThingExit{S::leftUntold, E::readShowsHeld, S::settledUntold, "its naming gives way to '... is saved.'"},
 
     ThingExit{S::stored, E::sent, S::sending, "given again: a new thing, or a repeat its key names"},
@@ -96,6 +97,7 @@ constexpr std::array exits = {
 
     ThingExit{S::left, E::sent, S::sendingAgain,
               "given again: asked first ([Don't Send] [Send Again]), as the study may hold it"},
+    ThingExit{S::left, E::accepted, S::stored, "given again, a read on its screen finds it held: '... is saved.'"},
     ThingExit{S::left, E::readShowsHeld, S::settledUntold, untilToldWords},
     ThingExit{S::left, E::startedAfresh, S::given, afreshWords},
 };
