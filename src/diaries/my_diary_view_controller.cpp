@@ -28,6 +28,7 @@
 #include "src/app/participant_header.h"
 #include "src/base/photo_review_handover.h"
 #include "src/base/error_alert_title.h"
+#include "src/components/screen_request.h"
 
 namespace app {
 
@@ -209,6 +210,8 @@ MyDiaryViewModel::ListCompletion<Entry> MyDiaryViewController::listArrived(int l
       // The recordings kept on the phone are listed whatever became of the back end's list.
       const bool kept = list == MyDiaryViewModel::voiceList && alive->viewModel->takeKeptRecordings();
       alive->showList(errorText, kept || listed, reloadWhenEmpty, emptyOnError);
+      // A recording the read settled after the list arrived is told here, where it was looked for.
+      tellOwedWords(*alive);
     };
     if constexpr (std::is_same_v<Entry, MyDiaryModel>) {
       // A recording whose answer never came is told only after a look at what the study holds.

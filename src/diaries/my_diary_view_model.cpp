@@ -78,8 +78,8 @@ void settleEach(const std::shared_ptr<platform::UIViewController>& screen, std::
   const RecordingSearch search = searchFor(recording, *bytes, *listed, wholeDiaryList);
   const auto apply = [recording, bytes = *bytes, absenceProves = search.absenceProvesNotStored,
                       next](std::optional<bool> found) {
-    // The read settles it as its reply would have.
-    if (found == true) recordingHeld({bytes, recording.title, recording.path, recording.file});
+    // The read settles it as its reply would have, and the participant is told so on the list.
+    if (found == true) recordingSettledByARead({bytes, recording.title, recording.path, recording.file});
     if (found == false && absenceProves) noteRecordingNotSent(recording.file, bytes);
     next();
   };

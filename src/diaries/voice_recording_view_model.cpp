@@ -56,6 +56,16 @@ void recordingHeld(const RecordingUpload& upload) {
   if (upload.keptIn) recordingReachedTheStudy(*upload.keptIn, *upload.file);
 }
 
+void recordingSettledByARead(const RecordingUpload& upload) {
+  if (!upload.file) return;
+  // In doubt as its phone's copy notes it, after a restart too; a call still out is told by its reply.
+  recordingKey(upload);
+  const std::string_view bytes(reinterpret_cast<const char*>(upload.file->data()), upload.file->size());
+  const std::string toldSaved = UnsentThing("voice note", upload.title).isSaved();
+  if (!ThingKeys::settledElsewhere({upload.path, bytes}, toldSaved)) return recordingHeld(upload);
+  if (upload.keptIn) recordingReachedTheStudy(*upload.keptIn, *upload.file);
+}
+
 ReplyDecoder<ForgotPassModel> recordingReplyDecoder(const RecordingUpload& upload) {
   return [upload](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
                   const ModelCallback<ForgotPassModel>& deliver) {

@@ -37,6 +37,11 @@ std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload);
 // the phone's copy goes, whichever screen is still open.
 void recordingHeld(const RecordingUpload& upload);
 
+// A read of the study's voice list, made where the participant is not looking at the recording
+// (My Diary's list), found `upload` held: settled as `recordingHeld` does, and, where it was in
+// doubt, theirs until they are told "Your voice note '...' is saved." (`ThingKeys::settledElsewhere`).
+void recordingSettledByARead(const RecordingUpload& upload);
+
 // The upload's reply decoded; a reply that accepts the recording settles it (`recordingHeld`), even
 // when the participant has left the screen by then: otherwise it would stay listed as not sent.
 // One that refuses it notes that no answer is awaited.

@@ -23,14 +23,22 @@ constexpr const char* libraryAreaGivenAgain =
     "To send it, keep the same photograph of the same area again and choose Send Again.";
 constexpr const char* cameraAreaGivenAnew =
     "This photograph cannot be kept again. To give the study this area, take a new photograph of it and keep it.";
-// What the next start tells of a half in doubt the program ended with, after its name: a photograph
-// no longer on the phone, or one whose bytes are held, which can be kept again.
+// What the next start tells of a half in doubt the program ended with, after its name: a camera
+// photograph no longer on the phone, one whose bytes are held, or a library photograph, which the
+// participant can keep again and is asked about (the area) or read for (the copy) before it goes.
 constexpr const char* leftBehindWhenClosed =
     ". The app closed before a reply came to say whether the study has it, and it will not be sent again. To give "
     "the study this area, take a new photograph of it and keep it.";
 constexpr const char* heldWhenClosed =
     ". The app closed before a reply came to say whether the study has it, so it was not sent again. The photograph "
     "is kept on this phone: open the Body Map to keep it again.";
+constexpr const char* libraryAreaWhenClosed =
+    ". The app closed before a reply came to say whether the study has it, so it was not sent again. To send it, "
+    "keep the same photograph of the same area again and choose Send Again.";
+constexpr const char* libraryCopyWhenClosed =
+    ". The app closed before a reply came to say whether the study has it, so it was not sent again. To give it, "
+    "keep the same photograph of the same area again: the app looks in the gallery first and sends it only if the "
+    "study does not have it.";
 
 // A reply that saved nothing, as a refusal in the back end's words (when it has any).
 RequestFailure unsaved(const ConsentModel& reply) { return {.text = reply.responseMessage, .stated = true}; }
@@ -42,7 +50,8 @@ void settle(SubmissionKey& key, const ConsentModel& reply) {
   key.refused(std::nullopt);
 }
 
-const char* whenClosed(const std::string& area, const std::string& photo) {
+const char* whenClosed(KeptHalf half, bool fromCamera, const std::string& area, const std::string& photo) {
+  if (!fromCamera) return half == KeptHalf::area ? libraryAreaWhenClosed : libraryCopyWhenClosed;
   return isPhotographHeld(area, photo) ? heldWhenClosed : leftBehindWhenClosed;
 }
 
@@ -122,7 +131,7 @@ void Self::uploadAffectedImage(const std::string& partImage, const std::string& 
   // sent again is a repeat; another area or another photograph is a record of its own.
   const auto key = keyOf(KeptHalf::area, description, partImage);
   const UnsentThing area = named(KeptHalf::area, SendOutcome::maybeSaved);
-  ThingKeys::nameWhileInDoubt(key, area, area.inDoubt() + whenClosed(description, partImage));
+  ThingKeys::nameWhileInDoubt(key, area, area.inDoubt() + whenClosed(KeptHalf::area, photoFromCamera, description, partImage));
   requestForScreen(
       sharedAs<Self>(), WebApiType::SaveAffectedImage(BodyMapKeep::areaBody(description, partImage)),
       &DataViewModel::decodeAffectedImageReply,
@@ -173,7 +182,7 @@ void Self::askTheGalleryMonths(const std::string& study, const std::shared_ptr<S
 
 void Self::sendGalleryCopy(const std::string& study, const std::shared_ptr<SubmissionKey>& key) {
   const UnsentThing copy = named(KeptHalf::galleryCopy, SendOutcome::maybeSaved);
-  ThingKeys::nameWhileInDoubt(key, copy, copy.inDoubt() + whenClosed(keep.area(), keep.photo()));
+  ThingKeys::nameWhileInDoubt(key, copy, copy.inDoubt() + whenClosed(KeptHalf::galleryCopy, photoFromCamera, keep.area(), keep.photo()));
   requestForScreen(
       sharedAs<Self>(), WebApiType::SaveAffectedImgToPhotoGallery(keep.galleryCopyBody(study)),
       &DataViewModel::decodeGalleryImageReply,

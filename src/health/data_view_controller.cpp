@@ -31,6 +31,9 @@ using platform::CGRect;
 
 namespace {
 
+// Under "Your health data was not saved.": the days are still in the health store.
+constexpr const char* notSavedText = "The study does not have it. Tap 'Sync Data' to send it again.";
+
 // Whether a day as the upload sent it holds nothing (no samples): a back end keeps no record of it.
 bool sentEmpty(const nlohmann::json& day) {
   for (const char* measure : {"steps", "exercise", "move", "stand"}) {
@@ -39,24 +42,26 @@ bool sentEmpty(const nlohmann::json& day) {
   return day.value("time", "0:0") == "0:0";
 }
 
-// Whether the days listed hold every day of `records` with the measures the upload sent; a day
-// sent empty is held as sent where it is listed with nothing, or not at all.
-bool everyDayHeldAsSent(const std::vector<healthKitDataModel>& records, const DataModel& held) {
+// What the days listed show of the upload of `records`: held, where every day is listed with the
+// measures sent (a day sent empty is held as sent where it is listed with nothing, or not at all);
+// absent, where no day sent with samples is; a day or two as sent beside others not (kept so
+// before) tells nothing of the upload.
+HeldThere uploadHeldThere(const std::vector<healthKitDataModel>& records, const DataModel& held) {
   const nlohmann::json sent = healthUploadBody(records);
+  bool someAsSent = false;
+  bool everyAsSent = true;
   for (const auto& day : sent) {
     const std::string date = day.value("date", "");
     const auto listed = std::find_if(held.data.begin(), held.data.end(),
                                      [&](const Datum& entry) { return entry.date == date; });
-    if (listed == held.data.end()) {
-      if (sentEmpty(day)) continue;
-      return false;
-    }
-    if (listed->steps != day.value("steps", "") || listed->exercise != day.value("exercise", "") ||
-        listed->move != day.value("move", "") || listed->stand != day.value("stand", "")) {
-      return false;
-    }
+    const bool asSent = listed == held.data.end()
+                            ? sentEmpty(day)
+                            : listed->steps == day.value("steps", "") && listed->exercise == day.value("exercise", "") &&
+                                  listed->move == day.value("move", "") && listed->stand == day.value("stand", "");
+    everyAsSent = everyAsSent && asSent;
+    someAsSent = someAsSent || (asSent && !sentEmpty(day));
   }
-  return true;
+  return {.recordHeld = everyAsSent, .cannotTell = !everyAsSent && someAsSent};
 }
 
 }  // namespace
@@ -191,14 +196,17 @@ void DataViewController::readBackUpload(const std::vector<healthKitDataModel>& r
       sharedAs<DataViewController>(),
       {.read = routerStart(WebApiType::GetAppleHeathInfo(participant->userId, participant->studyId), RouterSend::data),
        .decode = &DataViewModel::decodeAppleHealthInfo,
-       .shows = [records](DataViewController&, const DataModel& held) {
-         return HeldThere{.recordHeld = everyDayHeldAsSent(records, held)};
-       }},
+       .shows = [records](DataViewController&, const DataModel& held) { return uploadHeldThere(records, held); }},
       [](DataViewController& self, ReadBack outcome) {
         self.endUpload();
         if (outcome == ReadBack::stored) {
           self.submission->succeeded();
           return showAlert("Success", "Data Saved Successfully", "Ok");
+        }
+        if (outcome == ReadBack::absent) {
+          // Nothing of it there: the next Sync Data is a new upload.
+          self.submission->replacedAfterShownMissing();
+          return showAlert(UnsentThing("health data").notice(), notSavedText, "Ok");
         }
         // The next Sync Data reads the days held first, as every sync does.
         showAlert(UnsentThing("health data", std::nullopt, SendOutcome::maybeSaved).inDoubt(), inDoubtMessage, "Ok");

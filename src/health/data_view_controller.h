@@ -65,7 +65,8 @@ class DataViewController : public BaseViewController,
  private:
   void endUpload();
   // After an upload whose reply was lost: reads the days held and tells saved only where every
-  // day sent is held as sent; otherwise that the health data may have been saved.
+  // day sent is held as sent, not saved where none of them is, and otherwise (or with no read)
+  // that the health data may have been saved.
   void readBackUpload(const std::vector<healthKitDataModel>& records);
   // The table works again and no loading indicator stays up.
   void restoreDataTable();

@@ -95,6 +95,20 @@ std::function<void(const LostReplyRoadsTest&)> storedOnce(Lost lost, std::vector
   };
 }
 
+// After a restart, the library photograph's half is named as one that can be kept again (the
+// area asked about, the copy read for), never as one to take anew: a new photograph would be
+// another area. Following those words, the server holds one of each.
+std::function<void(const LostReplyRoadsTest&)> namedAsKeptAgain(Lost lost) {
+  return [lost](const LostReplyRoadsTest& test) {
+    storedOnce(lost, {}, false)(test);
+    const std::string named = test.shownAt("named");
+    EXPECT_THAT(named, HasSubstr("The app closed before a reply came"));
+    EXPECT_THAT(named, HasSubstr("keep the same photograph of the same area again"));
+    EXPECT_THAT(named, HasSubstr(lost == Lost::area ? "choose Send Again" : "looks in the gallery first"));
+    EXPECT_THAT(named, Not(HasSubstr("take a new photograph")));
+  };
+}
+
 std::vector<Road> sessionEndRoads() {
   const std::string areaInDoubt = "Your photograph of 'Front right thigh' may have been saved.";
   const std::string copyInDoubt = "Your gallery copy of the photograph of 'Front right thigh' may have been saved.";
@@ -113,7 +127,7 @@ std::vector<Road> sessionEndRoads() {
   constexpr Lost copy = Lost::galleryCopy;
   return {
       {"AreaLostThenLogoutAfterARestart", Start::enrolled, areaLost, keptAndLost, logoutAfterARestart(area),
-       storedOnce(area, {}, false), nullptr, nullptr, {}, nullptr, 0, true},
+       namedAsKeptAgain(area), nullptr, nullptr, {}, nullptr, 0, true},
       {"AreaLostThenTheLocksSignOut", Start::enrolled, areaLost, joined({keptAndLost, byTheLock("Sign out", area)}),
        {}, storedOnce(area, {areaInDoubt, copyNotSent})},
       {"AreaLostThenForgotPasscode", Start::enrolled, areaLost,
@@ -125,7 +139,7 @@ std::vector<Road> sessionEndRoads() {
        joined({keptAndLost, retriedAfterTheEnd(sessionExpired, area)}), {},
        storedOnce(area, {copyNotSent}, true, {areaInDoubt}), nullptr, nullptr, {}, expireTheSessionMeanwhile},
       {"GalleryCopyLostThenLogoutAfterARestart", Start::enrolled, galleryCopyLost, keptAndLost,
-       logoutAfterARestart(copy), storedOnce(copy, {}, false), nullptr, nullptr, {}, nullptr, 0, true},
+       logoutAfterARestart(copy), namedAsKeptAgain(copy), nullptr, nullptr, {}, nullptr, 0, true},
       {"GalleryCopyLostThenTheLocksSignOut", Start::enrolled, galleryCopyLost,
        joined({keptAndLost, byTheLock("Sign out", copy)}), {}, storedOnce(copy, {copyInDoubt})},
       {"GalleryCopyLostThenForgotPasscode", Start::enrolled, galleryCopyLost,

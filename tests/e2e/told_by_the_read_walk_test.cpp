@@ -2,7 +2,7 @@
 // adverse-event report's first step held leaves the list showing the report as not yet reported,
 // opened where it stands; a screening step lost is read for before a word is said; a side of the
 // special area found stored by its read back counts among the parts; Sync Data whose days are all
-// held says so; a screening part's first save dropped is sent again from the part list. Every
+// held says so, and one whose read lists none of them says it was not saved; a screening part's first save dropped is sent again from the part list. Every
 // alert's button does what its word says.
 #include <gmock/gmock.h>
 
@@ -115,6 +115,24 @@ std::vector<Road> toldByTheReadRoads() {
          for (const auto& day : days) dates.insert(day.value("date", ""));
          EXPECT_EQ(days.size(), 3u);
          EXPECT_EQ(dates.size(), days.size()) << "one record a day";
+       },
+       [](LostReplyRoadsTest& test) { healthDaysInTheStore(test, 2, 0); }},
+      // Sync Data's upload dropped: the days read back list none of them, so it is told not saved
+      // (never that it may have been), and the next Sync Data stores each day once.
+      {"SyncDataDroppedToldNotSaved", Start::enrolled,
+       {Fault::dropped, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
+       {"tap Data", "wait-for Sync Data", "tap Sync Data", "wait-for Your health data was not saved. 30",
+        "snapshot-fault", "alert Ok", "wait-for-gone Loading", "tap Sync Data", "wait-for Data Saved Successfully 30",
+        "alert Ok", "snapshot-end"},
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Tap 'Sync Data' to send it again."));
+         EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("may have been saved")));
+         std::map<std::string, int> perDay;
+         for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
+         EXPECT_EQ(perDay.size(), 3u);
+         for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
+         EXPECT_EQ(callsMade(test, "POST", "appleHealth/saveAppleHeathAndSleepData"), 2u);
        },
        [](LostReplyRoadsTest& test) { healthDaysInTheStore(test, 2, 0); }},
       // The same with the read after it failing too: told the health data may have been saved,
