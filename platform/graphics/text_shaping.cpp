@@ -72,7 +72,7 @@ hb_buffer_t* threadBuffer() {
 // Shapes the characters [first, last] of the text, all drawn from `face`, after the pen has
 // reached `line.advance`; appends their glyphs and where each character ends. With `overreach`,
 // the character after `last` is shaped too and its glyphs left out, so that a pair the face kerns
-// across the end of a piece (a space and a T) moves the pen as it does in the whole line.
+// across the end of a chunk (a space and a T) moves the pen as it does in the whole line.
 void shapeRun(const FontFace& lineFace, const FontFace& face, std::string_view text,
               const std::vector<std::size_t>& ends, std::size_t first, std::size_t last, bool overreach,
               ShapedLine& line) {
@@ -110,10 +110,10 @@ void shapeRun(const FontFace& lineFace, const FontFace& face, std::string_view t
   while (character <= last) line.characters.push_back({ends[character++], pen});
 }
 
-// Whether a piece begun at `from` may end at `end`: it is long enough, and a word starts there
+// Whether a chunk begun at `from` may end at `end`: it is long enough, and a word starts there
 // after a space, where no letters join (a kerned pair across it is kept by `shapeRun`).
-bool pieceEndsAt(std::string_view text, std::size_t from, std::size_t end, std::size_t pieceBytes) {
-  return end - from >= pieceBytes && text[end - 1] == ' ' && text[end] != ' ';
+bool chunkEndsAt(std::string_view text, std::size_t from, std::size_t end, std::size_t chunkBytes) {
+  return end - from >= chunkBytes && text[end - 1] == ' ' && text[end] != ' ';
 }
 
 std::size_t bytesOf(const std::string& key, const ShapedLine& line) {
@@ -123,7 +123,7 @@ std::size_t bytesOf(const std::string& key, const ShapedLine& line) {
 
 }  // namespace
 
-ShapedLine shapeLine(const FontFace& face, std::string_view text, std::size_t pieceBytes) {
+ShapedLine shapeLine(const FontFace& face, std::string_view text, std::size_t chunkBytes) {
   ShapedLine line;
   if (text.empty()) return line;
   const std::vector<std::size_t> ends = characterEnds(text);
@@ -140,11 +140,11 @@ ShapedLine shapeLine(const FontFace& face, std::string_view text, std::size_t pi
     const std::size_t from = first == 0 ? 0 : ends[first - 1];
     std::size_t last = first;
     while (last + 1 < ends.size() && faces[last + 1] == faces[first] &&
-           !pieceEndsAt(text, from, ends[last], pieceBytes)) {
+           !chunkEndsAt(text, from, ends[last], chunkBytes)) {
       ++last;
     }
-    const bool pieceEnds = last + 1 < ends.size() && faces[last + 1] == faces[first];
-    shapeRun(face, *faces[first], text, ends, first, last, pieceEnds, line);
+    const bool chunkEnds = last + 1 < ends.size() && faces[last + 1] == faces[first];
+    shapeRun(face, *faces[first], text, ends, first, last, chunkEnds, line);
     first = last + 1;
   }
   return line;

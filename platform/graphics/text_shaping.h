@@ -38,12 +38,12 @@ struct ShapedLine {
 };
 
 // Left to right, in the script HarfBuzz reads from the text; a malformed byte is a character.
-// A long line is shaped in pieces of about `pieceBytes`, each ending where a word starts after a
-// space, so that HarfBuzz works on a short buffer at a time; each piece is shaped with its
+// A long line is shaped in chunks of about `chunkBytes`, each ending where a word starts after a
+// space, so that HarfBuzz works on a short buffer at a time; each chunk is shaped with its
 // neighbours as context and one character past its end, so the glyphs are those of the whole line
 // shaped at once.
-inline constexpr std::size_t kShapingPieceBytes = 1024;
-ShapedLine shapeLine(const FontFace& face, std::string_view text, std::size_t pieceBytes = kShapingPieceBytes);
+inline constexpr std::size_t kShapingChunkBytes = 1024;
+ShapedLine shapeLine(const FontFace& face, std::string_view text, std::size_t chunkBytes = kShapingChunkBytes);
 
 // Lines shaped before, known by their face and text: a label drawn again as it was shapes
 // nothing. A line is shaped in its face's units, so one serves every size of the face. It holds

@@ -151,9 +151,9 @@ void expectSameGlyphs(const ShapedLine& line, const ShapedLine& expected) {
   EXPECT_EQ(line.advance, expected.advance);
 }
 
-// Cut into pieces at every word, a line has the glyphs of the line shaped whole: kerned pairs,
+// Cut into chunks at every word, a line has the glyphs of the line shaped whole: kerned pairs,
 // marks, emoji sequences and fallback faces on either side of a cut included.
-TEST(TextShapingTest, ALineShapedInPiecesHasTheGlyphsOfTheWholeLine) {
+TEST(TextShapingTest, ALineShapedInChunksHasTheGlyphsOfTheWholeLine) {
   std::string text = "AVATAR To Wa Yo \"AV\" Zoe\u0301 Nguye\u0302\u0303n  double  spaces ";
   for (const Sequence& sequence : kSequences) text += "Ana " + sequence.text + " " + sequence.text + "x ";
   text += "\u4F60\u597D \u0645\u0631\u062D\u0628\u0627 end";
