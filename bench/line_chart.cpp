@@ -1,4 +1,5 @@
-// A year of daily values as a smoothed line chart (390 x 300 points at scale 3): set on the
+// A year of daily values as a smoothed line chart (390 x 300 points at scale 3), and a quarter and
+// half a year to see the time grow with the days (linear by the fit): set on the
 // chart, laid out and its view tree drawn onto a cairo context, against the same picture drawn
 // straight onto one cairo context with cairo alone (grid lines and their values, the curve, the gradient under
 // it, the entry labels, in the same font). Stroking the points as a plain polyline is kept as a
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kDays = 365;
 constexpr double kWidth = 390;
 constexpr double kHeight = 300;
 constexpr double kScale = 3;
@@ -29,10 +29,10 @@ constexpr double kTop = app::LineChart::topSpace;
 constexpr double kDrawnHeight = kHeight - app::LineChart::topSpace - app::LineChart::bottomSpace;
 
 // Daily step counts with a weekly rhythm and fixed noise, so every run draws the same line.
-std::vector<app::PointEntry> year() {
+std::vector<app::PointEntry> daysOfValues(std::int64_t days) {
   std::vector<app::PointEntry> entries;
   std::uint32_t seed = 2026;
-  for (int day = 0; day < kDays; ++day) {
+  for (std::int64_t day = 0; day < days; ++day) {
     seed = seed * 1664525u + 1013904223u;
     const std::int64_t steps = 4000 + (day % 7) * 900 + static_cast<std::int64_t>(seed >> 20);
     entries.push_back({steps, std::to_string(day % 31 + 1)});
@@ -188,8 +188,8 @@ double threadSeconds() {
 
 // Each iteration times the three drawings back to back on this thread's processor time, so the
 // ratios compare like with like however busy the machine is.
-void BM_SmoothedLineChart365(benchmark::State& state) {
-  const auto entries = year();
+void BM_SmoothedLineChart(benchmark::State& state) {
+  const auto entries = daysOfValues(state.range(0));
   auto chart = std::make_shared<app::LineChart>(platform::CGRect{0, 0, kWidth, kHeight});
   chart->isCurved = true;
   chart->setDataEntries(entries);
@@ -215,8 +215,16 @@ void BM_SmoothedLineChart365(benchmark::State& state) {
   state.counters["polyline_ms"] = polyline * 1000 / n;
   state.counters["ratio_chart_to_bare_chart"] = ours / bare;
   state.counters["ratio_chart_to_polyline"] = ours / polyline;
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SmoothedLineChart365)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SmoothedLineChart)
+    ->Arg(91)
+    ->Arg(182)
+    ->Arg(365)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

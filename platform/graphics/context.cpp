@@ -237,7 +237,8 @@ void CGContext::draw(const CGImage& image, const CGRect& rect, UIImageOrientatio
 
 void CGContext::showText(std::string_view text, CGPoint origin, const UIFont& font,
                          const UIColor& color) {
-  const ShapedLine line = shapeLine(font.face(), text);
+  const std::shared_ptr<const ShapedLine> shaped = ShapedLineCache::shared().line(font.face(), text);
+  const ShapedLine& line = *shaped;
   if (line.glyphs.empty()) return;
   const double unitsToPoints = font.pointSize() / font.face().metrics().unitsPerEm;
   const double baseline = origin.y + font.ascender();

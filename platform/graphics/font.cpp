@@ -107,14 +107,16 @@ CGFloat UIFont::xHeight() const { return scaled(face_->metrics().xHeight); }
 
 UIFont UIFont::withSize(CGFloat size) const { return UIFont(name_, face_, size); }
 
-CGFloat UIFont::widthOf(std::string_view text) const { return scaled(shapeLine(*face_, text).advance); }
+CGFloat UIFont::widthOf(std::string_view text) const {
+  return scaled(ShapedLineCache::shared().line(*face_, text)->advance);
+}
 
 std::vector<UIFont::LineStart> UIFont::widthsOfStarts(std::string_view text) const {
-  const ShapedLine line = shapeLine(*face_, text);
+  const std::shared_ptr<const ShapedLine> line = ShapedLineCache::shared().line(*face_, text);
   std::vector<LineStart> starts;
-  starts.reserve(line.characters.size() + 1);
+  starts.reserve(line->characters.size() + 1);
   starts.push_back({0, 0});
-  for (const ShapedLine::CharacterEnd& end : line.characters) starts.push_back({end.bytes, scaled(end.x)});
+  for (const ShapedLine::CharacterEnd& end : line->characters) starts.push_back({end.bytes, scaled(end.x)});
   return starts;
 }
 

@@ -6,6 +6,8 @@
 #include <cairo-ft.h>
 #include <hb.h>
 
+#include <atomic>
+
 #include "platform/foundation/log.h"
 
 namespace platform {
@@ -50,6 +52,8 @@ std::shared_ptr<FontFace> FontFace::open(const std::filesystem::path& file) {
 }
 
 FontFace::FontFace(void* handle, void* harfBuzzFont) : face_(handle), harfBuzzFont_(harfBuzzFont) {
+  static std::atomic<std::uint64_t> opened{0};
+  serial_ = ++opened;
   auto* face = static_cast<FT_Face>(handle);
   metrics_.unitsPerEm = face->units_per_EM;
   // A face of bitmaps only (colour emoji) names its units in its header alone.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,9 @@ class FontFace {
   FontFace& operator=(const FontFace&) = delete;
 
   const Metrics& metrics() const { return metrics_; }
+  // Unique to this face for the life of the process, unlike its address, which a later face may
+  // reuse: what caches of shaped text know the face by.
+  std::uint64_t serial() const { return serial_; }
   const std::string& familyName() const { return familyName_; }
   // Whether the face has a glyph of its own for `scalar`.
   bool covers(char32_t scalar) const;
@@ -47,6 +51,7 @@ class FontFace {
   void* face_;  // FT_Face; kept opaque so callers need no FreeType headers
   void* harfBuzzFont_;  // hb_font_t, read from the file apart from FreeType, so shaping needs no lock
   Metrics metrics_;
+  std::uint64_t serial_;
   std::string familyName_;
   mutable std::mutex mutex_;
   mutable void* cairoFace_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <hb.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -69,20 +70,24 @@ hb_buffer_t* threadBuffer() {
 }
 
 // Shapes the characters [first, last] of the text, all drawn from `face`, after the pen has
-// reached `line.advance`; appends their glyphs and where each character ends.
+// reached `line.advance`; appends their glyphs and where each character ends. With `overreach`,
+// the character after `last` is shaped too and its glyphs left out, so that a pair the face kerns
+// across the end of a chunk (a space and a T) moves the pen as it does in the whole line.
 void shapeRun(const FontFace& lineFace, const FontFace& face, std::string_view text,
-              const std::vector<std::size_t>& ends, std::size_t first, std::size_t last, ShapedLine& line) {
+              const std::vector<std::size_t>& ends, std::size_t first, std::size_t last, bool overreach,
+              ShapedLine& line) {
   const std::size_t from = first == 0 ? 0 : ends[first - 1];
   const std::size_t to = ends[last];
+  const std::size_t shapedTo = overreach ? ends[last + 1] : to;
   hb_buffer_t* buffer = threadBuffer();
   hb_buffer_clear_contents(buffer);
   // The whole text goes in as context, so that shaping across a change of face sees its neighbours.
   hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(from),
-                     static_cast<int>(to - from));
+                     static_cast<int>(shapedTo - from));
   hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer);
   hb_buffer_set_flags(buffer, static_cast<hb_buffer_flags_t>((from == 0 ? HB_BUFFER_FLAG_BOT : 0) |
-                                                             (to == text.size() ? HB_BUFFER_FLAG_EOT : 0)));
+                                                             (shapedTo == text.size() ? HB_BUFFER_FLAG_EOT : 0)));
   hb_shape(static_cast<hb_font_t*>(face.harfBuzzFont()), buffer, nullptr, 0);
 
   unsigned count = 0;
@@ -92,7 +97,7 @@ void shapeRun(const FontFace& lineFace, const FontFace& face, std::string_view t
   const double scale = lineFace.metrics().unitsPerEm / face.metrics().unitsPerEm;
   double& pen = line.advance;
   std::size_t character = first;
-  for (unsigned i = 0; i < count; ++i) {
+  for (unsigned i = 0; i < count && infos[i].cluster < to; ++i) {
     // A character ends where the first glyph of a later one starts; a glyph made of several
     // characters (a ligature) counts wholly to the first, so a cut inside it never measures short.
     while (character <= last && ends[character] <= infos[i].cluster) {
@@ -105,9 +110,20 @@ void shapeRun(const FontFace& lineFace, const FontFace& face, std::string_view t
   while (character <= last) line.characters.push_back({ends[character++], pen});
 }
 
+// Whether a chunk begun at `from` may end at `end`: it is long enough, and a word starts there
+// after a space, where no letters join (a kerned pair across it is kept by `shapeRun`).
+bool chunkEndsAt(std::string_view text, std::size_t from, std::size_t end, std::size_t chunkBytes) {
+  return end - from >= chunkBytes && text[end - 1] == ' ' && text[end] != ' ';
+}
+
+std::size_t bytesOf(const std::string& key, const ShapedLine& line) {
+  return key.size() + sizeof(ShapedLine) + line.glyphs.capacity() * sizeof(ShapedLine::Glyph) +
+         line.characters.capacity() * sizeof(ShapedLine::CharacterEnd);
+}
+
 }  // namespace
 
-ShapedLine shapeLine(const FontFace& face, std::string_view text) {
+ShapedLine shapeLine(const FontFace& face, std::string_view text, std::size_t chunkBytes) {
   ShapedLine line;
   if (text.empty()) return line;
   const std::vector<std::size_t> ends = characterEnds(text);
@@ -121,12 +137,68 @@ ShapedLine shapeLine(const FontFace& face, std::string_view text) {
   line.characters.reserve(ends.size());
   line.glyphs.reserve(ends.size());
   for (std::size_t first = 0; first < ends.size();) {
+    const std::size_t from = first == 0 ? 0 : ends[first - 1];
     std::size_t last = first;
-    while (last + 1 < ends.size() && faces[last + 1] == faces[first]) ++last;
-    shapeRun(face, *faces[first], text, ends, first, last, line);
+    while (last + 1 < ends.size() && faces[last + 1] == faces[first] &&
+           !chunkEndsAt(text, from, ends[last], chunkBytes)) {
+      ++last;
+    }
+    const bool chunkEnds = last + 1 < ends.size() && faces[last + 1] == faces[first];
+    shapeRun(face, *faces[first], text, ends, first, last, chunkEnds, line);
     first = last + 1;
   }
   return line;
+}
+
+ShapedLineCache::ShapedLineCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+
+std::shared_ptr<const ShapedLine> ShapedLineCache::line(const FontFace& face, std::string_view text) {
+  std::string key(sizeof(std::uint64_t), '\0');
+  const std::uint64_t serial = face.serial();
+  std::memcpy(key.data(), &serial, sizeof serial);
+  key.append(text);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = entries_.find(key); found != entries_.end()) {
+      uses_.splice(uses_.begin(), uses_, found->second.use);
+      return found->second.line;
+    }
+    ++shaped_;
+  }
+  // Shaped outside the lock: other threads measure meanwhile.
+  auto line = std::make_shared<const ShapedLine>(shapeLine(face, text));
+  const std::size_t bytes = bytesOf(key, *line);
+  std::lock_guard lock(mutex_);
+  if (bytes > budget_) return line;
+  auto [entry, added] = entries_.try_emplace(std::move(key));
+  if (!added) return entry->second.line;  // another thread shaped it too
+  uses_.push_front(&entry->first);
+  entry->second = {line, bytes, uses_.begin()};
+  held_ += bytes;
+  while (held_ > budget_) {
+    auto oldest = entries_.find(*uses_.back());
+    held_ -= oldest->second.bytes;
+    uses_.pop_back();
+    entries_.erase(oldest);
+  }
+  return line;
+}
+
+std::size_t ShapedLineCache::linesShaped() const {
+  std::lock_guard lock(mutex_);
+  return shaped_;
+}
+
+std::size_t ShapedLineCache::bytesHeld() const {
+  std::lock_guard lock(mutex_);
+  return held_;
+}
+
+ShapedLineCache& ShapedLineCache::shared() {
+  // Enough for the longest titles a screen shows and every label of a few screens; never
+  // destroyed, so a drawing thread still running at exit finds it.
+  static auto* cache = new ShapedLineCache(16u << 20);
+  return *cache;
 }
 
 }  // namespace platform

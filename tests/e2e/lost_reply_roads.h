@@ -313,17 +313,21 @@ inline std::vector<std::string> libraryPhotograph(int index, const std::string& 
   return {"wait-for [Gallery]", "alert Gallery", "wait-for " + tile, "tap " + tile, after};
 }
 
+// The camera's shot with its self-timer off: a walk that does not look at the countdown need not
+// wait its seconds of real time.
+inline const std::vector<std::string> shotWithoutTheTimer = {"wait-for Take Picture", "tap #timerSelectionBtn",
+                                                             "tap Off", "tap Take Picture", "wait-for Use Photo"};
+
 // A screening photograph of `part` from the camera, sent, then what the screen shows after it.
 inline std::vector<std::string> screeningPhotograph(const std::string& part, const std::string& after) {
-  return {"tap " + part,        "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture",
-          "wait-for Use Photo", "tap Use Photo",     after};
+  return joined({{"tap " + part, "wait-for [Camera]", "alert Camera"}, shotWithoutTheTimer, {"tap Use Photo", after}});
 }
 
 // The special area's photograph of the upper body from the camera, sent, then what shows after it.
 inline std::vector<std::string> specialAreaPhotograph(const std::string& after) {
-  return {"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap #upperFrontBodySectionBtn",
-          "wait-for [Camera]", "alert Camera", "wait-for Take Picture", "tap Take Picture", "wait-for Use Photo",
-          "tap Use Photo", after};
+  return joined({{"tap Special Areas of Interest", "wait-for #upperFrontBodySectionBtn", "tap #upperFrontBodySectionBtn",
+                  "wait-for [Camera]", "alert Camera"},
+                 shotWithoutTheTimer, {"tap Use Photo", after}});
 }
 
 // The newcomer of the roads that start at the sign-in screen, and the way to the study list.
@@ -390,9 +394,8 @@ inline std::vector<std::string> minorToParentsConsentSent(const std::string& min
 
 // The camera's photograph of a body-map area, up to its destination sheet.
 inline std::vector<std::string> bodyMapPhotograph(const std::string& area) {
-  return {"tap " + area,     "wait-for Select Option", "alert Camera",     "wait-for Take Picture",
-          "tap #timerSelectionBtn", "tap Off",         "tap Take Picture", "wait-for Use Photo",
-          "tap Use Photo",   "wait-for Keep (Save to Gallery)"};
+  return joined({{"tap " + area, "wait-for Select Option", "alert Camera"}, shotWithoutTheTimer,
+                 {"tap Use Photo", "wait-for Keep (Save to Gallery)"}});
 }
 
 // A library photograph of a body-map area, up to the sheet that asks where to keep it: the same
@@ -491,7 +494,8 @@ inline const std::vector<std::string> reportAdverseEvent = {
     "wait-for \"Question 2 of 5\"", "tap #dateField", "tap Done", "tap #nextBtn", "wait-for \"Question 3 of 5\"",
     "tap Mild", "tap #nextBtn", "wait-for \"Question 4 of 5\"", "tap Yes", "tap #nextBtn",
     "wait-for \"Question 5 of 5\"", "tap #selectPhotoBtn1", "alert Camera", "wait-for Take Picture",
-    "tap Take Picture", "wait-for Use Photo", "tap Use Photo", "wait-for \"Question 5 of 5\""};
+    "tap #timerSelectionBtn", "tap Off", "tap Take Picture", "wait-for Use Photo", "tap Use Photo",
+    "wait-for \"Question 5 of 5\""};
 
 // The report's first question answered, and its Next.
 inline const std::vector<std::string> firstAnswerGiven = {reportAdverseEvent.begin(), reportAdverseEvent.begin() + 8};

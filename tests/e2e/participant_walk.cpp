@@ -454,6 +454,8 @@ std::string signUpThroughScreeningScript(const WalkingParticipant& who, const St
          "wait-for [Camera]\n"
          "alert Camera\n"
          "wait-for Take Picture\n"
+         "tap #timerSelectionBtn\n"
+         "tap Off\n"
          "tap Take Picture\n"
          "wait-for Use Photo\n"
          "tap Use Photo\n"
@@ -505,7 +507,8 @@ std::string participantInformationScript(const std::string& healthAnswer, const 
 }
 
 std::string cameraShot(const std::string& saved) {
-  return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap Take Picture\nwait-for Use Photo\n"
+  return "wait-for [Camera]\nalert Camera\nwait-for Take Picture\ntap #timerSelectionBtn\ntap Off\n"
+         "tap Take Picture\nwait-for Use Photo\n"
          "tap Use Photo\nwait-for " + saved + "\n";
 }
 

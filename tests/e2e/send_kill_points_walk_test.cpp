@@ -7,7 +7,8 @@
 // state names. Each kind runs against our server and as the study's own back end answers, which
 // knows no keys, so only the phone's order of its writes keeps a thing from being stored twice. The
 // phone is put back as it stood before the Submit for each point, and the server forgets what
-// earlier points stored of the kind.
+// earlier points stored of the kind. A kind's points are shared among a few slots, each on its own
+// phone and server, so that they run side by side.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -37,6 +38,8 @@ constexpr const char* giverEmail = "gale@example.org";
 constexpr const char* giverPassword = "Secret#G3";
 // The snapshot whose file arms the count: taken with the thing ready, right before its Submit.
 constexpr const char* submitArmed = "send-kill-armed";
+// Each slot walks every `killSlots`th point of its kind, from its own.
+constexpr int killSlots = 4;
 
 // One kind of thing, as the participant gives it and goes on with it after a kill.
 struct KindOfThing {
@@ -88,11 +91,14 @@ struct KindOfThing {
 struct KillRow {
   KindOfThing thing;
   bool onTheStudysBackEnd = false;
+  int slot = 0;
 };
 
-std::ostream& operator<<(std::ostream& stream, const KillRow& row) {
-  return stream << row.thing.name << (row.onTheStudysBackEnd ? "OnTheStudysBackEnd" : "");
+std::string nameOf(const KillRow& row) {
+  return row.thing.name + (row.onTheStudysBackEnd ? "OnTheStudysBackEnd" : "") + "_" + std::to_string(row.slot);
 }
+
+std::ostream& operator<<(std::ostream& stream, const KillRow& row) { return stream << nameOf(row); }
 
 bool shows(const std::string& shown, const std::string& text) { return shown.find(text) != std::string::npos; }
 
@@ -415,7 +421,7 @@ std::vector<KillRow> killRows() {
                        textNote(), photoDiaryEntry(), supportTicket(), emailSwitch(), bodyMapArea(), bodyMapCameraArea(),
                        guidedPhotograph(), reviewRetake(), screeningPhotograph(), specialArea(),
                        profilePhotograph(), addedMedicine()}) {
-      rows.push_back({std::move(thing), studysBackEnd});
+      for (int slot = 0; slot < killSlots; ++slot) rows.push_back({thing, studysBackEnd, slot});
     }
   }
   return rows;
@@ -509,7 +515,7 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
   for (const auto& each : points) std::cout << "  " << each << "\n";
 
   // Each point is tried whatever became of the one before, so every point that fails is told.
-  for (long point = 1; point <= static_cast<long>(points.size()); ++point) {
+  for (long point = 1 + GetParam().slot; point <= static_cast<long>(points.size()); point += killSlots) {
     SCOPED_TRACE(points[static_cast<std::size_t>(point - 1)]);
     restorePhone(before);
     forgetTheThing();
@@ -588,13 +594,12 @@ TEST_P(SendKillPointsWalkTest, AKillAtAnyChangeToTheFilesFromTheSubmitLeavesOneR
   }
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
   RecordProperty("seconds", static_cast<int>(seconds.count()));
-  std::cout << thing().name << ": " << points.size() << " points walked in " << seconds.count() << " s\n";
+  std::cout << nameOf(GetParam()) << ": its share of " << points.size() << " points walked in " << seconds.count()
+            << " s\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SendKillPointsWalkTest, testing::ValuesIn(killRows()),
-                         [](const testing::TestParamInfo<KillRow>& info) {
-                           return info.param.thing.name + (info.param.onTheStudysBackEnd ? "OnTheStudysBackEnd" : "");
-                         });
+                         [](const testing::TestParamInfo<KillRow>& info) { return nameOf(info.param); });
 
 }  // namespace
 }  // namespace e2e

@@ -2,11 +2,14 @@
 // it as one, marks sit on their letters, and what is measured is what is drawn.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/graphics/context.h"
 #include "platform/graphics/ellipsis_cut.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/font_face.h"
+#include "platform/graphics/text_shaping.h"
 #include "tests/support/pixel_probe.h"
 
 namespace platform {
@@ -129,6 +132,88 @@ TEST(TextShapingTest, LatinTextMeasuresByItsAdvancesAndDrawsWhereMeasured) {
   const CGFloat height = image->size().height;
   EXPECT_EQ(countPixels(*image, {kLeft + width + 1, 0, image->size().width - kLeft - width - 1, height}, inked), 0);
   EXPECT_GT(countPixels(*image, {kLeft + width - 8, 0, 8, height}, inked), 20) << "the R ends at the width";
+}
+
+void expectSameGlyphs(const ShapedLine& line, const ShapedLine& expected) {
+  ASSERT_EQ(line.glyphs.size(), expected.glyphs.size());
+  for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(line.glyphs[i].index, expected.glyphs[i].index);
+    EXPECT_EQ(line.glyphs[i].x, expected.glyphs[i].x);
+    EXPECT_EQ(line.glyphs[i].y, expected.glyphs[i].y);
+    EXPECT_EQ(line.glyphs[i].face, expected.glyphs[i].face);
+  }
+  ASSERT_EQ(line.characters.size(), expected.characters.size());
+  for (std::size_t i = 0; i < line.characters.size(); ++i) {
+    EXPECT_EQ(line.characters[i].bytes, expected.characters[i].bytes) << i;
+    EXPECT_EQ(line.characters[i].x, expected.characters[i].x) << i;
+  }
+  EXPECT_EQ(line.advance, expected.advance);
+}
+
+// Cut into chunks at every word, a line has the glyphs of the line shaped whole: kerned pairs,
+// marks, emoji sequences and fallback faces on either side of a cut included.
+TEST(TextShapingTest, ALineShapedInChunksHasTheGlyphsOfTheWholeLine) {
+  std::string text = "AVATAR To Wa Yo \"AV\" Zoe\u0301 Nguye\u0302\u0303n  double  spaces ";
+  for (const Sequence& sequence : kSequences) text += "Ana " + sequence.text + " " + sequence.text + "x ";
+  text += "\u4F60\u597D \u0645\u0631\u062D\u0628\u0627 end";
+  const FontFace& face = nameFont().face();
+  expectSameGlyphs(shapeLine(face, text, 1), shapeLine(face, text, std::numeric_limits<std::size_t>::max()));
+}
+
+// A line is shaped once for its face and text, whatever size draws it; other words or another
+// face are shaped anew, and what comes back is what shaping gives.
+TEST(TextShapingTest, TheCacheShapesALineOnceForItsFaceAndText) {
+  const UIFont regular = *UIFont::named("Roboto-Regular", 17);
+  const UIFont bold = *UIFont::named("Roboto-Bold", 17);
+  ShapedLineCache cache(1u << 20);
+  const std::string title = "Flare on both wrists \U0001F44D\U0001F3FD";
+  const auto first = cache.line(regular.face(), title);
+  expectSameGlyphs(*first, shapeLine(regular.face(), title));
+  EXPECT_EQ(cache.line(regular.face(), title), first) << "drawn again as it was: nothing shaped";
+  EXPECT_EQ(cache.linesShaped(), 1u);
+
+  const auto changed = cache.line(regular.face(), title + "!");
+  expectSameGlyphs(*changed, shapeLine(regular.face(), title + "!"));
+  const auto otherFace = cache.line(bold.face(), title);
+  expectSameGlyphs(*otherFace, shapeLine(bold.face(), title));
+  EXPECT_NE(otherFace->advance, first->advance);
+  EXPECT_EQ(cache.linesShaped(), 3u);
+
+  // The shared cache serves each size of a face from its units.
+  const CGFloat width = regular.widthOf(title);
+  const std::size_t shaped = ShapedLineCache::shared().linesShaped();
+  EXPECT_DOUBLE_EQ(regular.withSize(34).widthOf(title), 2 * width);
+  EXPECT_EQ(ShapedLineCache::shared().linesShaped(), shaped);
+}
+
+// Kept within its budget, the line used longest ago going first; a line larger than the budget is
+// shaped and not kept.
+TEST(TextShapingTest, TheCacheKeepsWithinItsBudget) {
+  const FontFace& face = nameFont().face();
+  std::size_t lineBytes = 0;
+  {
+    ShapedLineCache probe(1u << 20);
+    probe.line(face, "line A of some words");
+    lineBytes = probe.bytesHeld();
+  }
+  ShapedLineCache cache(2 * lineBytes + lineBytes / 2);
+  cache.line(face, "line A of some words");
+  cache.line(face, "line B of some words");
+  cache.line(face, "line A of some words");
+  cache.line(face, "line C of some words");
+  EXPECT_LE(cache.bytesHeld(), 2 * lineBytes + lineBytes / 2);
+  EXPECT_EQ(cache.linesShaped(), 3u);
+  cache.line(face, "line A of some words");
+  EXPECT_EQ(cache.linesShaped(), 3u) << "used last, A stays";
+  cache.line(face, "line B of some words");
+  EXPECT_EQ(cache.linesShaped(), 4u) << "used longest ago, B went";
+
+  const std::string longLine(5 * lineBytes, 'x');
+  EXPECT_EQ(cache.line(face, longLine)->characters.size(), longLine.size());
+  cache.line(face, longLine);
+  EXPECT_EQ(cache.linesShaped(), 6u) << "too large to keep: shaped each time";
+  EXPECT_LE(cache.bytesHeld(), 2 * lineBytes + lineBytes / 2);
 }
 
 }  // namespace
