@@ -73,6 +73,16 @@ bool BodyMapRules::choose(BodyArea area) {
   return true;
 }
 
+bool BodyMapRules::chooseByCode(const std::string& areaCode) {
+  if (areaCode.empty()) return false;
+  for (const BodyAreaRow& row : bodyAreaRows()) {
+    if (areaCode != row.frontCode && areaCode != row.backCode) continue;
+    showSide(areaCode == row.frontCode);
+    return choose(row.area);
+  }
+  return false;
+}
+
 std::string BodyMapRules::drawing() const {
   if (showsDefaultDrawing_) return defaultDrawing();
   const std::string& selected = isFront ? selectedImgFront : selectedImgBack;

@@ -64,6 +64,9 @@ class BodyMapRules {
   // area has no code on this side (the back view's genitalia): no photograph may be taken for it,
   // since it would go out under the code chosen before.
   bool choose(BodyArea area);
+  // Chooses the area whose part code is `areaCode` as a tap on its button would, on the side that
+  // has it (shown now); false, changing nothing, when no area has that code.
+  bool chooseByCode(const std::string& areaCode);
   // The drawing of the side shown: its highlighted area, else its default drawing.
   std::string drawing() const;
   std::string defaultDrawing() const { return isFront ? frontDrawing : backDrawing; }

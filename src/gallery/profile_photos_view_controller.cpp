@@ -178,8 +178,10 @@ std::shared_ptr<platform::UITableViewCell> ProfilePhotosViewController::cellForR
   return cell;
 }
 
-void ProfilePhotosViewController::didSelectRowAt(platform::UITableView&, platform::IndexPath indexPath) {
-  if (isFromScreening && indexPath.row >= 0) openReview(static_cast<std::size_t>(indexPath.row));
+void ProfilePhotosViewController::didSelectRowAt(platform::UITableView& table, platform::IndexPath indexPath) {
+  // From the account the rows only show: a tap opens nothing, so the row does not stay grey.
+  if (!isFromScreening) return table.deselectRow(indexPath, true);
+  if (indexPath.row >= 0) openReview(static_cast<std::size_t>(indexPath.row));
 }
 
 void ProfilePhotosViewController::openReview(std::size_t row) {

@@ -78,11 +78,32 @@ void SelectAffectedAreaViewController::offerHeldPhotograph() {
     const auto picture = bytes ? platform::UIImage::fromData(*bytes) : nullptr;
     if (!picture) continue;
     selBodyImg = held.photo;
+    // Its area highlighted on its own side, as when the camera was opened for it.
+    if (rules.chooseByCode(held.area)) {
+      setUpBodyMap();
+      refreshPartButtons();
+    }
     rules.photoDes = held.area;
     photoFromCamera = true;
     keepAsThumbnail(picture);
-    return showKeepPhotoSheet(picture);
+    return showHeldPhotographSheet(picture);
   }
+}
+
+void SelectAffectedAreaViewController::showHeldPhotographSheet(const std::shared_ptr<platform::UIImage>& photo) {
+  std::weak_ptr<SelectAffectedAreaViewController> weak = sharedAs<SelectAffectedAreaViewController>();
+  auto choice = [weak, photo](const char* title, const char* word) {
+    return AlertChoice{title, [weak, photo, word] {
+                         if (auto self = weak.lock()) self->keepCameraPhotograph(photo, word);
+                       }};
+  };
+  // Cancel leaves it held, offered again at the next visit.
+  presentChoices(*this, ChoiceStyle::actionSheet, "Select Option",
+                 "Your photograph of '" + bodyPartCaption(rules.photoDes) +
+                     "' from the camera is not kept yet. Keep it as you meant to when you took it.",
+                 {choice("Keep (Save to Gallery)", "Gallery"), choice("Keep and attach to My Diary", "Diary"),
+                  choice("Keep and start adverse event.", "Adverse"),
+                  AlertChoice{"Cancel", nullptr, AlertChoice::Role::cancel}});
 }
 
 void SelectAffectedAreaViewController::didFinishPickingImageCamera(const std::shared_ptr<platform::UIImage>& image,
@@ -108,6 +129,11 @@ void SelectAffectedAreaViewController::handOverCameraPhoto(const std::shared_ptr
   if (isOptionalMode()) return takeOptionalPhoto();
   photoFromCamera = true;
   keepAsThumbnail(photo);
+  keepCameraPhotograph(photo, word);
+}
+
+void SelectAffectedAreaViewController::keepCameraPhotograph(const std::shared_ptr<platform::UIImage>& photo,
+                                                            const std::string& word) {
   if (word == "Gallery") {
     keepPhotograph(true);
   } else if (word == "Diary") {
@@ -117,9 +143,10 @@ void SelectAffectedAreaViewController::handOverCameraPhoto(const std::shared_ptr
     keepPhotograph(false);
     sendPhotoToChat(photo);
   } else if (word == "Adverse") {
+    const std::string partImage = selBodyImg;
     keepPhotograph(false);
     isFromSideMenu = false;
-    openAdverseEvent(jpegBase64(*photo).value_or(""), photo);
+    openAdverseEvent(partImage, photo);
   }
 }
 

@@ -225,10 +225,13 @@ void Self::tellKeepFailure(KeptHalf half, const RequestFailure& failure, StatedR
 void Self::tellInDoubt(KeptHalf half, StatedRefusal refusal) {
   // The area: the participant is asked whether it goes again, since no read can tell.
   if (half == KeptHalf::area) return askBeforeSendingTheArea(refusal);
+  // OK leaves the copy in doubt under its key, named at the screen's end, so reads that keep
+  // failing never hold the participant here; Retry reads the gallery before anything goes again.
   std::weak_ptr<Self> weak = sharedAs<Self>();
-  showAlertWithAction(named(half, SendOutcome::maybeSaved).inDoubt(), inDoubtMessage, "Retry", [weak] {
-    if (auto self = weak.lock()) self->sendWhatTheServerLacks(StatedRefusal::alerted);
-  });
+  showAlertWithTwoActions(named(half, SendOutcome::maybeSaved).inDoubt(), inDoubtMessage, "OK", [] {}, "Retry",
+                          [weak] {
+                            if (auto self = weak.lock()) self->sendWhatTheServerLacks(StatedRefusal::alerted);
+                          });
 }
 
 }  // namespace app

@@ -66,7 +66,12 @@ class SelectAffectedAreaViewController : public BaseViewController,
                              const platform::UIImagePickerMediaInfo& info) override;
   void imagePickerControllerDidCancel(platform::UIImagePickerController& picker) override;
   void handOverCameraPhoto(const std::shared_ptr<platform::UIImage>& photo, const std::string& word);
+  // The camera's choice `word` ("Gallery", "Diary", "Chat", "Adverse") for the photograph taken
+  // into the body map, whose upload form is `selBodyImg`.
+  void keepCameraPhotograph(const std::shared_ptr<platform::UIImage>& photo, const std::string& word);
   void showKeepPhotoSheet(const std::shared_ptr<platform::UIImage>& photo);
+  // The held camera photograph's sheet: its area named, with the camera's own choices.
+  void showHeldPhotographSheet(const std::shared_ptr<platform::UIImage>& photo);
   // A camera photograph whose Keep a run before this one left unfinished, its bytes held on the
   // phone: shown and offered to be kept again, once as the body map first appears.
   void offerHeldPhotograph();

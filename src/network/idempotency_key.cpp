@@ -136,6 +136,12 @@ std::shared_ptr<SubmissionKey> ThingKeys::of(std::initializer_list<std::string_v
   return store->keyOf(KeptThings::currentOwner(), store->nameOf(what), "", lifetime);
 }
 
+std::shared_ptr<SubmissionKey> ThingKeys::ofNoParticipant(std::initializer_list<std::string_view> what) {
+  const auto store = KeptThings::shared();
+  return store->keyOf({"", KeptThings::currentOwner().backEnd}, store->nameOf(what), "",
+                      SubmissionKey::Lifetime::untilAccepted);
+}
+
 bool ThingKeys::settledElsewhere(std::initializer_list<std::string_view> what, const std::string& toldSaved,
                                  bool ofNoParticipant) {
   const auto store = KeptThings::shared();

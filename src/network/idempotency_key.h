@@ -200,6 +200,9 @@ class ThingKeys {
   // `what` names the thing piece by piece, the call first.
   static std::shared_ptr<SubmissionKey> of(std::initializer_list<std::string_view> what,
                                            SubmissionKey::Lifetime lifetime = SubmissionKey::Lifetime::untilAccepted);
+  // As `of`, for a thing that is no participant's until a sign-in makes it theirs (a registration):
+  // kept under no participant whoever is signed in, so it is found in doubt under any, or none.
+  static std::shared_ptr<SubmissionKey> ofNoParticipant(std::initializer_list<std::string_view> what);
   // As `of`, for a thing that takes the place of every other thing of `place` (named the same
   // way): their keys go, so any of them given again is a new thing with a new key.
   static std::shared_ptr<SubmissionKey> replacingOthersOf(

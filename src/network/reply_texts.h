@@ -13,14 +13,16 @@ inline constexpr const char* noStudySelected = "No study is selected. Please sel
 
 // A thing not sent because the phone already holds the most things whose answer never came.
 inline constexpr const char* tooManyInDoubt =
-    "Too many things you gave are waiting for the study's answer. Please connect to the internet and give "
-    "those again before anything new.";
+    "Too many things you gave are waiting for the study's answer, so this was not sent. Each waits on the "
+    "screen where you gave it: open those screens while connected to the internet and the app checks what "
+    "the study holds, or send again or let go those it asks you about. Then give this again.";
 
 // The same where the participant's own things leave room but the phone holds the most for everyone
 // who signs in on it.
 inline constexpr const char* tooManyInDoubtOnThePhone =
     "Too many things given on this phone, by you and others who sign in on it, are waiting for the study's "
-    "answer. Please connect to the internet; each of you can then give theirs again before anything new.";
+    "answer, so this was not sent. Each waits on the screen where it was given: each of you can open those "
+    "screens while connected to the internet and the app checks what the study holds. Then give this again.";
 
 // After "Your note 'After lunch' was not saved.": a read where the participant looks shows the study
 // lacks a form's thing, and the words went with the form that held them.

@@ -130,9 +130,14 @@ PhotographViewController::photographsReplyHandler() {
 void PhotographViewController::handlePhotographsReply(const std::optional<std::string>& errorText,
                                                       std::optional<PhotographModel> model, PhotographViewController&) {
   if (errorText || !model) {
-    return showAlert(alertTitleForError(errorText.value_or(reply_texts::unexpectedReply),
-                                        ErrorTitleList::network),
-                     "", "Retry");
+    // Retry reads again; OK leaves the rows as they are, so a read that keeps failing never holds
+    // the participant on this screen.
+    std::weak_ptr<PhotographViewController> weak = sharedAs<PhotographViewController>();
+    return showAlertWithTwoActions(
+        alertTitleForError(errorText.value_or(reply_texts::unexpectedReply), ErrorTitleList::network), "", "OK",
+        [] {}, "Retry", [weak] {
+          if (auto self = weak.lock()) self->loadPhotographs();
+        });
   }
   showPhotographs(std::move(*model));
 }

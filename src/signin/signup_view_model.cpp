@@ -168,7 +168,7 @@ bool holdsTheDetails(const LoginDataClass& account, const Parameters& body) {
 std::shared_ptr<SubmissionKey> registrationKey(std::string email) {
   // The back end holds one account an address, whatever the case of its letters (ASCII's, as its
   // store compares them).
-  return ThingKeys::of({registrationCall, lowercased(std::move(email))});
+  return ThingKeys::ofNoParticipant({registrationCall, lowercased(std::move(email))});
 }
 
 void registrationSettledBySignIn(const std::string& email) {

@@ -13,7 +13,7 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr const char* noteSave = "userTextDiary/saveUserTextDiary";
+constexpr const char* heldNoteSave = "userTextDiary/saveUserTextDiary";
 constexpr const char* ticketSave = "suggestionTicket/saveSuggestionTicket";
 
 const std::vector<std::string> noteSaved = {"wait-for Note saved successfully 30", "alert OK",
@@ -39,7 +39,7 @@ std::vector<Road> knownByWhatIsHeldRoads() {
 
   Road outlastsMails{
       "NoteInDoubtOutlastsSixtyFourMailsAskedAndGoesAgainAsSent", Start::enrolled,
-      {Fault::replyLost, "POST", noteSave, 1},
+      {Fault::replyLost, "POST", heldNoteSave, 1},
       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert,
               {"tap #backBtn", "wait-for #addVoiceNoteBtn"}, logoutFromTheSideMenu, {"wait-for #forgotPassBtn"},
               mailsAsked(64),
@@ -51,8 +51,8 @@ std::vector<Road> knownByWhatIsHeldRoads() {
       {},
       [](T test) {
         EXPECT_EQ(test.records("textNote").size(), 1u) << "still in doubt, read for first and found held";
-        EXPECT_EQ(callsMade(test, "POST", noteSave), 1u) << "nothing sent again";
-        expectKeys(test, noteSave, 1);
+        EXPECT_EQ(callsMade(test, "POST", heldNoteSave), 1u) << "nothing sent again";
+        expectKeys(test, heldNoteSave, 1);
         EXPECT_EQ(callsMade(test, "POST", "password/forget-password"), 64u);
       }};
   // The form's read after the lost reply fails, and so does the diary's read after the sign-in: no
@@ -71,10 +71,10 @@ std::vector<Road> knownByWhatIsHeldRoads() {
                              {"wait-for was not saved. 30", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn",
                               "tap Text Notes", "wait-for-gone Loading"}});
     inDoubt.insert(inDoubt.end(), one.begin(), one.end());
-    dropped.push_back({Fault::dropped, "POST", noteSave, i});
+    dropped.push_back({Fault::dropped, "POST", heldNoteSave, i});
   }
   Road sixtyFifth{
-      "SixtyFiveNotesInDoubtTheLastKept", Start::enrolled, {Fault::replyLost, "POST", noteSave, 65},
+      "SixtyFiveNotesInDoubtTheLastKept", Start::enrolled, {Fault::replyLost, "POST", heldNoteSave, 65},
       joined({inDoubt, textNoteSent("After lunch", "Hands itchy"), noteInDoubtAlert}),
       joined({toTextNotes, {"wait-for [Retry] 30", "alert Retry"}, textNoteSent("After lunch", "Hands itchy"),
               {"wait-for Your note is saved in your diary. 30", "alert OK", "wait-for #addVoiceNoteBtn",
@@ -83,7 +83,7 @@ std::vector<Road> knownByWhatIsHeldRoads() {
         const auto notes = test.records("textNote");
         ASSERT_EQ(notes.size(), 1u) << "the sixty-fifth, once";
         EXPECT_EQ(notes[0].value("title", ""), "After lunch");
-        EXPECT_EQ(callsMade(test, "POST", noteSave), 65u) << "none sent again";
+        EXPECT_EQ(callsMade(test, "POST", heldNoteSave), 65u) << "none sent again";
       }};
   sixtyFifth.alsoFailed = dropped;
   // The sixty-fifth is named at the start; the others, told not saved on their forms, are not.
@@ -113,7 +113,7 @@ std::vector<Road> knownByWhatIsHeldRoads() {
        }},
       // A note given twice on purpose, the second never reaching the server: the first, listed
       // before the second left, never answers for it.
-      {"NoteGivenTwiceOnPurposeTheSecondDropped", Start::enrolled, {Fault::dropped, "POST", noteSave, 2},
+      {"NoteGivenTwiceOnPurposeTheSecondDropped", Start::enrolled, {Fault::dropped, "POST", heldNoteSave, 2},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), noteSaved, {"wait-for After lunch"},
                textNoteSent("After lunch", "Hands itchy"),
                {"wait-for was not saved. 30", "snapshot-fault", "alert OK", "tap #submitBtn"}, noteSaved,

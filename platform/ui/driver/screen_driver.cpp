@@ -546,6 +546,22 @@ DriverStatus ScreenDriver::type(std::string_view query, std::string_view text) {
   return driverDone();
 }
 
+DriverStatus ScreenDriver::pressDelete(int times) {
+  VELM_ASSERT_MAIN_THREAD();
+  for (int pressed = 0; pressed < times; ++pressed) {
+    auto focused = UIResponder::currentFirstResponder();
+    if (auto field = std::dynamic_pointer_cast<UITextField>(focused)) {
+      field->deleteBackward();
+    } else if (auto textView = std::dynamic_pointer_cast<UITextView>(focused)) {
+      textView->deleteBackward();
+    } else {
+      return DriverError{"No field has the focus for the delete key"};
+    }
+    RunLoop::main().runUntilIdle();
+  }
+  return driverDone();
+}
+
 DriverStatus ScreenDriver::tapAlertButton(std::string_view title) {
   VELM_ASSERT_MAIN_THREAD();
   auto shown = currentAlert();

@@ -70,6 +70,9 @@ class ScreenDriver {
   DriverStatus tap(std::string_view query);
   // Focuses the field or text view and types `text` one character at a time.
   DriverStatus type(std::string_view query, std::string_view text);
+  // Presses the keyboard's delete key `times` times, each in whatever field or text view has the
+  // focus when it arrives; no touch, so whatever lies over the field does not matter.
+  DriverStatus pressDelete(int times);
   // Taps the alert's button with that title; its handler has run when this returns.
   DriverStatus tapAlertButton(std::string_view title);
   // Taps the dimmed screen around the alert; most alerts ignore it. With no alert, a list on the

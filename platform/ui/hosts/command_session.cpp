@@ -141,10 +141,27 @@ CommandSession::Result CommandSession::execute(std::string_view line) {
 }
 
 DriverStatus CommandSession::perform(std::string_view command, std::string_view argument) {
-  // A loading indicator takes every touch while it shows; a participant waits until it goes.
-  if (touchesTheScreen(command)) {
-    if (auto gone = waitForLoadersToGo(); !gone) return gone;
-  }
+  if (!touchesTheScreen(command)) return performOnce(command, argument);
+  // A touch lands wherever the hit test finds a view that takes it, a tab beside a loading screen
+  // too. One that cannot land while a loader shows (the loader over its view takes it, or what it
+  // aims at comes with the reply) is tried again until it lands or no loader shows: a
+  // participant waits for the loader.
+  auto status = performOnce(command, argument);
+  if (status || shownLoaders(driver_).empty()) return status;
+  std::vector<std::shared_ptr<ProgressHUD>> loaders;
+  const bool landed = RunLoop::main().runUntil(
+      [&] {
+        status = performOnce(command, argument);
+        loaders = shownLoaders(driver_);
+        return status || loaders.empty();
+      },
+      defaultSettleSeconds);
+  if (landed) return status;
+  return DriverError{"A loading indicator " + inQuotes(loaders.front()->label()->text().value_or("")) +
+                     " still covers the screen after " + secondsText(defaultSettleSeconds) + ": " + status.error()};
+}
+
+DriverStatus CommandSession::performOnce(std::string_view command, std::string_view argument) {
   if (command == "tap") {
     if (argument.empty()) return DriverError{"tap needs a text or #id"};
     return driver_.tap(argument);
@@ -179,6 +196,16 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return command == "pick" ? driver_.pick(target, value) : driver_.slide(target, value);
   }
   if (command == "back") return driver_.goBack();
+  if (command == "delete") {
+    // The keyboard's delete key, pressed N times: it deletes in the field that has the focus,
+    // whatever lies over it.
+    int times = 0;
+    auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), times);
+    if (error != std::errc() || end != argument.data() + argument.size() || times < 1) {
+      return DriverError{"delete needs how many times to press the delete key, a whole number from 1: delete N"};
+    }
+    return driver_.pressDelete(times);
+  }
   if (command == "done") {
     // The keyboard toolbar's Done button: the field being edited ends editing.
     auto focused = UIResponder::currentFirstResponder();
@@ -231,21 +258,8 @@ DriverStatus CommandSession::perform(std::string_view command, std::string_view 
     return writeSnapshot(driver_, std::filesystem::path(argument));
   }
   return DriverError{"Unknown command \"" + std::string(command) +
-                     "\" (commands: tap, type, done, draw, alert, back, scroll, pick, slide, wait, wait-for, wait-for-gone, settle, "
+                     "\" (commands: tap, type, delete, done, draw, alert, back, scroll, pick, slide, wait, wait-for, wait-for-gone, settle, "
                      "background, snapshot, screen, quit)"};
-}
-
-DriverStatus CommandSession::waitForLoadersToGo() {
-  std::vector<std::shared_ptr<ProgressHUD>> loaders;
-  const bool gone = RunLoop::main().runUntil(
-      [&] {
-        loaders = shownLoaders(driver_);
-        return loaders.empty();
-      },
-      defaultSettleSeconds);
-  if (gone) return driverDone();
-  return DriverError{"A loading indicator " + inQuotes(loaders.front()->label()->text().value_or("")) +
-                     " still covers the screen after " + secondsText(defaultSettleSeconds)};
 }
 
 DriverStatus CommandSession::waitFor(const std::string& text, double seconds, bool gone) {

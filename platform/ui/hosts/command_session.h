@@ -11,11 +11,13 @@
 namespace platform {
 
 // Carries out the hosts' commands on the screen and prints the screen after each one:
-//   tap TEXT|#id, type #id TEXT, draw #id, alert BUTTON, tap-around, back, scroll #id DIRECTION,
+//   tap TEXT|#id, type #id TEXT, delete N, draw #id, alert BUTTON, tap-around, back, scroll #id DIRECTION,
 //   pick #id VALUE, slide #id NUMBER, wait SECONDS,
 //   wait-for TEXT [SECONDS], settle [SECONDS], background SECONDS, snapshot FILE, screen, quit.
-// `tap-around` taps the dimmed screen around the alert on top. A command that touches the screen
-// first waits until no loading indicator shows, as a participant does.
+// `tap-around` taps the dimmed screen around the alert on top. `delete N` presses the keyboard's
+// delete key N times in the field that has the focus. A touch lands wherever the window's hit
+// test finds a view that takes it; one a loading indicator keeps from landing waits until it
+// goes, as a participant does.
 // `wait` runs the main loop for that many real seconds. `wait-for` runs it only until the screen
 // (or the alert on top) shows the text, and fails after SECONDS of real time (10 unless named)
 // with the screen as it was. `settle` runs it until the screen has settled (`settleScreen`);
@@ -35,9 +37,10 @@ class CommandSession {
   void printScreen();
 
  private:
+  // A command that touches the screen and cannot land while a loader shows is tried again until
+  // it lands or no loader shows, as long as `settle` allows.
   DriverStatus perform(std::string_view command, std::string_view argument);
-  // Until no loading indicator shows, as long as `settle` allows.
-  DriverStatus waitForLoadersToGo();
+  DriverStatus performOnce(std::string_view command, std::string_view argument);
   // Until `text` shows, or with `gone` until it no longer shows.
   DriverStatus waitFor(const std::string& text, double seconds, bool gone = false);
 

@@ -202,6 +202,10 @@ TEST_F(ConsoleHostTest, ScriptStopsWithAReasonAtACommandThatCannotBeDone) {
            {"wait-for \"Row 3\" soon\n", ":1: wait-for \"Row 3\" soon: wait-for needs a text"},
            {"done\n", ":1: done: No field is being edited"},
            {"type #name Ada\ndone\ndone\n", ":3: done: No field is being edited"},
+           {"delete 1\n", ":1: delete 1: No field has the focus for the delete key"},
+           {"type #name Ada\ndelete 0\n", ":2: delete 0: delete needs how many times to press the delete key"},
+           {"type #name Ada\ndelete\n", ":2: delete: delete needs how many times"},
+           {"type #name Ada\ndelete 2x\n", ":2: delete 2x: delete needs how many times"},
            {"swipe left\n", ":1: swipe left: Unknown command \"swipe\""}}) {
     output.str("");
     errors.str("");
@@ -209,6 +213,43 @@ TEST_F(ConsoleHostTest, ScriptStopsWithAReasonAtACommandThatCannotBeDone) {
     EXPECT_EQ(launch({"--script", writeScript(commands)}), 1) << commands;
     EXPECT_THAT(errors.str(), HasSubstr(reason));
   }
+}
+
+// `delete` is the keyboard's delete key in the field being typed into: each press asks the screen,
+// then changes the text, as a key typed does; more presses than characters leave the field empty.
+TEST_F(ConsoleHostTest, DeleteCorrectsAndEmptiesTheFocusedField) {
+  testing_support::registerTestScene();
+  ASSERT_EQ(launch({"--script", writeScript("type #name Ada Lovelace\ndelete 9\ntype #name m\ntap Next\n")}), 0)
+      << errors.str();
+  EXPECT_THAT(output.str(), HasSubstr("UILabel \"Details for Adam\""));
+
+  output.str("");
+  errors.str("");
+  UIApplication::shared().reset();
+  ASSERT_EQ(launch({"--script", writeScript("type #name 42\ndelete 5\ntap Next\n")}), 0) << errors.str();
+  EXPECT_THAT(output.str(), HasSubstr("UILabel \"Details for \""));
+}
+
+// A loader takes the touches that land on it, and only those: a touch beside it lands at once, one
+// on it waits until it goes.
+TEST_F(ConsoleHostTest, ATouchWaitsOnlyForTheLoaderItLandsOn) {
+  testing_support::registerTestScene();
+  RunLoop::main().post([] {
+    auto scene = std::dynamic_pointer_cast<testing_support::TestSceneController>(ScreenDriver().visibleController());
+    ProgressHUD::showAdded(scene->rows, false)->label()->setText("Loading rows");
+    std::weak_ptr<UIView> rows = scene->rows;
+    RunLoop::main().postAfter(0.5, [rows] {
+      if (auto view = rows.lock()) ProgressHUD::hide(*view, false);
+    });
+  });
+  ASSERT_EQ(launch({"--script", writeScript("wait-for Loading rows\ntap #reminders\ntap Row 3\n")}), 0)
+      << errors.str();
+  const std::string shown = output.str();
+  const std::string switched = shown.substr(shown.find("> tap #reminders"), shown.find("> tap Row 3") - shown.find("> tap #reminders"));
+  EXPECT_THAT(switched, HasSubstr("Loading rows")) << "the switch beside the loader took its touch at once";
+  const std::string picked = shown.substr(shown.find("> tap Row 3"));
+  EXPECT_THAT(picked, HasSubstr("Picked row 3"));
+  EXPECT_THAT(picked, testing::Not(HasSubstr("Loading rows")));
 }
 
 TEST_F(ConsoleHostTest, WaitForReturnsOnceTheTextShowsAndFailsWithTheScreenWhenItDoesNot) {

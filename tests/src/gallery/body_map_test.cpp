@@ -404,7 +404,8 @@ TEST_F(BodyMapTest, AfterALostReplyOnlyTheSamePhotographOfTheSameAreaTakesItsKey
     if (keys.empty()) {
       EXPECT_EQ(alertTitle(), "Your gallery copy of the photograph of 'Front head' may have been saved");
       EXPECT_EQ(alertMessage(), inDoubtMessage);
-      dismissAlert();
+      EXPECT_EQ(driver.alert()->buttons, (std::vector<std::string>{"OK", "Retry"})) << "OK lets the participant go";
+      tapAlertButton("Retry");
     }
     EXPECT_EQ(alertTitle(), "Image saved successfully");
     EXPECT_EQ(requestsTo(monthPath).size(), 1u) << "the gallery read once, before the copy went again";
@@ -516,6 +517,13 @@ TEST_F(BodyMapTest, ACameraPhotographIsHeldUntilItsKeepEndsAndCanBeKeptAgain) {
   EXPECT_EQ(map->selBodyImg, secondBytes) << "the held photograph is shown";
   EXPECT_EQ(map->rules.photoDes, "front_head");
   EXPECT_FALSE(map->thumbnailBtn->isHidden());
+  // Its sheet names and highlights its area and offers what the camera offered.
+  EXPECT_EQ(map->rules.drawing(), "body-front-head") << "its area highlighted";
+  const auto sheet = driver.alert();
+  ASSERT_TRUE(sheet);
+  EXPECT_THAT(sheet->message.value_or(""), testing::HasSubstr("Your photograph of 'Front head' from the camera"));
+  EXPECT_EQ(sheet->buttons, (std::vector<std::string>{"Keep (Save to Gallery)", "Keep and attach to My Diary",
+                                                       "Keep and start adverse event.", "Cancel"}));
   ASSERT_TRUE(driver.tapAlertButton("Keep (Save to Gallery)"));
   EXPECT_EQ(alertTitle(), "Your photograph of 'Front head' may have been saved") << "asked, as no read can tell";
   ASSERT_TRUE(driver.tapAlertButton(sendAgainButton));
@@ -650,15 +658,16 @@ TEST_F(BodyMapTest, ALostGalleryCopyGoesAgainOnlyWhereTheGalleryLacksIt) {
         galleryHolds(copyHeld("front_head", photo(3, 3)));
         break;
     }
-    dismissAlert();
+    tapAlertButton("Retry");
     EXPECT_EQ(alertTitle(), row.told);
     EXPECT_EQ(requestsTo(gallerySavePath).size(), before + row.copiesSent);
     const auto copies = requestsTo(gallerySavePath);
     EXPECT_EQ(copies.back().json, copies[before].json) << "as first sent";
     // From here the gallery reads and holds nothing: a Retry still due sends the copy.
     galleryHolds();
-    if (alertButton() == "Retry") {
-      dismissAlert();
+    if (const auto shown = driver.alert();
+        shown && std::find(shown->buttons.begin(), shown->buttons.end(), "Retry") != shown->buttons.end()) {
+      tapAlertButton("Retry");
       EXPECT_EQ(alertTitle(), "Image saved successfully");
     }
     dismissAlert();

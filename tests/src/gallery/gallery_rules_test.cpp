@@ -329,6 +329,34 @@ TEST(BodyMapRulesTest, AnAreaIsHighlightedPerSideAndKeepsItsCode) {
 
 // A cancelled photograph returns the drawing to its default until an area is chosen or the sides
 // are switched, whatever redraws it meanwhile (the screen appearing as the camera closes).
+// A held photograph's area, known by its code alone, is chosen on the side that has it, from
+// either side shown; a code no area has changes nothing.
+TEST(BodyMapRulesTest, AnAreaIsChosenByItsCodeOnItsOwnSide) {
+  struct Case {
+    const char* code;
+    bool front;
+    const char* drawing;
+  };
+  for (const Case& c : {Case{"front_right_thigh", true, "body-front-right-thigh"},
+                        Case{"back_buttocks", false, "body-back-buttocks"}}) {
+    for (const bool startsOnFront : {true, false}) {
+      BodyMapRules rules;
+      rules.showSide(startsOnFront);
+      ASSERT_TRUE(rules.chooseByCode(c.code)) << c.code;
+      EXPECT_EQ(rules.isFront, c.front) << c.code;
+      EXPECT_EQ(rules.photoDes, c.code);
+      EXPECT_EQ(rules.drawing(), c.drawing) << c.code;
+    }
+  }
+  BodyMapRules rules;
+  rules.showSide(false);
+  for (const char* unknown : {"", "front_tail", "Front right thigh"}) {
+    EXPECT_FALSE(rules.chooseByCode(unknown)) << unknown;
+    EXPECT_FALSE(rules.isFront) << unknown;
+    EXPECT_EQ(rules.photoDes, "") << unknown;
+  }
+}
+
 TEST(BodyMapRulesTest, ACancelledPhotographShowsTheDefaultDrawingUntilTheSidesAreSwitched) {
   BodyMapRules rules;
   ASSERT_TRUE(rules.choose(BodyArea::rightThigh));

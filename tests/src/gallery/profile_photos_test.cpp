@@ -113,6 +113,7 @@ TEST_F(ProfilePhotosTest, OpenedFromTheAccountTheRowsDoNotOpen) {
   screen->photosTableView->simulateTapRow(platform::IndexPath{0, 0});
   settle();
   EXPECT_FALSE(review) << "no review from the account";
+  EXPECT_FALSE(screen->photosTableView->indexPathForSelectedRow()) << "the tapped row does not stay grey";
 }
 
 TEST_F(ProfilePhotosTest, ARetakeReplacesTheChosenFileEvenWhileOthersStillLoad) {

@@ -185,10 +185,22 @@ TEST_F(PhotographHubTest, FailuresShowTheNetworkTitlesAndLeaveTheListAsItWas) {
     backEnd.reply("POST", "qir/surveyImage/getAllImages", c.reply);
     auto hub = openHub();
     EXPECT_EQ(alertTitle(), c.title) << c.reply.body;
-    EXPECT_EQ(alertButton(), "Retry");
+    EXPECT_EQ(driver.alert()->buttons, (std::vector<std::string>{"OK", "Retry"})) << "OK lets the participant go";
     EXPECT_FALSE(hub->res);
-    dismissAlert();
+    tapAlertButton("OK");
+    EXPECT_FALSE(driver.currentAlert()) << "OK sends nothing again";
   }
+  // Retry reads again, and the rows it brings answer.
+  backEnd.reply("POST", "qir/surveyImage/getAllImages", cases[0].reply);
+  const std::size_t readsBefore = requestsTo("qir/surveyImage/getAllImages").size();
+  auto hub = openHub();
+  ASSERT_EQ(alertTitle(), "Please check network connection");
+  answerPhotographs(R"({"fullBody": {}})");
+  tapAlertButton("Retry");
+  awaitReply(*hub);
+  EXPECT_EQ(requestsTo("qir/surveyImage/getAllImages").size(), readsBefore + 2);
+  EXPECT_TRUE(hub->res) << "the rows answer after the Retry's read";
+  EXPECT_FALSE(driver.currentAlert());
   platform::Reachability::shared().setReachable(false);
   auto offline = pushScreen<PhotographViewController>("Photograph", "PhotographViewController");
   EXPECT_EQ(alertTitle(), "Please check network connection.");
