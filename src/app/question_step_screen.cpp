@@ -46,6 +46,7 @@ void QuestionStepScreen::stepLeaving(const StepTaken& step) {
   // Named by the whole it gives (the medicine its Submit adds), else by its own answer.
   auto whole = step.forward && stepGivesTheWhole() ? givenWhole() : std::nullopt;
   if (whole) whole->outcome = SendOutcome::maybeSaved;
+  if (whole && keepWholeLeaving(*whole)) return;
   stepKeysOnScreen().leaving(keptStamp(step), answerOnScreen(SendOutcome::saved).isSaved(),
                              whole ? std::move(*whole) : answerOnScreen(SendOutcome::maybeSaved));
 }

@@ -96,9 +96,9 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
                 std::type_identity_t<std::function<void(Screen&)>> send);
   // The step last sent got no reply it could read: before a word is said, the screen reads where
   // the questionnaire stands (`where`), as before any step goes again. Found stored, the screen
-  // shows where it stands, as its reply would have; not there, or the read failing too, the answer
-  // is told as one that may have been saved (`where.notTaken` first), and the next step reads
-  // first. A read that starts the questionnaire afresh (`WhereItStands::startedAfresh`) shows and
+  // shows where it stands, as its reply would have; still on the question the step left, the answer
+  // is told not saved and the next step sends it (`where.notTaken` first); the read failing too, it
+  // is told as one that may have been saved, and the next step reads first. A read that starts the questionnaire afresh (`WhereItStands::startedAfresh`) shows and
   // tells the new start: the step belonged to a run that is gone.
   template <typename Screen, typename Reply>
   void tellStepInDoubt(WhereItStands<Screen, Reply> where);
@@ -123,6 +123,9 @@ class QuestionStepScreen : public BaseViewController, public HoldsParticipantWor
   virtual std::optional<UnsentThing> givenWhole() const { return std::nullopt; }
   // Whether a step sent on from the question on screen gives that whole (the last question's Submit).
   virtual bool stepGivesTheWhole() const { return false; }
+  // Keeps `whole` as the step that gives it leaves, where a list read tells it (the medicine by the
+  // medications list): false where it is kept as the step of its questionnaire.
+  virtual bool keepWholeLeaving(const UnsentThing& /*whole*/) { return false; }
   // "Your answer to '...' may have been saved": the answer on screen, in doubt.
   std::string answerInDoubt() const { return answerOnScreen(SendOutcome::maybeSaved).inDoubt(); }
   // The keys of the steps sent from the question on screen.
@@ -228,6 +231,7 @@ template <typename Screen, typename Reply>
 void QuestionStepScreen::tellStepInDoubt(WhereItStands<Screen, Reply> where) {
   static_assert(std::is_base_of_v<QuestionStepScreen, Screen>, "a step is taken from a question screen");
   auto key = stepKeysOnScreen().submission();
+  auto notTaken = where.notTaken;
   auto unread = toldInDoubt<Screen>(std::move(where.notTaken), std::move(where.inDoubtButton));
   // Nothing sent from the question on screen to hold a read against: only the words can be said.
   if (!sent_ || !key) return unread(static_cast<Screen&>(*this));
@@ -248,7 +252,15 @@ void QuestionStepScreen::tellStepInDoubt(WhereItStands<Screen, Reply> where) {
   }
   readBackBeforeLost<Screen, Reply>(
       sharedAs<Screen>(), readOfStep(where, left, left.answer, found, shows),
-      [key, found, shows, show = std::move(where.show), left, unread](Screen& alive, ReadBack outcome) {
+      [key, found, shows, show = std::move(where.show), left, unread, notTaken](Screen& alive, ReadBack outcome) {
+        // Still on the question the step left: the study does not have it, and the answer is here.
+        if (outcome == ReadBack::absent) {
+          if (notTaken) notTaken(alive);
+          key->replacedAfterShownMissing();
+          QuestionStepScreen& screen = alive;
+          screen.sent_.reset();
+          return showAlert(screen.answerOnScreen(SendOutcome::notSaved).notice(), notSavedMessage, "OK");
+        }
         if (outcome != ReadBack::stored) return unread(alive);
         key->succeeded();
         static_cast<QuestionStepScreen&>(alive).showStepStored(shows->changeNotSent,

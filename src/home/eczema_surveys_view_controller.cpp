@@ -102,6 +102,11 @@ void EczemaSurveysViewController::handleSurveyListReply(const std::optional<std:
     return showAlert(alertTitleForError(message.value_or(reply_texts::unexpectedReply), ErrorTitleList::network), "",
                      "Retry");
   }
+  for (const SurveyList& survey : reply->list.value_or(std::vector<SurveyList>{})) {
+    if (survey.surveyStatus == "completed" && survey.surveyTrueID) {
+      taskHandedIn(survey.surveyName.value_or(""), std::to_string(*survey.surveyTrueID), false);
+    }
+  }
   viewModel->groupSurveysByStatus(*reply);
   const bool hasSurveys = reply->list && !reply->list->empty();
   noDataFoundLbl->setHidden(hasSurveys);

@@ -192,6 +192,9 @@ void HomeViewController::handleTaskListReply(const std::optional<std::string>& m
   studyProgressLbl->setText("0%");
   progressView->setProgress(0);
   if (message || !reply) return showTaskListFailure(message.value_or(reply_texts::unexpectedReply));
+  for (const TaskList& task : reply->list) {
+    if (task.taskStatus == "completed") taskHandedIn(task.taskName.value_or(""), taskIdText(task), false);
+  }
   viewModel->groupTasksByStatus(*reply);
   const auto progress = reply->totalProgress.value_or(0);
   progressView->setProgress(static_cast<float>(progress) * 0.01f);
@@ -232,6 +235,9 @@ void HomeViewController::handleFlareTaskListReply(const std::optional<std::strin
                                                   std::optional<std::vector<TaskList>> reply) {
   flareTasksList.clear();
   if (message || !reply) return showTaskListFailure(message.value_or(reply_texts::unexpectedReply));
+  for (const TaskList& task : *reply) {
+    if (task.taskPercentage == 100) taskHandedIn(task.taskName.value_or(""), taskIdText(task), true);
+  }
   viewModel->storeFlareTasks(*reply);
   viewModel->segmentType = segmentType;
   flareTasksList = std::move(*reply);

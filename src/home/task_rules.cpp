@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "src/network/idempotency_key.h"
+#include "src/network/step_names.h"
 
 namespace app {
 
@@ -65,6 +67,15 @@ std::optional<TaskRoute> routeForTask(const std::string& name, SegmentType segme
   if (name == "Study Drug Log") return TaskRoute{"Medications", "DrugLogListingViewController", std::nullopt, true};
   if (isAdverseEvents(name)) return TaskRoute{"SideEffect", "AddSideEffectViewController", std::nullopt, false};
   return std::nullopt;
+}
+
+void taskHandedIn(const std::string& name, const std::string& taskId, bool flare) {
+  const auto route = routeForTask(name, flare ? SegmentType::Flare : SegmentType::Pending);
+  if (!route) return;
+  if (route->surveyTitle) return QuestionnaireStepKeys::handedIn(surveyStepsKeptAs(taskId, flare));
+  if (route->identifier == "MedicationSurveyViewController") {
+    QuestionnaireStepKeys::handedIn(medicationStepsKeptAs(taskId, flare));
+  }
 }
 
 }  // namespace app

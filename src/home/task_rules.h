@@ -22,4 +22,9 @@ struct TaskRoute {
 // The Completed segment opens nothing.
 std::optional<TaskRoute> routeForTask(const std::string& name, SegmentType segment);
 
+// A read of a task list shows the task `taskId` named `name` handed in (on the flare tasks where
+// `flare`): a step of its questionnaire left in doubt went with it, so it is settled, and told on
+// the next screen that holds nothing of the participant's (the list that read it).
+void taskHandedIn(const std::string& name, const std::string& taskId, bool flare);
+
 }  // namespace app

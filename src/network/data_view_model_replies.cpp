@@ -147,7 +147,8 @@ void DataViewModel::decodeTakenMedication(const ReplyBody& body, const ReplyFail
                                           const ModelCallback<MedicationDataModel>& callback) {
   static constexpr Settings settings{
       .label = "RESPONSE MEDICINE LIST", .echo = Settings::Echo::reply, .fallback = Settings::Fallback::routerText};
-  decodeReply(settings, body, failure, callback);
+  // Every read of the medicines tells a medicine in doubt what it shows.
+  decodeReply(settings, body, failure, tellingListed(callback, &medicinesListed));
 }
 
 void DataViewModel::decodeMedicationTypes(const ReplyBody& body, const ReplyResponse&, const ReplyFailure& failure,

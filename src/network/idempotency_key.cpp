@@ -249,6 +249,17 @@ void QuestionnaireStepKeys::leaving(std::string stamp, std::string toldSaved, Un
                           .named = std::move(named)});
 }
 
+void QuestionnaireStepKeys::leavingAsWhole(std::string_view form, std::string_view words, const std::string& listedAs,
+                                           std::string toldSaved, UnsentThing named) {
+  if (!step_->isInDoubt()) step_ = std::make_shared<SubmissionKey>();
+  FormThingKeys::sending(form, words, step_,
+                         {.stamp = {},
+                          .listedAs = listedAs,
+                          .listedBefore = FormThingKeys::listedBefore(form, listedAs),
+                          .toldSaved = std::move(toldSaved),
+                          .named = std::move(named)});
+}
+
 std::optional<std::string> QuestionnaireStepKeys::takeOverKeptStep() {
   if (questionnaire_.empty() || step_->isInDoubt()) return std::nullopt;
   const auto kept = FormThingKeys::inDoubt(questionnaireStep, questionnaire_);

@@ -157,6 +157,12 @@ class QuestionnaireStepKeys {
   // `toldSaved` once a read elsewhere shows it stored, and named as `named` by the start after the
   // program ended with it in doubt. One that follows a settled step is a new thing.
   void leaving(std::string stamp, std::string toldSaved, UnsentThing named);
+  // A step leaves that gives a whole the list of `form` shows as `listedAs` (the medicine a "+"
+  // Submit adds): it is kept as that thing, by `words`, as a form's thing is (`FormThingKeys::sending`,
+  // with its twins in the list as last read), never as a step, so opening the questionnaire afresh
+  // never lets it go. One that follows a settled step is a new thing.
+  void leavingAsWhole(std::string_view form, std::string_view words, const std::string& listedAs,
+                      std::string toldSaved, UnsentThing named);
   // The step an earlier screen of the questionnaire left in doubt (before Back, a session's end or
   // a restart), while none of this screen's is: its key is this screen's from now on, and the answer
   // is what it left as (its stamp).

@@ -424,9 +424,10 @@ void KeptThings::listed(const Owner& whose, const std::string& kind, const std::
   std::vector<Thing> shownHeld;
   std::vector<std::pair<std::string, std::string>> shown;
   for (const ListedThing& listed : things) shown.emplace_back(listed.id, listedName(kind, listed.members));
-  // Notes and tickets are never edited: a list without one as it was sent proves it missing. An
-  // appointment or an event may have been edited since, on another phone.
-  const bool listProvesMissing = kind == nameOf({"form", noteForm}) || kind == nameOf({"form", ticketForm});
+  // Notes and tickets are never edited, nor a medicine's name: a list without one as it was sent
+  // proves it missing. An appointment or an event may have been edited since, on another phone.
+  const bool listProvesMissing = kind == nameOf({"form", noteForm}) || kind == nameOf({"form", ticketForm}) ||
+                                 kind == nameOf({"form", addedMedicineForm});
   {
     const std::lock_guard lock(guard_);
     for (auto& [thing, kept] : things_) {

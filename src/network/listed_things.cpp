@@ -98,6 +98,19 @@ std::vector<ListedThing> listedAdverseEvents(const SideEffectsModel& events) {
   return listed;
 }
 
+std::string medicineListedAs(std::string_view name) { return joined({name}); }
+
+std::vector<ListedThing> listedMedicines(const MedicationModel& medicines) {
+  std::vector<ListedThing> listed;
+  for (const auto* entries : {&medicines.current, &medicines.archived}) {
+    for (const Archived& entry : *entries) {
+      // An entry without an id cannot be told from one listed before.
+      if (entry.id) listed.push_back({std::to_string(*entry.id), medicineListedAs(entry.medicineName.value_or(""))});
+    }
+  }
+  return listed;
+}
+
 void notesListed(const MyNotesDataModel& notes) { FormThingKeys::listed(noteForm, listedNotes(notes)); }
 
 void ticketsListed(const SupportDataModel& tickets) { FormThingKeys::listed(ticketForm, listedTickets(tickets)); }
@@ -112,6 +125,10 @@ void photoDiaryListed(const PhotoDiaryDataModel& diary) {
 
 void adverseEventsListed(const SideEffectsModel& events) {
   FormThingKeys::listed(adverseEventForm, listedAdverseEvents(events));
+}
+
+void medicinesListed(const MedicationDataModel& medicines) {
+  FormThingKeys::listed(addedMedicineForm, listedMedicines(medicines.data));
 }
 
 }  // namespace app

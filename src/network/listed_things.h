@@ -7,6 +7,7 @@
 
 #include "src/network/idempotency_key.h"
 #include "src/network/records/calendar_data_model.h"
+#include "src/network/records/medication_data_model.h"
 #include "src/network/records/my_notes_data_model.h"
 #include "src/network/records/photo_diary_data_model.h"
 #include "src/network/records/side_effects_model.h"
@@ -54,11 +55,19 @@ inline constexpr std::string_view adverseEventForm = "adverseEvents/saveAdverseE
 std::string adverseEventListedAs(const SideEffectData& event);
 std::vector<ListedThing> listedAdverseEvents(const SideEffectsModel& events);
 
+// A medicine added by a medication type's questionnaire (the medications screen's "+"), kept by its
+// last step: its name, as the list of the participant's medicines gives it back, current or ended.
+// No call removes or renames a medicine, so a list without it as sent proves it missing.
+inline constexpr std::string_view addedMedicineForm = "qir/savePrescriptionAndOtcMedication";
+std::string medicineListedAs(std::string_view name);
+std::vector<ListedThing> listedMedicines(const MedicationModel& medicines);
+
 // What each list read tells the things in doubt, whoever made the read.
 void notesListed(const MyNotesDataModel& notes);
 void ticketsListed(const SupportDataModel& tickets);
 void appointmentsListed(const CalendarDataModel& calendar);
 void photoDiaryListed(const PhotoDiaryDataModel& diary);
 void adverseEventsListed(const SideEffectsModel& events);
+void medicinesListed(const MedicationDataModel& medicines);
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/network/listed_things.h"
+
 namespace app {
 
 namespace {
@@ -51,6 +53,25 @@ bool KeptMedicationAnswers::addedIn(const MedicationModel& list) const {
     if (entry.id && !before_->contains(*entry.id) && entry.medicineName == *name) added = true;
   });
   return added;
+}
+
+SameMedicineBefore sameMedicineBefore(const std::string& medicine, const MedicationModel& list) {
+  using Stands = SameMedicineBefore::Stands;
+  // The read at the Submit has told what it shows (`medicinesListed`): stored, it is theirs until told.
+  if (FormThingKeys::tellSavedAgain(addedMedicineForm, medicine)) return {Stands::toldSaved};
+  const auto kept = FormThingKeys::inDoubt(addedMedicineForm, medicine);
+  if (!kept) return {};
+  std::vector<std::string> alike;
+  const std::string listedAs = medicineListedAs(medicine);
+  for (const ListedThing& entry : listedMedicines(list)) {
+    if (entry.members == listedAs) alike.push_back(entry.id);
+  }
+  const ListedBefore::Told told =
+      kept->listedBefore ? kept->listedBefore->tell(alike) : ListedBefore::Told{.undetermined = !alike.empty()};
+  if (told.oneIsNew || told.undetermined) return {Stands::listedAlike, kept->key};
+  // Missing: what is given now takes its place.
+  kept->key->replacedAfterShownMissing();
+  return {};
 }
 
 }  // namespace app

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "src/network/http_task.h"
+#include "src/network/idempotency_key.h"
 #include "src/network/records/medication_data_model.h"
 
 namespace app {
@@ -49,5 +51,18 @@ class KeptMedicationAnswers {
   std::vector<KeptMedicationStep> steps_;
   std::optional<std::set<std::int64_t>> before_;
 };
+
+// Where a "+" Submit of `medicine` stands with a medicine of that name given before that is still
+// the participant's (its reply never came): `none` where there is none, or the list read at the
+// Submit shows it missing (it is given anew now, its key done with); `toldSaved` where a read showed
+// it stored and the participant is told so now; `listedAlike` where the list holds one by its name
+// that cannot be told from it. In the last two the participant decides whether a second goes, and
+// that ends it (`key`, in doubt, where it is listed alike).
+struct SameMedicineBefore {
+  enum class Stands { none, toldSaved, listedAlike };
+  Stands stands = Stands::none;
+  std::shared_ptr<SubmissionKey> key = nullptr;
+};
+SameMedicineBefore sameMedicineBefore(const std::string& medicine, const MedicationModel& list);
 
 }  // namespace app

@@ -11,9 +11,12 @@
 #include "src/components/ques_table_view_cell.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
+#include "src/network/listed_things.h"
+#include "src/network/step_names.h"
 #include "src/network/records/medication_survey_data_model.h"
 #include "src/components/step_failure.h"
 #include "src/components/submit_in_doubt.h"
+#include "src/components/form_submission.h"
 #include "src/network/reply_texts.h"
 #include "src/questionnaires/medication_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -31,6 +34,11 @@ constexpr const char* kListTellsWhatIsHeld =
 constexpr const char* kMedicationNotAdded = "Your medication was not added";
 constexpr const char* kAnswersKeptOnScreen =
     "Your answers are kept: Submit sends them to the study again, in order.";
+constexpr const char* kListedAlready =
+    "It is in your list of medications. Add it again only if you mean to list it a second time.";
+constexpr const char* kListedAlike =
+    "Your list of medications holds one by this name, and the app cannot tell whether it is the one you gave "
+    "before. Add it again only if you mean to list it a second time.";
 constexpr const char* kQuestionsStartAgain = "These questions start again";
 constexpr const char* kStartedAfreshWords =
     "No reply came to say whether the study has your answer. The study tells where this medication's questions "
@@ -87,13 +95,12 @@ MedicationRoad MedicationSurveyViewController::road() const {
 std::string MedicationSurveyViewController::keptAs() const {
   switch (road()) {
     case MedicationRoad::flare:
-      return "flare medication " + taskID;
     case MedicationRoad::task:
-      return "medication " + taskID;
+      return medicationStepsKeptAs(taskID, isFlare);
     case MedicationRoad::medicationType:
       break;
   }
-  return "new medication " + medicationType;
+  return newMedicationStepsKeptAs(medicationType);
 }
 
 // Three questionnaires: the flare task, the scheduled task, and a medication type picked on the
@@ -244,7 +251,13 @@ void MedicationSurveyViewController::leaveQuestionnaire(const std::string& title
   } else {
     returnToScene(*this, "Main", "HomeViewController");
   }
-  showAlert(title, words, "OK");
+  if (!title.empty()) showAlert(title, words, "OK");
+}
+
+void MedicationSurveyViewController::viewDidDisappear(bool animated) {
+  QuestionnaireScreen::viewDidDisappear(animated);
+  // Its words go with it: a read of the medicines that shows one it gave missing tells the participant.
+  if (isBeingClosed(*this)) FormThingKeys::formClosed(addedMedicineForm);
 }
 
 MedicineSurveyViewModel::Completion MedicationSurveyViewController::completionHandler(bool readsWhereItStands) {
@@ -293,9 +306,13 @@ void MedicationSurveyViewController::sendLastAnswer() {
   if (road() != MedicationRoad::medicationType) return sendStep("TRUE", mdicationID, false);
   if (lastStepAwaitsARead()) return settleMedicineInDoubt();
   if (answersToSendAgain_) return sendKeptAnswersAgain();
+  // The same medicine given before and still in doubt is on a form again: the read below leaves it
+  // to this Submit.
+  const auto medicine = viewModel->medicineBeingAdded();
+  if (medicine) FormThingKeys::inDoubt(addedMedicineForm, *medicine);
   // The list as it stands first: a medicine new in it after a lost reply is the one this step added.
   std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
-  viewModel->readMedicines(sharedAs<platform::UIViewController>(), [weak](std::optional<MedicationModel> list) {
+  viewModel->readMedicines(sharedAs<platform::UIViewController>(), [weak, medicine](std::optional<MedicationModel> list) {
     auto self = weak.lock();
     if (!self) return;
     if (!list) {
@@ -306,8 +323,47 @@ void MedicationSurveyViewController::sendLastAnswer() {
                        "OK");
     }
     self->viewModel->keptAnswers.listedBefore(*list);
+    if (medicine && self->askBeforeASecond(*medicine, sameMedicineBefore(*medicine, *list))) return;
     self->sendStep("TRUE", self->mdicationID, false);
   });
+}
+
+bool MedicationSurveyViewController::askBeforeASecond(const std::string& medicine, const SameMedicineBefore& before) {
+  using Stands = SameMedicineBefore::Stands;
+  if (before.stands == Stands::none) return false;
+  const UnsentThing named("medication", medicine, SendOutcome::maybeSaved);
+  const bool toldSaved = before.stands == Stands::toldSaved;
+  // Either answer ends the medicine given before: the participant has decided about it.
+  auto decided = [key = before.key] {
+    if (key) key->leave();
+  };
+  std::weak_ptr<MedicationSurveyViewController> weak = sharedAs<MedicationSurveyViewController>();
+  showAlertWithTwoActions(
+      toldSaved ? named.isSaved() : named.inDoubt(), toldSaved ? kListedAlready : kListedAlike, "Don't Add",
+      [weak, decided] {
+        decided();
+        auto self = weak.lock();
+        if (!self) return;
+        self->viewModel->keptAnswers.clear();
+        self->leaveQuestionnaire("", "");
+      },
+      "Add Again",
+      [weak, decided] {
+        decided();
+        if (auto self = weak.lock()) self->sendStep("TRUE", self->mdicationID, false);
+      });
+  return true;
+}
+
+bool MedicationSurveyViewController::keepWholeLeaving(const UnsentThing& whole) {
+  const auto medicine = viewModel->medicineBeingAdded();
+  if (road() != MedicationRoad::medicationType || !medicine) return false;
+  // Kept as the medicine, which the medications list tells, not as a step of a questionnaire the
+  // study opens afresh every time.
+  UnsentThing saved = whole;
+  saved.outcome = SendOutcome::saved;
+  viewModel->stepKeys.leavingAsWhole(addedMedicineForm, *medicine, medicineListedAs(*medicine), saved.isSaved(), whole);
+  return true;
 }
 
 bool MedicationSurveyViewController::lastStepAwaitsARead() const {

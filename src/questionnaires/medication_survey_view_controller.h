@@ -71,6 +71,8 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
   QuestionnaireStepKeys& stepKeysOnScreen() const override { return viewModel->stepKeys; }
   std::optional<UnsentThing> givenWhole() const override;
   bool stepGivesTheWhole() const override;
+  bool keepWholeLeaving(const UnsentThing& whole) override;
+  void viewDidDisappear(bool animated) override;
   void styleOwnViews() override;
   bool openOwnPicker(const std::string& type) override;
   void reachedFirstQuestion() override;
@@ -120,6 +122,9 @@ class MedicationSurveyViewController : public QuestionnaireScreen,
   // The kept answers sent again in order; where that cannot be, the participant hears plainly that
   // the medicine was not added, and the last question keeps its answer for Submit to send them again.
   void sendKeptAnswersAgain();
+  // The same medicine given before stands as `before` at this Submit: where the list shows it, the
+  // participant decides whether a second goes (true: asked).
+  bool askBeforeASecond(const std::string& medicine, const SameMedicineBefore& before);
   // The medicine may have been added: told so, and Submit reads the list again first.
   void lastStepStillInDoubt();
 

@@ -106,22 +106,24 @@ void MedicineSurveyViewModel::submitAnswer(const std::shared_ptr<platform::UIVie
   if (road == MedicationRoad::medicationType && forward == "TRUE") {
     keptAnswers.sent(question.indexQues, question.cellType, body);
   }
-  post(screen, road, stepCallOf(road, std::move(body)), std::move(completion), withLoader);
+  post(screen, road, stepCallOf(road, std::move(body)), std::move(completion), withLoader, forward != "NONE");
 }
 
 void MedicineSurveyViewModel::post(const std::shared_ptr<platform::UIViewController>& screen, MedicationRoad road,
-                                   WebApiType call, Completion completion, bool withLoader) {
+                                   WebApiType call, Completion completion, bool withLoader, bool recordsAStep) {
   std::weak_ptr<MedicineSurveyViewModel> weak = weak_from_this();
   requestForScreen<platform::UIViewController, MedicationSurveyDataModel>(
       screen, std::move(call), replyDecoder(road),
-      [weak, completion](platform::UIViewController&, const MedicationSurveyDataModel& reply) {
-        if (auto self = weak.lock()) self->stepKeys.replyArrived();
+      [weak, completion, recordsAStep](platform::UIViewController&, const MedicationSurveyDataModel& reply) {
+        auto self = weak.lock();
+        if (self && recordsAStep) self->stepKeys.replyArrived();
         completion(std::nullopt, reply);
       },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure, std::nullopt); },
       {.offlineTitle = std::nullopt,
        .loaderLabel = withLoader ? std::optional<std::string>("Loading") : std::nullopt,
-       .submission = stepKeys.submission()});
+       // The opening only reads where the questionnaire stands: it settles no step in doubt.
+       .submission = recordsAStep ? stepKeys.submission() : nullptr});
 }
 
 void MedicineSurveyViewModel::readMedicines(const std::shared_ptr<platform::UIViewController>& screen,
@@ -153,7 +155,7 @@ void MedicineSurveyViewModel::sendKeptAnswersAgain(const std::shared_ptr<platfor
          if (!reply) return done(AnswersSentAgain::notAdded, std::nullopt);
          self->sendKeptAnswersAfter(*reply, weakScreen.lock(), done);
        },
-       true);
+       true, false);
 }
 
 void MedicineSurveyViewModel::sendKeptAnswersAfter(const MedicationSurveyDataModel& opened,

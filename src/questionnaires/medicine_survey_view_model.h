@@ -144,9 +144,10 @@ class MedicineSurveyViewModel : public QuestionnaireEngine,
                     const std::string& medicationId, const std::string& medicationType, Completion completion,
                     bool withLoader);
   void reportNextEnabled(std::optional<bool> enabled);
-  // One post of a step's `call` (its loader when `withLoader`), completing with the reply.
+  // One post of a step's `call` (its loader when `withLoader`), completing with the reply; under the
+  // step's key where it `recordsAStep`, none for the opening, which only reads.
   void post(const std::shared_ptr<platform::UIViewController>& screen, MedicationRoad road, WebApiType call,
-            Completion completion, bool withLoader);
+            Completion completion, bool withLoader, bool recordsAStep = true);
   // The kept step `index` onwards, after a reply standing on its question.
   void sendKeptFrom(std::size_t index, const std::shared_ptr<platform::UIViewController>& screen, AgainDone done);
 

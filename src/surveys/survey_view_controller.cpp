@@ -18,6 +18,7 @@
 #include "src/components/screen_header.h"
 #include "src/components/screen_request.h"
 #include "src/components/step_failure.h"
+#include "src/network/step_names.h"
 #include "src/network/data_view_model.h"
 #include "src/base/error_alert_title.h"
 #include "src/components/checkbox_table_view_cell.h"
@@ -133,7 +134,7 @@ void SurveyViewController::viewWillAppear(bool animated) {
 }
 
 void SurveyViewController::loadSurvey() {
-  viewModel->stepKeys.keptAs(std::string(isFlare ? "flare survey " : "survey ") + surveyId);
+  viewModel->stepKeys.keptAs(surveyStepsKeptAs(surveyId, isFlare));
   sendStep(kOpeningDirection);
   progressLbl->setText(counterText(questionCount, totalQues));
   progressView->setHidden(false);

@@ -73,7 +73,8 @@ class AnswerInProgressWalkTest : public ParticipantWalkTest, public testing::Wit
     commands.push_back("wait-for " + row.shown);
     if (GetParam().interruption == Interruption::droppedStep) {
       commands.push_back("tap #nextBtn");
-      commands.push_back("wait-for may have been saved 30");
+      // The read after it finds the question where it was: told not saved, the answer still there.
+      commands.push_back("wait-for was not saved. 30");
       commands.push_back("alert OK");
     }
     for (const std::string& line : {std::string("background 600"), std::string("wait-for Enter personal passcode"),

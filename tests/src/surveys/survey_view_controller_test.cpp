@@ -340,8 +340,8 @@ TEST_F(SurveyScreenTest, AStepInDoubtGoesAgainOnlyWhereAReadShowsItsQuestion) {
 
 // A step whose connection went may be held by the back end: before a word is said, a read of where
 // the survey stands tells. Showing the next question, the step was stored and the screen goes on
-// as its reply would have; showing the same one, the answer may have been saved, and no lost
-// connection is told either way.
+// as its reply would have; showing the same one, the study does not have it and the answer is told
+// not saved, and no lost connection is told either way.
 TEST_F(SurveyScreenTest, AStepWithNoReplyIsReadBeforeAWordIsSaid) {
   for (const bool stored : {true, false}) {
     SCOPED_TRACE(stored ? "found stored" : "not there");
@@ -356,7 +356,7 @@ TEST_F(SurveyScreenTest, AStepWithNoReplyIsReadBeforeAWordIsSaid) {
     EXPECT_EQ(stepBodies().back()["forward"], "NONE");
     EXPECT_EQ(survey->progressLbl->text(), stored ? "Question 2 of 3" : "Question 1 of 3");
     EXPECT_EQ(alertTitle(testing_support::quietMoment),
-              stored ? "(no alert)" : "Your answer to 'Did your skin itch on average this week?' may have been saved");
+              stored ? "(no alert)" : "Your answer to 'Did your skin itch on average this week?' was not saved.");
     dismissAlert();
   }
 }
