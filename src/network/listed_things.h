@@ -53,12 +53,17 @@ std::vector<ListedThing> listedPhotoDiary(const PhotoDiaryDataModel& diary);
 inline constexpr std::string_view adverseEventForm = "adverseEvents/saveAdverseEvents";
 std::string adverseEventListedAs(const SideEffectData& event);
 std::vector<ListedThing> listedAdverseEvents(const SideEffectsModel& events);
+// What the steps of an event's report (or of its follow-up) are kept as while in doubt: by the
+// event alone, so every screen that opens it (the "+", its "Not yet reported" row, a task) takes
+// over the same steps.
+std::string adverseEventStepsKeptAs(std::int64_t adverseEventId, bool followUp);
 
 // What each list read tells the things in doubt, whoever made the read.
 void notesListed(const MyNotesDataModel& notes);
 void ticketsListed(const SupportDataModel& tickets);
 void appointmentsListed(const CalendarDataModel& calendar);
 void photoDiaryListed(const PhotoDiaryDataModel& diary);
+// An event listed as reported was handed in: a step of its report kept in doubt went with it.
 void adverseEventsListed(const SideEffectsModel& events);
 
 }  // namespace app
