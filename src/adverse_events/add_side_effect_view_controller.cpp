@@ -201,8 +201,7 @@ void AddSideEffectViewController::sendStep(const TextParameters& body) {
 // The opening request reads where the report stands, and so does the screen whenever a step is
 // in doubt: under a step's key its other words would undo a step whose reply was lost.
 void AddSideEffectViewController::readWhereItStands() {
-  stepKeys->keptAs(std::string(rules.isFollowup ? "adverse event follow-up " : "adverse event ") + rules.studyId +
-                   ' ' + rules.taskId + ' ' + std::to_string(rules.adverseEventId));
+  nameStepsByTheirEvent();
   auto stands = whereItStands();
   requestForScreen<AddSideEffectViewController, AddSideEffectModel>(
       sharedAs<AddSideEffectViewController>(), std::move(stands.read), std::move(stands.decode),
@@ -210,6 +209,8 @@ void AddSideEffectViewController::readWhereItStands() {
         screen.stepKeys->replyArrived();
         const bool ownStepOut = screen.stepSent().has_value();
         screen.takeReply([&screen, &reply] { screen.takeWhereItStands(reply, screen.stepSent()); });
+        // A "+" report learns its event from this read: a step an earlier screen left of it is kept so.
+        screen.nameStepsByTheirEvent();
         if (!ownStepOut) screen.holdKeptStepAgainst(screen.whereItStands(), reply);
       },
       [](AddSideEffectViewController& screen, const RequestFailure& failure) {
@@ -217,6 +218,10 @@ void AddSideEffectViewController::readWhereItStands() {
         screen.answerFailed(failure);
       },
       {.offlineTitle = std::nullopt, .stateReads = stateReads_, .readsState = true});
+}
+
+void AddSideEffectViewController::nameStepsByTheirEvent() {
+  if (const auto name = rules.stepsKeptAs()) stepKeys->keptAs(*name);
 }
 
 // A read of where the report stands settles a step in doubt by the rule every questionnaire keeps:

@@ -134,6 +134,8 @@ class AddSideEffectViewController : public QuestionStepScreen,
   WhereItStands<AddSideEffectViewController, AddSideEffectModel> whereItStands();
   void sendStep(const TextParameters& body);
   void readWhereItStands();
+  // Steps are kept in doubt under their event's name (`SideEffectQuestionnaire::stepsKeptAs`).
+  void nameStepsByTheirEvent();
   // `left` is the step last sent, where one is not settled yet.
   void takeWhereItStands(const AddSideEffectModel& reply, std::optional<StepTaken> left);
   void goOnFromRead(const AddSideEffectModel& reply, const SideEffectRead& read);

@@ -9,6 +9,7 @@
 #include "src/adverse_events/photo_text.h"
 #include "src/base/date_helpers.h"
 #include "src/base/milliseconds.h"
+#include "src/network/listed_things.h"
 
 namespace app {
 
@@ -348,6 +349,11 @@ TextParameters SideEffectQuestionnaire::stepBody(const std::string& answerText, 
   body["update"] = update;
   if (isSkip) body["skip"] = "true";
   return body;
+}
+
+std::optional<std::string> SideEffectQuestionnaire::stepsKeptAs() const {
+  if (adverseEventId == 0) return std::nullopt;
+  return adverseEventStepsKeptAs(adverseEventId, isFollowup);
 }
 
 TextParameters SideEffectQuestionnaire::readBody() const { return stepBody("", "", "NONE", "", ""); }

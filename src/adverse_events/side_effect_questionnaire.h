@@ -137,6 +137,9 @@ class SideEffectQuestionnaire {
   SideEffectRead readShows(const AddSideEffectModel& reply, const std::optional<StepTaken>& left, bool hasShownStep);
   // What a step carries of the participant's answer: one text that changes whenever any of it does.
   static std::string answerCarried(const TextParameters& body);
+  // What the report's steps are kept as while in doubt: by their event, the same from every screen
+  // that opens it; none until the event is known (a "+" report before its opening read).
+  std::optional<std::string> stepsKeptAs() const;
   bool onLastQuestion() const { return isLastQues.value_or(false) || (totalQuestions > 0 && indexQues == totalQuestions); }
 
   std::string cellType;

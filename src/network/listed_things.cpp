@@ -123,8 +123,17 @@ void photoDiaryListed(const PhotoDiaryDataModel& diary) {
   FormThingKeys::listed(photoDiaryForm, listedPhotoDiary(diary));
 }
 
+std::string adverseEventStepsKeptAs(std::int64_t adverseEventId, bool followUp) {
+  return std::string(followUp ? "adverse event follow-up " : "adverse event ") + std::to_string(adverseEventId);
+}
+
 void adverseEventsListed(const SideEffectsModel& events) {
   FormThingKeys::listed(adverseEventForm, listedAdverseEvents(events));
+  for (const SideEffectData& event : events.data.value_or(std::vector<SideEffectData>{})) {
+    // Not yet reported, its report stands on a question: only its own read tells a step of it.
+    if (!event.adverseEventId || !event.reported.value_or(true)) continue;
+    QuestionnaireStepKeys::handedIn(adverseEventStepsKeptAs(*event.adverseEventId, false));
+  }
 }
 
 void medicinesListed(const MedicationDataModel& medicines) {

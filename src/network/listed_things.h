@@ -54,6 +54,10 @@ std::vector<ListedThing> listedPhotoDiary(const PhotoDiaryDataModel& diary);
 inline constexpr std::string_view adverseEventForm = "adverseEvents/saveAdverseEvents";
 std::string adverseEventListedAs(const SideEffectData& event);
 std::vector<ListedThing> listedAdverseEvents(const SideEffectsModel& events);
+// What the steps of an event's report (or of its follow-up) are kept as while in doubt: by the
+// event alone, so every screen that opens it (the "+", its "Not yet reported" row, a task) takes
+// over the same steps.
+std::string adverseEventStepsKeptAs(std::int64_t adverseEventId, bool followUp);
 
 // A medicine added by a medication type's questionnaire (the medications screen's "+"), kept by its
 // last step: its name, as the list of the participant's medicines gives it back, current or ended.
@@ -67,6 +71,7 @@ void notesListed(const MyNotesDataModel& notes);
 void ticketsListed(const SupportDataModel& tickets);
 void appointmentsListed(const CalendarDataModel& calendar);
 void photoDiaryListed(const PhotoDiaryDataModel& diary);
+// An event listed as reported was handed in: a step of its report kept in doubt went with it.
 void adverseEventsListed(const SideEffectsModel& events);
 void medicinesListed(const MedicationDataModel& medicines);
 

@@ -5,6 +5,8 @@
 // database: one reported event, its answers once, and no event left half-reported.
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "tests/e2e/lost_reply_roads.h"
 
 namespace e2e {
@@ -71,6 +73,77 @@ std::vector<Road> reportInDoubtRoads() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReportInDoubt, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(reportInDoubtRoads())),
+                         roadName);
+
+// A step of a report in doubt when the program ends is kept under its event, the same name whichever
+// screen opens the report: resumed from its "Not yet reported" row, the report's read takes the step
+// over and tells it saved there. A last step in doubt handed the report in: the list's read, which
+// shows the event reported, settles it and tells it there, once seen. Either way nothing of it stays
+// in doubt on the phone.
+constexpr const char* stepPath = "adverseEventAnswers/save";
+
+// The things in doubt in the phone's kept keys.
+std::size_t keptInDoubt(const LostReplyRoadsTest& test) {
+  std::ifstream stored(test.phoneFolder() / "Library" / "kept-keys.json");
+  if (!stored) return 0;
+  const auto kept = nlohmann::json::parse(stored, nullptr, false).value("keys", nlohmann::json::array());
+  std::size_t inDoubt = 0;
+  for (const auto& thing : kept) inDoubt += thing.value("inDoubt", false) ? 1 : 0;
+  return inDoubt;
+}
+
+void reportedWholeAndNothingInDoubt(const LostReplyRoadsTest& test) {
+  EXPECT_EQ(reportedAdverseEvents(test), 1u);
+  EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'adverseEvent'"), 5) << "each answer once";
+  EXPECT_EQ(test.answers("adverseEvent").at(0).answer, "Itchy rash on both wrists");
+  EXPECT_EQ(keptInDoubt(test), 0u) << "a step left in doubt for good";
+}
+
+const std::vector<std::string> toTheList = {"tap #sideMenuBtn", "wait-for Adverse Events", "tap Adverse Events",
+                                            "wait-for #addEventBtn"};
+
+const std::vector<std::string> stepToldInDoubt = {"wait-for may have been saved 30", "snapshot-fault", "alert OK"};
+
+std::vector<Road> stepKeptRoads() {
+  using T = const LostReplyRoadsTest&;
+  Road resumed{
+      "FirstStepInDoubtAtTheEndResumedFromItsRow", Start::enrolled, {Fault::replyLost, "POST", stepPath, 2},
+      joined({firstAnswerGiven, stepToldInDoubt}),
+      joined({toTheList,
+              {"wait-for Not yet reported 30", "wait-for-gone Loading", "tap #resumeReportBtn",
+               "wait-for Your answer to 'Demo item A1: What happened?' is saved. 30", "snapshot-told", "alert OK",
+               "wait-for \"Question 2 of 5\""},
+              fromTheSecondQuestion,
+              {"tap #nextBtn", "wait-for Your adverse event has been recorded 30", "alert OK",
+               "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "snapshot-end"}}),
+      [](T test) {
+        EXPECT_THAT(test.shownAtFault(), HasSubstr("Your answer to 'Demo item A1: What happened?' may have been saved"));
+        EXPECT_THAT(test.shownAt("told"), HasSubstr("AddSideEffectViewController"));
+        EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Not yet reported")));
+        reportedWholeAndNothingInDoubt(test);
+      },
+      nullptr, nullptr, {{Fault::dropped, "POST", stepPath, 3}}};
+  resumed.namedAtTheNextStart = true;
+
+  // The last step's reply lost hands the report in; the list read after the restart shows it.
+  Road handedIn{
+      "LastStepInDoubtAtTheEndSettledByTheList", Start::enrolled, {Fault::replyLost, "POST", stepPath, 6},
+      joined({reportAdverseEvent, {"tap #nextBtn"}, stepToldInDoubt}),
+      joined({toTheList,
+              {"wait-for is saved. 30", "snapshot-told", "alert OK", "wait-for Itchy rash on both wrists",
+               "wait-for-gone Loading", "snapshot-end"}}),
+      [](T test) {
+        EXPECT_THAT(test.shownAt("told"), HasSubstr("SideEffectListViewController"));
+        EXPECT_THAT(test.shownAt("told"), HasSubstr("Your answer to"));
+        EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Alert \""))) << "told once";
+        reportedWholeAndNothingInDoubt(test);
+      },
+      nullptr, nullptr, {{Fault::dropped, "POST", stepPath, 7}}};
+  handedIn.namedAtTheNextStart = true;
+  return {resumed, handedIn};
+}
+
+INSTANTIATE_TEST_SUITE_P(AdverseEventStepKept, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(stepKeptRoads())),
                          roadName);
 
 }  // namespace

@@ -161,7 +161,99 @@ std::vector<Road> passwordInDoubtRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(PasswordInDoubt, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(passwordInDoubtRoads())), roadName);
+// The change out as the program ends is named at the next start, as the participant knows it.
+INSTANTIATE_TEST_SUITE_P(PasswordInDoubt, LostReplyRoadsTest,
+                         testing::ValuesIn(onBothBackEnds(namedAtTheNextStart(
+                             passwordInDoubtRoads(), {"PasswordChangeOutAsTheProgramEndsThenGivenAgain"}))),
+                         roadName);
+
+// A profile edit or a password change whose reply never came, My Account then closed: the edit stays
+// kept in doubt, named as the participant knows it, and is told and settled later where a read can
+// tell it. A profile edit is named at the next start and settled by My Account's read, which tells
+// it saved there; a password change, which no read shows, by the next sign-in: the new password
+// signing in shows it saved, the password it was to replace shows it was not, told on home once.
+constexpr const char* editPath = "users/editPatient/1";
+
+const std::vector<std::string> backHome = {"tap #backBtn", "wait-for POEM", "wait-for-gone Loading"};
+// Back home, which asks about health data again as it appears.
+const std::vector<std::string> backHomeAsked = {"tap #backBtn", "wait-for Apple health", "alert NO", "wait-for POEM",
+                                                "wait-for-gone Loading"};
+
+// From home to My Account, "son" added to the last name, saved.
+std::vector<std::string> lastNameSaved() {
+  return joined({openAccount, {"wait-for-gone Loading", "tap #editBtn", "alert OK", "type #mLastNameTextField son",
+                               "tap #mSaveButton"}});
+}
+
+// The side menu's Logout, then the sign-in with `password`, home telling `told` before the health question.
+std::vector<std::string> signedInAgainWith(const std::string& password, const std::string& told) {
+  auto signIn = LostReplyRoadsTest::signInAgainCommands(LostReplyRoadsTest::email, password);
+  const std::vector<std::string> telling = {"wait-for " + told + " 30", "snapshot-told", "alert OK"};
+  signIn.insert(std::find(signIn.begin(), signIn.end(), "wait-for Apple health"), telling.begin(), telling.end());
+  return joined({{"tap #sideMenuBtn", "wait-for #sideTableView", "tap Logout", "wait-for #emailAddressTextField"},
+                 signIn,
+                 {"wait-for-gone Loading", "snapshot-end"}});
+}
+
+// The account's read after the edit whose reply was lost fails too: told it may have been saved.
+void accountReadAfterItFails(LostReplyRoadsTest& test) {
+  test.failingGateway().fail("POST", "users/getAccountSettingData", 1, 502);
+}
+
+std::vector<Road> closedInDoubtRoads() {
+  using T = const LostReplyRoadsTest&;
+  Road profile{"ProfileEditInDoubtClosedThenNamedAtTheStartAndSettledByMyAccount", Start::enrolled,
+               {Fault::replyLost, "POST", editPath, 1},
+               joined({lastNameSaved(), {"wait-for Your profile changes may have been saved 30", "snapshot-fault",
+                                         "alert OK"},
+                       backHome}),
+               joined({openAccount, {"wait-for Your profile changes are saved. 30", "snapshot-told", "alert OK",
+                                     "wait-for-gone Loading", "snapshot-end"}}),
+               [](T test) {
+                 EXPECT_THAT(test.shownAt("named"), HasSubstr("Your profile changes may have been saved. The app closed"));
+                 EXPECT_THAT(test.shownAt("told"), HasSubstr("MyAccountViewController"));
+                 EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("Alert \""))) << "told once";
+                 EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weekson");
+                 EXPECT_EQ(callsMade(test, "POST", editPath), 1u) << "never sent again";
+               }};
+  profile.whileReplyLost = accountReadAfterItFails;
+  profile.namedAtTheNextStart = true;
+
+  return {
+      profile,
+      // The change stored, its reply lost and the sign-in that would settle it dropped: Back, Logout,
+      // and the sign-in with the new password tells it saved.
+      {"PasswordChangeInDoubtClosedThenSettledByTheNewPassword", Start::enrolled,
+       {Fault::replyLost, "POST", editPath, 1},
+       joined({passwordAloneSaved(), {"wait-for Your new password may have been saved 30", "snapshot-fault", "alert OK"},
+               backHomeAsked, signedInAgainWith(changedPassword, "Your new password is saved.")}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("HomeViewController"));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("new password"))) << "told once";
+         EXPECT_EQ(signInStatus(test, changedPassword), 200);
+         EXPECT_EQ(callsMade(test, "POST", editPath), 1u) << "never sent again";
+       },
+       nullptr, nullptr, {settlingSignInDropped}},
+      // The change dropped unsent, and the sign-in that would settle it too: Back, Logout, and the
+      // sign-in with the password it was to replace tells it was not saved.
+      {"PasswordChangeInDoubtClosedThenTheOldPasswordSignsIn", Start::enrolled, {Fault::none, "POST", "", 1},
+       joined({passwordAloneSaved(), {"wait-for Your new password may have been saved 30", "snapshot-fault", "alert OK"},
+               backHomeAsked, signedInAgainWith(LostReplyRoadsTest::password, "Your new password was not saved.")}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("HomeViewController"));
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("new password"))) << "told once";
+         EXPECT_EQ(signInStatus(test, LostReplyRoadsTest::password), 200);
+         EXPECT_EQ(callsMade(test, "POST", editPath), 1u) << "never sent again";
+       },
+       // Both drops are further failures: the walk counts one drop for the row's own.
+       nullptr, nullptr, {{Fault::dropped, "POST", editPath, 1}, settlingSignInDropped}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountClosedInDoubt, LostReplyRoadsTest,
+                         testing::ValuesIn(onBothBackEnds(closedInDoubtRoads())), roadName);
 
 }  // namespace
 }  // namespace e2e

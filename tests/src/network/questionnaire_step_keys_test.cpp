@@ -6,6 +6,7 @@
 
 #include "src/network/idempotency_key.h"
 #include "src/network/kept_things.h"
+#include "src/network/listed_things.h"
 #include "tests/src/network/kept_keys_fixture.h"
 #include "tests/support/owed_words.h"
 
@@ -115,6 +116,28 @@ TEST_F(QuestionnaireStepKeysTest, AStepShownStoredIsToldOnceHereOrOnTheNextScree
   EXPECT_FALSE(nextScreen().takeOverKeptStep()) << "settled: nothing goes again";
   EXPECT_EQ(testing_support::readOwedWordsAndTapOK(), std::vector<std::string>{told});
   EXPECT_TRUE(testing_support::readOwedWordsAndTapOK().empty());
+}
+
+// An adverse event's report steps are kept under the event alone; its list tells a step of it
+// stored only once it lists the event reported (handed in), never while it is "Not yet reported".
+TEST_F(QuestionnaireStepKeysTest, AnEventListedAsReportedSettlesItsKeptStepOnce) {
+  stepLeftInDoubt(adverseEventStepsKeptAs(7, false));
+  const auto listing = [](std::int64_t id, std::optional<bool> reported) {
+    SideEffectData event;
+    event.adverseEventId = id;
+    event.reported = reported;
+    SideEffectsModel list;
+    list.data = std::vector<SideEffectData>{event};
+    adverseEventsListed(list);
+  };
+  listing(7, false);
+  listing(8, std::nullopt);
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK().empty()) << "not handed in, or another event";
+  listing(7, std::nullopt);
+  EXPECT_EQ(testing_support::readOwedWordsAndTapOK(), std::vector<std::string>{told});
+  listing(7, true);
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK().empty()) << "told once";
+  EXPECT_FALSE(nextScreen(adverseEventStepsKeptAs(7, false)).takeOverKeptStep()) << "nothing left in doubt";
 }
 
 }  // namespace
