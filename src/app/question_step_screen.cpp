@@ -90,7 +90,8 @@ void QuestionStepScreen::offerFirstStepAgain(const std::string& alertTitle,
                                              platform::UIView& back, std::function<void()> askAgain) {
   for (platform::UIView* view : withoutQuestion) view->setHidden(true);
   back.setHidden(false);
-  showAlertWithAction(alertTitle, "", "Retry", std::move(askAgain));
+  // OK leaves the participant on Back, so a read that keeps failing never holds them here.
+  showAlertWithTwoActions(alertTitle, "", "OK", [] {}, "Retry", std::move(askAgain));
 }
 
 }  // namespace app
