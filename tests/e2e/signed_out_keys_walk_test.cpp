@@ -33,11 +33,12 @@ const std::vector<std::string> logoutKeepingIt = {"tap #sideMenuBtn", "wait-for 
                                                   "wait-for Kept on this phone", "alert Logout",
                                                   "wait-for #emailAddressTextField"};
 
-// Signed in again, My Diary after it has made sure of the recording.
+// Signed in again, My Diary after it has made sure of the recording, and told them so.
 std::vector<std::string> signedInAgainToMyDiary() {
   return joined({LostReplyRoadsTest::signInAgainCommands(LostReplyRoadsTest::email, LostReplyRoadsTest::password),
                  {"tap #sideMenuBtn", "wait-for My Diary", "tap My Diary", "wait-for-gone May have been saved 30",
-                  "wait-for Morning itch", "wait-for-gone Loading", "settle", "snapshot-end"}});
+                  "wait-for Your voice note 'Morning itch' is saved. 30", "alert OK", "wait-for Morning itch",
+                  "wait-for-gone Loading", "settle", "snapshot-end"}});
 }
 
 // The first send's recording is the one record and file; nothing stored it again, and My Diary,
