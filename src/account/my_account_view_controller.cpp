@@ -18,7 +18,6 @@
 #include "src/base/session_store.h"
 #include "src/base/styling.h"
 #include "src/components/photo_source_sheet.h"
-#include "src/components/profile_edit_kept.h"
 #include "src/components/screen_request.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/network/data_view_model.h"
@@ -302,27 +301,11 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
 }
 
 void MyAccountViewController::sendEdit(const ProfileEdit& edit) {
-  const SentProfileEdit shown = shownOf(edit);
-  // Kept while in doubt with what the reads after it tell it by, named as the participant knows it
-  // wherever it is told: at the next start, at a sign-in, on the next My Account.
-  FormGiving giving{formWords(), profileEditStamp({.names = shown.names,
-                                                   .namesBefore = shown.namesBefore,
-                                                   .photo = shown.photo,
-                                                   .photoBefore = shown.photoBefore,
-                                                   .newPassword = edit.newPassword.empty()
-                                                                      ? std::nullopt
-                                                                      : std::optional(edit.newPassword),
-                                                   .oldPassword = edit.oldPassword})};
-  if (const auto held = unsentThings(); !held.empty()) {
-    giving.named = held.front();
-    giving.toldSaved = giving.named->isSaved();
-  }
-  const auto key = submission.send(std::move(giving)).key;
-  editInDoubt = ProfileEditInDoubt{edit, shown, key, ++saves_};
+  const auto key = submission.send(formWords()).key;
+  editInDoubt = ProfileEditInDoubt{edit, shownOf(edit), key, ++saves_};
   // The decoder tells a failed transfer as an outcome too, so the outcome settles the key here.
   requestForScreen<MyAccountViewController, ProfileEditOutcome>(
-      sharedAs<MyAccountViewController>(), profileEditStart(edit, key->key()),
-      outcomeHeardWithoutTheScreen(sharedAs<MyAccountViewController>(), key),
+      sharedAs<MyAccountViewController>(), profileEditStart(edit, key->key()), &decodeProfileEdit,
       [save = saves_](MyAccountViewController& screen, const ProfileEditOutcome& outcome) {
         screen.handleEditOutcome(save, outcome);
       },
@@ -334,25 +317,6 @@ void MyAccountViewController::sendEdit(const ProfileEdit& edit) {
         if (failure.code == refusedAsTooLate) screen.readProfile();
       },
       {.submission = key, .valueRecordsTheThing = false});
-}
-
-ReplyDecoder<ProfileEditOutcome> MyAccountViewController::outcomeHeardWithoutTheScreen(
-    const std::shared_ptr<MyAccountViewController>& screen, const std::shared_ptr<SubmissionKey>& key) {
-  std::weak_ptr<MyAccountViewController> weak = screen;
-  return [weak, key](const ReplyBody& body, const ReplyResponse& response, const ReplyFailure& failure,
-                     const ModelCallback<ProfileEditOutcome>& callback) {
-    decodeProfileEdit(body, response, failure,
-                      [weak, key, callback](std::optional<ProfileEditOutcome> outcome,
-                                            std::optional<FailureModel> envelope, std::optional<std::string> text) {
-                        // With no screen left to judge it, an outcome would leave the edit in doubt:
-                        // stored, it is saved; refused, told in the back end's words; lost, a read tells.
-                        if (weak.expired() && key->isOut() && outcome && !outcome->replyLost) {
-                          FormThingKeys::repliedWithoutItsScreen(
-                              key, outcome->saved ? std::nullopt : std::optional(outcome->message));
-                        }
-                        callback(std::move(outcome), std::move(envelope), std::move(text));
-                      });
-  };
 }
 
 void MyAccountViewController::handleEditOutcome(int save, const ProfileEditOutcome& outcome) {
@@ -433,21 +397,9 @@ void MyAccountViewController::readProfile() {
         if (screen.editInDoubt && showsEditStored(screen.editInDoubt->shown, readProfileOf(reply))) {
           screen.settleEditInDoubt();
         }
-        if (!screen.editInDoubt) screen.settleEarlierEdit(readProfileOf(reply));
       },
       [](MyAccountViewController&, const RequestFailure&) {},
       {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt, .stateReads = accountReads, .readsState = true});
-}
-
-// An edit of an earlier My Account (closed since, or before a restart) kept in doubt: this read tells
-// it held or not where it can, here where the participant looks, crossed out once they tap OK.
-void MyAccountViewController::settleEarlierEdit(const ReadProfile& read) {
-  const auto owed = settleKeptProfileEdit(read.names, read.photo, std::nullopt);
-  if (!owed) return;
-  const auto root = viewIfLoaded();
-  // Covered, it waits for the next screen that holds nothing of theirs.
-  if (!root || !root->window() || shownAlertCover()) return;
-  showAlertWithAction(owed->words, "", outcomeButton, [owed = *owed] { FormThingKeys::seen({owed}); });
 }
 
 void MyAccountViewController::showAccount(const SettingsModel& account) {

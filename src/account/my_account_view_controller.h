@@ -116,11 +116,6 @@ class MyAccountViewController : public platform::UIViewController,
   void handleEditOutcome(int save, const ProfileEditOutcome& outcome);
   // The reads that tell whether `edit` is stored: the sign-in with its new password, the account.
   ReadBackRequest<MyAccountViewController, CheckedAccount> readOfEdit(const ProfileEditInDoubt& edit);
-  // The decoder of an edit's reply, which settles it where it comes after the screen has gone.
-  static ReplyDecoder<ProfileEditOutcome> outcomeHeardWithoutTheScreen(
-      const std::shared_ptr<MyAccountViewController>& screen, const std::shared_ptr<SubmissionKey>& key);
-  // Holds `read` against an earlier form's edit kept in doubt, and tells what it settles.
-  void settleEarlierEdit(const ReadProfile& read);
   // A read showed the edit in doubt stored: told so, once, whichever read came first.
   void settleEditInDoubt();
   // `sent` is stored: a new password it carried is in force, so the passwords typed for it are

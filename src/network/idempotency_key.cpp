@@ -171,15 +171,6 @@ std::optional<FormThingKeys::Sent> FormThingKeys::inDoubt(std::string_view form,
   return store->formThingInDoubt(KeptThings::currentOwner(), store->nameOf({"form", form, words}));
 }
 
-std::optional<FormThingKeys::Sent> FormThingKeys::newestInDoubtOf(std::string_view form) {
-  const auto store = KeptThings::shared();
-  return store->newestInDoubtOf(KeptThings::currentOwner(), store->nameOf({"form", form}));
-}
-
-bool FormThingKeys::settledUnder(const std::shared_ptr<SubmissionKey>& key, bool held) {
-  return KeptThings::shared()->settledUnder(key, held);
-}
-
 void FormThingKeys::formClosed(std::string_view form) {
   const auto store = KeptThings::shared();
   store->formClosed(KeptThings::currentOwner(), store->nameOf({"form", form}));

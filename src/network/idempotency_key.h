@@ -303,13 +303,6 @@ class FormThingKeys {
   // What a Submit of `words` on the form `form` went out as, while its thing is in doubt. Asked by
   // a form that holds these words: from now on the thing's words are on a form again.
   static std::optional<Sent> inDoubt(std::string_view form, std::string_view words);
-  // The newest thing of the kind `form` the participant signed in now holds in doubt, whatever its
-  // words (`KeptThings::newestInDoubtOf`): what a read that knows the kind by other marks than its
-  // words (a profile edit, by the account) holds itself against.
-  static std::optional<Sent> newestInDoubtOf(std::string_view form);
-  // Such a read showed the thing under `key` held (`held`) or missing: settled, it is theirs until
-  // told (`KeptThings::settledUnder`). False where nothing was settled.
-  static bool settledUnder(const std::shared_ptr<SubmissionKey>& key, bool held);
   // The form of the kind `form` was closed: the words it held are no longer on the phone, so a read
   // elsewhere that shows its thing missing tells the participant so (`KeptThings::listed`).
   static void formClosed(std::string_view form);

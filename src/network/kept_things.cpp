@@ -395,28 +395,6 @@ std::optional<FormThingKeys::Sent> KeptThings::formThingInDoubt(const Owner& own
   return FormThingKeys::Sent{kept.key, kept.stamp, kept.listedBefore, kept.toldWords};
 }
 
-std::optional<FormThingKeys::Sent> KeptThings::newestInDoubtOf(const Owner& whose, const std::string& kind) {
-  const Owner owner = ownerAsKept(whose);
-  const std::lock_guard lock(guard_);
-  for (auto thing = oldestFirst_.rbegin(); thing != oldestFirst_.rend(); ++thing) {
-    const Kept& kept = things_.at(*thing);
-    // One its form told not saved is owed nothing more until it goes again.
-    if (thing->owner != owner || kept.kind != kind || !kept.isInDoubt() || !kept.key->key_ ||
-        kept.toldMissingOnItsForm) {
-      continue;
-    }
-    return FormThingKeys::Sent{kept.key, kept.stamp, kept.listedBefore, kept.toldWords};
-  }
-  return std::nullopt;
-}
-
-bool KeptThings::settledUnder(const std::shared_ptr<SubmissionKey>& key, bool held) {
-  if (!key || !key->isInDoubt() || key->isOut()) return false;
-  // Outside the guard: a key's change writes the file under it.
-  settle(*key, held ? ThingEvent::readShowsHeld : ThingEvent::readShowsMissingElsewhere);
-  return true;
-}
-
 void KeptThings::formClosed(const Owner& whose, const std::string& kind) {
   const Owner owner = ownerAsKept(whose);
   const std::lock_guard lock(guard_);

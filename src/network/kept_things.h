@@ -92,13 +92,6 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // What the form's thing `name` of `owner` went out as, while it is in doubt; a form holds its
   // words again.
   std::optional<FormThingKeys::Sent> formThingInDoubt(const Owner& owner, const std::string& name);
-  // The newest form's thing of `kind` of `owner` in doubt, whatever its words: a read that tells a
-  // thing of the kind by other marks than its words (a profile edit) holds itself against it.
-  std::optional<FormThingKeys::Sent> newestInDoubtOf(const Owner& owner, const std::string& kind);
-  // A read showed the form's thing under `key` held (`held`) or missing while the participant looked
-  // elsewhere (`ThingEvent::readShowsHeld`, `ThingEvent::readShowsMissingElsewhere`): theirs until
-  // told. False where it was not in doubt, or a call of it is still out.
-  bool settledUnder(const std::shared_ptr<SubmissionKey>& key, bool held);
   // The form of `kind` was closed: the words of `owner`'s things of the kind are on no form now.
   void formClosed(const Owner& owner, const std::string& kind);
   // The entries the list of `kind` showed `owner` last that it gives back as `members` (a thing's

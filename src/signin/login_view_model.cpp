@@ -3,7 +3,6 @@
 #include "src/base/account_names.h"
 #include "src/base/session_store.h"
 #include "src/components/password_check.h"
-#include "src/components/profile_edit_kept.h"
 #include "src/components/screen_request.h"
 #include "src/network/data_view_model.h"
 #include "src/network/reply_texts.h"
@@ -21,11 +20,8 @@ void LoginViewModel::login(const std::shared_ptr<platform::UIViewController>& sc
                            const std::string& password, Completion completion) {
   requestForScreen<platform::UIViewController, std::string>(
       screen, routerStart(route(email, password), RouterSend::jsonWithoutErrorData), &LoginViewModel::decodeSession,
-      [completion, email, password](platform::UIViewController&, const std::string& name) {
+      [completion, email](platform::UIViewController&, const std::string& name) {
         registrationSettledBySignIn(email);
-        // No read shows a password: this sign-in is the read of a password change left in doubt,
-        // and of a profile edit, by the account it answers with. Told on the next screen seen.
-        settleKeptProfileEdit(storedAccountNames().value_or(AccountNames{}), Stored::imageName.valueOr(""), password);
         completion(std::nullopt, name);
       },
       [completion](platform::UIViewController&, const RequestFailure& failure) { completion(failure.text, std::nullopt); },

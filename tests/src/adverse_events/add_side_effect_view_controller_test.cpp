@@ -349,7 +349,7 @@ TEST_F(AddSideEffectViewControllerTest, ARefusedFirstStepIsAskedAgainOnRetry) {
   serve(R"({"data":null})");
   screen = pushScreen<AddSideEffectViewController>("AddSideEffectViewController");
   awaitReply(*screen);
-  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(alertButtons(), (std::vector<std::string>{"OK", "Retry"}));
   EXPECT_TRUE(screen->progressLabel->isHidden()) << "no \"Question 1 of 0\"";
   EXPECT_TRUE(screen->progressBar->isHidden());
   EXPECT_FALSE(screen->backBtn->isHidden());

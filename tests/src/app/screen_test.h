@@ -40,6 +40,10 @@ class ScreenTest : public ShellTest {
     auto alert = driver.alert();
     return alert && !alert->buttons.empty() ? alert->buttons.front() : "(none)";
   }
+  std::vector<std::string> alertButtons() const {
+    auto alert = driver.alert();
+    return alert ? alert->buttons : std::vector<std::string>{};
+  }
   void dismissAlert() {
     auto alert = driver.alert();
     if (alert && !alert->buttons.empty()) tapAlertButton(alert->buttons.front());

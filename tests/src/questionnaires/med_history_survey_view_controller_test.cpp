@@ -530,7 +530,7 @@ TEST_F(MedHistorySurveyTest, AFailedFirstStepIsAskedAgainOnRetryAndBackLeaves) {
   answer(kHistoryPath, "not json");
   auto screen = open<HistoryScreen>("MedicationHistory", "MedHistorySurveyViewController");
   EXPECT_EQ(alertTitle(), kTakingLonger);
-  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(alertButtons(), (std::vector<std::string>{"OK", "Retry"}));
   EXPECT_TRUE(screen->progressLbl->isHidden()) << "no \"Question 1 of 0\"";
   EXPECT_TRUE(screen->previousBtn->isHidden()) << "nothing to step back to";
   EXPECT_FALSE(screen->backBtnOutlt->isHidden());

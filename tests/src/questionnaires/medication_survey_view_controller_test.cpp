@@ -456,7 +456,7 @@ TEST_F(MedicationSurveyTest, AFailedFirstStepIsAskedAgainOnRetryAndBackLeaves) {
   answer(kMedicationPath, "not json");
   auto screen = open<MedicationScreen>("Medications", "MedicationSurveyViewController",
                                        [](MedicationScreen& s) { s.prepareForTask(taskValues("66143", false)); });
-  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(alertButtons(), (std::vector<std::string>{"OK", "Retry"}));
   EXPECT_TRUE(screen->progressLbl->isHidden()) << "no \"Question 1 of 0\"";
   EXPECT_TRUE(screen->progressView->isHidden());
   EXPECT_TRUE(screen->previousBtn->isHidden());

@@ -211,7 +211,7 @@ TEST_F(SurveyScreenTest, EveryFailedStepEndsInAnAlert) {
     backEnd.reply("POST", kStepPath, c.reply);
     auto survey = openSurvey("42", "POEM");
     EXPECT_EQ(alertTitle(), c.title) << c.reply.body;
-    EXPECT_EQ(alertButton(), "Retry");
+    EXPECT_EQ(alertButtons(), (std::vector<std::string>{"OK", "Retry"}));
     EXPECT_TRUE(platform::ProgressHUD::allHUDs(*survey->view()).empty()) << c.reply.body;
     dismissAlert();
   }
@@ -224,7 +224,7 @@ TEST_F(SurveyScreenTest, AFirstQuestionThatNeverCameLeavesNoEmptyQuestionAndRetr
   backEnd.reply("POST", kStepPath, ScriptedReply(200, "{}").droppedAfter(0));
   auto survey = openSurvey("42", "POEM");
   EXPECT_EQ(alertTitle(), "Please check network connection");
-  EXPECT_EQ(alertButton(), "Retry");
+  EXPECT_EQ(alertButtons(), (std::vector<std::string>{"OK", "Retry"}));
   EXPECT_TRUE(survey->progressLbl->isHidden()) << survey->progressLbl->text().value_or("");
   EXPECT_TRUE(survey->progressView->isHidden());
   EXPECT_TRUE(survey->nextBtn->isHidden());
