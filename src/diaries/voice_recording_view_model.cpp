@@ -43,9 +43,9 @@ std::shared_ptr<SubmissionKey> recordingKey(const RecordingUpload& upload) {
   const auto given = howRecordingWasGiven(*upload.keptIn, *upload.file);
   if (!given) return key;
   if (given->key) key->carryOn(*given->key);
-  if (given->awaitingAnswer && !key->isInDoubt()) {
+  if (given->awaitingAnswer) {
     key->carried();
-    key->unanswered();
+    key->sentWithoutAReply();
   }
   return key;
 }

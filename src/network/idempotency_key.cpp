@@ -101,6 +101,12 @@ void SubmissionKey::unanswered() {
   if (move(ThingEvent::unanswered)) notify();
 }
 
+void SubmissionKey::sentWithoutAReply() {
+  if (isInDoubt() || !move(ThingEvent::sent)) return;
+  move(ThingEvent::unanswered);
+  notify();
+}
+
 void SubmissionKey::succeeded() {
   if (!move(ThingEvent::accepted)) return;
   if (lifetime_ == Lifetime::untilAccepted) endKey();

@@ -74,6 +74,10 @@ class SubmissionKey {
   // A call under the key got no reply it could read, so the back end may hold the thing; until a
   // reply accepts or ends it.
   void unanswered();
+  // A call under the key left before this run and the phone's own note of the thing says no reply
+  // to it was read: in doubt (`ThingEvent::sent`, then `ThingEvent::unanswered`) until a read tells,
+  // whatever the key was written as since. A kill can fall between the key's write and the note's.
+  void sentWithoutAReply();
   // Nothing of the thing goes again: what it belonged to was started afresh by the back end (a
   // questionnaire opened anew). Its key is done with and the next call is a new thing.
   void outlived();

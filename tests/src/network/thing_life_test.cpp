@@ -235,6 +235,11 @@ TEST_F(ThingLifeExitTest, NoOperationMovesAThingAlongAPairTheTableLacks) {
       {"OK on owed words", {E::told}, event(E::told)},
       // A call out when the program ends got no reply: it is named at the next start as in doubt.
       {"the program ends", {E::unanswered, E::leftBehind, E::namedAtTheStart}, event(E::leftBehind)},
+      {"its own note says it went unanswered", {E::sent, E::unanswered},
+       [](ThingLifeDriver&, LivingThing& thing) {
+         thing.key->key();
+         thing.key->sentWithoutAReply();
+       }},
   };
   // Whether `to` is `from`, or an exit of it, or of that, by the events `brings`.
   const auto reached = [](S from, S to, const std::vector<E>& brings) {
@@ -262,6 +267,25 @@ TEST_F(ThingLifeExitTest, NoOperationMovesAThingAlongAPairTheTableLacks) {
                             << toString(to) << ": a move the table lacks";
       }
     }
+  }
+}
+
+// A recording's own note says its call left and no reply was read, while its key was written as
+// something else before the program ended (the reply came, the note was not rewritten yet): it is in
+// doubt, and read for before it goes again, unless a read already showed it held.
+TEST_F(ThingLifeExitTest, AThingItsOwnNoteSaysWentUnansweredIsInDoubtWhateverItsKeySays) {
+  ThingLifeDriver driver(file(), robin);
+  const std::vector<std::pair<S, S>> rows = {
+      {S::given, S::inDoubt},   {S::stored, S::inDoubt},        {S::refused, S::inDoubt},
+      {S::left, S::inDoubt},    {S::inDoubt, S::inDoubt},       {S::inDoubtLatestRefused, S::inDoubtLatestRefused},
+      {S::sending, S::sending}, {S::settledUntold, S::settledUntold},
+  };
+  for (const auto& [from, to] : rows) {
+    LivingThing thing = driver.fresh(false);
+    driver.make(thing, from);
+    thing.key->key();
+    thing.key->sentWithoutAReply();
+    EXPECT_EQ(thing.key->state(), to) << toString(from);
   }
 }
 
