@@ -2,6 +2,7 @@
 
 #include <hb.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -103,9 +104,22 @@ void shapeRun(const FontFace& lineFace, const FontFace& face, std::string_view t
     while (character <= last && ends[character] <= infos[i].cluster) {
       line.characters.push_back({ends[character++], pen});
     }
-    line.glyphs.push_back({infos[i].codepoint, pen + positions[i].x_offset * scale, positions[i].y_offset * scale,
-                           &face});
-    pen += positions[i].x_advance * scale;
+    double x = pen + positions[i].x_offset * scale;
+    double advance = positions[i].x_advance * scale;
+    hb_glyph_extents_t ink{};
+    if (line.glyphs.empty() && advance == 0 &&
+        hb_font_get_glyph_extents(static_cast<hb_font_t*>(face.harfBuzzFont()), infos[i].codepoint, &ink)) {
+      // A mark that opens the line has no letter to sit on, and the face no dotted circle to give
+      // it one: it stands on a space of its own width rather than before the line's start.
+      const double left = x + ink.x_bearing * scale;
+      if (left < 0) {
+        pen -= left;
+        x -= left;
+      }
+      advance = std::max(0.0, x + (ink.x_bearing + ink.width) * scale - pen);
+    }
+    line.glyphs.push_back({infos[i].codepoint, x, positions[i].y_offset * scale, &face});
+    pen += advance;
   }
   while (character <= last) line.characters.push_back({ends[character++], pen});
 }

@@ -113,6 +113,22 @@ TEST(TextShapingTest, CombiningMarksStayOnTheirBase) {
   }
 }
 
+// A name that opens with a mark (typed, or pasted with nothing before it) draws the mark inside its
+// label, on a room of its own that the letters after it keep clear of.
+TEST(TextShapingTest, AMarkThatOpensTheLineDrawsWithinIt) {
+  constexpr CGFloat left = 60;
+  for (const char* name : {"\u0301Ana", "\u0303", "\u0308\u0301Ana"}) {
+    SCOPED_TRACE(name);
+    const auto image = drawImage({left + 5 * emojiWidth(), 60}, 1, [&](CGContext& c) {
+      c.showText(name, {left, kTop}, nameFont(), UIColor::black());
+    });
+    const CGFloat height = image->size().height;
+    EXPECT_EQ(countPixels(*image, {0, 0, left - 1, height}, inked), 0) << "nothing before the label";
+    EXPECT_GT(countPixels(*image, {left, 0, nameFont().widthOf(name), height}, inked), 20) << "the mark is drawn";
+  }
+  EXPECT_GT(nameFont().widthOf("\u0301Ana"), nameFont().widthOf("Ana") + 5) << "the letters keep clear of the mark";
+}
+
 // Text of Latin letters that the face neither kerns nor joins measures by its glyph advances as
 // it always has (Roboto: 2048 units per em); a kerned pair draws where it is measured.
 TEST(TextShapingTest, LatinTextMeasuresByItsAdvancesAndDrawsWhereMeasured) {
