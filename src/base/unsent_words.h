@@ -61,8 +61,6 @@ struct UnsentThing {
   std::string isSaved() const;
   // "Your note 'After lunch' was not sent again": a thing in doubt the participant chose not to send.
   std::string notSentAgain() const;
-
- private:
   // "Your note 'After lunch'", without the title when it has nothing but blanks.
   std::string named() const;
 };

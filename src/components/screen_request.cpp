@@ -59,8 +59,12 @@ void tellOwedWords(const platform::UIViewController& screen) {
   if (asked && isAlertAsked(asked->first, asked->second, "OK")) return;
   const std::vector<OwedWords> owed = FormThingKeys::owed();
   if (owed.empty()) return;
-  std::string message;
-  for (std::size_t each = 1; each < owed.size(); ++each) message += (message.empty() ? "" : "\n") + owed[each].words;
+  // The first thing's naming is the title; why, and the others whole, are the message.
+  std::string message = owed.front().detail;
+  for (std::size_t each = 1; each < owed.size(); ++each) {
+    const OwedWords& other = owed[each];
+    message += (message.empty() ? "" : "\n") + other.words + (other.detail.empty() ? "" : " " + other.detail);
+  }
   asked.emplace(owed.front().words, message);
   std::weak_ptr<const platform::UIViewController> weak =
       std::static_pointer_cast<const platform::UIViewController>(screen.shared_from_this());

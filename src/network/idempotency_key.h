@@ -242,12 +242,15 @@ class ThingKeys {
 };
 
 // Words the phone owes the participant about one thing (it is saved; it was not; it may have been
-// saved as the program closed), kept with the thing until they tap OK on them: the thing's key, and
-// the state that owes them, so that words seen after the thing moved on cross nothing out.
+// saved as the program closed), kept with the thing until they tap OK on them: the sentence that
+// names the thing and its outcome, what follows it (why, and what the participant can do), the
+// thing's key, and the state that owes them, so that words seen after the thing moved on cross
+// nothing out.
 struct OwedWords {
-  std::string words;
-  std::shared_ptr<SubmissionKey> key;
-  ThingState owedAs;
+  std::string words = "";
+  std::string detail = "";
+  std::shared_ptr<SubmissionKey> key = nullptr;
+  ThingState owedAs = ThingState::given;
 };
 
 // A thing named only by its form as a read of its list shows it: its id there, its members that

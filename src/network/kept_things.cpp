@@ -476,7 +476,7 @@ bool KeptThings::tellUntold(const Owner& owner, const std::string& name) {
     if (found == things_.end() || found->second.key->state() != ThingState::settledUntold) return false;
     key = found->second.key;
   }
-  seen({{"", key, ThingState::settledUntold}});
+  seen({OwedWords{.key = key, .owedAs = ThingState::settledUntold}});
   return true;
 }
 
@@ -514,7 +514,7 @@ void KeptThings::toldMissingUnder(const std::shared_ptr<SubmissionKey>& key) {
 }
 
 void KeptThings::toldUnder(const std::shared_ptr<SubmissionKey>& key) {
-  if (key->state() == ThingState::settledUntold) seen({{"", key, ThingState::settledUntold}});
+  if (key->state() == ThingState::settledUntold) seen({OwedWords{.key = key, .owedAs = ThingState::settledUntold}});
 }
 
 void KeptThings::repliedWithoutItsScreen(const std::shared_ptr<SubmissionKey>& key,
@@ -551,7 +551,32 @@ void KeptThings::repliedWithoutItsScreen(const std::shared_ptr<SubmissionKey>& k
   settle(*key, owesWords ? ThingEvent::acceptedElsewhere : ThingEvent::accepted);
 }
 
-std::string KeptThings::owedWordsOf(const Kept& kept) const {
+namespace {
+
+// `whole` parted after its first sentence, which names the thing (`named`, where it was named by
+// that name) and its outcome: a title could hold a full stop of its own.
+std::pair<std::string, std::string> partedAfterTheNaming(const std::string& whole, const std::optional<UnsentThing>& named) {
+  std::size_t from = 0;
+  if (named) {
+    const std::string name = named->named();
+    if (!whole.starts_with(name)) return {whole, ""};
+    from = name.size();
+  } else if (!whole.starts_with("Something you gave")) {
+    return {whole, ""};
+  }
+  const auto end = whole.find(". ", from);
+  if (end == std::string::npos) return {whole, ""};
+  return {whole.substr(0, end + 1), whole.substr(end + 2)};
+}
+
+}  // namespace
+
+OwedWords KeptThings::owedWordsOf(const Kept& kept) const {
+  auto [words, detail] = partedAfterTheNaming(wholeOwedWordsOf(kept), kept.named);
+  return {std::move(words), std::move(detail), kept.key, kept.key->state()};
+}
+
+std::string KeptThings::wholeOwedWordsOf(const Kept& kept) const {
   switch (kept.key->state()) {
     case ThingState::settledUntold:
       // Sealed under another install's secret, the words are lost; that it is saved is not.
@@ -586,10 +611,10 @@ std::vector<OwedWords> KeptThings::owedTo(const Owner& whose) {
     // words that went under it last.
     const auto same = std::find_if(owed.begin(), owed.end(), [&kept](const OwedWords& one) { return one.key == kept.key; });
     if (same != owed.end()) {
-      same->words = owedWordsOf(kept);
+      *same = owedWordsOf(kept);
       continue;
     }
-    owed.push_back({owedWordsOf(kept), kept.key, kept.key->state()});
+    owed.push_back(owedWordsOf(kept));
   }
   return owed;
 }

@@ -220,8 +220,9 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // Moves `key` by `event`, a read's or a late reply's settling, ending its key as that settling
   // does, and writes. Outside `guard_`.
   static void settle(SubmissionKey& key, ThingEvent event);
-  // The words `kept` owes, as its state says.
-  std::string owedWordsOf(const Kept& kept) const;
+  // The words `kept` owes, as its state says: the sentence naming it, and what follows.
+  OwedWords owedWordsOf(const Kept& kept) const;
+  std::string wholeOwedWordsOf(const Kept& kept) const;
   // Under `guard_`: what is left of the things under `key` once their owed words were seen.
   void afterTold(const std::shared_ptr<SubmissionKey>& key);
   void forget(Thing thing);

@@ -146,7 +146,7 @@ class LostReplyRoadsTest : public ParticipantWalkTest, public testing::WithParam
     if (GetParam().namedAtTheNextStart) {
       const auto passcodeTyped = std::find(start.begin(), start.end(), "tap #submitBtn") + 1;
       start.insert(passcodeTyped,
-                   {"wait-for may have been saved. The app closed 30", snapshot(GetParam().name + "-named"), "alert OK"});
+                   {"wait-for The app closed before a reply came 30", snapshot(GetParam().name + "-named"), "alert OK"});
     }
     return start;
   }

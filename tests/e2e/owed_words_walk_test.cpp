@@ -59,12 +59,12 @@ TEST_P(OwedWordsWalkTest, ANamingOutlivesAStartThatEndsAtTheLockAndOneThatEndsBe
 
   EXPECT_EQ(walk(scriptOf({}, {"wait-for Enter personal passcode", "snapshot-lock"})), 0) << whereItStopped();
   EXPECT_THAT(shownAt("lock"), HasSubstr("SetPasscodeViewController"));
-  EXPECT_EQ(walk(scriptOf({}, joined({unlocked(), {"wait-for may have been saved. The app closed 30", "snapshot-seen"}}))),
+  EXPECT_EQ(walk(scriptOf({}, joined({unlocked(), {"wait-for The app closed before a reply came 30", "snapshot-seen"}}))),
             0)
       << whereItStopped();
   const std::string seenBeforeTheEnd = shownAt("seen");
   EXPECT_EQ(walk(scriptOf({}, joined({unlocked(),
-                                      {"wait-for may have been saved. The app closed 30", "snapshot-named", "alert OK",
+                                      {"wait-for The app closed before a reply came 30", "snapshot-named", "alert OK",
                                        "wait-for Apple health", "alert NO", "wait-for POEM"},
                                       toTextNotes,
                                       {"wait-for Your note 'After lunch' is saved. 30", "snapshot-told", "alert OK",

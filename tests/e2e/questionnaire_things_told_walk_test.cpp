@@ -18,7 +18,7 @@ using testing::Not;
 constexpr const char* newMedicationStep = "qir/savePrescriptionAndOtcMedication";
 constexpr const char* medicinesRead = "medicationAnswers/patientTakenMedicine";
 constexpr const char* flareSurveyStep = "flareTask/save-flare-survey-ans";
-const std::string medicineNamed = "Your medication 'Demo mild steroid cream' may have been saved. The app closed";
+const std::string medicineNamed = "Your medication 'Demo mild steroid cream' may have been saved.";
 const std::string medicineSaved = "Your medication 'Demo mild steroid cream' is saved.";
 
 class QuestionnaireThingsToldWalkTest : public LostReplyRoadsTest {
@@ -125,7 +125,7 @@ TEST_P(QuestionnaireThingsToldWalkTest, AFlareSurveysLastStepIsSettledByTheFlare
                                        "alert OK"}}))),
             0)
       << whereItStopped();
-  EXPECT_EQ(walk(scriptOf({}, joined({namedThenHome(i5 + " may have been saved. The app closed"),
+  EXPECT_EQ(walk(scriptOf({}, joined({namedThenHome(i5 + " may have been saved."),
                                       {"tap #flareTasks", "wait-for " + i5 + " is saved. 30", "snapshot-told",
                                        "alert OK", "wait-for Itch Survey", "wait-for-gone Loading", "tap Itch Survey",
                                        "wait-for This task is already completed.", "snapshot-end", "alert OK"}}))),

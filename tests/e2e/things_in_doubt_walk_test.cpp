@@ -269,7 +269,7 @@ struct KeptAnswer {
 // it finds it stored and tells it there; the next question is asked.
 Road keptAcrossARestart(const KeptAnswer& kept) {
   const std::string answer = "Your answer to '" + kept.question + "'";
-  const std::vector<std::string> namedAtTheStart = {"wait-for may have been saved. The app closed 30", "snapshot-named",
+  const std::vector<std::string> namedAtTheStart = {"wait-for The app closed before a reply came 30", "snapshot-named",
                                                     "alert OK"};
   const bool newcomer = kept.start == Start::newcomer;
   Road road{.name = kept.name,
@@ -282,7 +282,7 @@ Road keptAcrossARestart(const KeptAnswer& kept) {
             .check =
                 [kept, answer](const LostReplyRoadsTest& test) {
                   EXPECT_THAT(test.shownAtFault(), HasSubstr(answer + " may have been saved"));
-                  EXPECT_THAT(test.shownAt("named"), HasSubstr(answer + " may have been saved. The app closed"));
+                  EXPECT_THAT(test.shownAt("named"), HasSubstr(answer + " may have been saved.\": \"The app closed"));
                   const auto stored = test.answers(kept.questionnaire);
                   ASSERT_EQ(stored.size(), 1u);
                   EXPECT_EQ(stored.begin()->second.*kept.storedIn, kept.stored);
