@@ -60,8 +60,8 @@ void keptKeysAgedThreeDays(LostReplyRoadsTest& test) {
 }
 
 // The first participant's note in doubt, written in the kept keys as `ThingKeys::mostInDoubt` of
-// theirs (the writer's own entry under other names); and a second participant enrolled.
-void theFirstHoldsTheMostInDoubtAndASecondEnrols(LostReplyRoadsTest& test) {
+// theirs (the writer's own entry under other names).
+void theFirstHoldsTheMostInDoubt(LostReplyRoadsTest& test) {
   const auto file = test.phoneFolder() / "Library" / "kept-keys.json";
   std::ifstream stored(file);
   auto kept = nlohmann::json::parse(stored);
@@ -80,6 +80,11 @@ void theFirstHoldsTheMostInDoubtAndASecondEnrols(LostReplyRoadsTest& test) {
     kept["keys"].push_back(another);
   }
   std::ofstream(file, std::ios::trunc) << kept.dump();
+}
+
+// The same, and a second participant enrolled.
+void theFirstHoldsTheMostInDoubtAndASecondEnrols(LostReplyRoadsTest& test) {
+  theFirstHoldsTheMostInDoubt(test);
   test.enrolThroughTheServer("ben@example.org", "Secret#B2", "Ben", "Beta");
 }
 
@@ -139,6 +144,20 @@ std::vector<Road> listedBeforeRoads() {
          EXPECT_EQ(test.records("textNote").size(), 1u) << "Robin's dropped note was never stored";
        },
        nullptr, theFirstHoldsTheMostInDoubtAndASecondEnrols},
+      // Robin's note dropped, and 255 more of theirs in doubt; online, their next note is not sent,
+      // and the words say where those waiting are and what to do from there.
+      {"NoteBeyondTheMostInDoubtIsToldWhereTheOthersWait", Start::enrolled, {Fault::dropped, "POST", noteSave, 1},
+       joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"),
+               {"wait-for was not saved. 30", "snapshot-fault", "alert OK"}}),
+       joined({toTextNotes, {"wait-for-gone Loading"}, textNoteSent("Evening", "Knees itchy"),
+               {"wait-for Too many things you gave are waiting 30", "snapshot-end", "alert OK"}}),
+       [](T test) {
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("open those screens while connected to the internet"));
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Evening")) << "the note stays on its form";
+         EXPECT_EQ(callsMade(test, "POST", noteSave), 1u) << "the note beyond the bound never left";
+         EXPECT_TRUE(test.records("textNote").empty());
+       },
+       nullptr, theFirstHoldsTheMostInDoubt},
   };
 }
 
