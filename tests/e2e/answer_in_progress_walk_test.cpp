@@ -70,7 +70,7 @@ class AnswerInProgressWalkTest : public ParticipantWalkTest, public testing::Wit
     std::vector<std::string> commands = firstStart(email, password);
     commands.insert(commands.end(), row.toQuestion.begin(), row.toQuestion.end());
     commands.insert(commands.end(), row.answer.begin(), row.answer.end());
-    commands.push_back("wait-for " + row.shown);
+    commands.push_back("wait-for " + row.shown + " 30");
     if (GetParam().interruption == Interruption::droppedStep) {
       commands.push_back("tap #nextBtn");
       // The read after it finds the question where it was: told not saved, the answer still there.
@@ -85,7 +85,7 @@ class AnswerInProgressWalkTest : public ParticipantWalkTest, public testing::Wit
     commands.push_back("wait-for-gone Loading");
     commands.push_back(snapshot(step("before-next")));
     commands.push_back("tap #nextBtn");
-    commands.push_back("wait-for " + row.nextQuestion);
+    commands.push_back("wait-for " + row.nextQuestion + " 30");
     commands.push_back("wait-for-gone Loading");
     return lines(commands);
   }

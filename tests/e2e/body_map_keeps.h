@@ -22,7 +22,7 @@ inline const std::string areaNotSentAgain = "Your photograph of 'Front right thi
 
 // The Keep's confirmation, `words`, then the gallery's month of the photograph.
 inline std::vector<std::string> confirmedThenTheGallery(const std::string& words) {
-  return {"wait-for " + words + " 30", "snapshot-end", "alert OK", "tap #thumbnailBtn", "wait-for Month 1",
+  return {"wait-for " + words + " 30", "snapshot-end", "alert OK", "tap #thumbnailBtn", "wait-for \"Month 1\"",
           "tap Month 1", "wait-for-gone Loading", "snapshot-gallery"};
 }
 // A start after the program ended with the right thigh's area in doubt, from the passcode on (a

@@ -112,7 +112,7 @@ std::vector<Road> coveredEditRoads() {
                 "tap Skin check, at the clinic, 3rd floor",
                 "wait-for UPDATE TASK", "type #titleTextField , room 2", "tap #createEvent",
                 "wait-for Appointment made successfully", "alert OK",
-                "wait-for Skin check, at the clinic, 3rd floor, room 2", "wait-for-gone Loading", "snapshot-end"}}),
+                "wait-for \"Skin check, at the clinic, 3rd floor, room 2\"", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
          expectEachStoredAndListed(test, "appointment", {"Skin check, at the clinic, 3rd floor, room 2"});

@@ -83,9 +83,9 @@ TEST_F(MovedControlsWalkTest, AScaleDraggedAboveZeroIsWhatTheServerKeeps) {
            "tap POEM", "wait-for Demo item W1", "tap a. Better", "tap #nextBtn", "wait-for Demo item W2", "tap Yes",
            "tap #nextBtn", "wait-for Demo item W3", "tap a. Dry skin", "tap #nextBtn", "wait-for Demo item W4",
            "slide \"Tap a number from 0 to 10\" 6", "tap #nextBtn",
-           "wait-for Demo item W5", "wait-for RKRangeScrollView value 0",
+           "wait-for Demo item W5", "wait-for \"RKRangeScrollView value 0\"",
            // The scale has no identifier: its box beside the ruler shows 0 until it is dragged.
-           "slide 0 7", "wait-for RKRangeScrollView value 7",
+           "slide 0 7", "wait-for \"RKRangeScrollView value 7\"",
            snapshot("moved-controls-4-scale"), "tap #nextBtn", "wait-for Demo item W6"}) {
     script.push_back(line);
   }

@@ -222,7 +222,7 @@ KindOfThing emailSwitch() {
 // gallery lacks it, leaving an area the start named as it stands.
 KindOfThing bodyMapArea() {
   const std::vector<std::string> look = joined({toBodyMap, {"wait-for #rightthighBtn", "tap #thumbnailBtn",
-                                                            "wait-for Month 1", "tap Month 1",
+                                                            "wait-for \"Month 1\"", "tap Month 1",
                                                             "wait-for-gone Loading", "settle"}});
   const std::vector<std::string> kept = {"alert Keep (Save to Gallery)", "wait-for Image saved successfully 30",
                                          "alert OK", "wait-for #thumbnailBtn"};
@@ -262,7 +262,7 @@ KindOfThing bodyMapCameraArea() {
   KindOfThing area{
       "BodyMapCameraArea", "affectedImage", "front_right_thigh", joined({toBodyMap, bodyMapPhotograph("#rightthighBtn")}),
       {"alert Keep (Save to Gallery)", "wait-for Image saved successfully 30", "alert OK", "wait-for #thumbnailBtn"},
-      {"tap #sideMenuBtn", "wait-for Photo Gallery", "tap Photo Gallery", "wait-for Month 1", "tap Month 1",
+      {"tap #sideMenuBtn", "wait-for Photo Gallery", "tap Photo Gallery", "wait-for \"Month 1\"", "tap Month 1",
        "wait-for-gone Loading", "settle"},
       [takenAndKept](const std::string& shown) -> std::vector<std::string> {
         const auto gallery = shown.find("Photo Gallery Month 1");
