@@ -555,7 +555,8 @@ namespace {
 
 // `whole` parted after its first sentence, which names the thing (`named`, where it was named by
 // that name) and its outcome: a title could hold a full stop of its own.
-std::pair<std::string, std::string> partedAfterTheNaming(const std::string& whole, const std::optional<UnsentThing>& named) {
+std::pair<std::string, std::string> partedAfterTheNaming(const std::string& whole,
+                                                         const std::optional<UnsentThing>& named) {
   std::size_t from = 0;
   if (named) {
     const std::string name = named->named();
