@@ -70,10 +70,12 @@ void w1StoredOnceAndTold(const LostReplyRoadsTest& test) {
 std::vector<Road> heldAtTheEndRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // A note's Submit reads the notes first; ten minutes away while that read is out, it comes
-      // to nothing and the note never leaves: the lock's Sign out names it as not saved, and the
-      // same words after the next sign-in are stored once.
-      {"NoteSubmittedAsTheLockComesThenSignOutAndGivenAgain", Start::enrolled, {Fault::none, "", "", 0},
+      // A note's Submit reads the notes first; ten minutes away while that read is out (held by the
+      // gateway past the program's time-out, however quick the machine), it comes to nothing and
+      // the note never leaves: the lock's Sign out names it as not saved, and the same words after
+      // the next sign-in are stored once.
+      {"NoteSubmittedAsTheLockComesThenSignOutAndGivenAgain", Start::enrolled,
+       {Fault::heldPastTimeOut, "GET", notesRead, 2},
        joined({toTextNotes, textNoteSent("After lunch", "Hands itchy"), lockAndThen("Sign out"), afterSignIn,
                toTextNotes, {"wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
                {"wait-for Note saved successfully 30", "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes",
