@@ -61,10 +61,7 @@ void tellOwedWords(const platform::UIViewController& screen) {
   if (owed.empty()) return;
   // The first thing's naming is the title; why, and the others whole, are the message.
   std::string message = owed.front().detail;
-  for (std::size_t each = 1; each < owed.size(); ++each) {
-    const OwedWords& other = owed[each];
-    message += (message.empty() ? "" : "\n") + other.words + (other.detail.empty() ? "" : " " + other.detail);
-  }
+  for (std::size_t each = 1; each < owed.size(); ++each) message += (message.empty() ? "" : "\n") + owed[each].whole();
   asked.emplace(owed.front().words, message);
   std::weak_ptr<const platform::UIViewController> weak =
       std::static_pointer_cast<const platform::UIViewController>(screen.shared_from_this());

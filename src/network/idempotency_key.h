@@ -251,6 +251,9 @@ struct OwedWords {
   std::string detail = "";
   std::shared_ptr<SubmissionKey> key = nullptr;
   ThingState owedAs = ThingState::given;
+
+  // The naming and what follows it, as one text.
+  std::string whole() const { return detail.empty() ? words : words + " " + detail; }
 };
 
 // A thing named only by its form as a read of its list shows it: its id there, its members that

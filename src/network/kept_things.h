@@ -222,6 +222,7 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   static void settle(SubmissionKey& key, ThingEvent event);
   // The words `kept` owes, as its state says: the sentence naming it, and what follows.
   OwedWords owedWordsOf(const Kept& kept) const;
+  // The same as one text, as the file keeps it or its state composes it.
   std::string wholeOwedWordsOf(const Kept& kept) const;
   // Under `guard_`: what is left of the things under `key` once their owed words were seen.
   void afterTold(const std::shared_ptr<SubmissionKey>& key);

@@ -13,7 +13,7 @@ inline std::vector<std::string> readOwedWordsAndTapOK(app::KeptThings& store, co
   const std::vector<app::OwedWords> owed = store.owedTo(owner);
   store.seen(owed);
   std::vector<std::string> words;
-  for (const app::OwedWords& one : owed) words.push_back(one.words + (one.detail.empty() ? "" : " " + one.detail));
+  for (const app::OwedWords& one : owed) words.push_back(one.whole());
   return words;
 }
 
