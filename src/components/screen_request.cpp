@@ -56,15 +56,25 @@ void tellOwedWords(const platform::UIViewController& screen) {
   const auto view = screen.viewIfLoaded();
   if (!view || !view->window() || shownAlertCover()) return;
   auto& asked = owedWordsAsked();
-  if (asked && isAlertAsked(asked->first, asked->second, "OK")) return;
+  std::weak_ptr<const platform::UIViewController> weak =
+      std::static_pointer_cast<const platform::UIViewController>(screen.shared_from_this());
+  if (asked) {
+    if (isAlertAsked(asked->first, asked->second, "OK")) return;
+    // Its alert has gone. Answered, its OK's handler was posted as it went and crosses the words
+    // out on an earlier turn than this one; dropped unanswered (a sign-out), nothing did. Asked
+    // again now, words already answered would come up a second time: they are asked after it.
+    asked.reset();
+    platform::RunLoop::main().post([weak] {
+      if (auto alive = weak.lock()) tellOwedWords(*alive);
+    });
+    return;
+  }
   const std::vector<OwedWords> owed = FormThingKeys::owed();
   if (owed.empty()) return;
   // The first thing's naming is the title; why, and the others whole, are the message.
   std::string message = owed.front().detail;
   for (std::size_t each = 1; each < owed.size(); ++each) message += (message.empty() ? "" : "\n") + owed[each].whole();
   asked.emplace(owed.front().words, message);
-  std::weak_ptr<const platform::UIViewController> weak =
-      std::static_pointer_cast<const platform::UIViewController>(screen.shared_from_this());
   // Crossed out only now: whatever ends the program or the session first leaves them owed.
   showAlertWithAction(owed.front().words, message, "OK", [owed, weak] {
     FormThingKeys::seen(owed);

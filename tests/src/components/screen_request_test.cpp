@@ -5,7 +5,11 @@
 #include "platform/ui/image_view.h"
 #include "src/components/stored_picture_request.h"
 
+#include "platform/foundation/app_folders.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
+#include "src/base/session_store.h"
+#include "src/network/kept_things.h"
 #include "src/network/data_view_model.h"
 #include "src/network/records/forgot_pass_model.h"
 #include "src/network/records/notifications_data_model.h"
@@ -153,6 +157,36 @@ TEST_F(ScreenRequestTest, AScreenLeftBeforeTheReplyHearsNothing) {
   testing_support::waitOnMainLoop([] { return false; }, 0.5);
   EXPECT_EQ(heard->values, 0);
   EXPECT_FALSE(heard->failure);
+}
+
+// A screen where what the phone owes the participant is told.
+class TellingScreen : public platform::UIViewController, public HoldsNoParticipantWords {};
+
+// The OK on owed words is handled on a turn after its alert has gone; a reply handled in between
+// (a list read as the participant taps) asks for owed words again, and must not ask these twice.
+TEST_F(ScreenRequestTest, OwedWordsAnsweredAreNotAskedAgainBeforeTheirOKIsHandled) {
+  platform::UserDefaults::standard().set(std::int64_t{7}, SessionKey::userId);
+  const auto owner = KeptThings::currentOwner();
+  auto key = KeptThings::shared()->keyOf(owner, "thigh", "", SubmissionKey::Lifetime::whileTheThingLasts);
+  key->key();
+  key->sending();
+  key->unanswered();
+  KeptThings::shared()->nameWhileInDoubt(key, photographOf("Thigh"), "Your photograph of 'Thigh' may have been saved.");
+  // The program ends with it in doubt and starts again.
+  const auto data = platform::AppFolders::dataRoot();
+  platform::AppFolders::setDataRoot(data / "elsewhere");
+  KeptThings::shared();
+  platform::AppFolders::setDataRoot(data);
+
+  auto screen = std::make_shared<TellingScreen>();
+  show(screen);
+  settle();
+  tellOwedWords(*screen);
+  ASSERT_EQ(alertTitle(), "Your photograph of 'Thigh' may have been saved.");
+  ASSERT_TRUE(driver.currentAlert()->simulateTapAction("OK"));
+  tellOwedWords(*screen);
+  EXPECT_EQ(alertTitle(testing_support::quietMoment), "(no alert)") << "told once";
+  EXPECT_EQ(KeptThings::shared()->stateOf(owner, "thigh"), ThingState::left);
 }
 
 TEST_F(ScreenRequestTest, OfflineSendsNothingAndSaysSo) {
