@@ -18,8 +18,9 @@ RunLoop& RunLoop::main() {
 
 bool RunLoop::isMainThread() {
   // The thread that started the process has the process's id as its own, whichever thread
-  // reaches the loop first.
-  return gettid() == getpid();
+  // reaches the loop first. Every view access asks, so each thread asks the system once.
+  thread_local const bool main = gettid() == getpid();
+  return main;
 }
 
 void RunLoop::post(Work work) {

@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <memory>
 
 #include "platform/graphics/image_limits.h"
 
@@ -53,23 +55,22 @@ std::shared_ptr<const CGImage> decodePng(const Data& bytes) {
   return CGImage::create(image.width, image.height, std::move(pixels), stride);
 }
 
-Data encodePng(const CGImage& source) {
+Data encodePng(const CGImage& source, PngCompression compression) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(source.width());
   image.height = static_cast<png_uint_32>(source.height());
   image.format = PNG_FORMAT_RGBA;
+  if (compression == PngCompression::fastest) image.flags |= PNG_IMAGE_FLAG_FAST;
   const auto stride = static_cast<png_int_32>(source.bytesPerRow());
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, source.data().data(), stride, nullptr) == 0) {
+  // Written once into room for the largest file it can be, left unfilled so that only the pages
+  // written are touched: asking libpng for the size first compresses the whole picture twice.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  const std::unique_ptr<std::uint8_t[]> room(new std::uint8_t[size]);
+  if (png_image_write_to_memory(&image, room.get(), &size, 0, source.data().data(), stride, nullptr) == 0) {
     return {};
   }
-  Data out(size);
-  if (png_image_write_to_memory(&image, out.data(), &size, 0, source.data().data(), stride, nullptr) == 0) {
-    return {};
-  }
-  out.resize(size);
-  return out;
+  return Data(room.get(), room.get() + size);
 }
 
 }  // namespace platform

@@ -12,6 +12,9 @@ bool looksLikePng(const Data& bytes);
 bool pngChunksFitTheData(const Data& bytes);
 // None for bytes libpng cannot read.
 std::shared_ptr<const CGImage> decodePng(const Data& bytes);
-Data encodePng(const CGImage& image);
+// How hard the encoder works at making the file small: a picture kept or sent is made as small as
+// it goes; one only looked at (a test's snapshot) is made quickly.
+enum class PngCompression { smallest, fastest };
+Data encodePng(const CGImage& image, PngCompression compression = PngCompression::smallest);
 
 }  // namespace platform

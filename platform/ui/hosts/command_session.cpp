@@ -278,16 +278,18 @@ DriverStatus CommandSession::waitFor(const std::string& text, double seconds, bo
 
 namespace {
 
-void collectLoaders(const std::shared_ptr<UIView>& view, const ScreenDriver& driver,
-                    std::vector<std::shared_ptr<ProgressHUD>>& loaders) {
-  if (!driver.isVisible(*view)) return;
+// Down from the key window through shown views only, so each view need not look up its tree: one
+// neither hidden nor clear under a shown one is shown (`ScreenDriver::isVisible`). Settling asks
+// this at every turn of the loop.
+void collectLoaders(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<ProgressHUD>>& loaders) {
+  if (view->isHidden() || view->alpha() <= 0.01) return;
   if (auto loader = std::dynamic_pointer_cast<ProgressHUD>(view)) loaders.push_back(loader);
-  for (const auto& subview : view->subviews()) collectLoaders(subview, driver, loaders);
+  for (const auto& subview : view->subviews()) collectLoaders(subview, loaders);
 }
 
 std::vector<std::shared_ptr<ProgressHUD>> shownLoaders(const ScreenDriver& driver) {
   std::vector<std::shared_ptr<ProgressHUD>> loaders;
-  if (auto window = driver.window()) collectLoaders(window, driver, loaders);
+  if (auto window = driver.window()) collectLoaders(window, loaders);
   return loaders;
 }
 

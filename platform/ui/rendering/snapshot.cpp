@@ -5,6 +5,7 @@
 #include "platform/foundation/log.h"
 #include "platform/graphics/image.h"
 #include "platform/graphics/image_context.h"
+#include "platform/graphics/png_codec.h"
 #include "platform/ui/rendering/view_tree_renderer.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/view.h"
@@ -35,7 +36,7 @@ bool renderSnapshot(UIView& view, const std::filesystem::path& file) {
     Log::warning("Snapshot skipped: the view has no size");
     return false;
   }
-  const Data png = image->pngData();
+  const Data png = encodePng(*image->cgImage(), PngCompression::fastest);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!out) {

@@ -95,15 +95,18 @@ TEST_F(UIImageTest, PngRoundTripKeepsEveryPixelAndAlpha) {
   auto source = bitmap(5, 4, [](std::size_t x, std::size_t y) {
     return Rgba{static_cast<int>(x * 50), static_cast<int>(y * 60), 7, static_cast<int>(255 - 40 * x)};
   });
-  auto image = UIImage::fromData(UIImage::withCGImage(source)->pngData(), 2);
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->pixelSize(), (CGSize{5, 4}));
-  EXPECT_EQ(image->size(), (CGSize{2.5, 2}));
-  EXPECT_EQ(image->cgImage()->bytesPerRow(), 20u);
-  EXPECT_EQ(CGImage::bitsPerPixel(), 32u);
-  for (std::size_t y = 0; y < 4; ++y) {
-    for (std::size_t x = 0; x < 5; ++x) {
-      EXPECT_EQ(pixelAt(*image, x, y), Rgba({int(x * 50), int(y * 60), 7, int(255 - 40 * x)}));
+  // A snapshot's quick encoding loses nothing either.
+  for (const Data& bytes : {UIImage::withCGImage(source)->pngData(), encodePng(*source, PngCompression::fastest)}) {
+    auto image = UIImage::fromData(bytes, 2);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelSize(), (CGSize{5, 4}));
+    EXPECT_EQ(image->size(), (CGSize{2.5, 2}));
+    EXPECT_EQ(image->cgImage()->bytesPerRow(), 20u);
+    EXPECT_EQ(CGImage::bitsPerPixel(), 32u);
+    for (std::size_t y = 0; y < 4; ++y) {
+      for (std::size_t x = 0; x < 5; ++x) {
+        EXPECT_EQ(pixelAt(*image, x, y), Rgba({int(x * 50), int(y * 60), 7, int(255 - 40 * x)}));
+      }
     }
   }
 }
