@@ -154,6 +154,7 @@ std::vector<Road> passwordInDoubtRoads() {
            }
            return arrivals.size();
          };
+         EXPECT_THAT(test.shownAt("named"), HasSubstr("Alert \"Your new password may have been saved.\""));
          const bool leftFirst = first("users/editPatient/1", 1) < first("qir/authenticate", 2);
          changedOnceAndNoWrongPassword(test, leftFirst ? 0 : 1);
          EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 1u) << "the change alone";
@@ -161,7 +162,13 @@ std::vector<Road> passwordInDoubtRoads() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(PasswordInDoubt, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(passwordInDoubtRoads())), roadName);
+// The change out as the program ends is on disk in doubt before it leaves: the restart names it.
+INSTANTIATE_TEST_SUITE_P(PasswordInDoubt, LostReplyRoadsTest,
+                         testing::ValuesIn(namedAtTheNextStart(
+                             onBothBackEnds(passwordInDoubtRoads()),
+                             {"PasswordChangeOutAsTheProgramEndsThenGivenAgain",
+                              "PasswordChangeOutAsTheProgramEndsThenGivenAgainOnTheStudysBackEnd"})),
+                         roadName);
 
 }  // namespace
 }  // namespace e2e

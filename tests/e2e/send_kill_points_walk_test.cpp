@@ -331,16 +331,21 @@ KindOfThing reviewRetake() {
 }
 
 // A library photograph chosen on My Account and saved: the phone keeps the edit's key while it
-// goes; after a kill the participant, who cannot tell from the header whether it went, chooses it
-// and saves it again. The server keeps one profile photograph, so only its file is counted.
+// goes; after a kill the start names the edit where it was left in doubt, and the participant, who
+// cannot tell from the header whether it went, chooses it and saves it again. The server keeps one
+// profile photograph, so only its file is counted.
 KindOfThing profilePhotograph() {
   const std::vector<std::string> ready =
       joined({openAccount, {"tap #editBtn", "alert OK", "tap #mPhotoButton", "alert Gallery",
                             "wait-for #photoLibraryGrid", "tap #libraryPhoto2", "wait-for #mNewPasswordTextField"}});
   const std::vector<std::string> submit = {"tap #mSaveButton", "wait-for Profile Updated successfully 30", "alert OK"};
-  return {"ProfilePhotograph", "", "", ready, submit, joined({openAccount, {"settle"}}),
-          [ready, submit](const std::string&) { return joined({ready, submit}); },
-          "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'", "DELETE FROM files WHERE kind = 'profilePhoto'"};
+  KindOfThing photograph{"ProfilePhotograph", "", "", ready, submit, joined({openAccount, {"settle"}}),
+                         [ready, submit](const std::string&) { return joined({ready, submit}); },
+                         "SELECT COUNT(*) FROM files WHERE kind = 'profilePhoto'",
+                         "DELETE FROM files WHERE kind = 'profilePhoto'"};
+  photograph.namedAtTheStart = true;
+  photograph.namedAs = "Your profile changes may have been saved";
+  return photograph;
 }
 
 // A medicine added by the medications screen's "+" questionnaire, its last answer then Submit: the

@@ -2,10 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/foundation/app_folders.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/packages/remote_image_loader.h"
 #include "src/components/submit_in_doubt.h"
+#include "src/network/kept_things.h"
+#include "src/network/reply_texts.h"
+#include "tests/support/owed_words.h"
 #include "tests/src/account/account_screen_test.h"
 
 namespace app {
@@ -287,6 +291,28 @@ TEST_F(MyAccountTest, AfterALostReplyTheProfileIsReadBeforeAnythingIsToldAndAgai
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_TRUE(sent[0].headers.value("Idempotency-Key"));
   EXPECT_EQ(sent[1].headers.value("Idempotency-Key"), sent[0].headers.value("Idempotency-Key"));
+}
+
+// An edit in doubt when the program ends is named at the next start by what it changes, and stays
+// in doubt, read for before it goes again.
+TEST_F(MyAccountTest, AnEditInDoubtWhenTheProgramEndsIsNamedAtTheNextStart) {
+  backEnd.reply("POST", "users/editPatient/7", ScriptedReply(200, recordReply).droppedAfter(0));
+  backEnd.replyInTurn("POST", "users/getAccountSettingData",
+                      {ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})"),
+                       ScriptedReply(200, "").droppedAfter(0)});
+  auto screen = openAccount();
+  startEditing();
+  screen->mFirstNameTextField->setText("Alexa");
+  save(*screen);
+  EXPECT_THAT(alertTitle(), HasSubstr("may have been saved"));
+  const auto data = platform::AppFolders::dataRoot();
+  platform::AppFolders::setDataRoot(data / "elsewhere");
+  KeptThings::shared();
+  platform::AppFolders::setDataRoot(data);
+  EXPECT_EQ(testing_support::readOwedWordsAndTapOK(),
+            std::vector<std::string>{std::string("Your profile changes may have been saved. ") +
+                                     reply_texts::formThingInDoubtAtTheEnd});
+  EXPECT_TRUE(testing_support::readOwedWordsAndTapOK().empty()) << "told once";
 }
 
 // A password change whose reply was lost is never sent again to learn its fate: no read shows a
