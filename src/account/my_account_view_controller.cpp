@@ -301,10 +301,8 @@ void MyAccountViewController::editPatient(const ProfileEdit& edit) {
 }
 
 void MyAccountViewController::sendEdit(const ProfileEdit& edit) {
-  // Named as the participant knows it: a start after the program ended with it in doubt names it.
   FormGiving giving{formWords()};
-  giving.named = firstHeld(*this);
-  if (giving.named) giving.toldSaved = giving.named->isSaved();
+  nameAsHeld(giving, *this);
   const auto key = submission.send(std::move(giving)).key;
   editInDoubt = ProfileEditInDoubt{edit, shownOf(edit), key, ++saves_};
   // The decoder tells a failed transfer as an outcome too, so the outcome settles the key here.

@@ -44,6 +44,11 @@ std::optional<UnsentThing> firstHeld(const HoldsParticipantWords& holder) {
   return held.front();
 }
 
+void nameAsHeld(FormGiving& giving, const HoldsParticipantWords& form) {
+  if (!giving.named) giving.named = firstHeld(form);
+  if (giving.toldSaved.empty() && giving.named) giving.toldSaved = giving.named->isSaved();
+}
+
 std::string formThingLeftMessage(const platform::UIButton& button) {
   return "No reply came to say whether the study has it. Tap '" + button.currentTitle().value_or("Submit") +
          "' again to send it; the study may then keep it twice.";

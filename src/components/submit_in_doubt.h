@@ -48,6 +48,9 @@ void showSavedAsFirstGivenAlert(const HoldsParticipantWords& holder,
 
 // The first thing `holder` holds, as the participant knows it; none while it holds nothing.
 std::optional<UnsentThing> firstHeld(const HoldsParticipantWords& holder);
+// `giving`, where it has no name yet, named as `form` states what it holds, with what a read that
+// shows it saved tells: so a start after the program ended with it in doubt can name it.
+void nameAsHeld(FormGiving& giving, const HoldsParticipantWords& form);
 
 // The form's list could not be read before its thing first goes: nothing was sent. OK closes it.
 void showListUnreadAlert(const RequestFailure& failure);
@@ -189,8 +192,7 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
   static_assert(std::is_base_of_v<HoldsParticipantWords, Form>, "a form states what it holds");
   if (!form) return;
   FormSubmission& road = (*form).*submission;
-  if (!giving.named) giving.named = firstHeld(*form);
-  if (giving.toldSaved.empty() && giving.named) giving.toldSaved = giving.named->isSaved();
+  nameAsHeld(giving, *form);
   if (road.tellSavedAgain(giving)) return saved(*form);
   if (const auto thing = road.inDoubt(giving)) {
     auto found = std::make_shared<std::string>();
