@@ -508,6 +508,23 @@ std::vector<std::string> signInToTheCode() {
 std::vector<Road> lastRoads() {
   using T = const LostReplyRoadsTest&;
   return {
+      // A name changed on My Account, still out as the program ends (it reaches the server once the
+      // program has gone): the restart names it, and the same name saved again reads the account
+      // first, finds it stored and sends nothing.
+      {"ProfileNameOutAsTheProgramEndsThenSavedAgain", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "users/editPatient/1", 1},
+       joined({openAccount, {"wait-for-gone Loading", "tap #editBtn", "alert OK", "type #mLastNameTextField son",
+                             "tap #mSaveButton", "quit"}}),
+       joined({openAccount,
+               {"wait-for-gone Loading", "tap #editBtn", "alert OK", "type #mLastNameTextField x", "delete 20",
+                "type #mLastNameTextField Weekson", "tap #mSaveButton", "wait-for Profile Updated successfully 30",
+                "snapshot-end"}}),
+       [](T test) {
+         EXPECT_THAT(test.shownAt("named"), HasSubstr("Alert \"Your profile changes may have been saved.\""));
+         EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weekson");
+         EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 1u) << "the edit once";
+         EXPECT_THAT(test.shownAtEnd(), HasSubstr("\"Weekson\" #mLastNameTextField"));
+       }},
       {"VerificationLostThenSubmittedAgain", Start::enrolledAtSignIn, {Fault::replyLost, "POST", "otp/verifyOtp", 1},
        // The code stays typed, and the alert's Retry sends it again.
        joined({signInToTheCode(), {"tap #submitButton"}, retryAlert, {"wait-for Enable personal passcode", "snapshot-end"}}),
@@ -605,7 +622,11 @@ std::vector<Road> lastRoads() {
 
 INSTANTIATE_TEST_SUITE_P(Enrolled, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(enrolledRoads())), roadName);
 INSTANTIATE_TEST_SUITE_P(EnrolledMore, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(moreEnrolledRoads())), roadName);
-INSTANTIATE_TEST_SUITE_P(EnrolledLast, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(lastRoads())), roadName);
+INSTANTIATE_TEST_SUITE_P(EnrolledLast, LostReplyRoadsTest,
+                         testing::ValuesIn(namedAtTheNextStart(onBothBackEnds(lastRoads()),
+                                                               {"ProfileNameOutAsTheProgramEndsThenSavedAgain",
+                                                                "ProfileNameOutAsTheProgramEndsThenSavedAgainOnTheStudysBackEnd"})),
+                         roadName);
 
 }  // namespace
 }  // namespace e2e
