@@ -364,6 +364,23 @@ void MyAccountViewController::settleEditInDoubt() {
   editStored(settled.edit);
 }
 
+// An edit of the names alone left in doubt by a closed My Account or before a restart carried the
+// form's words as `account` now shows them: held, so told saved here. One that carried a
+// photograph or a new password has other words; no read here shows those, and its Save checks.
+void MyAccountViewController::settleKeptEdit(const SettingsModel& account) {
+  if (!account.firstName || !account.lastName) return;
+  // The form must be the account as read: names, a photograph or a password the participant chose
+  // since are theirs, not what the account holds.
+  const AccountNames typed{mFirstNameTextField->text().value_or(""), mLastNameTextField->text().value_or("")};
+  const bool namesAlone = !selectedImage && mNewPasswordTextField->text().value_or("").empty();
+  if (!namesAlone || typed != AccountNames{*account.firstName, *account.lastName}) return;
+  const auto kept = submission.inDoubt(FormGiving{formWords()});
+  if (!kept) return;
+  kept->key->succeeded();
+  showAlert(kept->named.value_or(UnsentThing("profile changes", std::nullopt, SendOutcome::saved, true)).isSaved(), "",
+            outcomeButton);
+}
+
 void MyAccountViewController::editStored(const ProfileEdit& sent) {
   // With the change in force the current password typed is no longer right.
   if (!sent.newPassword.empty()) clearPasswords();
@@ -396,9 +413,8 @@ void MyAccountViewController::readProfile() {
       sharedAs<MyAccountViewController>(), std::move(read.start), std::move(read.decode),
       [](MyAccountViewController& screen, const CheckedAccount& reply) {
         screen.showAccount(reply.read.data);
-        if (screen.editInDoubt && showsEditStored(screen.editInDoubt->shown, readProfileOf(reply))) {
-          screen.settleEditInDoubt();
-        }
+        if (!screen.editInDoubt) return screen.settleKeptEdit(reply.read.data);
+        if (showsEditStored(screen.editInDoubt->shown, readProfileOf(reply))) screen.settleEditInDoubt();
       },
       [](MyAccountViewController&, const RequestFailure&) {},
       {.offlineTitle = std::nullopt, .loaderLabel = std::nullopt, .stateReads = accountReads, .readsState = true});

@@ -509,16 +509,13 @@ std::vector<Road> lastRoads() {
   using T = const LostReplyRoadsTest&;
   return {
       // A name changed on My Account, still out as the program ends (it reaches the server once the
-      // program has gone): the restart names it, and the same name saved again reads the account
-      // first, finds it stored and sends nothing.
-      {"ProfileNameOutAsTheProgramEndsThenSavedAgain", Start::enrolled,
+      // program has gone): the restart names it, and My Account's read of the account tells it
+      // saved, nothing sent again.
+      {"ProfileNameOutAsTheProgramEndsThenToldSavedOnMyAccount", Start::enrolled,
        {Fault::heldPastTimeOut, "POST", "users/editPatient/1", 1},
        joined({openAccount, {"wait-for-gone Loading", "tap #editBtn", "alert OK", "type #mLastNameTextField son",
                              "tap #mSaveButton", "quit"}}),
-       joined({openAccount,
-               {"wait-for-gone Loading", "tap #editBtn", "alert OK", "type #mLastNameTextField x", "delete 20",
-                "type #mLastNameTextField Weekson", "tap #mSaveButton", "wait-for Profile Updated successfully 30",
-                "snapshot-end"}}),
+       joined({openAccount, {"wait-for Your profile changes are saved. 30", "snapshot-end", "alert OK"}}),
        [](T test) {
          EXPECT_THAT(test.shownAt("named"), HasSubstr("Alert \"Your profile changes may have been saved.\""));
          EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weekson");
@@ -624,8 +621,8 @@ INSTANTIATE_TEST_SUITE_P(Enrolled, LostReplyRoadsTest, testing::ValuesIn(onBothB
 INSTANTIATE_TEST_SUITE_P(EnrolledMore, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(moreEnrolledRoads())), roadName);
 INSTANTIATE_TEST_SUITE_P(EnrolledLast, LostReplyRoadsTest,
                          testing::ValuesIn(namedAtTheNextStart(onBothBackEnds(lastRoads()),
-                                                               {"ProfileNameOutAsTheProgramEndsThenSavedAgain",
-                                                                "ProfileNameOutAsTheProgramEndsThenSavedAgainOnTheStudysBackEnd"})),
+                                                               {"ProfileNameOutAsTheProgramEndsThenToldSavedOnMyAccount",
+                                                                "ProfileNameOutAsTheProgramEndsThenToldSavedOnMyAccountOnTheStudysBackEnd"})),
                          roadName);
 
 }  // namespace

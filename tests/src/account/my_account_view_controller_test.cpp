@@ -313,6 +313,34 @@ TEST_F(MyAccountTest, AnEditInDoubtWhenTheProgramEndsIsNamedAtTheNextStart) {
             std::vector<std::string>{std::string("Your profile changes may have been saved. ") +
                                      reply_texts::formThingInDoubtAtTheEnd});
   EXPECT_TRUE(testing_support::readOwedWordsAndTapOK().empty()) << "told once";
+
+  // My Account opened again: a read without the new name tells nothing and the edit stays in
+  // doubt, nor does one while the participant types the new name again (the name is theirs, not
+  // the account's); one that shows it held tells it saved, once.
+  navigation->popViewController(false);
+  settle();
+  const auto reopened = [&](ScriptedReply read, bool typeAgain) {
+    backEnd.reply("POST", "users/getAccountSettingData", read.heldUntilReleased());
+    auto again = openAccount();
+    if (typeAgain) {
+      startEditing();
+      again->mFirstNameTextField->setText("Alexa");
+    }
+    backEnd.server.releaseHeldReplies();
+    EXPECT_TRUE(testing_support::awaitRepliesHandled());
+    const std::string told = driver.currentAlert() ? alertTitle() : "";
+    if (driver.currentAlert()) dismissAlert();
+    navigation->popViewController(false);
+    settle();
+    return told;
+  };
+  const auto alex = ScriptedReply(200, R"({"data":{"firstName":"Alex","lastName":"Morgan Lee"}})");
+  const auto alexa = ScriptedReply(200, R"({"data":{"firstName":"Alexa","lastName":"Morgan Lee"}})");
+  EXPECT_EQ(reopened(alex, false), "");
+  EXPECT_EQ(reopened(alex, true), "");
+  EXPECT_EQ(reopened(alexa, false), "Your profile changes are saved.");
+  EXPECT_EQ(reopened(alexa, false), "") << "told once";
+  EXPECT_EQ(requestsTo(editPath).size(), 1u) << "nothing sent again";
 }
 
 // A password change whose reply was lost is never sent again to learn its fate: no read shows a
