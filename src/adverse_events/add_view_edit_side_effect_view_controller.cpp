@@ -312,8 +312,11 @@ SideEffectFormEntries AddViewEditSideEffectViewController::enteredEntries() cons
 
 // A new event is a new entry of the list; an edit is told by the event it changes.
 FormGiving AddViewEditSideEffectViewController::giving(const TextParameters& body) const {
-  if (form.mode == SideEffectFormMode::editing) return {formWords()};
-  return {formWords(), {}, adverseEventListedAs(SideEffectForm::listedAsSent(body))};
+  const std::string listedAs = adverseEventListedAs(SideEffectForm::listedAsSent(body));
+  if (form.mode != SideEffectFormMode::editing) return {formWords(), {}, listedAs};
+  const auto id = body.find("id");
+  if (id == body.end()) return {formWords()};
+  return {formWords(), {}, editListedAs(id->second, listedAs)};
 }
 
 // Held against the form as it is now rather than the edit in doubt as it went: an edit changed

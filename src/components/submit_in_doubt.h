@@ -196,7 +196,15 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
   if (road.tellSavedAgain(giving)) return saved(*form);
   if (const auto thing = road.inDoubt(giving)) {
     auto found = std::make_shared<std::string>();
-    const auto sendIt = submitOf<Form>(submission, giving, send);
+    auto sendIt = submitOf<Form>(submission, giving, send);
+    if (shown) {
+      // An edit the read shows held as it went, the form's words changed since: the changed words
+      // go over it, so the news that the first is saved is spent.
+      sendIt = [key = thing->key, sendFirst = std::move(sendIt)](Form& alive) {
+        FormThingKeys::toldSaved(key);
+        sendFirst(alive);
+      };
+    }
     const UnsentThing named = thing->named.value_or(giving.named.value_or(UnsentThing("changes", {}, {}, true)));
     std::weak_ptr<Form> weak = form;
     return askBeforeSending<Form, List>(

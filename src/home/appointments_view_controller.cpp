@@ -346,11 +346,12 @@ void AppointmentsViewController::saveAppointment(const std::string& title) {
       });
 }
 
+// A new appointment is any entry of the calendar new since it left; an edit, the entry it changes.
 FormGiving AppointmentsViewController::giving(const AppointmentDraft& draft) const {
-  if (!draft.appointmentID.empty()) return {formWords()};
-  FormGiving given{formWords(), {},
-                   appointmentListedAs(draft.title, draft.description, draft.email, draft.frequency, draft.startDate,
-                                       draft.endDate, draft.startDate, draft.endDate)};
+  auto listedAs = appointmentListedAs(draft.title, draft.description, draft.email, draft.frequency, draft.startDate,
+                                      draft.endDate, draft.startDate, draft.endDate);
+  if (listedAs && !draft.appointmentID.empty()) listedAs = editListedAs(draft.appointmentID, *listedAs);
+  FormGiving given{formWords(), {}, std::move(listedAs)};
   given.named = UnsentThing("appointment", draft.title, SendOutcome::maybeSaved);
   // Named with its day, since the calendar on show may be of another week.
   const auto start = readAppointmentMoment(draft.startDate, draft.startDate);

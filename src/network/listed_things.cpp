@@ -19,7 +19,18 @@ std::optional<std::string> pictureAt(const std::optional<std::string>& address) 
   return address;
 }
 
+// `listed`, and each entry again as an edit of it would be listed.
+std::vector<ListedThing> withEdits(std::vector<ListedThing> listed) {
+  const std::size_t entries = listed.size();
+  for (std::size_t each = 0; each < entries; ++each) {
+    listed.push_back({listed[each].id, editListedAs(listed[each].id, listed[each].members)});
+  }
+  return listed;
+}
+
 }  // namespace
+
+std::string editListedAs(std::string_view id, std::string_view members) { return joined({"edit", id, members}); }
 
 std::string noteListedAs(std::string_view title, std::string_view text) { return joined({title, text}); }
 
@@ -116,7 +127,7 @@ void notesListed(const MyNotesDataModel& notes) { FormThingKeys::listed(noteForm
 void ticketsListed(const SupportDataModel& tickets) { FormThingKeys::listed(ticketForm, listedTickets(tickets)); }
 
 void appointmentsListed(const CalendarDataModel& calendar) {
-  FormThingKeys::listed(appointmentForm, listedAppointments(calendar));
+  FormThingKeys::listed(appointmentForm, withEdits(listedAppointments(calendar)));
 }
 
 void photoDiaryListed(const PhotoDiaryDataModel& diary) {
@@ -128,7 +139,7 @@ std::string adverseEventStepsKeptAs(std::int64_t adverseEventId, bool followUp) 
 }
 
 void adverseEventsListed(const SideEffectsModel& events) {
-  FormThingKeys::listed(adverseEventForm, listedAdverseEvents(events));
+  FormThingKeys::listed(adverseEventForm, withEdits(listedAdverseEvents(events)));
   for (const SideEffectData& event : events.data.value_or(std::vector<SideEffectData>{})) {
     // Not yet reported, its report stands on a question: only its own read tells a step of it.
     if (!event.adverseEventId || !event.reported.value_or(true)) continue;

@@ -49,8 +49,8 @@ std::string photoDiaryListedAs(std::string_view title);
 std::vector<ListedThing> listedPhotoDiary(const PhotoDiaryDataModel& diary);
 
 // An adverse event made on its form: its words, its treatment answers and its days, each member
-// as the list gives it back (one it leaves out as empty). An edit is told by the event it changes,
-// never by this list alone.
+// as the list gives it back (one it leaves out as empty). An edit is told by the event it changes
+// (`editListedAs`), never by these members alone.
 inline constexpr std::string_view adverseEventForm = "adverseEvents/saveAdverseEvents";
 std::string adverseEventListedAs(const SideEffectData& event);
 std::vector<ListedThing> listedAdverseEvents(const SideEffectsModel& events);
@@ -66,7 +66,14 @@ inline constexpr std::string_view addedMedicineForm = "qir/savePrescriptionAndOt
 std::string medicineListedAs(std::string_view name);
 std::vector<ListedThing> listedMedicines(const MedicationModel& medicines);
 
-// What each list read tells the things in doubt, whoever made the read.
+// An edit of an entry (an appointment's, an adverse event's): the entry it changes, by its id, as
+// the list gives it back once changed. A read that shows the entry so where it did not before the
+// edit left shows the edit held; one that shows it otherwise proves nothing, since another phone
+// may have edited it since.
+std::string editListedAs(std::string_view id, std::string_view members);
+
+// What each list read tells the things in doubt, whoever made the read; the appointments' and the
+// adverse events' read tells their edits too.
 void notesListed(const MyNotesDataModel& notes);
 void ticketsListed(const SupportDataModel& tickets);
 void appointmentsListed(const CalendarDataModel& calendar);

@@ -117,7 +117,9 @@ std::vector<Road> coveredEditRoads() {
        [](T test) {
          expectEachStoredAndListed(test, "appointment", {"Skin check, at the clinic, 3rd floor, room 2"});
          EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 4u);
-         expectKeys(test, "appointment/saveAppointment", 3);
+         // The Submit's read found the lost edit held: the corrected words went as an edit of the
+         // appointment as read, under a key of their own.
+         expectKeys(test, "appointment/saveAppointment", 4);
        },
        nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
       // The sign-in that would settle it dropped as well, the edit is told it may have been saved;

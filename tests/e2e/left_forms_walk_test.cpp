@@ -1,7 +1,7 @@
 // The lost-reply walk's rows where a new thing is given on a form after the form of a lost one was
 // left (the read after the lost reply failing too, so the form tells it may have been saved): a text note, a ticket with its photograph, an appointment after a restart (and after the
 // first was edited elsewhere), a photo-diary entry of another area, and an adverse event's edit
-// after its follow-up. Each is a thing of its own, stored beside the lost one, never in its place.
+// after its follow-up; and an appointment's edit left, which the calendar's read tells saved. Each is a thing of its own, stored beside the lost one, never in its place.
 // And a note corrected on its own form after ten minutes away: the lock covered the form, it did
 // not leave it. Each reads the server's database and the screen.
 #include <gmock/gmock.h>
@@ -88,6 +88,24 @@ std::vector<Road> leftFormRoads() {
          EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "a call for each Create";
        },
        nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
+      // An edit left in doubt: the calendar's read after Back shows the appointment as the edit sent
+      // it, and tells it saved there; nothing is sent again.
+      {"AppointmentEditLostThenLeftAndToldByTheCalendar", Start::enrolled,
+       {Fault::replyLost, "POST", "appointment/saveAppointment", 2},
+       joined({skinCheckCreated,
+               {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading",
+                "tap Skin check", "wait-for UPDATE TASK", "type #titleTextField , at the clinic", "tap #createEvent"},
+               okAlert,
+               {"tap #backBtn", "wait-for Your appointment 'Skin check, at the clinic' on 30", "snapshot-told",
+                "alert OK", "wait-for Skin check, at the clinic", "wait-for-gone Loading", "snapshot-end"}}),
+       {},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("CalendarViewController"));
+         EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("is saved."));
+         expectEachStoredAndListed(test, "appointment", {"Skin check, at the clinic"});
+         EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "the edit once";
+       },
+       nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
       // The first appointment is changed on another phone while the program is down: the new one is
       // no correction of it, so nothing it changed since stands in its way.
       {"AppointmentLostThenEditedElsewhereAndANewAppointment", Start::enrolled,
@@ -121,12 +139,14 @@ std::vector<Road> leftFormRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM files WHERE kind = 'photoDiary'"), 2) << "a photograph each";
        },
        nullptr, nullptr, {}, readAfterItFails(photoDiaryRead)},
-      // The lost edit stored, the event followed up ("not gone yet"), then opened and edited anew:
-      // a new act over the event as it now stands, stored at its first Submit.
+      // The lost edit stored (the list's read after Back shows it so, and tells it saved), the event
+      // followed up ("not gone yet"), then opened and edited anew: a new act over the event as it
+      // now stands, stored at its first Submit.
       {"AdverseEventEditLostThenFollowedUpAndEditedAnew", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
        joined({editAdverseEventTreatment, okAlert,
                {"tap #backBtn", "wait-for View Ongoing Adverse Event Details", "tap #backBtn", "wait-for #addEventBtn",
+                "wait-for Your adverse event 'Itchy rash on both wrists' is saved. 30", "snapshot-told", "alert OK",
                 "wait-for-gone Loading", "tap #followUpBtn", "wait-for \"Question 1 of 2\"", "tap No", "tap #nextBtn",
                 "wait-for \"Question 2 of 2\"", "type #blankTextField Still itchy", "tap #nextBtn",
                 "wait-for Your follow-up has been recorded", "alert OK", "wait-for Itchy rash on both wrists",
@@ -140,6 +160,7 @@ std::vector<Road> leftFormRoads() {
          EXPECT_EQ(test.count("SELECT COUNT(*) FROM answers WHERE questionnaire = 'adverseEventFollowUp'"), 2)
              << "the follow-up stands";
          EXPECT_EQ(test.output.find(refusedAsBuiltOn), std::string::npos) << "the fresh edit refused";
+         EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("SideEffectListViewController"));
        },
        nullptr, nullptr, {}, readAfterItFails(adverseEventsRead)},
   };

@@ -117,14 +117,16 @@ std::vector<Road> restartedKeyRoads() {
              << "its five answers kept";
          EXPECT_EQ(occurrences(test.shownAtEnd(), "Itchy rash on both wrists"), 1u) << test.shownAtEnd();
        }},
-      // An edit of an event loses its reply and the program ends. Started again, the form shows
-      // what the server holds, the lost edit stored, and the edit corrected there is a new act
-      // over it under a key of its own: the event holds the last words.
+      // An edit of an event loses its reply and the program ends. Started again, the list's read
+      // shows the lost edit stored and tells it saved; the form shows what the server holds, and
+      // the edit corrected there is a new act over it under a key of its own: the event holds the
+      // last words.
       {"AdverseEventEditLostThenCorrectedAfterARestart", Start::enrolled,
        {Fault::replyLost, "POST", "adverseEvents/saveAdverseEvents", 1},
        joined({editAdverseEventTreatment, okAlert}),
        joined({{reportAdverseEvent.begin(), reportAdverseEvent.begin() + 4},
-               {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #viewBtn",
+               {"wait-for Your adverse event 'Itchy rash on both wrists' is saved. 30", "alert OK",
+                "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #viewBtn",
                 "wait-for View Ongoing Adverse Event Details", "tap #editButton", "wait-for Edit Adverse Event Details",
                 "wait-for Cool compress", "type #treatedWith , twice a day", "tap #submitButton",
                 "wait-for Side Effect Updated", "alert OK", "wait-for View Ongoing Adverse Event Details",

@@ -99,24 +99,26 @@ std::vector<Road> heldAtTheEndRoads() {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("UILabel \"Study Drug Log\" #taskTitle\n            UILabel \"Completed\""));
        },
        outUntilTheSignOut},
-      {"AdverseEventEditHeldThenLockSignOutAndGivenAgain", Start::enrolled,
+      // Held until the sign-out, the edit reaches the server then: signed in again, the list's read
+      // shows it stored and tells it saved there, before the participant gives it again.
+      {"AdverseEventEditHeldThenLockSignOutAndToldByTheList", Start::enrolled,
        heldUntilTheSignOut("adverseEvents/saveAdverseEvents"),
        joined({editAdverseEventTreatment, lockAndThen("Sign out"), afterSignIn,
                {reportAdverseEvent.begin(), reportAdverseEvent.begin() + 4},
-               {"wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #viewBtn",
-                "wait-for View Ongoing Adverse Event Details", "tap #editButton", "wait-for Edit Adverse Event Details",
-                "wait-for Cool compress", "tap #submitButton", "wait-for Side Effect Updated", "alert OK",
-                "wait-for View Ongoing Adverse Event Details", "wait-for-gone Loading", "snapshot-end"}}),
+               {"wait-for Your adverse event 'Itchy rash on both wrists' is saved. 30", "snapshot-told", "alert OK",
+                "wait-for Itchy rash on both wrists", "wait-for-gone Loading", "tap #viewBtn",
+                "wait-for View Ongoing Adverse Event Details", "wait-for Cool compress", "wait-for-gone Loading",
+                "snapshot-end"}}),
        {},
        [](T test) {
          namedInDoubt(test, "Your adverse event 'Itchy rash on both wrists'");
+         EXPECT_THAT(test.shownAt("told"), HasSubstr("SideEffectListViewController"));
          ASSERT_EQ(reportedAdverseEvents(test), 1u);
          for (const auto& event : test.records("adverseEvent")) {
            if (event.value("reported", true)) {
              EXPECT_EQ(event.value("treatedWith", ""), "Cool compress");
            }
          }
-         // Read before it went again, the edit was found held: nothing more was sent, under any key.
          EXPECT_EQ(callsMade(test, "POST", "adverseEvents/saveAdverseEvents"), 1u) << "found held: never sent again";
          expectKeys(test, "adverseEvents/saveAdverseEvents", 1);
        },

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "src/network/kept_things.h"
+#include "src/network/listed_things.h"
 #include "tests/src/components/submission_replies.h"
 #include "tests/src/network/kept_keys_fixture.h"
 
@@ -126,6 +127,35 @@ TEST_F(FormInDoubtTest, ACorrectionIsToldByItsOwnTwins) {
   EXPECT_TRUE(first.key->isInDoubt());
   FormThingKeys::listed("notes", {{"1", "Evening"}, {"2", "Evening"}, {"3", "Evening"}});
   EXPECT_FALSE(first.key->isInDoubt());
+}
+
+// An edit in doubt is held where a read of its list, made anywhere, shows the entry it changes as
+// it sent it; the entry unchanged, or another entry alike, tells nothing.
+TEST_F(FormInDoubtTest, AnEditIsSettledByAnyReadThatShowsItsEntryAsItSentIt) {
+  const auto event = [](std::int64_t id, const char* description) {
+    SideEffectData listed;
+    listed.adverseEventId = id;
+    listed.typeOfReaction = "Rash";
+    listed.description = description;
+    return listed;
+  };
+  const auto read = [](std::vector<SideEffectData> events) {
+    SideEffectsModel model;
+    model.data = std::move(events);
+    adverseEventsListed(model);
+  };
+  read({event(5, "Itchy")});
+  FormSubmission form{std::string(adverseEventForm)};
+  const auto edit = form.send({"5\nRash\nItchy at night", {}, editListedAs("5", adverseEventListedAs(event(5, "Itchy at night")))});
+  edit.key->key();
+  edit.key->sending();
+  edit.key->unanswered();
+  read({event(5, "Itchy")});
+  EXPECT_TRUE(edit.key->isInDoubt()) << "the entry as it was";
+  read({event(5, "Itchy"), event(6, "Itchy at night")});
+  EXPECT_TRUE(edit.key->isInDoubt()) << "another entry alike";
+  read({event(5, "Itchy at night"), event(6, "Itchy at night")});
+  EXPECT_EQ(edit.key->state(), ThingState::settledUntold) << "held, told on the next screen seen";
 }
 
 }  // namespace
