@@ -342,6 +342,9 @@ TEST_F(RepeatRuleTest, TheKeysStoreStaysWithinItsBounds) {
   };
   const auto keys = [this](const std::string& where) { return std::stoll(stored("SELECT COUNT(*) FROM call_keys WHERE " + where)); };
 
+  // A session's use is written at most once a minute, whoever calls: a slow run of these reads
+  // would see the clock's doing, not theirs. Used a day ahead, it is not written again here.
+  server->state().database().run("UPDATE sessions SET last_used_at = last_used_at + 86400");
   const std::string before = everything();
   for (int read = 0; read < 10'000; ++read) {
     ASSERT_EQ(keyed("/api/users/getAccountSettingData", json::object(), "read-" + std::to_string(read), "127.0.0.1", true).status, 200);
