@@ -118,7 +118,8 @@ class MyAccountViewController : public platform::UIViewController,
   ReadBackRequest<MyAccountViewController, CheckedAccount> readOfEdit(const ProfileEditInDoubt& edit);
   // A read showed the edit in doubt stored: told so, once, whichever read came first.
   void settleEditInDoubt();
-  // Whether `account` as read holds an edit this screen did not send and that is kept in doubt.
+  // Settles and tells an edit kept in doubt that this screen did not send, where `account` as read
+  // holds it.
   void settleKeptEdit(const SettingsModel& account);
   // `sent` is stored: a new password it carried is in force, so the passwords typed for it are
   // spent; the participant is told it is saved.

@@ -508,20 +508,23 @@ std::vector<std::string> signInToTheCode() {
 std::vector<Road> lastRoads() {
   using T = const LostReplyRoadsTest&;
   return {
-      // A name changed on My Account, still out as the program ends (it reaches the server once the
-      // program has gone): the restart names it, and My Account's read of the account tells it
-      // saved, nothing sent again.
-      {"ProfileNameOutAsTheProgramEndsThenToldSavedOnMyAccount", Start::enrolled,
-       {Fault::heldPastTimeOut, "POST", "users/editPatient/1", 1},
-       joined({openAccount, {"wait-for-gone Loading", "tap #editBtn", "alert OK", "type #mLastNameTextField son",
-                             "tap #mSaveButton", "quit"}}),
+      // A name changed on My Account, its reply lost and the account read after it failing (told it
+      // may have been saved), then the program ends: the restart names it, and My Account's read of
+      // the account as it opens tells it saved, nothing sent again.
+      {"ProfileNameLostThenTheProgramEndsAndToldSavedOnMyAccount", Start::enrolled,
+       {Fault::replyLost, "POST", "users/editPatient/1", 1},
+       joined({openAccount,
+               {"wait-for-gone Loading", "tap #editBtn", "alert OK", "type #mLastNameTextField son", "tap #mSaveButton",
+                "wait-for Your profile changes may have been saved 30", "alert OK", "quit"}}),
        joined({openAccount, {"wait-for Your profile changes are saved. 30", "snapshot-end", "alert OK"}}),
        [](T test) {
          EXPECT_THAT(test.shownAt("named"), HasSubstr("Alert \"Your profile changes may have been saved.\""));
          EXPECT_EQ(test.text("SELECT last_name FROM users"), "Weekson");
          EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 1u) << "the edit once";
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("\"Weekson\" #mLastNameTextField"));
-       }},
+       },
+       nullptr, nullptr, {},
+       [](LostReplyRoadsTest& test) { test.failingGateway().fail("POST", "users/getAccountSettingData", 1, 502); }},
       {"VerificationLostThenSubmittedAgain", Start::enrolledAtSignIn, {Fault::replyLost, "POST", "otp/verifyOtp", 1},
        // The code stays typed, and the alert's Retry sends it again.
        joined({signInToTheCode(), {"tap #submitButton"}, retryAlert, {"wait-for Enable personal passcode", "snapshot-end"}}),
@@ -621,8 +624,8 @@ INSTANTIATE_TEST_SUITE_P(Enrolled, LostReplyRoadsTest, testing::ValuesIn(onBothB
 INSTANTIATE_TEST_SUITE_P(EnrolledMore, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(moreEnrolledRoads())), roadName);
 INSTANTIATE_TEST_SUITE_P(EnrolledLast, LostReplyRoadsTest,
                          testing::ValuesIn(namedAtTheNextStart(onBothBackEnds(lastRoads()),
-                                                               {"ProfileNameOutAsTheProgramEndsThenToldSavedOnMyAccount",
-                                                                "ProfileNameOutAsTheProgramEndsThenToldSavedOnMyAccountOnTheStudysBackEnd"})),
+                                                               {"ProfileNameLostThenTheProgramEndsAndToldSavedOnMyAccount",
+                                                                "ProfileNameLostThenTheProgramEndsAndToldSavedOnMyAccountOnTheStudysBackEnd"})),
                          roadName);
 
 }  // namespace
