@@ -348,6 +348,33 @@ KindOfThing profilePhotograph() {
   return photograph;
 }
 
+// An appointment created from the calendar, then opened and its title edited: the phone keeps the
+// edit's key while it goes; after a kill the start names the edit where it was left in doubt, the
+// calendar's read tells it saved where it holds it, and the participant edits it again only where
+// the calendar lists it unedited. The edit changes the one record, so the record's title counts it.
+KindOfThing appointmentEdit() {
+  const std::vector<std::string> toCalendar = {"tap Calendar", "wait-for #addEventBtn", "wait-for Skin check",
+                                               "wait-for-gone Loading", "settle"};
+  const std::vector<std::string> opened = {"tap Skin check", "wait-for UPDATE TASK",
+                                           "type #titleTextField , at the clinic"};
+  const std::vector<std::string> ready =
+      joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
+              {"wait-for Appointment made successfully 30", "alert OK"}, toCalendar, opened});
+  const std::vector<std::string> submit = {"tap #createEvent", "wait-for Appointment made successfully 30", "alert OK",
+                                           "wait-for Skin check, at the clinic"};
+  KindOfThing edit{"AppointmentEdit", "", "", ready, submit, toCalendar,
+                   [toCalendar, opened, submit](const std::string& shown) -> std::vector<std::string> {
+                     if (shows(lookedAt(shown, "CalendarViewController"), "\"Skin check, at the clinic\"")) return {};
+                     return joined({toCalendar, opened, submit});
+                   },
+                   "SELECT COUNT(*) FROM records WHERE kind = 'appointment' AND "
+                   "json_extract(fields, '$.title') = 'Skin check, at the clinic'",
+                   "DELETE FROM records WHERE kind = 'appointment'"};
+  edit.namedAtTheStart = true;
+  edit.namedAs = "Your appointment 'Skin check, at the clinic' may have been saved";
+  return edit;
+}
+
 // A medicine added by the medications screen's "+" questionnaire, its last answer then Submit: the
 // phone keeps the last step's key, and the answers kept before it, while it goes; after a kill the
 // participant looks at the medications list and adds the medicine again only where it lacks it.
@@ -425,7 +452,7 @@ std::vector<KillRow> killRows() {
                                  "Night flare"),
                        textNote(), photoDiaryEntry(), supportTicket(), emailSwitch(), bodyMapArea(), bodyMapCameraArea(),
                        guidedPhotograph(), reviewRetake(), screeningPhotograph(), specialArea(),
-                       profilePhotograph(), addedMedicine()}) {
+                       profilePhotograph(), addedMedicine(), appointmentEdit()}) {
       for (int slot = 0; slot < killSlots; ++slot) rows.push_back({thing, studysBackEnd, slot});
     }
   }
