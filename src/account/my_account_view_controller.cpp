@@ -31,6 +31,8 @@ namespace {
 
 // The one button of the alert that tells how an edit went.
 constexpr const char* outcomeButton = "OK";
+// What an edit of the names or the photograph is, as the participant knows it.
+constexpr const char* profileChanges = "profile changes";
 
 }  // namespace
 
@@ -55,7 +57,8 @@ std::vector<UnsentThing> MyAccountViewController::unsentThings() const {
   const bool password = !mNewPasswordTextField->text().value_or("").empty();
   const bool profile = typed != shownNames || selectedImage;
   if (!profile && !password) return {};
-  const std::string what = !password ? "profile changes" : profile ? "new password and profile changes" : "new password";
+  const std::string what =
+      !password ? profileChanges : profile ? std::string("new password and ") + profileChanges : "new password";
   return {{what, std::nullopt, submission.outcome(formWords()), profile}};
 }
 
@@ -377,7 +380,7 @@ void MyAccountViewController::settleKeptEdit(const SettingsModel& account) {
   const auto kept = submission.inDoubt(FormGiving{formWords()});
   if (!kept) return;
   kept->key->succeeded();
-  showAlert(kept->named.value_or(UnsentThing("profile changes", std::nullopt, SendOutcome::saved, true)).isSaved(), "",
+  showAlert(kept->named.value_or(UnsentThing(profileChanges, std::nullopt, SendOutcome::saved, true)).isSaved(), "",
             outcomeButton);
 }
 

@@ -198,8 +198,8 @@ void submitFormThing(const std::shared_ptr<Form>& form, FormSubmission Form::*su
     auto found = std::make_shared<std::string>();
     auto sendIt = submitOf<Form>(submission, giving, send);
     if (shown) {
-      // An edit the read shows held as it went, the form's words changed since: the changed words
-      // go over it, so the news that the first is saved is spent.
+      // Where the read showed the edit held as it went (so settled it) while the form's words
+      // changed since, the changed words go over it: the news that the first is saved is spent.
       sendIt = [key = thing->key, sendFirst = std::move(sendIt)](Form& alive) {
         FormThingKeys::toldSaved(key);
         sendFirst(alive);
