@@ -59,7 +59,9 @@ std::vector<UnsentThing> MyAccountViewController::unsentThings() const {
   if (!profile && !password) return {};
   const std::string what =
       !password ? profileChanges : profile ? std::string("new password and ") + profileChanges : "new password";
-  return {{what, std::nullopt, submission.outcome(formWords()), profile}};
+  UnsentThing thing{what, std::nullopt, submission.outcome(formWords()), profile};
+  thing.shownInTheApp = !password;
+  return {thing};
 }
 
 void MyAccountViewController::bindActions() {

@@ -48,6 +48,9 @@ struct UnsentThing {
   // Whose it is: "Your", or "The" for what the person holding the phone typed for someone else
   // (a parent's consent for their child).
   std::string whose = "Your";
+  // Whether a screen of the app shows it once stored (a note in its list, a name on My Account):
+  // a new password is shown nowhere, so words about it never send the participant looking.
+  bool shownInTheApp = true;
 
   // "Your note 'After lunch' was not saved.", without the title when it has nothing but blanks.
   std::string notice() const;

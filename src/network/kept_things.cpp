@@ -592,7 +592,9 @@ std::string KeptThings::wholeOwedWordsOf(const Kept& kept) const {
       return kept.toldWords.empty() ? "Something you gave was not saved." : kept.toldWords;
     case ThingState::inDoubtNamedUntold:
       // A form's thing stays in doubt: its words given again are read for before they go.
-      return kept.named->inDoubt() + ". " + reply_texts::formThingInDoubtAtTheEnd;
+      return kept.named->inDoubt() + ". " +
+             (kept.named->shownInTheApp ? reply_texts::formThingInDoubtAtTheEnd
+                                        : reply_texts::unshownFormThingInDoubtAtTheEnd);
     case ThingState::leftUntold:
       return kept.namedWhileInDoubt.empty() ? reply_texts::thingInDoubtAtTheEnd : kept.namedWhileInDoubt;
     default:
@@ -702,6 +704,7 @@ std::string KeptThings::opened(const std::string& sealedWords) const {
 std::optional<UnsentThing> KeptThings::keptName(const UnsentThing& named) {
   if (named.what.size() + named.whose.size() > largestName - FormThingKeys::longestTitle - 8) return std::nullopt;
   UnsentThing kept(named.what, named.title, SendOutcome::maybeSaved, named.plural, false, named.whose);
+  kept.shownInTheApp = named.shownInTheApp;
   if (kept.title && kept.title->size() > FormThingKeys::longestTitle) {
     std::size_t cut = FormThingKeys::longestTitle - 3;
     while (cut > 0 && (static_cast<unsigned char>((*kept.title)[cut]) & 0xC0) == 0x80) --cut;
@@ -710,9 +713,11 @@ std::optional<UnsentThing> KeptThings::keptName(const UnsentThing& named) {
   return kept;
 }
 
-// One member a line, the title last, as it may hold anything.
+// One member a line, the title last, as it may hold anything. The third line is "1" for a plural,
+// "0" else, then "u" for a thing no screen shows (files before it have no "u").
 std::string KeptThings::nameText(const UnsentThing& named) {
-  return named.whose + "\n" + named.what + "\n" + (named.plural ? "1" : "0") + "\n" +
+  return named.whose + "\n" + named.what + "\n" + (named.plural ? "1" : "0") + (named.shownInTheApp ? "" : "u") +
+         "\n" +
          (named.title ? "=" + *named.title : std::string());
 }
 
@@ -722,9 +727,12 @@ std::optional<UnsentThing> KeptThings::nameOfText(const std::string& text) {
   const auto third = second == std::string::npos ? second : text.find('\n', second + 1);
   if (third == std::string::npos) return std::nullopt;
   const std::string title = text.substr(third + 1);
-  return UnsentThing(text.substr(first + 1, second - first - 1),
-                     title.empty() ? std::nullopt : std::optional(title.substr(1)), SendOutcome::maybeSaved,
-                     text.substr(second + 1, third - second - 1) == "1", false, text.substr(0, first));
+  const std::string marks = text.substr(second + 1, third - second - 1);
+  UnsentThing named(text.substr(first + 1, second - first - 1),
+                    title.empty() ? std::nullopt : std::optional(title.substr(1)), SendOutcome::maybeSaved,
+                    marks.starts_with('1'), false, text.substr(0, first));
+  named.shownInTheApp = marks.find('u') == std::string::npos;
+  return named;
 }
 
 void KeptThings::forgetThingsOfNoParticipant() {

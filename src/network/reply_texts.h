@@ -36,6 +36,13 @@ inline constexpr const char* formThingInDoubtAtTheEnd =
     "phone. Look for it where the app shows it; if it is not there, give it again: the app checks what the "
     "study holds first and sends it only if the study does not have it.";
 
+// The same for a form's thing no screen of the app shows (a new password): nowhere to look, only the
+// form to give it on again.
+inline constexpr const char* unshownFormThingInDoubtAtTheEnd =
+    "The app closed before a reply came to say whether the study has it, and its words were not kept on this "
+    "phone; no screen of the app shows it. Give it again where you gave it: the app checks what the study holds "
+    "first and sends it only if the study does not have it.";
+
 // What the start names of a thing the program left in doubt whose own naming could not be read back
 // (kept under another install's secret).
 inline constexpr const char* thingInDoubtAtTheEnd =

@@ -155,6 +155,7 @@ std::vector<Road> passwordInDoubtRoads() {
            return arrivals.size();
          };
          EXPECT_THAT(test.shownAt("named"), HasSubstr("Alert \"Your new password may have been saved.\""));
+         EXPECT_THAT(test.shownAt("named"), HasSubstr("no screen of the app shows it"));
          const bool leftFirst = first("users/editPatient/1", 1) < first("qir/authenticate", 2);
          changedOnceAndNoWrongPassword(test, leftFirst ? 0 : 1);
          EXPECT_EQ(callsMade(test, "POST", "users/editPatient/1"), 1u) << "the change alone";

@@ -412,6 +412,24 @@ TEST_F(ThingLifeExitTest, AFormsThingInDoubtAtTheProgramsEndIsNamedAtTheNextStar
   EXPECT_EQ(testing_support::readOwedWordsAndTapOK(*store, robin), std::vector<std::string>{named}) << "sent again, it is named again";
 }
 
+// A thing no screen shows (a new password) is named at the next start without sending the
+// participant to look for it, as a plural where it was one.
+TEST_F(ThingLifeExitTest, AFormsThingNoScreenShowsIsNamedWithoutAPlaceToLook) {
+  auto store = KeptThings::readFrom(file());
+  auto key = std::make_shared<SubmissionKey>();
+  UnsentThing change("new password and profile changes", std::nullopt, SendOutcome::maybeSaved, true);
+  change.shownInTheApp = false;
+  store->keepFormThing(robin, "account edit", notesKind(), key, {"", "", std::nullopt, "", change});
+  key->key();
+  key->sending();
+  key->unanswered();
+
+  store = KeptThings::readFrom(file());
+  EXPECT_EQ(testing_support::readOwedWordsAndTapOK(*store, robin),
+            std::vector<std::string>{"Your new password and profile changes may have been saved. " +
+                                     std::string(reply_texts::unshownFormThingInDoubtAtTheEnd)});
+}
+
 // A list read that holds nothing new like a note in doubt proves it missing. Where the participant
 // looks, its form closed and nothing on the phone able to send it again, they are told it was not
 // saved, once, across a restart too; while its form holds its words, where the read cannot tell,
