@@ -26,10 +26,13 @@ inline constexpr const char* photographNotSavedTitle = "The photograph was not s
 // (Base64), under which key, and the place as the participant knows it.
 class PhotographSent {
  public:
-  // A photograph of `place` leaves under `key`, carrying `picture`.
+  // A photograph of `place` leaves under `key`, carrying `picture`. Named before it goes, so a
+  // program that ends with it in doubt is followed by a start that says which photograph.
   void leaving(const std::shared_ptr<SubmissionKey>& key, std::string picture, std::string place) {
     sent_.leaving(key, std::move(picture));
     place_ = std::move(place);
+    const UnsentThing named("photograph of", place_, SendOutcome::maybeSaved);
+    ThingKeys::nameWhileInDoubt(key, named, named.inDoubt() + whenClosed);
   }
   // The last picture sent, in Base64 as it went; empty before any.
   const std::string& picture() const { return sent_.latest(); }
@@ -49,6 +52,13 @@ class PhotographSent {
   }
 
  private:
+  // What the next start tells of it after its name: the screen it was sent from reads what the
+  // study holds, and the same picture given there again goes only where the study lacks it.
+  static constexpr const char* whenClosed =
+      ". The app closed before a reply came to say whether the study has it, so it was not sent again. Open the "
+      "screen you sent it from: it shows the photographs the study holds, and the same photograph given there "
+      "again is sent only if the study does not have it.";
+
   WordsSent sent_;
   std::string place_;
 };

@@ -1,7 +1,8 @@
 // The lost-reply walk's rows where a key must outlive the program, or end with its reply or with
 // the program: a registration corrected after a restart, another address signed up after a
 // restart, two people signing up one after the other on one phone, a guided view's library
-// photograph whose reply was lost, given again after the program started anew; a ticket given
+// photograph whose reply was lost, given again after the program started anew, and one left in
+// doubt, named by its view at the next start; a ticket given
 // again and an adverse event's edit corrected after a restart, each a new act then; and the
 // event's report opened again. Each reads the server's database and the screen.
 #include <gmock/gmock.h>
@@ -165,12 +166,33 @@ std::vector<Road> restartedKeyRoads() {
          expectKeys(test, "save-survey-image", 4);
          EXPECT_THAT(test.shownAtEnd(), HasSubstr(photographSaved));
        }},
+      // The same photograph's reply lost and the read after it failing: it may have been saved, and
+      // the program ends. The next start names it by its view; the section, read, holds it.
+      {"GuidedPhotographInDoubtAtTheEndThenNamedAtTheNextStart", Start::enrolled,
+       {Fault::replyLost, "POST", "qir/surveyImage/save-survey-image", 1},
+       joined({toFullBody, {"tap Front of your body"},
+               libraryPhotograph(1, "wait-for Image is blurry, please retake or choose another one."),
+               {"alert Use", "wait-for may have been saved 30", "snapshot-fault", "alert OK", "quit"}}),
+       joined({toFullBody, {"snapshot-end"}}),
+       [](T test) {
+         EXPECT_THAT(test.shownAtFault(), HasSubstr("Your photograph of 'Front of your body' may have been saved"));
+         EXPECT_THAT(test.shownAt("named"),
+                     HasSubstr("Alert \"Your photograph of 'Front of your body' may have been saved.\""));
+         EXPECT_THAT(test.shownAt("named"), HasSubstr("Open the screen you sent it from"));
+         EXPECT_EQ(test.count("SELECT COUNT(*) FROM records WHERE kind = 'surveyImage' AND "
+                              "json_extract(fields, '$.view') = 'frontOfYourBody'"),
+                   1);
+         EXPECT_EQ(callsMade(test, "POST", "qir/surveyImage/save-survey-image"), 1u);
+       },
+       nullptr, nullptr, {},
+       [](LostReplyRoadsTest& test) { test.failingGateway().fail("POST", "qir/surveyImage/getAllImages", 1, 502); }},
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(RestartedKeys, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(namedAtTheNextStart(
                              restartedKeyRoads(), {"TicketLostThenGivenAgainAfterARestart",
-                                                   "AdverseEventEditLostThenCorrectedAfterARestart"}))),
+                                                   "AdverseEventEditLostThenCorrectedAfterARestart",
+                                                   "GuidedPhotographInDoubtAtTheEndThenNamedAtTheNextStart"}))),
                          roadName);
 
 }  // namespace

@@ -306,6 +306,8 @@ KindOfThing guidedPhotograph() {
                     }};
   front.titleMember = "view";
   front.lookEndsAtItsTap = true;
+  front.namedAtTheStart = true;
+  front.namedAs = "Your photograph of 'Front of your body' may have been saved";
   return front;
 }
 
@@ -327,6 +329,7 @@ KindOfThing reviewRetake() {
                          "(SELECT COUNT(*) FROM records WHERE " + front + ") = 1",
                      "UPDATE records SET created_at = 0 WHERE kind = 'surveyImage'"};
   retake.sentBefore = [](int port, const std::string& token) { photographViews(port, token, false, 1); };
+  retake.namedAtTheStart = true;
   return retake;
 }
 
@@ -421,6 +424,8 @@ KindOfThing screeningPhotograph() {
                          }};
   photograph.titleMember = "description";
   photograph.signedUpTo = screeningSignUp;
+  photograph.namedAtTheStart = true;
+  photograph.namedAs = "Your photograph of 'Face and Neck' may have been saved";
   return photograph;
 }
 
@@ -439,6 +444,7 @@ KindOfThing specialArea() {
                    "SELECT COUNT(*) FROM files WHERE kind = 'partImage' AND "
                    "description LIKE 'Special Areas of Interest%'"};
   area.signedUpTo = screeningSignUp;
+  area.namedAtTheStart = true;
   return area;
 }
 
