@@ -14,6 +14,7 @@
 #include "src/components/sent_picture.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/network/idempotency_key.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -32,7 +33,7 @@ class PhotographSent {
     sent_.leaving(key, std::move(picture));
     place_ = std::move(place);
     const UnsentThing named("photograph of", place_, SendOutcome::maybeSaved);
-    ThingKeys::nameWhileInDoubt(key, named, named.inDoubt() + whenClosed);
+    ThingKeys::nameWhileInDoubt(key, named, named.inDoubt() + reply_texts::notSentAgainAtTheEnd);
   }
   // The last picture sent, in Base64 as it went; empty before any.
   const std::string& picture() const { return sent_.latest(); }
@@ -52,13 +53,6 @@ class PhotographSent {
   }
 
  private:
-  // What the next start tells of it after its name: the screen it was sent from reads what the
-  // study holds, and the same picture given there again goes only where the study lacks it.
-  static constexpr const char* whenClosed =
-      ". The app closed before a reply came to say whether the study has it, so it was not sent again. Open the "
-      "screen you sent it from: it shows the photographs the study holds, and the same photograph given there "
-      "again is sent only if the study does not have it.";
-
   WordsSent sent_;
   std::string place_;
 };

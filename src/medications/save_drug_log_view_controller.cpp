@@ -224,9 +224,12 @@ std::string SaveDrugLogViewController::formWords() const {
 
 std::vector<UnsentThing> SaveDrugLogViewController::unsentThings() const {
   if (isFilled || formWords() == "\n0\n0\n") return {};
+  return {doseNamed(sent.outcome(formWords()))};
+}
+
+UnsentThing SaveDrugLogViewController::doseNamed(SendOutcome outcome) const {
   const auto week = selectedDrugLog ? selectedDrugLog->week : std::nullopt;
-  return {{"study-drug dose", week ? std::optional("Week " + std::to_string(*week)) : std::nullopt,
-           sent.outcome(formWords())}};
+  return {"study-drug dose", week ? std::optional("Week " + std::to_string(*week)) : std::nullopt, outcome};
 }
 
 void SaveDrugLogViewController::submitDrugLog() {
@@ -249,6 +252,9 @@ void SaveDrugLogViewController::submitDrugLog() {
 
 void SaveDrugLogViewController::sendDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
   sent.leaving(key, formWords());
+  // Named before it goes: a program ended with it in doubt is followed by a start that says which.
+  const UnsentThing named = doseNamed(SendOutcome::maybeSaved);
+  ThingKeys::nameWhileInDoubt(key, named, named.inDoubt() + reply_texts::notSentAgainAtTheEnd);
   requestForScreen(
       sharedAs<SaveDrugLogViewController>(), WebApiType::SaveStudyDrugLog(body), &DataViewModel::decodeDrugLogSaveReply,
       [](SaveDrugLogViewController& screen, std::string success) { screen.doseRecorded(success); },

@@ -75,6 +75,8 @@ class SaveDrugLogViewController : public platform::UIViewController, public Hold
   std::shared_ptr<platform::UIButton> backButton;
 
  private:
+  // The dose as the participant knows it: "study-drug dose" 'Week 1'.
+  UnsentThing doseNamed(SendOutcome outcome) const;
   // Everything the form holds, as its Submit sends it.
   std::string formWords() const;
   WordsSent sent;

@@ -175,9 +175,13 @@ void ShowMedicationViewController::doneAction() {
 
 std::vector<UnsentThing> ShowMedicationViewController::unsentThings() const {
   if (editedEndDate.empty()) return {};
+  return {endDateNamed(sent.outcome(editedEndDate))};
+}
+
+UnsentThing ShowMedicationViewController::endDateNamed(SendOutcome outcome) const {
   const auto medicine = currentArrData ? currentArrData->medicineName : std::nullopt;
   const bool named = medicine && medicine->find_first_not_of(" \t\n") != std::string::npos;
-  return {{named ? "end date for" : "end date", medicine, sent.outcome(editedEndDate)}};
+  return {named ? "end date for" : "end date", medicine, outcome};
 }
 
 void ShowMedicationViewController::saveBtnAction() {
@@ -218,6 +222,9 @@ void ShowMedicationViewController::postEndDate(const std::string& endDate, const
   const std::string medicationId = std::to_string(entry.id.value_or(0));
   const std::string supplementId = std::to_string(entry.supplementId.value_or(0));
   sent.leaving(key, endDate);
+  // Named before it goes: a program ended with it in doubt is followed by a start that says which.
+  const UnsentThing named = endDateNamed(SendOutcome::maybeSaved);
+  ThingKeys::nameWhileInDoubt(key, named, named.inDoubt() + reply_texts::notSentAgainAtTheEnd);
   requestForScreen(
       sharedAs<ShowMedicationViewController>(),
       WebApiType::UpdateMedication(medicineEndDateParameters(medicationId, endDate, supplementId)),

@@ -74,6 +74,8 @@ class ShowMedicationViewController : public platform::UIViewController, public H
   std::vector<UnsentThing> unsentThings() const override;
 
  private:
+  // The end date as the participant knows it: "end date for" 'Demo mild steroid cream'.
+  UnsentThing endDateNamed(SendOutcome outcome) const;
   std::shared_ptr<SubmissionKey> endDateKey() const;
   // Sends `endDate` under `key`.
   void postEndDate(const std::string& endDate, const std::shared_ptr<SubmissionKey>& key);

@@ -43,6 +43,14 @@ inline constexpr const char* unshownFormThingInDoubtAtTheEnd =
     "phone; no screen of the app shows it. Give it again where you gave it: the app checks what the study holds "
     "first and sends it only if the study does not have it.";
 
+// After "Your photograph of 'Front of your body' may have been saved": the program ended with a thing
+// in doubt that is not a form's (a photograph, a dose, an end date), so the start after it names it
+// and it goes no more unless given again, read for first.
+inline constexpr const char* notSentAgainAtTheEnd =
+    ". The app closed before a reply came to say whether the study has it, so it was not sent again. Open the "
+    "screen you sent it from: it shows what the study holds, and what you give there again is sent only if the "
+    "study does not have it.";
+
 // What the start names of a thing the program left in doubt whose own naming could not be read back
 // (kept under another install's secret).
 inline constexpr const char* thingInDoubtAtTheEnd =

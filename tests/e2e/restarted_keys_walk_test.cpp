@@ -2,7 +2,7 @@
 // the program: a registration corrected after a restart, another address signed up after a
 // restart, two people signing up one after the other on one phone, a guided view's library
 // photograph whose reply was lost, given again after the program started anew, and one left in
-// doubt, named by its view at the next start; a ticket given
+// doubt, named by its view at the next start, as a dose and an end date are; a ticket given
 // again and an adverse event's edit corrected after a restart, each a new act then; and the
 // event's report opened again. Each reads the server's database and the screen.
 #include <gmock/gmock.h>
@@ -186,13 +186,52 @@ std::vector<Road> restartedKeyRoads() {
        },
        nullptr, nullptr, {},
        [](LostReplyRoadsTest& test) { test.failingGateway().fail("POST", "qir/surveyImage/getAllImages", 1, 502); }},
+      // A week's dose and a medicine's end date, each with its reply lost and the read after it
+      // failing, then the program ends: the next start names each as the participant knows it; the
+      // server holds each once.
+      {"DoseInDoubtAtTheEndThenNamedAtTheNextStart", Start::enrolled,
+       {Fault::replyLost, "POST", "studyDrugLog/updateStudyDrugLog", 1},
+       {"tap Study Drug Log", "wait-for Week 1 dose", "tap Week 1 dose", "wait-for #submitButton",
+        "tap #datePickerButton", "wait-for [Ok]", "alert Ok", "tap #nowButton", "type #locationField Home",
+        "type #commentsTextView Evening dose with dinner", "tap #submitButton", "wait-for may have been saved 30",
+        "snapshot-fault", "alert OK", "quit"},
+       {"tap #completedTasks", "wait-for Study Drug Log", "snapshot-end"},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("named"),
+                     HasSubstr("Alert \"Your study-drug dose 'Week 1' may have been saved.\""));
+         EXPECT_THAT(test.shownAt("named"), HasSubstr("Open the screen you sent it from"));
+         EXPECT_EQ(test.records("drugLog").size(), 1u);
+         EXPECT_EQ(callsMade(test, "POST", "studyDrugLog/updateStudyDrugLog"), 1u);
+       },
+       nullptr, nullptr, {}, readAfterItFails(drugLogRead)},
+      {"EndDateInDoubtAtTheEndThenNamedAtTheNextStart", Start::enrolled,
+       {Fault::replyLost, "POST", "medicationAnswers/updateMedicineEndDateQirStudy", 1},
+       {"tap #sideMenuBtn", "wait-for Medications", "tap Medications", "wait-for Demo cream",
+        "tap Demo cream, Prescription medication", "wait-for #editBtn", "tap #editBtn", "tap #selectEndDateBtn",
+        "wait-for #doneBtn", "tap #doneBtn", "tap #saveBtn", "wait-for may have been saved 30", "snapshot-fault",
+        "alert OK", "quit"},
+       {"snapshot-end"},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("named"),
+                     HasSubstr("Alert \"Your end date for 'Demo cream' may have been saved.\""));
+         const auto medicines = test.records("medicine");
+         ASSERT_EQ(medicines.size(), 1u);
+         EXPECT_TRUE(medicines[0].contains("endDate")) << medicines[0].dump();
+         EXPECT_EQ(callsMade(test, "POST", "medicationAnswers/updateMedicineEndDateQirStudy"), 1u);
+       },
+       prescribeDemoCream, nullptr, {},
+       [](LostReplyRoadsTest& test) {
+         test.failingGateway().fail("POST", "medicationAnswers/patientTakenMedicine", 1, 502);
+       }},
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(RestartedKeys, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(namedAtTheNextStart(
                              restartedKeyRoads(), {"TicketLostThenGivenAgainAfterARestart",
                                                    "AdverseEventEditLostThenCorrectedAfterARestart",
-                                                   "GuidedPhotographInDoubtAtTheEndThenNamedAtTheNextStart"}))),
+                                                   "GuidedPhotographInDoubtAtTheEndThenNamedAtTheNextStart",
+                                                   "DoseInDoubtAtTheEndThenNamedAtTheNextStart",
+                                                   "EndDateInDoubtAtTheEndThenNamedAtTheNextStart"}))),
                          roadName);
 
 }  // namespace
