@@ -11,6 +11,7 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
+#include "src/network/reply_texts.h"
 #include "src/network/records/head_area_estimation_data_model.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/photographs/photograph_requests.h"
@@ -97,10 +98,14 @@ void HeadAreaEstViewController::viewDidLoad() {
 std::vector<UnsentThing> HeadAreaEstViewController::unsentThings() const {
   const auto& chosen = selection_.selectedRangeId();
   if (!isViewLoaded() || !selection_.isRangeSelected() || !chosen || chosen == heldAnswer_) return {};
-  const auto answer = HandprintSelection::answerOf(*chosen);
+  return {estimateNamed(*chosen, sent_.outcome(*chosen))};
+}
+
+UnsentThing HeadAreaEstViewController::estimateNamed(const std::string& rangeId, SendOutcome outcome) {
+  const auto answer = HandprintSelection::answerOf(rangeId);
   const std::optional<std::string> caption =
       answer ? std::optional<std::string>(kAnswerCaptions[static_cast<std::size_t>(*answer)]) : std::nullopt;
-  return {{"estimate of the head and neck", caption, sent_.outcome(*chosen)}};
+  return {"estimate of the head and neck", caption, outcome};
 }
 
 void HeadAreaEstViewController::setUpEstimationView() {
@@ -126,6 +131,9 @@ void HeadAreaEstViewController::toggleAnswer(int answer) {
 
 void HeadAreaEstViewController::nextBtnAction() {
   if (!selection_.isRangeSelected()) return showAlert("Please select number of handprints.", "", "OK");
+  // The task's estimate, kept across a restart: one the program ended with in doubt is named at
+  // the next start and read for here before it goes again.
+  if (!submission) submission = ThingKeys::of({"SavePatientSelfEstimation", isFlare ? "flare" : "weekly", taskID});
   // An estimate sent before whose reply never came may be held: the task's read tells first.
   askBeforeSending<HeadAreaEstViewController, PhotographDataModel>(
       sharedAs<HeadAreaEstViewController>(), submission, estimateRead(),
@@ -159,7 +167,10 @@ void HeadAreaEstViewController::estimateFoundHeld() {
 
 void HeadAreaEstViewController::saveEstimation() {
   sentEstimationId_ = estimationId;
-  sent_.leaving(submission, selection_.selectedRangeId().value_or(""));
+  const std::string chosen = selection_.selectedRangeId().value_or("");
+  sent_.leaving(submission, chosen);
+  const UnsentThing named = estimateNamed(chosen, SendOutcome::maybeSaved);
+  ThingKeys::nameWhileInDoubt(submission, named, named.inDoubt() + reply_texts::notSentAgainAtTheEnd);
   requestForScreen(
       sharedAs<HeadAreaEstViewController>(),
       estimationCall(estimationId, selection_, storedStudyId().value_or(""), taskID),

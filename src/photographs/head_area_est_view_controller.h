@@ -58,10 +58,12 @@ class HeadAreaEstViewController : public BaseViewController, public HoldsPartici
   // The count chosen here that the back end does not hold yet.
   std::vector<UnsentThing> unsentThings() const override;
 
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
+  // What one Next records, named for the back end until a reply accepts it; none before the first.
+  std::shared_ptr<SubmissionKey> submission;
 
  private:
+  // The estimate of `rangeId` as the participant knows it: "estimate of the head and neck" '4 handprints'.
+  static UnsentThing estimateNamed(const std::string& rangeId, SendOutcome outcome);
   void setUpEstimationView();
   void toggleAnswer(int answer);
   void saveEstimation();

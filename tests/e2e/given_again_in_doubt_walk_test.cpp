@@ -1,5 +1,6 @@
 // A photograph task's thing whose reply was lost and whose read after it failed too, given again
-// as the alert leaves it: the head-area estimate, and a review's retake. The phone reads what the
+// as the alert leaves it: the head-area estimate, and a review's retake; and the estimate left in
+// doubt as the program ends, named at the next start. The phone reads what the
 // task holds before it sends anything again, so the back end holds one of each, with no key to
 // keep it so on the study's own back end, and the words agree with what is stored: it may have
 // been saved while nothing told, saved once the read shows it.
@@ -67,10 +68,28 @@ std::vector<Road> givenAgainRoads() {
        },
        [](LostReplyRoadsTest& test) { photographViews(test.server->port(), test.enrolmentToken, false, 1); },
        nullptr, {}, theReadAfterTheLossFails},
+      // The same estimate left in doubt as the program ends: the next start names it by its count,
+      // and the task holds it once.
+      {"EstimateInDoubtAtTheEndThenNamedAtTheNextStart", Start::enrolled, {Fault::replyLost, "POST", estimateSave, 1},
+       joined({{"tap Photographs"}, estimateAfterTheCloseUps("#fourBtn"),
+               {"tap Next", "wait-for may have been saved 30", "snapshot-fault", "alert OK", "quit"}}),
+       {"snapshot-end"},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("named"),
+                     HasSubstr("Alert \"Your estimate of the head and neck '4 handprints' may have been saved.\""));
+         const auto estimates = test.records("estimation");
+         ASSERT_EQ(estimates.size(), 1u);
+         EXPECT_EQ(estimates[0].value("rangeMaxVal", ""), "4");
+         EXPECT_EQ(callsMade(test, "POST", estimateSave), 1u);
+       },
+       [](LostReplyRoadsTest& test) { photographViews(test.server->port(), test.enrolmentToken, false); },
+       nullptr, {}, theReadAfterTheLossFails},
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(GivenAgainInDoubt, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(givenAgainRoads())),
+INSTANTIATE_TEST_SUITE_P(GivenAgainInDoubt, LostReplyRoadsTest,
+                         testing::ValuesIn(onBothBackEnds(namedAtTheNextStart(
+                             givenAgainRoads(), {"EstimateInDoubtAtTheEndThenNamedAtTheNextStart"}))),
                          roadName);
 
 }  // namespace
