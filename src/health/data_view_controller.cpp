@@ -24,6 +24,7 @@
 #include "src/components/submit_in_doubt.h"
 #include "src/network/data_view_model.h"
 #include "src/network/network_router.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -162,6 +163,9 @@ void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>&
     return restoreDataTable();
   }
   platform::Log::info("Uploading health data of " + std::to_string(records.size()) + " days");
+  submission = ThingKeys::of({"appleHealth/saveAppleHeathAndSleepData"});
+  const UnsentThing named("health data", std::nullopt, SendOutcome::maybeSaved);
+  ThingKeys::nameWhileInDoubt(submission, named, named.inDoubt() + reply_texts::notSentAgainAtTheEnd);
   requestForScreen<DataViewController, BulkHealthModel>(
       screen, httpStart(healthUploadRequest(records, zoredaZovUzerevovSerivce->recordsZone(), submission->key())),
       &decodeHealthUploadReply,

@@ -59,8 +59,9 @@ class DataViewController : public BaseViewController,
                                            "Lab Results"};
   const std::vector<std::string> dataImagesArray{"physical-activity", "sleep", "environment", "sync", "lab"};
 
-  // What one Submit records, named for the back end until a reply accepts it.
-  std::shared_ptr<SubmissionKey> submission = std::make_shared<SubmissionKey>();
+  // What one Sync Data records, named for the back end until a reply accepts it; none before the
+  // first. Kept across a restart, so one the program ended with in doubt is named at the next start.
+  std::shared_ptr<SubmissionKey> submission;
 
  private:
   void endUpload();

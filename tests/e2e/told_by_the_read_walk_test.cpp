@@ -154,10 +154,31 @@ std::vector<Road> toldByTheReadRoads() {
        [](LostReplyRoadsTest& test) {
          test.failingGateway().fail("GET", "appleHealth/getPatientAppleHeathInfo/1/1", 1, 502);
        }},
+      // The same left in doubt as the program ends: the next start names the health data; synced
+      // again, each day is kept once.
+      {"SyncDataInDoubtAtTheEndThenNamedAtTheNextStart", Start::enrolled,
+       {Fault::replyLost, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
+       {"tap Data", "wait-for Sync Data", "tap Sync Data", "wait-for Your health data may have been saved 30",
+        "snapshot-fault", "alert Ok", "quit"},
+       {"tap Data", "wait-for Sync Data", "wait-for-gone Loading", "tap Sync Data",
+        "wait-for Data Saved Successfully 30", "snapshot-end", "alert Ok"},
+       [](T test) {
+         EXPECT_THAT(test.shownAt("named"), HasSubstr("Alert \"Your health data may have been saved.\""));
+         std::map<std::string, int> perDay;
+         for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
+         EXPECT_EQ(perDay.size(), 3u);
+         for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
+       },
+       [](LostReplyRoadsTest& test) { healthDaysInTheStore(test, 2, 0); }, nullptr, {},
+       [](LostReplyRoadsTest& test) {
+         test.failingGateway().fail("GET", "appleHealth/getPatientAppleHeathInfo/1/1", 1, 502);
+       }},
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(ToldByTheRead, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(toldByTheReadRoads())),
+INSTANTIATE_TEST_SUITE_P(ToldByTheRead, LostReplyRoadsTest,
+                         testing::ValuesIn(onBothBackEnds(namedAtTheNextStart(
+                             toldByTheReadRoads(), {"SyncDataInDoubtAtTheEndThenNamedAtTheNextStart"}))),
                          roadName);
 
 }  // namespace
