@@ -14,7 +14,6 @@
 #include "src/components/sent_picture.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/network/idempotency_key.h"
-#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -32,8 +31,7 @@ class PhotographSent {
   void leaving(const std::shared_ptr<SubmissionKey>& key, std::string picture, std::string place) {
     sent_.leaving(key, std::move(picture));
     place_ = std::move(place);
-    const UnsentThing named("photograph of", place_, SendOutcome::maybeSaved);
-    ThingKeys::nameWhileInDoubt(key, named, named.inDoubt() + reply_texts::notSentAgainAtTheEnd);
+    ThingKeys::nameWhileInDoubt(key, UnsentThing("photograph of", place_));
   }
   // The last picture sent, in Base64 as it went; empty before any.
   const std::string& picture() const { return sent_.latest(); }

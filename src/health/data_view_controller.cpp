@@ -24,7 +24,6 @@
 #include "src/components/submit_in_doubt.h"
 #include "src/network/data_view_model.h"
 #include "src/network/network_router.h"
-#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -164,8 +163,7 @@ void DataViewController::uploadHealthData(const std::vector<healthKitDataModel>&
   }
   platform::Log::info("Uploading health data of " + std::to_string(records.size()) + " days");
   submission = ThingKeys::of({"appleHealth/saveAppleHeathAndSleepData"});
-  const UnsentThing named("health data", std::nullopt, SendOutcome::maybeSaved);
-  ThingKeys::nameWhileInDoubt(submission, named, named.inDoubt() + reply_texts::notSentAgainAtTheEnd);
+  ThingKeys::nameWhileInDoubt(submission, UnsentThing("health data"));
   requestForScreen<DataViewController, BulkHealthModel>(
       screen, httpStart(healthUploadRequest(records, zoredaZovUzerevovSerivce->recordsZone(), submission->key())),
       &decodeHealthUploadReply,

@@ -253,8 +253,7 @@ void SaveDrugLogViewController::submitDrugLog() {
 void SaveDrugLogViewController::sendDose(const TextParameters& body, const std::shared_ptr<SubmissionKey>& key) {
   sent.leaving(key, formWords());
   // Named before it goes: a program ended with it in doubt is followed by a start that says which.
-  const UnsentThing named = doseNamed(SendOutcome::maybeSaved);
-  ThingKeys::nameWhileInDoubt(key, named, named.inDoubt() + reply_texts::notSentAgainAtTheEnd);
+  ThingKeys::nameWhileInDoubt(key, doseNamed(SendOutcome::maybeSaved));
   requestForScreen(
       sharedAs<SaveDrugLogViewController>(), WebApiType::SaveStudyDrugLog(body), &DataViewModel::decodeDrugLogSaveReply,
       [](SaveDrugLogViewController& screen, std::string success) { screen.doseRecorded(success); },

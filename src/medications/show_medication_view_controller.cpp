@@ -223,8 +223,7 @@ void ShowMedicationViewController::postEndDate(const std::string& endDate, const
   const std::string supplementId = std::to_string(entry.supplementId.value_or(0));
   sent.leaving(key, endDate);
   // Named before it goes: a program ended with it in doubt is followed by a start that says which.
-  const UnsentThing named = endDateNamed(SendOutcome::maybeSaved);
-  ThingKeys::nameWhileInDoubt(key, named, named.inDoubt() + reply_texts::notSentAgainAtTheEnd);
+  ThingKeys::nameWhileInDoubt(key, endDateNamed(SendOutcome::maybeSaved));
   requestForScreen(
       sharedAs<ShowMedicationViewController>(),
       WebApiType::UpdateMedication(medicineEndDateParameters(medicationId, endDate, supplementId)),

@@ -5,6 +5,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/security/secure_random.h"
 #include "src/network/kept_things.h"
+#include "src/network/reply_texts.h"
 
 namespace app {
 
@@ -196,6 +197,12 @@ std::optional<std::string> ThingKeys::refusalOfAnotherInDoubt() {
 void ThingKeys::nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const UnsentThing& named,
                                  const std::string& words) {
   KeptThings::shared()->nameWhileInDoubt(key, named, words);
+}
+
+void ThingKeys::nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const UnsentThing& named) {
+  UnsentThing inDoubt = named;
+  inDoubt.outcome = SendOutcome::maybeSaved;
+  nameWhileInDoubt(key, inDoubt, inDoubt.inDoubt() + reply_texts::notSentAgainAtTheEnd);
 }
 
 std::optional<ListedBefore> FormThingKeys::listedBefore(std::string_view form,

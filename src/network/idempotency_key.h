@@ -239,6 +239,9 @@ class ThingKeys {
   // screen has gone tells it by that name (`KeptThings::nameWhileInDoubt`).
   static void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const UnsentThing& named,
                                const std::string& words);
+  // The same in the words of a thing its screen reads for before it goes again: "... may have been
+  // saved. The app closed before a reply came ... Open the screen you sent it from ...".
+  static void nameWhileInDoubt(const std::shared_ptr<SubmissionKey>& key, const UnsentThing& named);
 };
 
 // Words the phone owes the participant about one thing (it is saved; it was not; it may have been

@@ -11,7 +11,6 @@
 #include "src/base/screen_routing.h"
 #include "src/base/session_store.h"
 #include "src/network/data_view_model.h"
-#include "src/network/reply_texts.h"
 #include "src/network/records/head_area_estimation_data_model.h"
 #include "src/components/submit_in_doubt.h"
 #include "src/photographs/photograph_requests.h"
@@ -169,8 +168,7 @@ void HeadAreaEstViewController::saveEstimation() {
   sentEstimationId_ = estimationId;
   const std::string chosen = selection_.selectedRangeId().value_or("");
   sent_.leaving(submission, chosen);
-  const UnsentThing named = estimateNamed(chosen, SendOutcome::maybeSaved);
-  ThingKeys::nameWhileInDoubt(submission, named, named.inDoubt() + reply_texts::notSentAgainAtTheEnd);
+  ThingKeys::nameWhileInDoubt(submission, estimateNamed(chosen, SendOutcome::maybeSaved));
   requestForScreen(
       sharedAs<HeadAreaEstViewController>(),
       estimationCall(estimationId, selection_, storedStudyId().value_or(""), taskID),
