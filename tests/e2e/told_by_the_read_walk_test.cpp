@@ -25,6 +25,19 @@ std::int64_t unreportedEvents(const LostReplyRoadsTest& test) {
       "SELECT COUNT(*) FROM records WHERE kind = 'adverseEvent' AND json_extract(fields, '$.reported') IN (0, 'false')");
 }
 
+// The three days the store holds are kept, each once.
+void expectEachDayOnce(const LostReplyRoadsTest& test) {
+  std::map<std::string, int> perDay;
+  for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
+  EXPECT_EQ(perDay.size(), 3u);
+  for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
+}
+
+// The health read that follows the lost upload fails as well.
+void theHealthReadFails(LostReplyRoadsTest& test) {
+  test.failingGateway().fail("GET", "appleHealth/getPatientAppleHeathInfo/1/1", 1, 502);
+}
+
 std::vector<Road> toldByTheReadRoads() {
   using T = const LostReplyRoadsTest&;
   return {
@@ -128,10 +141,7 @@ std::vector<Road> toldByTheReadRoads() {
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), HasSubstr("Tap 'Sync Data' to send it again."));
          EXPECT_THAT(test.shownAtFault(), Not(HasSubstr("may have been saved")));
-         std::map<std::string, int> perDay;
-         for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
-         EXPECT_EQ(perDay.size(), 3u);
-         for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
+         expectEachDayOnce(test);
          EXPECT_EQ(callsMade(test, "POST", "appleHealth/saveAppleHeathAndSleepData"), 2u);
        },
        [](LostReplyRoadsTest& test) { healthDaysInTheStore(test, 2, 0); }},
@@ -145,15 +155,10 @@ std::vector<Road> toldByTheReadRoads() {
        {},
        [](T test) {
          EXPECT_THAT(test.shownAtFault(), HasSubstr("checks what the study holds"));
-         std::map<std::string, int> perDay;
-         for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
-         EXPECT_EQ(perDay.size(), 3u);
-         for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
+         expectEachDayOnce(test);
        },
        [](LostReplyRoadsTest& test) { healthDaysInTheStore(test, 2, 0); }, nullptr, {},
-       [](LostReplyRoadsTest& test) {
-         test.failingGateway().fail("GET", "appleHealth/getPatientAppleHeathInfo/1/1", 1, 502);
-       }},
+       theHealthReadFails},
       // The same left in doubt as the program ends: the next start names the health data; synced
       // again, each day is kept once.
       {"SyncDataInDoubtAtTheEndThenNamedAtTheNextStart", Start::enrolled,
@@ -164,15 +169,10 @@ std::vector<Road> toldByTheReadRoads() {
         "wait-for Data Saved Successfully 30", "snapshot-end", "alert Ok"},
        [](T test) {
          EXPECT_THAT(test.shownAt("named"), HasSubstr("Alert \"Your health data may have been saved.\""));
-         std::map<std::string, int> perDay;
-         for (const auto& day : test.records("health")) ++perDay[day.value("date", "")];
-         EXPECT_EQ(perDay.size(), 3u);
-         for (const auto& [date, times] : perDay) EXPECT_EQ(times, 1) << date;
+         expectEachDayOnce(test);
        },
        [](LostReplyRoadsTest& test) { healthDaysInTheStore(test, 2, 0); }, nullptr, {},
-       [](LostReplyRoadsTest& test) {
-         test.failingGateway().fail("GET", "appleHealth/getPatientAppleHeathInfo/1/1", 1, 502);
-       }},
+       theHealthReadFails},
   };
 }
 
