@@ -24,10 +24,10 @@ struct Measure {
 // range, neighbours four levels apart on average), so that the app's default bar of 0.6 passes
 // a sharp, well-lit picture and stops a dark or featureless one.
 // Why a picture is not rated: the service's message.
-using Refusal = const char*;
-constexpr Refusal notAJpeg = "The media is not a JPEG picture";
+using ServiceRefusal = const char*;
+constexpr ServiceRefusal notAJpeg = "The media is not a JPEG picture";
 
-Refusal refusalText(JpegRefusal refusal) {
+ServiceRefusal refusalText(JpegRefusal refusal) {
   switch (refusal) {
     case JpegRefusal::tooManyPixels: return "The media is larger than 50,000,000 pixels";
     case JpegRefusal::tooLargeToDecode: return "The media is a progressive JPEG too large to rate";
@@ -36,7 +36,7 @@ Refusal refusalText(JpegRefusal refusal) {
   return notAJpeg;
 }
 
-std::variant<Measure, Refusal> measure(const std::string& jpeg) {
+std::variant<Measure, ServiceRefusal> measure(const std::string& jpeg) {
   double sum = 0, squares = 0, edges = 0;
   std::size_t count = 0;
   const JpegReading reading =
@@ -71,11 +71,11 @@ Reply rateImageQuality(StudyState& state, const Call& call) {
       !sameSecret(account->secret, call.text("api_secret"))) {
     return Reply{401, serviceError("Invalid api_user or api_secret").dump()};
   }
-  std::variant<Measure, Refusal> measured;
+  std::variant<Measure, ServiceRefusal> measured;
   if (!state.pictureTurns().inTurn([&] { measured = measure(call.text("media")); })) {
     return Reply{503, serviceError("The service is busy. Please try again in a moment.").dump()};
   }
-  if (const auto* refusal = std::get_if<Refusal>(&measured)) return Reply{400, serviceError(*refusal).dump()};
+  if (const auto* refusal = std::get_if<ServiceRefusal>(&measured)) return Reply{400, serviceError(*refusal).dump()};
   const auto* rated = &std::get<Measure>(measured);
   const double score = (rated->sharpness + rated->brightness + rated->contrast) / 3.0;
   return Reply{200, ordered_json{{"status", "success"},

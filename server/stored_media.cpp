@@ -27,7 +27,7 @@ struct MediaField {
 };
 
 constexpr const char* notAPhoto = "The photo could not be read as a picture. Please take or choose another photo.";
-constexpr const char* notAJpeg = "The photo could not be read as a JPEG picture. Please choose another photo.";
+constexpr const char* notAJpegPhoto = "The photo could not be read as a JPEG picture. Please choose another photo.";
 
 constexpr MediaField mediaFields[] = {
     {"surveyImage", "partImage", true, Content::picture, notAPhoto, true},
@@ -41,13 +41,13 @@ constexpr MediaField mediaFields[] = {
     {"adverseEvent", "image2", true, Content::picture, notAPhoto},
     {"withdrawal", "signature", true, Content::picture, notAPhoto},
     // The consent pad draws JPEG pictures.
-    {"consent", "parentSignature", true, Content::jpeg, notAJpeg},
-    {"consent", "patientSignature", true, Content::jpeg, notAJpeg},
+    {"consent", "parentSignature", true, Content::jpeg, notAJpegPhoto},
+    {"consent", "patientSignature", true, Content::jpeg, notAJpegPhoto},
     {"voiceNote", "voice", true, Content::recording, unreadableRecording},
     // The recording screen's upload.
     {"voiceNote", "file", false, Content::recording, unreadableRecording},
     // The profile edit's photograph, served to anyone holding its address.
-    {"profilePhoto", "file", false, Content::jpeg, notAJpeg},
+    {"profilePhoto", "file", false, Content::jpeg, notAJpegPhoto},
 };
 
 const MediaField* mediaField(const std::string& kind, const std::string& key) {

@@ -7,13 +7,13 @@
 namespace platform {
 namespace {
 
-struct Journal {
+struct PlayedFilesJournal {
   std::mutex mutex;
   std::vector<std::filesystem::path> played;
 };
 
-Journal& journal() {
-  static Journal shared;
+PlayedFilesJournal& playedFilesJournal() {
+  static PlayedFilesJournal shared;
   return shared;
 }
 
@@ -50,19 +50,19 @@ std::shared_ptr<AVAudioPlayer> AVAudioPlayer::make(const std::filesystem::path& 
 
 bool AVAudioPlayer::play() {
   playing_ = true;
-  std::lock_guard lock(journal().mutex);
-  journal().played.push_back(file_);
+  std::lock_guard lock(playedFilesJournal().mutex);
+  playedFilesJournal().played.push_back(file_);
   return true;
 }
 
 std::vector<std::filesystem::path> AVAudioPlayer::playedFiles() {
-  std::lock_guard lock(journal().mutex);
-  return journal().played;
+  std::lock_guard lock(playedFilesJournal().mutex);
+  return playedFilesJournal().played;
 }
 
 void AVAudioPlayer::resetJournal() {
-  std::lock_guard lock(journal().mutex);
-  journal().played.clear();
+  std::lock_guard lock(playedFilesJournal().mutex);
+  playedFilesJournal().played.clear();
 }
 
 }  // namespace platform

@@ -11,13 +11,13 @@
 namespace platform {
 namespace {
 
-struct Journal {
+struct PlayerJournal {
   std::mutex mutex;
   std::vector<std::string> fetched;
 };
 
-Journal& journal() {
-  static Journal shared;
+PlayerJournal& playerJournal() {
+  static PlayerJournal shared;
   return shared;
 }
 
@@ -66,8 +66,8 @@ std::shared_ptr<void> AVPlayer::addPeriodicTimeObserver(TimeInterval interval, T
 void AVPlayer::load() {
   loading_ = true;
   {
-    std::lock_guard lock(journal().mutex);
-    journal().fetched.push_back(item_->url());
+    std::lock_guard lock(playerJournal().mutex);
+    playerJournal().fetched.push_back(item_->url());
   }
   std::weak_ptr<AVPlayer> weak = weak_from_this();
   HTTPClient::shared().send(URLRequest(item_->url()), [weak](HTTPReply reply) {
@@ -126,13 +126,13 @@ void AVPlayer::reachEnd() {
 }
 
 std::vector<std::string> AVPlayer::fetchedURLs() {
-  std::lock_guard lock(journal().mutex);
-  return journal().fetched;
+  std::lock_guard lock(playerJournal().mutex);
+  return playerJournal().fetched;
 }
 
 void AVPlayer::resetJournal() {
-  std::lock_guard lock(journal().mutex);
-  journal().fetched.clear();
+  std::lock_guard lock(playerJournal().mutex);
+  playerJournal().fetched.clear();
 }
 
 }  // namespace platform

@@ -27,7 +27,7 @@ struct SoundRegistry {
 
 // Never destroyed: owners of sounds held in other statics (the camera's silent-switch detector)
 // dispose of them while the program exits, whatever the order of static destruction.
-SoundRegistry& registry() {
+SoundRegistry& soundRegistry() {
   static auto* shared = new SoundRegistry;
   return *shared;
 }
@@ -74,27 +74,28 @@ std::optional<TimeInterval> aiffDuration(const std::filesystem::path& file) {
 std::optional<SystemSoundID> SystemSounds::create(const std::filesystem::path& file) {
   const auto duration = aiffDuration(file);
   if (!duration) return std::nullopt;
-  std::lock_guard lock(registry().mutex);
-  const SystemSoundID id = registry().next++;
-  registry().sounds[id] = Sound{*duration, false};
+  std::lock_guard lock(soundRegistry().mutex);
+  const SystemSoundID id = soundRegistry().next++;
+  soundRegistry().sounds[id] = Sound{*duration, false};
   return id;
 }
 
 void SystemSounds::dispose(SystemSoundID sound) {
-  std::lock_guard lock(registry().mutex);
-  registry().sounds.erase(sound);
+  std::lock_guard lock(soundRegistry().mutex);
+  soundRegistry().sounds.erase(sound);
 }
 
 void SystemSounds::setUserInterfaceSound(SystemSoundID sound, bool isUISound) {
-  std::lock_guard lock(registry().mutex);
-  if (auto found = registry().sounds.find(sound); found != registry().sounds.end()) found->second.isUISound = isUISound;
+  std::lock_guard lock(soundRegistry().mutex);
+  auto& sounds = soundRegistry().sounds;
+  if (auto found = sounds.find(sound); found != sounds.end()) found->second.isUISound = isUISound;
 }
 
 void SystemSounds::play(SystemSoundID sound, std::function<void()> completion) {
   TimeInterval length = 0;
   {
-    std::lock_guard lock(registry().mutex);
-    auto& shared = registry();
+    std::lock_guard lock(soundRegistry().mutex);
+    auto& shared = soundRegistry();
     if (auto found = shared.sounds.find(sound); found != shared.sounds.end()) {
       const bool muted = found->second.isUISound && shared.ringerSilent;
       if (!muted) {
@@ -112,25 +113,25 @@ void SystemSounds::play(SystemSoundID sound, std::function<void()> completion) {
 }
 
 void SystemSounds::setRingerSilent(bool silent) {
-  std::lock_guard lock(registry().mutex);
-  registry().ringerSilent = silent;
+  std::lock_guard lock(soundRegistry().mutex);
+  soundRegistry().ringerSilent = silent;
 }
 
 bool SystemSounds::isRingerSilent() {
-  std::lock_guard lock(registry().mutex);
-  return registry().ringerSilent;
+  std::lock_guard lock(soundRegistry().mutex);
+  return soundRegistry().ringerSilent;
 }
 
 int SystemSounds::playCount() {
-  std::lock_guard lock(registry().mutex);
-  return registry().plays;
+  std::lock_guard lock(soundRegistry().mutex);
+  return soundRegistry().plays;
 }
 
 void SystemSounds::reset() {
-  std::lock_guard lock(registry().mutex);
-  registry().sounds.clear();
-  registry().ringerSilent = false;
-  registry().plays = 0;
+  std::lock_guard lock(soundRegistry().mutex);
+  soundRegistry().sounds.clear();
+  soundRegistry().ringerSilent = false;
+  soundRegistry().plays = 0;
 }
 
 }  // namespace platform

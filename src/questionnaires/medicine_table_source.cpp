@@ -16,7 +16,7 @@ using platform::UITableViewCell;
 namespace {
 
 constexpr CGFloat kOptionRowHeight = 64;
-constexpr CGFloat kAnswerRowHeight = 80;
+constexpr CGFloat kMedicineRowHeight = 80;
 
 }  // namespace
 
@@ -154,7 +154,7 @@ CGFloat MedicineTableSource::heightForRowAt(UITableView& table, IndexPath indexP
   if (indexPath.row == 0 || !type) return questionRowHeight(table, question.questListData);
   const bool option = type == MedQuesTypes::MCQ || type == MedQuesTypes::Dichotomous ||
                       (type == MedQuesTypes::TextSelection && indexPath.row >= 2);
-  return option ? kOptionRowHeight : kAnswerRowHeight;
+  return option ? kOptionRowHeight : kMedicineRowHeight;
 }
 
 void MedicineTableSource::didSelectRowAt(UITableView& table, IndexPath indexPath) {

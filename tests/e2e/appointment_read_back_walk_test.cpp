@@ -66,7 +66,7 @@ std::vector<std::string> toTheDayAhead(int daysAhead) {
 
 // Told as the calendar read shows it: not saved where it is missing, may have been saved where the
 // read cannot tell; never saved.
-void toldInDoubt(const LostReplyRoadsTest& test) {
+void toldAsTheCalendarShows(const LostReplyRoadsTest& test) {
   const std::string told = test.shownAtFault();
   EXPECT_THAT(told, testing::AnyOf(HasSubstr("Your appointment 'Skin check' was not saved."),
                                    HasSubstr("Your appointment 'Skin check' may have been saved")));
@@ -110,7 +110,7 @@ std::vector<Road> readBackRoads() {
       {},
       [day](T test) {
         EXPECT_THAT(test.shownAt("opened"), HasSubstr("POEM")) << "today's tasks";
-        toldInDoubt(test);
+        toldAsTheCalendarShows(test);
         EXPECT_THAT(test.shownAt("today"), Not(HasSubstr("Skin check")));
         EXPECT_THAT(test.shownAtEnd(), HasSubstr("Skin check"));
         const auto stored = test.records("appointment");
@@ -133,7 +133,7 @@ std::vector<Road> readBackRoads() {
        joined({skinCheckCreated, dailyCreated, inDoubtThenSentAgain}),
        {},
        [](T test) {
-         toldInDoubt(test);
+         toldAsTheCalendarShows(test);
          std::vector<std::string> frequencies;
          for (const auto& stored : test.records("appointment")) {
            EXPECT_EQ(stored.value("title", ""), "Skin check");
@@ -147,7 +147,7 @@ std::vector<Road> readBackRoads() {
        joined({skinCheckCreated, appointmentCreated("Skin check", "Bring the diary"), inDoubtThenSentAgain}),
        {},
        [](T test) {
-         toldInDoubt(test);
+         toldAsTheCalendarShows(test);
          EXPECT_EQ(test.records("appointment").size(), 2u);
        }},
       // After a start whose calendar reads fail, the phone holds no list from before: the same
@@ -182,7 +182,7 @@ std::vector<Road> readBackRoads() {
                 "snapshot-end"}}),
        {},
        [](T test) {
-         toldInDoubt(test);
+         toldAsTheCalendarShows(test);
          EXPECT_THAT(test.shownAt("told"), HasSubstr("Your appointment 'Skin check' on "));
          EXPECT_THAT(test.shownAt("told"), Not(HasSubstr("HomeViewController")));
          EXPECT_EQ(test.records("appointment").size(), 2u) << "told, the same words are a new appointment";
@@ -199,7 +199,7 @@ std::vector<Road> readBackRoads() {
                 "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
-         toldInDoubt(test);
+         toldAsTheCalendarShows(test);
          EXPECT_THAT(test.output, Not(HasSubstr("saved as first given")));
          const auto stored = test.records("appointment");
          ASSERT_EQ(stored.size(), 1u) << "the correction edits the appointment found";

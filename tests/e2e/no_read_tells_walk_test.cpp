@@ -22,7 +22,7 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr const char* noteSave = "userTextDiary/saveUserTextDiary";
+constexpr const char* textNoteSave = "userTextDiary/saveUserTextDiary";
 constexpr const char* appointmentSave = "appointment/saveAppointment";
 constexpr const char* photoDiarySave = "userPhotoDiary/saveUserPhotoDiaryForQirStudy";
 constexpr int twinsStored = 33;
@@ -44,7 +44,7 @@ void twinNotesThenTheReadAfterTheSubmitFails(LostReplyRoadsTest& test) {
   twinNotesStored(test);
   auto submitted = std::make_shared<std::atomic<bool>>(false);
   test.failingGateway().whenCallComes([&test, submitted](const std::string& method, const std::string& came) {
-    if (method == "POST" && came.ends_with(noteSave) && !submitted->exchange(true)) {
+    if (method == "POST" && came.ends_with(textNoteSave) && !submitted->exchange(true)) {
       test.failingGateway().fail("GET", notesRead, 1, 502);
     }
   });
@@ -73,7 +73,7 @@ const auto firstAppointmentCopied = firstCopied("appointment", appointmentSave, 
 
 // "Skin check" the day after tomorrow from 10:00 to 11:00, created from the calendar: the same
 // appointment whenever it is given.
-std::vector<std::string> skinCheckCreated() {
+std::vector<std::string> skinCheckCreatedTheDayAfterTomorrow() {
   const std::time_t later = std::time(nullptr) + 2 * 24 * 3600;
   std::tm parts{};
   localtime_r(&later, &parts);
@@ -127,7 +127,7 @@ std::vector<Road> noReadTellsRoads() {
   return {
       // The 34th dropped: the read after it cannot tell, so the participant is asked at once, and
       // Send Again sends it.
-      {"NoteAmongThirtyThreeAlikeDroppedAskedAndSentAgain", Start::enrolled, {Fault::dropped, "POST", noteSave, 1},
+      {"NoteAmongThirtyThreeAlikeDroppedAskedAndSentAgain", Start::enrolled, {Fault::dropped, "POST", textNoteSave, 1},
        joined({toTextNotes, {"wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
                askedAndAnswered("Send Again"),
                {"wait-for Note saved successfully 30", "alert OK", "wait-for #addVoiceNoteBtn", "wait-for-gone Loading",
@@ -136,13 +136,13 @@ std::vector<Road> noReadTellsRoads() {
        [](T test) {
          askedWithoutAPromise(test, "Your note 'After lunch'");
          EXPECT_EQ(test.records("textNote").size(), std::size_t{twinsStored + 1});
-         EXPECT_EQ(callsMade(test, "POST", noteSave), 2u) << "the dropped Submit, then Send Again";
+         EXPECT_EQ(callsMade(test, "POST", textNoteSave), 2u) << "the dropped Submit, then Send Again";
        },
        twinNotesStored},
       // The same, its read failing too: told it may have been saved. Back, and the same words on a
       // new form: the read cannot tell, the participant is asked, and leaves it; told so, their
       // Submit then sends it as a note of its own.
-      {"NoteAmongThirtyThreeAlikeGivenAgainAskedAndLeft", Start::enrolled, {Fault::dropped, "POST", noteSave, 1},
+      {"NoteAmongThirtyThreeAlikeGivenAgainAskedAndLeft", Start::enrolled, {Fault::dropped, "POST", textNoteSave, 1},
        joined({toTextNotes, {"wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
                {"wait-for may have been saved 30", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn",
                 "tap Text Notes", "wait-for After lunch", "wait-for-gone Loading"},
@@ -155,13 +155,13 @@ std::vector<Road> noReadTellsRoads() {
          askedWithoutAPromise(test, "Your note 'After lunch'", false);
          EXPECT_THAT(test.shownAt("left"), HasSubstr("Tap 'Submit' again to send it"));
          EXPECT_EQ(test.records("textNote").size(), std::size_t{twinsStored + 1});
-         EXPECT_EQ(callsMade(test, "POST", noteSave), 2u) << "the dropped Submit, then the Submit after Don't Send";
+         EXPECT_EQ(callsMade(test, "POST", textNoteSave), 2u) << "the dropped Submit, then the Submit after Don't Send";
        },
        twinNotesThenTheReadAfterTheSubmitFails},
       // The same, left, then the lock's Sign out over the form: left was the note's end, and the
       // sign-in screen names nothing of it.
       {"NoteAmongThirtyThreeAlikeLeftThenSignedOutNamesNothingOfIt", Start::enrolled,
-       {Fault::dropped, "POST", noteSave, 1},
+       {Fault::dropped, "POST", textNoteSave, 1},
        joined({toTextNotes, {"wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"),
                {"wait-for may have been saved 30", "alert OK", "tap #backBtn", "wait-for #addVoiceNoteBtn",
                 "tap Text Notes", "wait-for After lunch", "wait-for-gone Loading"},
@@ -178,9 +178,9 @@ std::vector<Road> noReadTellsRoads() {
       // Thirty-three "Skin check" appointments alike, a 34th dropped: asked, Send Again, stored.
       {"AppointmentAmongThirtyThreeAlikeDroppedAskedAndSentAgain", Start::enrolled,
        {Fault::dropped, "POST", appointmentSave, 2},
-       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckCreated(),
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckCreatedTheDayAfterTomorrow(),
                {"wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn", "wait-for-gone Loading"},
-               skinCheckCreated(), askedAndAnswered("Send Again"),
+               skinCheckCreatedTheDayAfterTomorrow(), askedAndAnswered("Send Again"),
                {"wait-for Appointment made successfully 30", "alert OK", "wait-for-gone Loading", "snapshot-end"}}),
        {},
        [](T test) {
@@ -211,9 +211,9 @@ std::vector<Road> noReadTellsRoads() {
       // The same with appointments, left: the calendar's form is sent by its own button.
       {"AppointmentAmongThirtyThreeAlikeDroppedAskedAndLeft", Start::enrolled,
        {Fault::dropped, "POST", appointmentSave, 2},
-       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckCreated(),
+       joined({{"tap Calendar", "wait-for #addEventBtn"}, skinCheckCreatedTheDayAfterTomorrow(),
                {"wait-for Appointment made successfully", "alert OK", "wait-for #addEventBtn", "wait-for-gone Loading"},
-               skinCheckCreated(), askedAndAnswered("Don't Send"),
+               skinCheckCreatedTheDayAfterTomorrow(), askedAndAnswered("Don't Send"),
                {"wait-for Your appointment 'Skin check' was not sent again", "snapshot-left", "alert OK",
                 "tap #createEvent", "wait-for Appointment made successfully 30", "alert OK", "wait-for-gone Loading",
                 "snapshot-end"}}),
@@ -230,7 +230,7 @@ std::vector<Road> noReadTellsRoads() {
       // it is theirs to be told. The lock's "Forgot your passcode?" while the second note is told
       // saved: the first is told at the next sign-in, and the same words after that are a note of
       // their own.
-      {"NoteSettledOnAFormToldAfterForgotPasscode", Start::enrolled, {Fault::replyLost, "POST", noteSave, 1},
+      {"NoteSettledOnAFormToldAfterForgotPasscode", Start::enrolled, {Fault::replyLost, "POST", textNoteSave, 1},
        joined({toTextNotes, {"wait-for-gone Loading"}, textNoteSent("After lunch", "Hands itchy"), okAlert,
                {"tap #backBtn", "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for [Retry] 30", "alert Retry",
                 "wait-for #addVoiceNoteBtn"},

@@ -15,8 +15,8 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr const char* newMedicationStep = "qir/savePrescriptionAndOtcMedication";
-constexpr const char* medicinesRead = "medicationAnswers/patientTakenMedicine";
+constexpr const char* plusMedicineSave = "qir/savePrescriptionAndOtcMedication";
+constexpr const char* takenMedicinesRead = "medicationAnswers/patientTakenMedicine";
 constexpr const char* flareSurveyStep = "flareTask/save-flare-survey-ans";
 const std::string medicineNamed = "Your medication 'Demo mild steroid cream' may have been saved.";
 const std::string medicineSaved = "Your medication 'Demo mild steroid cream' is saved.";
@@ -36,8 +36,8 @@ class QuestionnaireThingsToldWalkTest : public LostReplyRoadsTest {
   // it may have been added when the program ends, with the questionnaire on screen. The medications
   // list is the first read of the medicines, the Submit's own the second.
   void medicineInDoubtAtTheEnd() {
-    gateway->loseReply("POST", newMedicationStep, 5);
-    gateway->dropCall("POST", medicinesRead, 3);
+    gateway->loseReply("POST", plusMedicineSave, 5);
+    gateway->dropCall("POST", takenMedicinesRead, 3);
     ASSERT_EQ(walk(scriptOf({}, joined({firstStart(email, password), addPrescriptionMedication, medicationM1ToM4,
                                         {"tap Every day", "tap Submit", "wait-for may have been added 30",
                                          "snapshot-fault", "alert OK", "wait-for Demo item M4"}}))),
@@ -49,7 +49,7 @@ class QuestionnaireThingsToldWalkTest : public LostReplyRoadsTest {
     const auto medicines = records("medicine");
     ASSERT_EQ(medicines.size(), 1u);
     EXPECT_EQ(medicines[0].value("medicineName", ""), "Demo mild steroid cream");
-    EXPECT_EQ(callsMade(*this, "POST", newMedicationStep), steps) << "the last step never sent again";
+    EXPECT_EQ(callsMade(*this, "POST", plusMedicineSave), steps) << "the last step never sent again";
   }
 };
 
@@ -77,7 +77,7 @@ TEST_P(QuestionnaireThingsToldWalkTest, TheMedicineNamedAtTheStartIsToldSavedByT
 // start said: the Submit's read finds it, and asks before a second goes. Don't Add: one medicine.
 TEST_P(QuestionnaireThingsToldWalkTest, TheMedicineGivenAgainWhereTheListHoldsItIsAskedAbout) {
   medicineInDoubtAtTheEnd();
-  gateway->fail("POST", medicinesRead, 1, 500);
+  gateway->fail("POST", takenMedicinesRead, 1, 500);
   EXPECT_EQ(walk(scriptOf({}, joined({namedThenHome(medicineNamed), toMedications,
                                       {"wait-for [Retry] 30", "alert Retry", "wait-for-gone Loading", "tap #addNewMedBtn",
                                        "wait-for [Prescription medication]", "alert Prescription medication"},

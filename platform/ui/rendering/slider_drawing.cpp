@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-constexpr CGFloat kTrackHeight = 4;
+constexpr CGFloat kSliderTrackHeight = 4;
 constexpr CGFloat kThumbDiameter = 28;
 }  // namespace
 
@@ -22,10 +22,11 @@ void drawSlider(const UISlider& slider, CGContext& context, const CGRect& bounds
   const CGFloat start = bounds.minX() + thumb.width / 2;
   const CGFloat travel = std::max(0.0, bounds.size.width - thumb.width);
   const CGFloat centreX = start + fraction * travel;
-  const CGFloat trackTop = bounds.midY() - kTrackHeight / 2;
-  fillRoundedRect(context, {bounds.minX(), trackTop, bounds.size.width, kTrackHeight}, kTrackHeight / 2,
+  const CGFloat trackTop = bounds.midY() - kSliderTrackHeight / 2;
+  const CGFloat trackRadius = kSliderTrackHeight / 2;
+  fillRoundedRect(context, {bounds.minX(), trackTop, bounds.size.width, kSliderTrackHeight}, trackRadius,
                   slider.maximumTrackTintColor.value_or(UIColor::systemGray4()));
-  fillRoundedRect(context, {bounds.minX(), trackTop, centreX - bounds.minX(), kTrackHeight}, kTrackHeight / 2,
+  fillRoundedRect(context, {bounds.minX(), trackTop, centreX - bounds.minX(), kSliderTrackHeight}, trackRadius,
                   slider.minimumTrackTintColor.value_or(slider.tintColor()));
   const CGRect thumbBox{centreX - thumb.width / 2, bounds.midY() - thumb.height / 2, thumb.width, thumb.height};
   if (image) {

@@ -23,7 +23,7 @@ namespace {
 
 using testing_support::ScriptedReply;
 
-constexpr const char* saved = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})";
+constexpr const char* savedReply = R"({"data":{"isSuccess":true,"responseMessage":"Saved"}})";
 constexpr const char* voiceList = "userVoiceDiary/getUserVoiceDiaries/7";
 constexpr const char* storedAt = "recordings/walk.m4a";
 
@@ -59,7 +59,8 @@ class VoiceRecordingInDoubtTest : public VoiceRecordingViewControllerTest {
   // "Walk" recorded and submitted, its reply lost, then the study's list answering as `shows`.
   std::shared_ptr<VoiceRecordingViewController> lostSubmit(Shows shows) {
     uploadsBefore = requestsTo(uploadPath).size();
-    backEnd.replyInTurn("POST", uploadPath, {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved)});
+    backEnd.replyInTurn("POST", uploadPath,
+                        {ScriptedReply(200, savedReply).droppedAfter(0), ScriptedReply(200, savedReply)});
     auto screen = openRecorder();
     record(*screen, "Walk", 11);
     bytes = readFile(place() / "Walk.m4a");
@@ -203,10 +204,10 @@ TEST_F(VoiceRecordingInDoubtTest, ARecordingStillNotSentOnLeavingIsToldThenSentA
   backEnd.reply("GET", voiceList, ScriptedReply(200, R"({"data":[]})"));
   backEnd.replyInTurn(
       "POST", uploadPath,
-      {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved).droppedAfter(0),
+      {ScriptedReply(200, savedReply).droppedAfter(0), ScriptedReply(200, savedReply).droppedAfter(0),
        ScriptedReply(200, R"({"data":{"isSuccess":false,"responseMessage":"Not saved today"}})"),
        ScriptedReply(400, R"({"error":{"code":400,"message":"You have stored as much as the study keeps."}})"),
-       ScriptedReply(200, saved).droppedAfter(0)});
+       ScriptedReply(200, savedReply).droppedAfter(0)});
   auto screen = openRecorder();
   record(*screen, " Itch at night ", 11);
   submit(*screen);
@@ -263,7 +264,7 @@ TEST_F(VoiceRecordingInDoubtTest, AFlareVoiceNoteIsLookedForOnEveryDayItMayBeFil
     SCOPED_TRACE(row.why);
     const std::size_t uploadsBefore = requestsTo(flareVoiceUploadPath).size();
     backEnd.replyInTurn("POST", flareVoiceUploadPath,
-                        {ScriptedReply(200, saved).droppedAfter(0), ScriptedReply(200, saved)});
+                        {ScriptedReply(200, savedReply).droppedAfter(0), ScriptedReply(200, savedReply)});
     auto screen = openRecorder(true);
     record(*screen, "Flare at night", 11 + take++);
     const auto kept = keptRecordings();
@@ -315,7 +316,7 @@ TEST_F(VoiceRecordingInDoubtTest, AFlareVoiceNoteIsLookedForOnEveryDayItMayBeFil
 // A flare voice note is looked for around the moment it last left, which its phone's copy notes:
 // days later, the lists read are of the days around that moment, not today's.
 TEST_F(VoiceRecordingInDoubtTest, AFlareVoiceNoteIsLookedForAroundTheMomentItLastLeft) {
-  backEnd.reply("POST", flareVoiceUploadPath, ScriptedReply(200, saved).droppedAfter(0));
+  backEnd.reply("POST", flareVoiceUploadPath, ScriptedReply(200, savedReply).droppedAfter(0));
   auto screen = openRecorder(true);
   record(*screen, "Flare at night", 11);
   const platform::Date sentAt = platform::Date::now();
@@ -365,7 +366,7 @@ TEST_F(VoiceRecordingInDoubtTest, ARecordingSubmittedOfflineIsKeptAsItWasMeantAn
 
 // A recording the phone could not store exists only on the screen: Keep stays there, with Submit.
 TEST_F(VoiceRecordingInDoubtTest, ARecordingThePhoneCouldNotStoreIsKeptOnTheScreenWhenNotSent) {
-  backEnd.reply("POST", uploadPath, ScriptedReply(200, saved).droppedAfter(0));
+  backEnd.reply("POST", uploadPath, ScriptedReply(200, savedReply).droppedAfter(0));
   backEnd.reply("GET", voiceList, ScriptedReply(200, R"({"data":[]})"));
   NoRoom full;
   auto screen = openRecorder();

@@ -18,7 +18,7 @@ namespace {
 using testing::HasSubstr;
 using testing_support::ScriptedReply;
 
-constexpr const char* kSavePath = "qir/surveyImage/save-survey-image";
+constexpr const char* kSectionSavePath = "qir/surveyImage/save-survey-image";
 
 class SectionCaptureTest : public PhotographsScreenTest {
  protected:
@@ -56,7 +56,7 @@ TEST_F(SectionCaptureTest, FourSavedViewsMoveOnToTheNextSection) {
   }
   EXPECT_EQ(screen->selectedPhotoGraph, "Upper Body");
   EXPECT_TRUE(showsText("Front of your upper body"));
-  const auto saves = requestsTo(kSavePath);
+  const auto saves = requestsTo(kSectionSavePath);
   ASSERT_EQ(saves.size(), 4u);
   const auto& body = *saves.back().json;
   EXPECT_EQ(body.at("description"), "Back of your body");
@@ -144,7 +144,7 @@ TEST_F(SectionCaptureTest, ALibraryPhotographIsRatedBeforeItIsUploaded) {
   picker->simulatePickFromLibrary();
   EXPECT_EQ(alertTitle(), "Image quality is not good, please retake or choose another one.");
   tapAlertButton("Cancel");
-  EXPECT_TRUE(requestsTo(kSavePath).empty());
+  EXPECT_TRUE(requestsTo(kSectionSavePath).empty());
 
   tap("Left side of your upper body");
   tapAlertButton("Gallery");
@@ -155,8 +155,8 @@ TEST_F(SectionCaptureTest, ALibraryPhotographIsRatedBeforeItIsUploaded) {
   waitFor(0.5);
   awaitReply(*screen);
   EXPECT_EQ(alertTitle(), "Photo successfully saved.");
-  ASSERT_EQ(requestsTo(kSavePath).size(), 1u);
-  EXPECT_EQ(requestsTo(kSavePath).front().json->at("title"), "Left side of your upper body");
+  ASSERT_EQ(requestsTo(kSectionSavePath).size(), 1u);
+  EXPECT_EQ(requestsTo(kSectionSavePath).front().json->at("title"), "Left side of your upper body");
 }
 
 // A library photograph whose check could not run (no account, no reply, a reply it cannot read)
@@ -187,7 +187,7 @@ TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceCannotRateIsNotUploaded) 
     // An upload would follow half a second after the check.
     waitFor(0.5);
     EXPECT_TRUE(testing_support::awaitRepliesHandled()) << c.name;
-    EXPECT_TRUE(requestsTo(kSavePath).empty()) << c.name;
+    EXPECT_TRUE(requestsTo(kSectionSavePath).empty()) << c.name;
     EXPECT_FALSE(driver.alert().ok()) << c.name;
     EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty()) << c.name;
   }
@@ -226,7 +226,7 @@ TEST_F(SectionCaptureTest, ALibraryPhotographTheServiceRefusesIsNotUploaded) {
     waitFor(0.5);
     EXPECT_TRUE(testing_support::awaitRepliesHandled()) << c.alert;
     EXPECT_FALSE(driver.alert().ok()) << c.alert;
-    EXPECT_TRUE(requestsTo(kSavePath).empty()) << c.alert;
+    EXPECT_TRUE(requestsTo(kSectionSavePath).empty()) << c.alert;
   }
   EXPECT_TRUE(screen->rules().countedParts().empty());
 }
@@ -249,7 +249,7 @@ TEST_F(SectionCaptureTest, FailedAndRefusedSavesCountNothing) {
   };
   backEnd.reply("POST", "qir/surveyImage/getAllImages", ScriptedReply(500, ""));
   for (const Case& c : cases) {
-    backEnd.reply("POST", kSavePath, c.reply);
+    backEnd.reply("POST", kSectionSavePath, c.reply);
     auto screen = openSection("Full Body");
     photographView(*screen, "Front of your body");
     EXPECT_EQ(alertTitle(), c.title) << c.reply.body;
@@ -262,7 +262,7 @@ TEST_F(SectionCaptureTest, FailedAndRefusedSavesCountNothing) {
 // After a lost reply, the same photograph of the same view sent again is a repeat; another view
 // or a retake (another photograph) is a thing of its own.
 TEST_F(SectionCaptureTest, AfterALostReplyOnlyTheSamePhotographOfTheSameViewTakesItsKey) {
-  backEnd.reply("POST", kSavePath, ScriptedReply().closedWithoutReply());
+  backEnd.reply("POST", kSectionSavePath, ScriptedReply().closedWithoutReply());
   // The reads after each loss fail (it may have been saved); the one before the same photograph
   // goes again finds none of it.
   backEnd.replyInTurn("POST", "qir/surveyImage/getAllImages",
@@ -286,14 +286,14 @@ TEST_F(SectionCaptureTest, AfterALostReplyOnlyTheSamePhotographOfTheSameViewTake
     photographView(*screen, row.view, row.picture);
     EXPECT_NE(alertTitle(), "Photo successfully saved.");
     dismissAlert();
-    const auto saves = requestsTo(kSavePath);
+    const auto saves = requestsTo(kSectionSavePath);
     ASSERT_FALSE(saves.empty());
     const std::string key = saves.back().headers.value("Idempotency-Key").value_or("");
     EXPECT_FALSE(key.empty());
     if (first.empty()) first = key;
     EXPECT_EQ(key == first, row.sameAsFirst);
   }
-  EXPECT_EQ(requestsTo(kSavePath).size(), std::size(rows));
+  EXPECT_EQ(requestsTo(kSectionSavePath).size(), std::size(rows));
 }
 
 // A save whose reply is lost is read back: a view the server holds with another picture than the
@@ -318,17 +318,17 @@ TEST_F(SectionCaptureTest, ALostSaveIsReadBackAndToldSavedOnlyWithThePictureSent
        {}, false},
   };
   for (const Case& c : cases) {
-    backEnd.reply("POST", kSavePath, ScriptedReply().closedWithoutReply());
+    backEnd.reply("POST", kSectionSavePath, ScriptedReply().closedWithoutReply());
     backEnd.reply("POST", "qir/surveyImage/getAllImages", c.stored);
     auto screen = openSection("Full Body");
     photographView(*screen, "Front of your body");
     EXPECT_EQ(alertTitle(), c.title) << c.why;
     EXPECT_EQ(screen->rules().countedParts(), c.counted) << c.why;
     EXPECT_EQ(screen->viewModel->isRowCaptured(0), !c.counted.empty()) << c.why << ": the row ticked";
-    const auto saves = requestsTo(kSavePath).size();
+    const auto saves = requestsTo(kSectionSavePath).size();
     tapAlertButton(c.retrySends ? "Retry" : "OK");
     awaitReply(*screen);
-    EXPECT_EQ(requestsTo(kSavePath).size(), saves + (c.retrySends ? 1 : 0)) << c.why;
+    EXPECT_EQ(requestsTo(kSectionSavePath).size(), saves + (c.retrySends ? 1 : 0)) << c.why;
     if (c.retrySends) dismissAlert();
   }
 }
@@ -341,7 +341,7 @@ TEST_F(SectionCaptureTest, FlareUploadsGoToTheFlareEndpoint) {
   photographView(*screen, "Right side of your body");
   EXPECT_EQ(alertTitle(), "Photo successfully saved.");
   EXPECT_EQ(requestsTo("flareTask/save-flare-image").size(), 1u);
-  EXPECT_TRUE(requestsTo(kSavePath).empty());
+  EXPECT_TRUE(requestsTo(kSectionSavePath).empty());
 }
 
 TEST_F(SectionCaptureTest, AnUnknownSectionOpensNoSheetAndUploadsNothing) {
@@ -363,7 +363,7 @@ TEST_F(SectionCaptureTest, APhotographThatCannotBeEncodedIsNotUploaded) {
   waitFor(0.5);
   EXPECT_EQ(alertTitle(), "This photograph could not be read. Please take it again.");
   EXPECT_TRUE(platform::ProgressHUD::allHUDs(*screen->view()).empty());
-  EXPECT_TRUE(requestsTo(kSavePath).empty());
+  EXPECT_TRUE(requestsTo(kSectionSavePath).empty());
 }
 
 }  // namespace
