@@ -10,62 +10,80 @@ namespace platform {
 
 namespace {
 
-std::mutex& lastEndLock() {
+std::mutex& notedLock() {
   static std::mutex lock;
   return lock;
 }
 
-Date& latestEnd() {
-  static Date end(0);
-  return end;
+// One animation under way: until `end`, or while `timer` runs; on `layer`, where one was named.
+struct NotedAnimation {
+  std::optional<Date> end;
+  std::weak_ptr<Timer> timer;
+  std::weak_ptr<const CALayer> layer;
+  bool onALayer = false;
+};
+
+std::vector<NotedAnimation>& noted() {
+  static std::vector<NotedAnimation> animations;
+  return animations;
 }
 
-// The clock the latest end was read from: an end read from a clock since replaced (a test's, run
-// ahead of the machine's time) says nothing of when anything ends now.
+// The clock the ends were read from: an end read from a clock since replaced (a test's, run ahead
+// of the machine's time) says nothing of when anything ends now.
 const Clock*& endsClock() {
   static const Clock* clock = nullptr;
   return clock;
 }
 
-std::vector<std::weak_ptr<Timer>>& runningTimers() {
-  static std::vector<std::weak_ptr<Timer>> timers;
-  return timers;
+// Drops what is over: ended, its timer stopped or gone, its layer gone. Called with the lock held.
+void forgetWhatIsOver(Date now) {
+  auto& animations = noted();
+  if (endsClock() != &Clock::current()) {
+    endsClock() = &Clock::current();
+    std::erase_if(animations, [](const NotedAnimation& animation) { return animation.end.has_value(); });
+  }
+  std::erase_if(animations, [now](const NotedAnimation& animation) {
+    if (animation.onALayer && animation.layer.expired()) return true;
+    if (animation.end) return *animation.end <= now;
+    const auto timer = animation.timer.lock();
+    return !timer || !timer->isValid();
+  });
 }
 
 }  // namespace
 
-void AnimationsUnderWay::note(TimeInterval endsAfter) {
+void AnimationsUnderWay::note(TimeInterval endsAfter, const std::shared_ptr<const CALayer>& on) {
   if (!std::isfinite(endsAfter) || endsAfter <= 0) return;
-  const Date end = Clock::current().now().addingTimeInterval(endsAfter);
-  std::lock_guard guard(lastEndLock());
-  if (endsClock() != &Clock::current()) {
-    endsClock() = &Clock::current();
-    latestEnd() = Date(0);
-  }
-  if (end > latestEnd()) latestEnd() = end;
-}
-
-void AnimationsUnderWay::note(const std::shared_ptr<Timer>& timer) {
-  if (!timer) return;
-  std::lock_guard guard(lastEndLock());
-  runningTimers().push_back(timer);
-}
-
-std::optional<Date> AnimationsUnderWay::lastEnd() {
   const Date now = Clock::current().now();
-  std::lock_guard guard(lastEndLock());
-  Date end = endsClock() == &Clock::current() ? latestEnd() : Date(0);
-  auto& timers = runningTimers();
-  std::erase_if(timers, [](const std::weak_ptr<Timer>& noted) {
-    const auto timer = noted.lock();
-    return !timer || !timer->isValid();
-  });
-  // A running timer's next tick is as far as the host can look ahead.
-  for (const auto& noted : timers) {
-    if (const auto timer = noted.lock()) end = std::max(end, now.addingTimeInterval(timer->timeInterval()));
+  std::lock_guard guard(notedLock());
+  forgetWhatIsOver(now);
+  noted().push_back({now.addingTimeInterval(endsAfter), {}, on, on != nullptr});
+}
+
+void AnimationsUnderWay::note(const std::shared_ptr<Timer>& timer, const std::shared_ptr<const CALayer>& on) {
+  if (!timer) return;
+  std::lock_guard guard(notedLock());
+  forgetWhatIsOver(Clock::current().now());
+  noted().push_back({std::nullopt, timer, on, on != nullptr});
+}
+
+std::optional<Date> AnimationsUnderWay::lastEnd(const std::function<bool(const CALayer&)>& counts) {
+  const Date now = Clock::current().now();
+  std::lock_guard guard(notedLock());
+  forgetWhatIsOver(now);
+  std::optional<Date> last;
+  for (const auto& animation : noted()) {
+    if (animation.onALayer && counts) {
+      const auto layer = animation.layer.lock();
+      if (!layer || !counts(*layer)) continue;
+    }
+    // A running timer's next tick is as far as the host can look ahead.
+    Date end = animation.end ? *animation.end : now;
+    if (const auto timer = animation.timer.lock()) end = now.addingTimeInterval(timer->timeInterval());
+    if (!last || end > *last) last = end;
   }
-  if (end <= now) return std::nullopt;
-  return end;
+  if (!last || *last <= now) return std::nullopt;
+  return last;
 }
 
 }  // namespace platform

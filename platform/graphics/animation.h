@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 namespace platform {
 
 class CAAnimation;
+class CALayer;
 
 class CAAnimationDelegate {
  public:
@@ -54,15 +56,18 @@ class CABasicAnimation : public CAAnimation {
 // The animations under way in the process, for a host that waits until the screen has settled
 // before it draws it. Layer and view animations note themselves as they start; a view that
 // animates by itself on a timer (a label that counts up) notes the timer. An animation that
-// repeats forever never settles and is not noted.
+// repeats forever never settles and is not noted. One noted with the layer it changes is over
+// once that layer is gone, and a host may count only those on layers it shows: a ring counting
+// up on a screen that has been left changes nothing anyone sees.
 class AnimationsUnderWay {
  public:
-  static void note(TimeInterval endsAfter);
+  static void note(TimeInterval endsAfter, const std::shared_ptr<const CALayer>& on = nullptr);
   // Under way until the timer is invalidated or gone: its ticks run late on a busy loop, as on a
   // phone, so the time it was meant to take says nothing of when it ends.
-  static void note(const std::shared_ptr<Timer>& timer);
-  // When the last of them ends, on the clock; none when none is under way.
-  static std::optional<Date> lastEnd();
+  static void note(const std::shared_ptr<Timer>& timer, const std::shared_ptr<const CALayer>& on = nullptr);
+  // When the last of them ends, on the clock; none when none is under way. With `counts`, an
+  // animation noted with a layer is under way only where `counts` takes that layer.
+  static std::optional<Date> lastEnd(const std::function<bool(const CALayer&)>& counts = {});
 };
 
 }  // namespace platform

@@ -79,7 +79,7 @@ void CALayer::add(const std::shared_ptr<CAAnimation>& animation, const std::stri
   }
   const TimeInterval time = activeTime(*animation);
   CATransaction::noteAnimation(time);
-  AnimationsUnderWay::note(time);
+  AnimationsUnderWay::note(time, shared_from_this());
   std::weak_ptr<CALayer> weak = weak_from_this();
   RunLoop::main().postAfter(time, [weak, key, animation] {
     if (auto layer = weak.lock()) layer->finishAnimation(key, animation);

@@ -159,8 +159,9 @@ void CircularProgressBar::setProgress(double progress, bool animated, double sta
     *elapsed += countUpInterval;
     self->showCount(value, *elapsed);
   });
-  // The count-up animates the label, so a host that waits for the screen to settle waits for it.
-  platform::AnimationsUnderWay::note(timer);
+  // The count-up animates the label, so a host that waits for the screen to settle waits for it
+  // while the label is shown.
+  platform::AnimationsUnderWay::note(timer, label_->layer());
   countUp_ = timer;
   timer->fire();
 }

@@ -127,6 +127,19 @@ bool ScreenDriver::isVisible(const UIView& view) const {
   return key && view.window() == key && !key->isHidden() && !view.isHiddenInTree() && view.alpha() > 0;
 }
 
+bool ScreenDriver::showsLayer(const CALayer& layer) const {
+  auto key = window();
+  if (!key) return false;
+  const CALayer* at = &layer;
+  std::shared_ptr<const CALayer> holding;
+  while (!at->isHidden && at->opacity > 0.01) {
+    holding = at->superlayer();
+    if (!holding) return at == key->layer().get();
+    at = holding.get();
+  }
+  return false;
+}
+
 std::vector<std::shared_ptr<UIViewController>> ScreenDriver::uncoveredLayers() const {
   auto layers = presentationLayers();
   auto front = std::find_if(layers.rbegin(), layers.rend(),

@@ -98,6 +98,8 @@ class ScreenDriver {
 
   // Whether a user could see the view: in the key window, not hidden, not transparent.
   bool isVisible(const UIView& view) const;
+  // The same of a layer: in the key window's tree of layers, none on the way hidden or clear.
+  bool showsLayer(const CALayer& layer) const;
   // The screen `controller` shows: followed down through the top of a navigation stack and the
   // selected tab.
   static std::shared_ptr<UIViewController> descendToVisible(std::shared_ptr<UIViewController> controller);

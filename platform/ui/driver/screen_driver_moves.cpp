@@ -50,13 +50,13 @@ bool anyView(const UIView&) { return true; }
 
 // By the time a finger comes down again, what the last drag set going (a ruler easing onto its
 // tick) has ended. On a clock that only the test moves, the test says when that is.
-void letTheMoveEnd() {
+void letTheMoveEnd(const ScreenDriver& driver) {
   RunLoop::main().runUntilIdle();
   if (Clock::current().isManual()) return;
   constexpr TimeInterval longestMove = 2;
   RunLoop::main().runUntil(
-      [] {
-        const auto end = AnimationsUnderWay::lastEnd();
+      [&] {
+        const auto end = AnimationsUnderWay::lastEnd([&](const CALayer& layer) { return driver.showsLayer(layer); });
         // The loop sleeps until work falls due; this wakes it when the move ends.
         if (end) RunLoop::main().postAt(*end, [] {});
         return !end.has_value();
@@ -213,11 +213,11 @@ DriverStatus ScreenDriver::dragRuler(const std::shared_ptr<UIView>& holder, std:
   if (!scrollView) return DriverError{"The view " + describeQuery(query) + " is no slider or ruler"};
   if (auto landed = touch(scrollView, query); !landed) return DriverError{landed.error()};
   const bool across = scrollsAcross(*scrollView);
-  letTheMoveEnd();
+  letTheMoveEnd(*this);
   auto valueAt = [&](CGFloat along) {
     const CGPoint now = scrollView->contentOffset();
     scrollView->simulateDrag({scrollView->clampedOffset(across ? CGPoint{along, now.y} : CGPoint{now.x, along})});
-    letTheMoveEnd();
+    letTheMoveEnd(*this);
     return numberIn(holder->accessibilityValue().value_or("")).value_or(NAN);
   };
   const CGPoint first = scrollView->clampedOffset({std::numeric_limits<CGFloat>::lowest(), std::numeric_limits<CGFloat>::lowest()});

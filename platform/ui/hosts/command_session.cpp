@@ -310,7 +310,9 @@ std::string stillUnderWay(const ScreenDriver& driver, Date lookAhead) {
   for (const auto& loader : shownLoaders(driver)) {
     busy.push_back("a loading indicator " + inQuotes(loader->label()->text().value_or("")) + " is shown");
   }
-  if (const auto end = AnimationsUnderWay::lastEnd(); end && !Clock::current().isManual()) {
+  // A ring counting up on a screen that has been left does not keep the one shown from settling.
+  const auto shown = [&](const CALayer& layer) { return driver.showsLayer(layer); };
+  if (const auto end = AnimationsUnderWay::lastEnd(shown); end && !Clock::current().isManual()) {
     busy.push_back("an animation is under way");
     // The loop sleeps until work falls due; this wakes it when the animation ends.
     RunLoop::main().postAt(*end, [] {});

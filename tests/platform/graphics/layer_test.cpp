@@ -308,6 +308,23 @@ TEST(AnimationsUnderWayTest, AnEndReadFromAReplacedClockIsForgotten) {
   EXPECT_TRUE(AnimationsUnderWay::lastEnd()) << "noted on the machine's clock";
 }
 
+// An animation noted with its layer is under way where the host counts that layer, and over once
+// the layer is gone; one noted without a layer counts everywhere.
+TEST(AnimationsUnderWayTest, OneOnALayerCountsWhereTheHostTakesItAndEndsWithTheLayer) {
+  Clock::install(std::make_shared<TestClock>(Date::now()));
+  const auto none = [](const CALayer&) { return false; };
+  auto layer = std::make_shared<CALayer>();
+  layer->add(std::make_shared<CABasicAnimation>("opacity"), "fade");
+  EXPECT_TRUE(AnimationsUnderWay::lastEnd());
+  EXPECT_FALSE(AnimationsUnderWay::lastEnd(none)) << "on a layer the host does not show";
+  EXPECT_TRUE(AnimationsUnderWay::lastEnd([&](const CALayer& on) { return &on == layer.get(); }));
+  layer.reset();
+  EXPECT_FALSE(AnimationsUnderWay::lastEnd()) << "a layer that is gone animates nothing";
+  AnimationsUnderWay::note(0.3);
+  EXPECT_TRUE(AnimationsUnderWay::lastEnd(none));
+  Clock::install(nullptr);
+}
+
 TEST(CALayerTest, LaysOutBeforeDrawingOncePerRequestOrSizeChange) {
   auto layer = std::make_shared<LayerAt>();
   layer->frame = {0, 0, 10, 10};

@@ -22,6 +22,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/packages/progress_hud.h"
 #include "tests/support/test_back_end.h"
+#include "platform/graphics/animation.h"
 #include "platform/graphics/image.h"
 #include "platform/ui/application_notifications.h"
 #include "platform/ui/driver/screen_driver.h"
@@ -133,6 +134,31 @@ TEST_F(ConsoleHostTest, SettleAndSnapshotWaitForTheRequestTheLoaderAndTheAnimati
   EXPECT_EQ(launch({"--script", writeScript("settle 0.2\n")}), 1);
   EXPECT_THAT(errors.str(), HasSubstr(":1: settle 0.2: The screen did not settle within 0.2 seconds: a loading "
                                       "indicator \"Saving\" is shown"));
+}
+
+// What animates on a view that has left the screen (a ring counting up on the list under a pushed
+// screen) does not keep the shown screen from settling; what animates on the shown screen does.
+TEST_F(ConsoleHostTest, SettleWaitsOnlyForTheAnimationsOfWhatIsShown) {
+  testing_support::registerTestScene();
+  auto left = std::make_shared<UIView>(CGRect{0, 0, 10, 10});
+  RunLoop::main().post([left] {
+    auto screen = ScreenDriver().visibleController()->view();
+    screen->addSubview(left);
+    auto counting = std::make_shared<CABasicAnimation>("opacity");
+    counting->duration = 30;
+    left->layer()->add(counting, "count");
+    left->removeFromSuperview();
+    auto shown = std::make_shared<UIView>(CGRect{0, 0, 10, 10});
+    screen->addSubview(shown);
+    auto fading = std::make_shared<CABasicAnimation>("opacity");
+    fading->duration = 0.3;
+    shown->layer()->add(fading, "fade");
+  });
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(launch({"--script", writeScript("settle 10\n")}), 0) << errors.str();
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited.count(), 0.3) << "the shown view's animation";
+  EXPECT_TRUE(AnimationsUnderWay::lastEnd()) << "the left view's is still under way";
 }
 
 // A tap whose upload starts a moment later, once the camera would have closed: `settle` waits
