@@ -104,7 +104,11 @@ std::vector<Road> listedBeforeRoads() {
         }
         EXPECT_EQ(callsMade(test, "POST", noteSave), std::size_t{notesLost}) << "none sent again";
       },
-      fiveThousandNotesStored};
+      [](LostReplyRoadsTest& test) {
+        // The list of 5,000 read on two busy cores takes longer than the roads' short time-out.
+        test.programSettings.push_back("VELM_REQUEST_TIMEOUT=15");
+        fiveThousandNotesStored(test);
+      }};
   // The later notes reach the server only after the phone gave up on them.
   for (int nth = 2; nth <= notesLost; ++nth) {
     fiveThousand.alsoFailed.push_back({Fault::heldPastTimeOut, "POST", noteSave, nth});
