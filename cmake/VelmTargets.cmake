@@ -73,6 +73,9 @@ endfunction()
 # build folder, where the compiler ran, so that source paths made relative there (ccache's base
 # folder rewrites __FILE__ so) still lead to the fixtures. A test's time bound only stops one that
 # hangs: a long walk takes two minutes on a quiet machine and several on two busy cores.
+# NO_PRETTY_VALUES keeps a parameterised test's name to its generated row name: the default adds
+# "  # GetParam() = ...", and CTest's record of each test's time cannot hold a name with spaces,
+# so those rows (the longest walks among them) never started first.
 function(velm_test_suite name dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -80,5 +83,5 @@ function(velm_test_suite name dir)
   velm_target_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES TIMEOUT 1200 ENVIRONMENT "VELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    NO_PRETTY_VALUES PROPERTIES TIMEOUT 1200 ENVIRONMENT "VELM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
