@@ -9,6 +9,17 @@
 
 namespace app {
 
+namespace {
+
+CrossedOutWhenSeen& crossedOutWhenSeen() {
+  static CrossedOutWhenSeen crossOut;
+  return crossOut;
+}
+
+}  // namespace
+
+void setCrossedOutWhenSeen(CrossedOutWhenSeen crossOut) { crossedOutWhenSeen() = std::move(crossOut); }
+
 void endSessionAndShowSignIn(const std::optional<std::string>& why, TellWhatStays stays) {
   // What is under way for the participant (a take recording) is kept in their place first, so the
   // screens below tell it as kept. Then, read before the signed-in screens go: what they held unsent
@@ -20,6 +31,8 @@ void endSessionAndShowSignIn(const std::optional<std::string>& why, TellWhatStay
     const auto staying = SignOutNotices::pending();
     told.insert(told.end(), staying.begin(), staying.end());
   }
+  std::function<void()> onceSeen;
+  if (crossedOutWhenSeen()) onceSeen = crossedOutWhenSeen()(told);
   isFromSideMenu = true;
   isTabBarItemSelected = false;
   Stored::loggedIn.set(false);
@@ -30,7 +43,9 @@ void endSessionAndShowSignIn(const std::optional<std::string>& why, TellWhatStay
   for (const auto& notice : told) message += (message.empty() ? "" : "\n") + notice;
   // Over the sign-in screen, so the participant knows what to give again once signed in; under the
   // passcode lock it waits until the lock is answered.
-  showAlert(why.value_or("Signed out"), message, "OK");
+  showAlertWithAction(why.value_or("Signed out"), message, "OK", [onceSeen] {
+    if (onceSeen) onceSeen();
+  });
 }
 
 std::optional<std::string> signedInSession() {

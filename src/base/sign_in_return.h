@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -20,6 +22,12 @@ enum class TellWhatStays { yes, no };
 // `why`, nothing is shown.
 void endSessionAndShowSignIn(const std::optional<std::string>& why = std::nullopt,
                              TellWhatStays stays = TellWhatStays::yes);
+
+// What the participant's OK on the words told over the sign-in screen crosses out: asked with those
+// words as the session ends (its owner still named), it answers what to do once they are seen. A
+// kill, or the lock, before the OK leaves all of it owed. Set once, where the app is put together.
+using CrossedOutWhenSeen = std::function<std::function<void()>(const std::vector<std::string>& told)>;
+void setCrossedOutWhenSeen(CrossedOutWhenSeen crossOut);
 
 // The status with which the back end says the session a call came with has ended (another
 // phone's sign-in, a password changed elsewhere, 30 days unused).

@@ -239,6 +239,14 @@ std::vector<OwedWords> FormThingKeys::owed() { return KeptThings::shared()->owed
 
 void FormThingKeys::seen(const std::vector<OwedWords>& owed) { KeptThings::shared()->seen(owed); }
 
+std::vector<std::shared_ptr<SubmissionKey>> FormThingKeys::inDoubtNamedBy(const std::vector<std::string>& told) {
+  return KeptThings::shared()->inDoubtNamedBy(KeptThings::currentOwner(), told);
+}
+
+void FormThingKeys::namedAtTheSessionEnd(const std::vector<std::shared_ptr<SubmissionKey>>& keys) {
+  KeptThings::shared()->namedAtTheSessionEnd(keys);
+}
+
 void FormThingKeys::repliedWithoutItsScreen(const std::shared_ptr<SubmissionKey>& key,
                                             const std::optional<std::string>& refusal) {
   KeptThings::shared()->repliedWithoutItsScreen(key, refusal);

@@ -347,6 +347,13 @@ class FormThingKeys {
   static std::vector<OwedWords> owed();
   // They tapped OK on `owed`: crossed out, each thing goes where its telling takes it.
   static void seen(const std::vector<OwedWords>& owed);
+  // The session ends, the sign-in screen about to tell `told`: the keys of the participant's form
+  // things in doubt those words name as they would be named at the next start ("... may have been
+  // saved"). Asked while the participant is still signed in.
+  static std::vector<std::shared_ptr<SubmissionKey>> inDoubtNamedBy(const std::vector<std::string>& told);
+  // They tapped OK on those words: the next start does not name those things again. Each stays in
+  // doubt, read for where the app shows it and before it goes again.
+  static void namedAtTheSessionEnd(const std::vector<std::shared_ptr<SubmissionKey>>& keys);
   // The reply to the thing that went under `key` came after its screen had gone
   // (`KeptThings::repliedWithoutItsScreen`).
   static void repliedWithoutItsScreen(const std::shared_ptr<SubmissionKey>& key,

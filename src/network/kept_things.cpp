@@ -634,6 +634,29 @@ void KeptThings::seen(const std::vector<OwedWords>& owed) {
   }
 }
 
+std::vector<std::shared_ptr<SubmissionKey>> KeptThings::inDoubtNamedBy(const Owner& whose,
+                                                                       const std::vector<std::string>& told) {
+  const Owner owner = ownerAsKept(whose);
+  const std::lock_guard lock(guard_);
+  std::vector<std::shared_ptr<SubmissionKey>> named;
+  for (const auto& [thing, kept] : things_) {
+    if (thing.owner != owner || !kept.named || !kept.namedAtTheNextStart || !kept.isInDoubt()) continue;
+    const std::string naming = kept.named->inDoubt();
+    if (std::any_of(told.begin(), told.end(), [&naming](const std::string& words) { return words.starts_with(naming); })) {
+      named.push_back(kept.key);
+    }
+  }
+  return named;
+}
+
+void KeptThings::namedAtTheSessionEnd(const std::vector<std::shared_ptr<SubmissionKey>>& keys) {
+  const std::lock_guard lock(guard_);
+  for (auto& [thing, kept] : things_) {
+    if (std::find(keys.begin(), keys.end(), kept.key) != keys.end()) kept.namedAtTheNextStart = false;
+  }
+  save();
+}
+
 void KeptThings::afterTold(const std::shared_ptr<SubmissionKey>& key) {
   std::vector<Thing> done;
   for (auto& [thing, kept] : things_) {

@@ -131,6 +131,12 @@ class KeptThings : public std::enable_shared_from_this<KeptThings> {
   // The participant tapped OK on `owed`: each thing still owing those words is told, and goes where
   // its telling takes it (`ThingEvent::told`).
   void seen(const std::vector<OwedWords>& owed);
+  // The keys of `owner`'s form things in doubt, each to be named at the next start, that one of
+  // `told` names as that start would ("Your note 'After lunch' may have been saved").
+  std::vector<std::shared_ptr<SubmissionKey>> inDoubtNamedBy(const Owner& owner, const std::vector<std::string>& told);
+  // The participant saw the things under `keys` named as their session ended: the next start
+  // names them no more; still in doubt, they are read for where the app shows them.
+  void namedAtTheSessionEnd(const std::vector<std::shared_ptr<SubmissionKey>>& keys);
   // While the thing that goes under `key` is in doubt, the program ending leaves it behind: the
   // next start tells `words` and leaves it once seen (`ThingEvent::leftBehind`). It is `named` so
   // wherever it is told: a late reply saves it ("... is saved.") or refuses it by that name.

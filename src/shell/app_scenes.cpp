@@ -7,6 +7,7 @@
 #include "src/app/side_bar_view_controller.h"
 #include "src/app/tab_bar_controller.h"
 #include "src/base/session_store.h"
+#include "src/base/sign_in_return.h"
 #include "src/camera/camera_scenes.h"
 #include "src/components/component_scenes.h"
 #include "src/diaries/diaries_scenes.h"
@@ -54,6 +55,11 @@ void registerAppScenes() {
   // The keys the phone kept for things it may send again belong to their participant, not to the
   // session that ends; only those asked before a sign-in go with it.
   SessionResetHooks::add("kept keys", forgetKeysOfNoParticipant);
+  // A form's thing in doubt named over the sign-in screen as the session ends is named no more at
+  // the next start once seen there: the app did not close, and the participant has heard it.
+  setCrossedOutWhenSeen([](const std::vector<std::string>& told) -> std::function<void()> {
+    return [named = FormThingKeys::inDoubtNamedBy(told)] { FormThingKeys::namedAtTheSessionEnd(named); };
+  });
 }
 
 }  // namespace app

@@ -116,7 +116,7 @@ std::vector<Road> correctionRoads() {
          EXPECT_EQ(dayOfStored(doses[0].value("initiatedDate", "0")), doseDay) << doses[0].dump();
          EXPECT_EQ(dayOfStored(doses[0].value("initiatedTime", "0")), doseDay) << doses[0].dump();
        },
-       readAfterTheFirstSubmitFails("studyDrugLog/updateStudyDrugLog", drugLogRead), nullptr,
+       readFailsAfterSubmit("studyDrugLog/updateStudyDrugLog", drugLogRead), nullptr,
        {{Fault::dropped, "POST", "studyDrugLog/updateStudyDrugLog", 2}}},
   };
 }

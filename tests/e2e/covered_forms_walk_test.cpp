@@ -103,10 +103,7 @@ std::vector<Road> coveredEditRoads() {
   return {
       {"AppointmentEditLostThenTheAlertsAndBack", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 2},
-       joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
-               {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading",
-                "tap Skin check", "wait-for UPDATE TASK", "type #titleTextField , at the clinic", "tap #createEvent"},
-               okAlert, theAlertsAndBack("Skin check, at the clinic"),
+       joined({skinCheckCreatedThenEdited, okAlert, theAlertsAndBack("Skin check, at the clinic"),
                {"type #titleTextField , 3rd floor", "tap #createEvent", "wait-for Appointment made successfully",
                 "alert OK", "wait-for Skin check, at the clinic, 3rd floor", "wait-for-gone Loading",
                 "tap Skin check, at the clinic, 3rd floor",

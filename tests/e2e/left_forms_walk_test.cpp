@@ -34,6 +34,18 @@ const std::vector<std::string> dentistVisitCreatedAfterTold = joined(
       "wait-for Skin check", "wait-for-gone Loading"},
      dentistVisitCreated});
 
+// From the edit form, Back: the calendar's read shows the edit and tells it saved.
+const std::vector<std::string> toldByTheCalendar = {
+    "tap #backBtn", "wait-for Your appointment 'Skin check, at the clinic' on 30", "snapshot-told", "alert OK",
+    "wait-for Skin check, at the clinic", "wait-for-gone Loading", "snapshot-end"};
+
+void theEditStoredOnceAndToldByTheCalendar(const LostReplyRoadsTest& test) {
+  EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("CalendarViewController"));
+  EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("is saved."));
+  expectEachStoredAndListed(test, "appointment", {"Skin check, at the clinic"});
+  EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "the edit once";
+}
+
 std::vector<Road> leftFormRoads() {
   using T = const LostReplyRoadsTest&;
   return {
@@ -92,20 +104,20 @@ std::vector<Road> leftFormRoads() {
       // it, and tells it saved there; nothing is sent again.
       {"AppointmentEditLostThenLeftAndToldByTheCalendar", Start::enrolled,
        {Fault::replyLost, "POST", "appointment/saveAppointment", 2},
-       joined({skinCheckCreated,
-               {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading",
-                "tap Skin check", "wait-for UPDATE TASK", "type #titleTextField , at the clinic", "tap #createEvent"},
-               okAlert,
-               {"tap #backBtn", "wait-for Your appointment 'Skin check, at the clinic' on 30", "snapshot-told",
-                "alert OK", "wait-for Skin check, at the clinic", "wait-for-gone Loading", "snapshot-end"}}),
-       {},
-       [](T test) {
-         EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("CalendarViewController"));
-         EXPECT_THAT(test.shownAt("told"), testing::HasSubstr("is saved."));
-         expectEachStoredAndListed(test, "appointment", {"Skin check, at the clinic"});
-         EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "the edit once";
-       },
+       joined({skinCheckCreatedThenEdited, okAlert, toldByTheCalendar}), {}, theEditStoredOnceAndToldByTheCalendar,
        nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
+      // The same edit held past the time-out, the server hearing of it only once the program gave up.
+      {"AppointmentEditHeldThenLeftAndToldByTheCalendar", Start::enrolled,
+       {Fault::heldPastTimeOut, "POST", "appointment/saveAppointment", 2},
+       joined({skinCheckCreatedThenEdited, okAlert, toldByTheCalendar}), {}, theEditStoredOnceAndToldByTheCalendar,
+       readFailsAfterSubmit("appointment/saveAppointment", appointmentsRead, 2)},
+      // Ten minutes away with the edit in doubt: the form comes back from under the lock with its
+      // words, and Back's calendar read tells it.
+      {"AppointmentEditLostThenTenMinutesAwayAndToldByTheCalendar", Start::enrolled,
+       {Fault::replyLost, "POST", "appointment/saveAppointment", 2},
+       joined({skinCheckCreatedThenEdited, okAlert, tenMinutesAwayAndBack,
+               {"wait-for UPDATE TASK", "wait-for Skin check, at the clinic"}, toldByTheCalendar}),
+       {}, theEditStoredOnceAndToldByTheCalendar, nullptr, nullptr, {}, readAfterItFails(appointmentsRead)},
       // The first appointment is changed on another phone while the program is down: the new one is
       // no correction of it, so nothing it changed since stands in its way.
       {"AppointmentLostThenEditedElsewhereAndANewAppointment", Start::enrolled,

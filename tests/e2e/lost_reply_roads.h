@@ -432,6 +432,13 @@ inline std::vector<std::string> appointmentCreated(const std::string& title, con
           "tap Demo Coordinator", "tap #selDateBtn", "tap #doneBtn", "tap #termsBtn", "tap #createEvent"};
 }
 
+// From the home tab, "Skin check" created on the calendar, then opened and its title edited to
+// "Skin check, at the clinic", submitted.
+inline const std::vector<std::string> skinCheckCreatedThenEdited = joined(
+    {{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
+     {"wait-for Appointment made successfully", "alert OK", "wait-for Skin check", "wait-for-gone Loading",
+      "tap Skin check", "wait-for UPDATE TASK", "type #titleTextField , at the clinic", "tap #createEvent"}});
+
 // From the body map's areas, the camera's photograph of `area` kept in the diary under `title`,
 // and saved.
 inline std::vector<std::string> photoDiaryEntrySaved(const std::string& area, const std::string& title) {
@@ -457,15 +464,15 @@ inline std::function<void(LostReplyRoadsTest&)> readAfterItFails(const std::stri
   return [path](LostReplyRoadsTest& test) { test.failingGateway().fail("GET", path, 1, 502); };
 }
 
-// The same for a Submit held past the time-out: the read of `path` after the first call to
+// The same for a Submit held past the time-out: the read of `path` after the `nth` call to
 // `submitPath` fails.
-inline std::function<void(LostReplyRoadsTest&)> readAfterTheFirstSubmitFails(const std::string& submitPath,
-                                                                           const std::string& path) {
-  return [submitPath, path](LostReplyRoadsTest& test) {
-    auto sent = std::make_shared<std::atomic<bool>>(false);
-    test.failingGateway().whenCallComes([&test, submitPath, path, sent](const std::string& method,
-                                                                      const std::string& came) {
-      if (method == "POST" && came == "/api/" + submitPath && !sent->exchange(true)) {
+inline std::function<void(LostReplyRoadsTest&)> readFailsAfterSubmit(const std::string& submitPath,
+                                                                     const std::string& path, int nth = 1) {
+  return [submitPath, path, nth](LostReplyRoadsTest& test) {
+    auto sent = std::make_shared<std::atomic<int>>(0);
+    test.failingGateway().whenCallComes([&test, submitPath, path, nth, sent](const std::string& method,
+                                                                           const std::string& came) {
+      if (method == "POST" && came == "/api/" + submitPath && ++*sent == nth) {
         test.failingGateway().fail("GET", path, 1, 502);
       }
     });

@@ -126,7 +126,7 @@ std::vector<Road> enrolledRoads() {
          EXPECT_THAT(test.shownAt("told"), HasSubstr("Your ticket 'Reminder came twice' was saved as first given"));
          EXPECT_THAT(test.shownAt("told"), Not(HasSubstr("then once' was saved")));
        },
-       readAfterTheFirstSubmitFails("suggestionTicket/saveSuggestionTicket", ticketsRead)},
+       readFailsAfterSubmit("suggestionTicket/saveSuggestionTicket", ticketsRead)},
       // The note stored and its reply lost, then corrected: Submit reads the notes first and finds
       // the note as first given; the notes have no edit, so the correction is told unsent.
       {"TextNoteLostThenCorrected", Start::enrolled,
@@ -260,7 +260,7 @@ std::vector<Road> enrolledRoads() {
          EXPECT_THAT(test.shownAtEnd(), HasSubstr("Your withdrawal from the study has been received"));
          EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may have been saved")));
        },
-       readAfterTheFirstSubmitFails("users/withdrawalAccount", "patient/getPatientStudyStatus")},
+       readFailsAfterSubmit("users/withdrawalAccount", "patient/getPatientStudyStatus")},
       // The withdrawal's reply lost and the read after it failed, the program left at its alert and
       // started again: the server ended the session, and its words over the sign-in screen say the
       // withdrawal arrived.
@@ -285,7 +285,7 @@ std::vector<Road> enrolledRoads() {
                  EXPECT_EQ(test.phoneSession(), "") << "the ended session is gone from the phone";
                },
            // The study status read after the lost reply fails too, so the form is left in doubt.
-           .prepare = readAfterTheFirstSubmitFails("users/withdrawalAccount", "patient/getPatientStudyStatus"),
+           .prepare = readFailsAfterSubmit("users/withdrawalAccount", "patient/getPatientStudyStatus"),
            .restartEndsAtThePasscode = true},
       {"BodyMapLostThenAnotherArea", Start::enrolled,
        {Fault::replyLost, "POST", "images/save-affected-image", 1},
@@ -456,7 +456,7 @@ std::vector<Road> moreEnrolledRoads() {
          EXPECT_EQ(callsMade(test, "POST", "notifications/addNotificationSchedule"), 1u);
          EXPECT_THAT(test.shownAtFault(), HasSubstr("Your notification schedule may have been saved"));
        },
-       readAfterTheFirstSubmitFails("notifications/addNotificationSchedule", "notifications/getNotificationSchedule")},
+       readFailsAfterSubmit("notifications/addNotificationSchedule", "notifications/getNotificationSchedule")},
       {"HealthUploadLostThenANewDay", Start::enrolled,
        {Fault::replyLost, "POST", "appleHealth/saveAppleHeathAndSleepData", 1},
        joined({{"tap Data", "wait-for Sync Data", "tap Sync Data", "wait-for Data Saved Successfully 30"}, okayAlert}),

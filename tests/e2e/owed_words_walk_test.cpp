@@ -17,6 +17,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr const char* noteSave = "userTextDiary/saveUserTextDiary";
+constexpr const char* appointmentSave = "appointment/saveAppointment";
 constexpr const char* otherEmail = "omar@example.org";
 constexpr const char* otherPassword = "Secret#O7";
 
@@ -47,7 +48,7 @@ class OwedWordsWalkTest : public LostReplyRoadsTest {
 // and once seen it is named no more. The Text Notes list then tells it saved.
 TEST_P(OwedWordsWalkTest, ANamingOutlivesAStartThatEndsAtTheLockAndOneThatEndsBeforeOK) {
   gateway->loseReply("POST", noteSave, 1);
-  readAfterTheFirstSubmitFails(noteSave, notesRead)(*this);
+  readFailsAfterSubmit(noteSave, notesRead)(*this);
   const auto settings = killedAfter("note-kill-armed");
   EXPECT_NE(walk(scriptOf({}, joined({firstStart(email, password), toTextNotes,
                                       textNoteSent("After lunch", "Hands itchy"),
@@ -124,7 +125,7 @@ TEST_P(OwedWordsWalkTest, AnAreasNamingOutlivesAStartThatEndsAtTheLockAndItsCopy
 TEST_P(OwedWordsWalkTest, SettledWordsOutliveForgotPasscodeAndAnotherParticipant) {
   enrolThroughTheServer(otherEmail, otherPassword, "Omar", "Other");
   gateway->loseReply("POST", noteSave, 1);
-  readAfterTheFirstSubmitFails(noteSave, notesRead)(*this);
+  readFailsAfterSubmit(noteSave, notesRead)(*this);
   EXPECT_EQ(walk(scriptOf({}, joined({firstStart(email, password), toTextNotes,
                                       textNoteSent("After lunch", "Hands itchy"),
                                       {"wait-for may have been saved 30", "alert OK", "tap #backBtn",
@@ -150,6 +151,35 @@ TEST_P(OwedWordsWalkTest, SettledWordsOutliveForgotPasscodeAndAnotherParticipant
   EXPECT_THAT(shownAt("end"), HasSubstr("HomeViewController"));
   expectEachStoredAndListed(*this, "textNote", {"After lunch"});
   EXPECT_EQ(count("SELECT COUNT(*) FROM records WHERE kind = 'textNote' AND user_id = 2"), 0);
+}
+
+// An appointment's edit in doubt as the lock's "Forgot your passcode?" ends the session, named
+// there: another participant's session hears nothing of it, and once the owner signs in again
+// the calendar's read tells it saved; nothing is sent again.
+TEST_P(OwedWordsWalkTest, AnEditInDoubtAtForgotPasscodeIsToldToItsOwnerAfterAnotherParticipant) {
+  enrolThroughTheServer(otherEmail, otherPassword, "Omar", "Other");
+  gateway->loseReply("POST", appointmentSave, 2);
+  readFailsAfterSubmit(appointmentSave, appointmentsRead, 2)(*this);
+  EXPECT_EQ(walk(scriptOf({}, joined({firstStart(email, password), skinCheckCreatedThenEdited,
+                                      {"wait-for may have been saved 30", "alert OK", "background 600",
+                                       "wait-for Enter personal passcode", "tap Forgot your passcode?",
+                                       "wait-for Signed out", "snapshot-named", "alert OK", "wait-for #logInButton"},
+                                      signInCommands(otherEmail, otherPassword),
+                                      {"wait-for-gone Loading", "snapshot-other"}, logoutFromTheSideMenu,
+                                      {"wait-for #emailAddressTextField"}}))),
+            0)
+      << whereItStopped();
+  EXPECT_THAT(shownAt("named"), HasSubstr("Your appointment 'Skin check, at the clinic' may have been saved."));
+  EXPECT_THAT(shownAt("other"), Not(HasSubstr("Skin check"))) << "nothing of another's";
+  EXPECT_EQ(walk(scriptOf({}, joined({signInCommands(email, password),
+                                      {"tap Calendar", "wait-for Your appointment 'Skin check, at the clinic' on 30",
+                                       "snapshot-told", "alert OK", "wait-for Skin check, at the clinic",
+                                       "wait-for-gone Loading", "snapshot-end"}}))),
+            0)
+      << whereItStopped();
+  EXPECT_THAT(shownAt("told"), HasSubstr("is saved."));
+  expectEachStoredAndListed(*this, "appointment", {"Skin check, at the clinic"});
+  EXPECT_EQ(callsMade(*this, "POST", appointmentSave), 2u) << "the edit once";
 }
 
 // A survey answer's step still out as the lock's Sign out ends the session: its reply, accepted

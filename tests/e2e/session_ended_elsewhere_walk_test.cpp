@@ -285,6 +285,23 @@ std::vector<Road> ownEndRoads() {
        },
        signInElsewhereAsTheReadComes("appointment/saveAppointment", appointmentsRead, 2), nullptr, {},
        readAfterItFails(appointmentsRead)},
+      // The same for an edit: stored, its reply lost, then corrected; the correction's read is the
+      // third after the appointment's Create (the calendar's, the edit's read-back, its own).
+      {"AppointmentEditCorrectionRefusedAfterALostReply", Start::enrolled,
+       {Fault::replyLost, "POST", "appointment/saveAppointment", 2},
+       joined({skinCheckCreatedThenEdited, okAlert, {"type #titleTextField , room 4", "tap #createEvent"},
+               toldAndSignIn}),
+       {},
+       [](T test) {
+         signInAsked(test, "Your appointment 'Skin check, at the clinic, room 4' was not saved.");
+         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may have been saved")));
+         const auto appointments = test.records("appointment");
+         ASSERT_EQ(appointments.size(), 1u);
+         EXPECT_EQ(appointments[0].value("title", ""), "Skin check, at the clinic") << "the edit stands";
+         EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "the correction never sent";
+       },
+       signInElsewhereAsTheReadComes("appointment/saveAppointment", appointmentsRead, 3), nullptr, {},
+       readAfterItFails(appointmentsRead)},
   };
 }
 

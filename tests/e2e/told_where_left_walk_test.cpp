@@ -49,7 +49,7 @@ std::vector<Road> toldOnTheListRoads() {
              expectEachStoredAndListed(test, "textNote", {"After lunch"});
              EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("was not saved"))) << "told once";
            },
-           readAfterTheFirstSubmitFails(noteSave, notesRead)}};
+           readFailsAfterSubmit(noteSave, notesRead)}};
 }
 
 INSTANTIATE_TEST_SUITE_P(ToldWhereLeft, LostReplyRoadsTest, testing::ValuesIn(onBothBackEnds(toldOnTheListRoads())),
@@ -109,7 +109,7 @@ std::vector<Road> killedRoads() {
          toldNotSavedOnTheList(test);
          EXPECT_TRUE(test.records("textNote").empty()) << "none, as the participant chose";
        },
-       readAfterTheFirstSubmitFails(noteSave, notesRead)},
+       readFailsAfterSubmit(noteSave, notesRead)},
       // Stored, its reply lost: the list's read shows it, and tells it saved.
       {"NoteLostAtAKillThenToldSavedOnTheList", Start::enrolled, {Fault::replyLost, "POST", noteSave, 1}, {},
        joined({toTheList, {"wait-for Your note 'After lunch' is saved. 30", "snapshot-told", "alert OK",
@@ -118,7 +118,7 @@ std::vector<Road> killedRoads() {
          EXPECT_THAT(test.shownAt("told"), HasSubstr("MyDiaryViewController"));
          expectEachStoredAndListed(test, "textNote", {"After lunch"});
        },
-       readAfterTheFirstSubmitFails(noteSave, notesRead)},
+       readFailsAfterSubmit(noteSave, notesRead)},
   };
 }
 

@@ -412,6 +412,37 @@ TEST_F(ThingLifeExitTest, AFormsThingInDoubtAtTheProgramsEndIsNamedAtTheNextStar
   EXPECT_EQ(testing_support::readOwedWordsAndTapOK(*store, robin), std::vector<std::string>{named}) << "sent again, it is named again";
 }
 
+// A form's thing in doubt named over the sign-in screen as the session ends is not named again at
+// the next start once its words were seen there (the app never closed); words another thing's, or
+// not yet seen, leave it named. It stays in doubt either way.
+TEST_F(ThingLifeExitTest, AFormsThingNamedAsTheSessionEndsIsNotNamedAgainOnceSeen) {
+  auto store = KeptThings::readFrom(file());
+  const auto sentInDoubt = [&](const std::string& name, const std::string& title) {
+    auto key = std::make_shared<SubmissionKey>();
+    store->keepFormThing(robin, name, notesKind(), key,
+                         {"", title, std::nullopt, "", UnsentThing("note", title, SendOutcome::maybeSaved)});
+    key->key();
+    key->sending();
+    key->unanswered();
+    return key;
+  };
+  const auto lunch = sentInDoubt("note after lunch", "After lunch");
+  sentInDoubt("note at night", "At night");
+  const std::vector<std::string> told = {"Your note 'After lunch' may have been saved.",
+                                         "Your note 'Dinner' was not saved."};
+  const KeptThings::Owner omar{"8", robin.backEnd};
+  EXPECT_TRUE(store->inDoubtNamedBy(omar, told).empty()) << "robin's things";
+  const auto named = store->inDoubtNamedBy(robin, told);
+  EXPECT_EQ(named, std::vector{lunch});
+  store->namedAtTheSessionEnd(named);
+
+  store = KeptThings::readFrom(file());
+  const auto owed = testing_support::readOwedWordsAndTapOK(*store, robin);
+  ASSERT_EQ(owed.size(), 1u);
+  EXPECT_THAT(owed[0], testing::StartsWith("Your note 'At night' may have been saved.")) << "not seen yet";
+  EXPECT_EQ(store->stateOf(robin, "note after lunch"), S::inDoubt) << "read for where it is shown";
+}
+
 // A thing no screen shows (a new password) is named at the next start without sending the
 // participant to look for it, as a plural where it was one.
 TEST_F(ThingLifeExitTest, AFormsThingNoScreenShowsIsNamedWithoutAPlaceToLook) {
