@@ -34,13 +34,15 @@ void fiveThousandNotesStored(LostReplyRoadsTest& test) {
                {std::int64_t{notesStoredBefore}, static_cast<std::int64_t>(std::time(nullptr))});
 }
 
-// Each of `notesLost` notes given, no reply coming, the read after it finding it.
+// Each of `notesLost` notes given, no reply coming, the read after it finding it. The wait holds
+// the program's time-out and a read of 5,000 notes, which on two cores shared with the heaviest
+// walks takes longer than the time-out itself.
 std::vector<std::string> notesLostAndFound() {
   std::vector<std::string> steps = joined({toTextNotes, {"wait-for-gone Loading"}});
   for (int i = 1; i <= notesLost; ++i) {
     const std::string title = "After lunch " + std::to_string(i);
     const auto one = joined({textNoteSent(title, "Hands itchy"),
-                             {"wait-for Your note is saved in your diary. 30", "snapshot-found" + std::to_string(i),
+                             {"wait-for Your note is saved in your diary. 120", "snapshot-found" + std::to_string(i),
                               "alert OK", "wait-for #addVoiceNoteBtn", "tap Text Notes", "wait-for-gone Loading"}});
     steps.insert(steps.end(), one.begin(), one.end());
   }
