@@ -263,6 +263,18 @@ Road lockSignOutOverANote(const std::string& name, const std::string& button) {
           }};
 }
 
+// The appointment's correction `refused` named not saved over the sign-in screen, and never sent:
+// the one appointment keeps the words `stored`, sent in `calls` calls.
+void correctionRefused(const LostReplyRoadsTest& test, const std::string& refused, const std::string& stored,
+                       std::size_t calls) {
+  signInAsked(test, "Your appointment '" + refused + "' was not saved.");
+  EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may have been saved")));
+  const auto appointments = test.records("appointment");
+  ASSERT_EQ(appointments.size(), 1u);
+  EXPECT_EQ(appointments[0].value("title", ""), stored) << "the words stored before stand";
+  EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), calls) << "the correction never sent";
+}
+
 std::vector<Road> ownEndRoads() {
   using T = const LostReplyRoadsTest&;
   return {
@@ -276,13 +288,7 @@ std::vector<Road> ownEndRoads() {
        joined({{"tap Calendar", "wait-for #addEventBtn"}, appointmentCreated("Skin check", "Bring the diary"),
                okAlert, {"type #titleTextField , at the clinic", "tap #createEvent"}, toldAndSignIn}),
        {},
-       [](T test) {
-         signInAsked(test, "Your appointment 'Skin check, at the clinic' was not saved.");
-         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may have been saved")));
-         const auto appointments = test.records("appointment");
-         ASSERT_EQ(appointments.size(), 1u);
-         EXPECT_EQ(appointments[0].value("title", ""), "Skin check") << "the first words stand";
-       },
+       [](T test) { correctionRefused(test, "Skin check, at the clinic", "Skin check", 1); },
        signInElsewhereAsTheReadComes("appointment/saveAppointment", appointmentsRead, 2), nullptr, {},
        readAfterItFails(appointmentsRead)},
       // The same for an edit: stored, its reply lost, then corrected; the correction's read is the
@@ -292,14 +298,7 @@ std::vector<Road> ownEndRoads() {
        joined({skinCheckCreatedThenEdited, okAlert, {"type #titleTextField , room 4", "tap #createEvent"},
                toldAndSignIn}),
        {},
-       [](T test) {
-         signInAsked(test, "Your appointment 'Skin check, at the clinic, room 4' was not saved.");
-         EXPECT_THAT(test.shownAtEnd(), Not(HasSubstr("may have been saved")));
-         const auto appointments = test.records("appointment");
-         ASSERT_EQ(appointments.size(), 1u);
-         EXPECT_EQ(appointments[0].value("title", ""), "Skin check, at the clinic") << "the edit stands";
-         EXPECT_EQ(callsMade(test, "POST", "appointment/saveAppointment"), 2u) << "the correction never sent";
-       },
+       [](T test) { correctionRefused(test, "Skin check, at the clinic, room 4", "Skin check, at the clinic", 2); },
        signInElsewhereAsTheReadComes("appointment/saveAppointment", appointmentsRead, 3), nullptr, {},
        readAfterItFails(appointmentsRead)},
   };
