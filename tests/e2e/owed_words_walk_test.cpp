@@ -182,6 +182,34 @@ TEST_P(OwedWordsWalkTest, AnEditInDoubtAtForgotPasscodeIsToldToItsOwnerAfterAnot
   EXPECT_EQ(callsMade(*this, "POST", appointmentSave), 2u) << "the edit once";
 }
 
+// The same edit, the program killed at the first change to its files after the OK on the sign-in
+// screen's words: what the OK crossed out may not be written, so the owner's next sign-in names
+// the edit once, and the calendar tells it saved; one edit stored, sent once.
+TEST_P(OwedWordsWalkTest, AKillAtTheOKOnTheSignInScreensWordsLeavesTheEditNamedOnce) {
+  gateway->loseReply("POST", appointmentSave, 2);
+  readFailsAfterSubmit(appointmentSave, appointmentsRead, 2)(*this);
+  const auto settings = killedAfter("edit-kill-armed");
+  EXPECT_NE(walk(scriptOf({}, joined({firstStart(email, password), skinCheckCreatedThenEdited,
+                                      {"wait-for may have been saved 30", "alert OK", "background 600",
+                                       "wait-for Enter personal passcode", "tap Forgot your passcode?",
+                                       "wait-for Signed out", snapshot("edit-kill-armed"), "alert OK",
+                                       "wait-for NEVER SHOWN 30"}}))),
+            0);
+  programSettings = settings;
+  ASSERT_FALSE(killPointsIn(folder / "kill-points.log").empty()) << "the program was killed at a change to its files";
+  const std::vector<std::string> named = {"wait-for Your appointment 'Skin check, at the clinic' may have been saved 30",
+                                          "snapshot-named", "alert OK"};
+  EXPECT_EQ(walk(scriptOf({}, joined({signInToldFirst(named),
+                                      {"tap Calendar", "wait-for Your appointment 'Skin check, at the clinic' on 30",
+                                       "alert OK", "wait-for Skin check, at the clinic", "wait-for-gone Loading",
+                                       "snapshot-end"}}))),
+            0)
+      << whereItStopped();
+  EXPECT_THAT(shownAtEnd(), Not(HasSubstr("may have been saved"))) << "named once";
+  expectEachStoredAndListed(*this, "appointment", {"Skin check, at the clinic"});
+  EXPECT_EQ(callsMade(*this, "POST", appointmentSave), 2u) << "the edit once";
+}
+
 // A survey answer's step still out as the lock's Sign out ends the session: its reply, accepted
 // after the survey has gone, settles it. The owner's next sign-in tells it saved on home, and the
 // survey goes on from the next question with nothing more to tell.
