@@ -118,6 +118,9 @@ void PhoneUnderTest::send(Kind kind, const std::string& words, int intent, const
       other.givenAgainAs = intent;
     }
   }
+  if (kind == Kind::note) {
+    std::erase_if(seenInDoubt_, [this](const auto& seen) { return seen.first == participant_; });
+  }
   key->sending();
   out_ = Call{kind, intent, participant_, words, key, keyText, kind == Kind::note ? noteScreen_ : areaScreen_};
   if (std::none_of(keys_.begin(), keys_.end(), [&key](const auto& kept) { return kept.first == key; })) {
@@ -132,13 +135,21 @@ bool PhoneUnderTest::screenAlive(const Call& call) const {
 
 void PhoneUnderTest::writeNote(const std::string& words, Choice whenAsked) {
   if (!usable() || out_) return;
-  if (!noteForm_) noteForm_.emplace(std::string(app::noteForm));
+  if (!noteForm_) {
+    noteForm_.emplace(std::string(app::noteForm));
+    noteFormSent_.clear();
+  }
+  noteWords_ = words;
   app::FormGiving giving(words, "", words);
   giving.named = app::UnsentThing("note", words);
   giving.toldSaved = giving.named->isSaved();
   app::FormSubmission& form = *noteForm_;
-  // Words a read settled before the participant was told: that thing, told saved, nothing sent.
-  if (form.tellSavedAgain(giving)) return told(Kind::note, words, Claim::saved);
+  // Words a read settled before the participant was told: that thing, told saved, nothing sent; the
+  // confirmation closes the form.
+  if (form.tellSavedAgain(giving)) {
+    told(Kind::note, words, Claim::saved);
+    return closeNoteForm();
+  }
   const auto thing = form.inDoubt(giving);
   // The list is read before anything goes: its decoder settles what it shows, then the form asks
   // about its own thing in doubt as the read shows it.
@@ -153,7 +164,11 @@ void PhoneUnderTest::writeNote(const std::string& words, Choice whenAsked) {
     if (shows.oneIsNew) {
       thing->key->succeeded();
       app::FormThingKeys::toldSaved(thing->key);
-      return told(Kind::note, thing->words, Claim::saved);
+      told(Kind::note, thing->words, Claim::saved);
+      // Saved as these very words, the confirmation closes the form; saved as first given, the form
+      // keeps the words typed since, not sent.
+      if (thing->words == words) closeNoteForm();
+      return;
     }
     if (shows.undetermined) {
       if (whenAsked == Choice::dontSend) {
@@ -167,6 +182,7 @@ void PhoneUnderTest::writeNote(const std::string& words, Choice whenAsked) {
     }
   }
   const app::FormSubmission::Outgoing outgoing = form.send(giving);
+  noteFormSent_.insert(words);
   send(Kind::note, words, intentOf(outgoing.key, Kind::note, words), outgoing.key);
 }
 
@@ -252,8 +268,13 @@ void PhoneUnderTest::present() {
     const Kind kind = words.words.starts_with("Your photograph") ? Kind::area : Kind::note;
     const bool saved = words.owedAs == ThingState::settledUntold;
     const bool notSaved = words.owedAs == ThingState::missingUntold || words.owedAs == ThingState::refusedUntold;
-    told(kind, titleIn(words.words), saved ? Claim::saved : notSaved ? Claim::notSaved : Claim::mayBeSaved,
-         words.words);
+    const Claim claim = saved ? Claim::saved : notSaved ? Claim::notSaved : Claim::mayBeSaved;
+    told(kind, titleIn(words.words), claim, words.words);
+    const bool seenAsTheSessionEnded = seenInDoubt_.contains({participant_, titleIn(words.words)});
+    if (kind == Kind::note && claim == Claim::mayBeSaved && seenAsTheSessionEnded) {
+      fail("'" + titleIn(words.words) + "' named in doubt again after participant " + participant_ +
+           " saw it so over the sign-in screen");
+    }
     unseen_.insert({participant_, kind, titleIn(words.words)});
   }
   shown_ = std::move(owed);
@@ -293,6 +314,12 @@ void PhoneUnderTest::told(Kind kind, const std::string& title, Claim claim, cons
 }
 
 void PhoneUnderTest::tapOK() {
+  if (signInWords_) {
+    const SignInWords seen = *std::exchange(signInWords_, std::nullopt);
+    app::FormThingKeys::namedAtTheSessionEnd(seen.named);
+    for (const std::string& title : seen.titles) seenInDoubt_.insert({seen.participant, title});
+    return;
+  }
   if (!shown_ || locked_) return;
   const auto owed = *std::exchange(shown_, std::nullopt);
   app::FormThingKeys::seen(owed);
@@ -338,6 +365,7 @@ void PhoneUnderTest::kill(bool callArrived) {
   if (out_) ++intents_[static_cast<std::size_t>(out_->intent - 1)].callsUnanswered;
   out_.reset();
   shown_.reset();
+  signInWords_.reset();
   noteForm_.reset();
   ++noteScreen_;
   ++areaScreen_;
@@ -358,8 +386,29 @@ void PhoneUnderTest::setParticipant(const std::string& participant) {
   defaults.synchronize();
 }
 
+std::vector<std::string> PhoneUnderTest::toldAsTheSessionEnds() {
+  if (!noteForm_) return {};
+  const app::SendOutcome outcome = noteForm_->outcome(noteWords_);
+  if (outcome == app::SendOutcome::saved || outcome == app::SendOutcome::left) return {};
+  const app::UnsentThing note("note", noteWords_, outcome);
+  // Words typed and never sent from this form (it told an earlier thing saved instead) are not saved,
+  // whatever the back end holds of another's: only words that went from it are checked against it.
+  if (noteFormSent_.contains(noteWords_)) {
+    told(Kind::note, noteWords_, outcome == app::SendOutcome::maybeSaved ? Claim::mayBeSaved : Claim::notSaved);
+  }
+  return {note.notice()};
+}
+
 void PhoneUnderTest::signOut() {
   if (participant_.empty()) return;
+  // Told over the sign-in screen; the participant's OK on them crosses out what they name of the
+  // things the next start would name.
+  const std::vector<std::string> toldWords = toldAsTheSessionEnds();
+  if (!toldWords.empty()) {
+    SignInWords words{participant_, {}, app::FormThingKeys::inDoubtNamedBy(toldWords)};
+    if (!words.named.empty()) words.titles.push_back(noteWords_);
+    signInWords_ = std::move(words);
+  }
   shown_.reset();
   noteForm_.reset();
   ++noteScreen_;
@@ -370,7 +419,7 @@ void PhoneUnderTest::signOut() {
 }
 
 void PhoneUnderTest::signIn(const std::string& participant) {
-  if (!participant_.empty()) return;
+  if (!participant_.empty() || signInWords_) return;
   setParticipant(participant);
   present();
 }
@@ -379,6 +428,7 @@ void PhoneUnderTest::twoDaysPass() { clock_->advance(app::keyLifetimeSeconds + 6
 
 void PhoneUnderTest::endFor(const std::string& participant) {
   signOut();
+  tapOK();
   signIn(participant);
   unlock();
 

@@ -45,7 +45,8 @@ class PhoneUnderTest {
   void closeNoteForm();
   // The participant opens the Text Notes list: its read, then what the phone owes them.
   void readNotes();
-  // OK on the alert of owed words on screen.
+  // OK on the alert on screen: the owed words, or the words told over the sign-in screen as a
+  // session ended.
   void tapOK();
   // Ten minutes away: the passcode lock over everything; the screens stay under it.
   void lock();
@@ -98,6 +99,9 @@ class PhoneUnderTest {
 
   void fail(const std::string& what);
   bool usable() const { return !participant_.empty() && !locked_ && !shown_; }
+  // What the screens going with a session tell over the sign-in screen: the note form's words where
+  // they were not saved, as the form names them.
+  std::vector<std::string> toldAsTheSessionEnds();
   // The participant's intent a call under `key` carries: the one the key went for before (the very
   // thing sent again), else a new one.
   int intentOf(const std::shared_ptr<app::SubmissionKey>& key, Kind kind, const std::string& words);
@@ -126,6 +130,9 @@ class PhoneUnderTest {
   bool locked_ = false;
   std::optional<std::vector<app::OwedWords>> shown_;
   std::optional<app::FormSubmission> noteForm_;
+  // The words typed on the open note form, and those it sent.
+  std::string noteWords_;
+  std::set<std::string> noteFormSent_;
   int noteScreen_ = 0;
   int areaScreen_ = 0;
   std::optional<Call> out_;
@@ -136,6 +143,17 @@ class PhoneUnderTest {
   // What each participant was shown and has not tapped OK on, by the thing it names: each must be
   // shown again (or newer words of the thing) until they do.
   std::set<std::tuple<std::string, Kind, std::string>> unseen_;
+  // The words over the sign-in screen as a session ended, until the participant's OK on them, and
+  // what that OK crosses out.
+  struct SignInWords {
+    std::string participant;
+    std::vector<std::string> titles;
+    std::vector<std::shared_ptr<app::SubmissionKey>> named;
+  };
+  std::optional<SignInWords> signInWords_;
+  // Each participant's notes whose doubt they saw named over the sign-in screen: no start names
+  // them in doubt again until another note of theirs goes.
+  std::set<std::pair<std::string, std::string>> seenInDoubt_;
   // The keys each call went under, and the state each was last seen in.
   std::vector<std::pair<std::shared_ptr<app::SubmissionKey>, app::ThingState>> keys_;
   std::string fault_;

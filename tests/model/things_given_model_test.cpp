@@ -3,10 +3,12 @@
 // sign-out, another participant, a list read, Don't Send, Send Again, OK, two days passing) and
 // shrinks a failure to its shortest road. After every step: each thing is stored once at most,
 // nothing of one participant is told to another, no word says saved of what the back end lacks nor
-// not saved of what it holds, and no key moves along a pair the lifecycle table lacks. At a quiet
-// ending (every read answers, each participant signs in, opens their lists, taps every OK and
-// decides what no read can tell): nothing in doubt, nothing owed, and every thing stored, told not
-// saved, or left by its participant. Each road a run found is kept as a row below it.
+// not saved of what it holds (the words over the sign-in screen as a session ends among them), no
+// start names in doubt again a thing whose doubt its participant saw named there, and no key moves
+// along a pair the lifecycle table lacks. At a quiet ending (every read answers, each participant
+// signs in, opens their lists, taps every OK and decides what no read can tell): nothing in doubt,
+// nothing owed, and every thing stored, told not saved, or left by its participant. Each road a run
+// found is kept as a row below it.
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
 #include <rapidcheck/gtest.h>
@@ -189,6 +191,14 @@ const FoundRoad foundRoads[] = {
        phone.reply(Reply::dropped);
        phone.writeNote("After lunch", Choice::dontSend);
        phone.closeNoteForm();
+     }},
+    // Seen over the sign-in screen, a note's doubt is not named again at the start after a kill.
+    {"DoubtSeenAsTheSessionEndedIsNotNamedAgain",
+     [](PhoneUnderTest& phone) {
+       phone.writeNote("After lunch", Choice::sendAgain);
+       phone.signOut();
+       phone.tapOK();
+       phone.kill(false);
      }},
     {"CorrectionArrivedAsTheProgramEnded",
      [](PhoneUnderTest& phone) {
