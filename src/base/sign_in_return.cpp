@@ -43,9 +43,7 @@ void endSessionAndShowSignIn(const std::optional<std::string>& why, TellWhatStay
   for (const auto& notice : told) message += (message.empty() ? "" : "\n") + notice;
   // Over the sign-in screen, so the participant knows what to give again once signed in; under the
   // passcode lock it waits until the lock is answered.
-  showAlertWithAction(why.value_or("Signed out"), message, "OK", [onceSeen] {
-    if (onceSeen) onceSeen();
-  });
+  showAlertWithAction(why.value_or("Signed out"), message, "OK", std::move(onceSeen));
 }
 
 std::optional<std::string> signedInSession() {

@@ -642,14 +642,15 @@ std::vector<std::shared_ptr<SubmissionKey>> KeptThings::inDoubtNamedBy(const Own
   for (const auto& [thing, kept] : things_) {
     if (thing.owner != owner || !kept.named || !kept.namedAtTheNextStart || !kept.isInDoubt()) continue;
     const std::string naming = kept.named->inDoubt();
-    if (std::any_of(told.begin(), told.end(), [&naming](const std::string& words) { return words.starts_with(naming); })) {
-      named.push_back(kept.key);
-    }
+    const auto namesIt = [&naming](const std::string& words) { return words.starts_with(naming); };
+    if (std::any_of(told.begin(), told.end(), namesIt)) named.push_back(kept.key);
   }
   return named;
 }
 
 void KeptThings::namedAtTheSessionEnd(const std::vector<std::shared_ptr<SubmissionKey>>& keys) {
+  // Most sessions end naming nothing in doubt: their OK writes nothing.
+  if (keys.empty()) return;
   const std::lock_guard lock(guard_);
   for (auto& [thing, kept] : things_) {
     if (std::find(keys.begin(), keys.end(), kept.key) != keys.end()) kept.namedAtTheNextStart = false;
